@@ -1,0 +1,69 @@
+# Test, fuzz and benchmark helpers shared by tests/, fuzz/ and bench/.
+
+set(CRESTHALL_TEST_HOME ${CMAKE_BINARY_DIR}/testhome)
+
+# crest_add_test(name SOURCES ... [LIBS ...] [LABELS unit|integration|ui|slow ...]
+#                [ENV VAR=value ...] [RESOURCE_LOCK name ...] [TIMEOUT seconds])
+# One GoogleTest program, run by ctest in a home of its own: its own registry
+# store, data, runtime and config folders, emptied before each run, so tests
+# run in parallel without seeing each other's state.
+function(crest_add_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV;RESOURCE_LOCK" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  crest_target_defaults(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(home ${CRESTHALL_TEST_HOME}/${name})
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/harness/isolate.sh ${home} $<TARGET_FILE:${name}>
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${ARG_LABELS}"
+    TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CRESTHALL_PROGRAM_DIR=${CRESTHALL_PROGRAM_DIR};CRESTHALL_SOURCE_DIR=${CMAKE_SOURCE_DIR};CRESTHALL_TEST_HOME=${home};${ARG_ENV}")
+  if(ARG_RESOURCE_LOCK)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+  endif()
+endfunction()
+
+# crest_add_fuzzer(name SOURCES ... [LIBS ...] [CORPUS dir])
+# A libFuzzer target. With CRESTHALL_FUZZ (clang) it links -fsanitize=fuzzer;
+# otherwise it links a small main that replays the corpus and a bounded run of
+# deterministic mutations of it, and ctest runs that.
+function(crest_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(CRESTHALL_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  crest_target_defaults(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  if(NOT ARG_CORPUS)
+    set(ARG_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  endif()
+  if(NOT CRESTHALL_FUZZ)
+    add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})
+  else()
+    add_test(NAME ${name} COMMAND ${name} -max_total_time=20 ${ARG_CORPUS})
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "unit;fuzz" TIMEOUT 300)
+endfunction()
+
+# crest_add_bench(name SOURCES ... [LIBS ...]): a Google Benchmark program.
+function(crest_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  crest_target_defaults(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The one install step: every Debian package the build, the tests and the
+# benchmarks use. Safe to run again.
+set -euo pipefail
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git ca-certificates
+  clang-14 libclang-rt-14-dev
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # libraries
+  libcurl4-openssl-dev libssl-dev zlib1g-dev libsqlite3-dev
+  libboost-dev libboost-system-dev libboost-thread-dev libboost-filesystem-dev
+  libspdlog-dev libfmt-dev libgoogle-glog-dev libjsoncpp-dev libtinyxml2-dev
+  libevent-dev libqrencode-dev libgloox-dev libzmq3-dev libpaho-mqtt-dev
+  libvlc-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavdevice-dev
+  libavfilter-dev libswresample-dev libx264-dev
+  libsdl2-dev libx11-dev
+  libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
+  libminizip-dev libxlsxwriter-dev
+  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-webengine-dev
+  libpoppler-qt6-dev
+  # fonts for CJK text in windows
+  fonts-wqy-microhei fontconfig
+  # real peers the tests start on loopback
+  mosquitto mosquitto-clients prosody python3 python3-pyftpdlib curl ffmpeg
+  # display for video tests, desktop helpers
+  xvfb xauth xdg-utils iproute2 procps
+  # document conversion
+  libreoffice-writer-nogui libreoffice-calc-nogui
+)
+
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${PACKAGES[@]}"
