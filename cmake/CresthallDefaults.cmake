@@ -15,6 +15,10 @@ if(CRESTHALL_SANITIZE)
   add_link_options(-fsanitize=${CRESTHALL_SANITIZE})
 endif()
 
+# Folders (relative to the source root) left out of this build, for working on
+# one area while another is half-written.
+set(CRESTHALL_SKIP_FOLDERS "" CACHE STRING "Folders to leave out of the build")
+
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt,
 # so that new areas join the build without editing a shared list.
 function(crest_add_subfolders)
@@ -22,8 +26,10 @@ function(crest_add_subfolders)
        ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child IN LISTS children)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${child})
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
-       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt
+       AND NOT rel IN_LIST CRESTHALL_SKIP_FOLDERS)
       add_subdirectory(${child})
     endif()
   endforeach()
