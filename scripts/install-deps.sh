@@ -26,7 +26,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-webengine-dev
   libpoppler-qt6-dev
   # fonts for CJK text in windows
-  fonts-wqy-microhei fontconfig
+  fonts-wqy-microhei fontconfig x11-utils
   # real peers the tests start on loopback
   mosquitto mosquitto-clients prosody python3 python3-pyftpdlib curl ffmpeg
   # display for video tests, desktop helpers
