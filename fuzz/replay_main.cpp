@@ -24,11 +24,11 @@ int main(int argc, char** argv) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(p, ec)) {
                 if (!entry.is_regular_file()) continue;
                 std::ifstream in(entry.path(), std::ios::binary);
-                inputs.emplace_back(std::istreambuf_iterator<char>(in), {});
+                inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             }
         } else if (std::filesystem::is_regular_file(p, ec)) {
             std::ifstream in(p, std::ios::binary);
-            inputs.emplace_back(std::istreambuf_iterator<char>(in), {});
+            inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
     }
     inputs.emplace_back();
