@@ -1,0 +1,36 @@
+#pragma once
+// Where the registry store lives and the switches that tests use.
+//
+// The database file is $CRESTHALL_REGISTRY when set, else
+// $XDG_DATA_HOME/cresthall/registry.db (~/.local/share when XDG_DATA_HOME is
+// unset). It is created readable and writable by its owner only (0600), its
+// folder 0700, and kept in WAL mode so readers never wait for a writer; a busy
+// store is waited for (see SetBusyTimeout) rather than failed.
+
+#include <chrono>
+#include <string>
+
+#include "platform/registry/registry.h"
+
+namespace crest::registry {
+
+// The file that the next opening of the store uses.
+std::string StorePath();
+
+// Closes this process's connection to the store; the next call opens it again
+// from the environment. Keys open at that moment keep the old connection.
+void ResetStoreForTesting();
+
+// How long a write waits for another process's write to end (default 30 s).
+void SetBusyTimeout(std::chrono::milliseconds timeout);
+
+// Read-only roots stand in for a user without write access (to HKLM, say):
+// opening for write, creating, setting and deleting under such a root fail
+// with kAccessDenied; reading still works. A root is read-only when set so
+// here, or when $CRESTHALL_REGISTRY_READONLY lists it: "1", "all" or "*" for
+// every root, else a comma-separated list of root names ("HKLM",
+// "HKEY_LOCAL_MACHINE", "HKCU", ...). The variable reaches child processes.
+void SetReadOnly(Root root, bool read_only);
+bool IsReadOnly(Root root);
+
+}  // namespace crest::registry

@@ -1,0 +1,198 @@
+#include "store_db.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace crest::registry::detail {
+namespace {
+
+constexpr const char* kRootNames[] = {
+    "HKEY_CLASSES_ROOT",     "HKEY_CURRENT_USER",   "HKEY_LOCAL_MACHINE", "HKEY_USERS",
+    "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA",
+};
+
+// Makes the folder (0700) and the file (0600) before SQLite opens it, so the
+// store is never readable by others, not even for a moment. SQLite gives the
+// -wal and -shm files the mode of the database file.
+bool PrepareFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty() && !fs::exists(parent, ec)) {
+        fs::create_directories(parent, ec);
+        if (ec) return false;
+        ::chmod(parent.c_str(), 0700);
+    }
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0077) != 0)
+        ::fchmod(fd, 0600);
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
+Statement::~Statement() {
+    if (stmt_ != nullptr) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+}
+
+Statement& Statement::Bind(int index, std::int64_t value) {
+    if (stmt_ != nullptr) sqlite3_bind_int64(stmt_, index, value);
+    return *this;
+}
+
+Statement& Statement::Bind(int index, std::string_view text) {
+    if (stmt_ != nullptr)
+        sqlite3_bind_text(stmt_, index, text.empty() ? "" : text.data(),
+                          static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+Statement& Statement::BindBlob(int index, const void* data, std::size_t size) {
+    // A null pointer would bind NULL; an empty value is a zero-length blob.
+    static const char kEmpty = 0;
+    if (stmt_ != nullptr)
+        sqlite3_bind_blob(stmt_, index, size == 0 ? &kEmpty : data, static_cast<int>(size),
+                          SQLITE_TRANSIENT);
+    return *this;
+}
+
+int Statement::Step() { return stmt_ == nullptr ? SQLITE_MISUSE : sqlite3_step(stmt_); }
+
+std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+std::string Statement::Text(int column) const {
+    const auto* text = sqlite3_column_text(stmt_, column);
+    int size = sqlite3_column_bytes(stmt_, column);
+    return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text), size);
+}
+
+std::string Statement::Blob(int column) const {
+    const void* data = sqlite3_column_blob(stmt_, column);
+    int size = sqlite3_column_bytes(stmt_, column);
+    return data == nullptr ? std::string() : std::string(static_cast<const char*>(data), size);
+}
+
+std::shared_ptr<Store> Store::Open(const std::string& path, int busy_timeout_ms) {
+    if (!PrepareFile(path)) {
+        std::fprintf(stderr, "registry: cannot create the store file %s\n", path.c_str());
+        return nullptr;
+    }
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::fprintf(stderr, "registry: cannot open %s: %s\n", path.c_str(),
+                     db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, busy_timeout_ms);
+    std::shared_ptr<Store> store(new Store(db));
+    if (!store->CreateSchema()) {
+        std::fprintf(stderr, "registry: cannot prepare %s: %s\n", path.c_str(), sqlite3_errmsg(db));
+        return nullptr;
+    }
+    return store;
+}
+
+Store::~Store() {
+    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    sqlite3_close(db_);
+}
+
+bool Store::CreateSchema() {
+    // journal_mode takes effect for the file, once; later opens find it set.
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL")) return false;
+    if (!BeginWrite()) return false;
+    bool ok = Exec(
+                  "CREATE TABLE IF NOT EXISTS keys("
+                  " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                  " parent INTEGER NOT NULL,"
+                  " name TEXT NOT NULL,"
+                  " fold TEXT NOT NULL,"
+                  " class TEXT NOT NULL DEFAULT '',"
+                  " UNIQUE(parent, fold))") &&
+              Exec(
+                  "CREATE TABLE IF NOT EXISTS vals("
+                  " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+                  " key INTEGER NOT NULL,"
+                  " name TEXT NOT NULL,"
+                  " fold TEXT NOT NULL,"
+                  " type INTEGER NOT NULL,"
+                  " data BLOB NOT NULL,"
+                  " UNIQUE(key, fold))");
+    // The predefined roots, then HKLM\SOFTWARE\Classes, which HKCR stands for.
+    for (int i = 0; ok && i < 7; ++i) {
+        Statement insert =
+            Prepare("INSERT OR IGNORE INTO keys(id, parent, name, fold) VALUES(?, 0, ?, ?)");
+        ok = insert.Bind(1, i + 1).Bind(2, kRootNames[i]).Bind(3, kRootNames[i]).Step() ==
+             SQLITE_DONE;
+        root_ids_[i] = i + 1;
+    }
+    std::int64_t parent = RootId(Root::kLocalMachine);
+    for (const char* name : {"SOFTWARE", "Classes"}) {
+        if (!ok) break;
+        {
+            Statement insert =
+                Prepare("INSERT OR IGNORE INTO keys(parent, name, fold) VALUES(?, ?, ?)");
+            ok = insert.Bind(1, parent).Bind(2, name).Bind(3, FoldName(name)).Step() == SQLITE_DONE;
+        }
+        Statement find = Prepare("SELECT id FROM keys WHERE parent = ? AND fold = ?");
+        find.Bind(1, parent).Bind(2, FoldName(name));
+        ok = ok && find.Step() == SQLITE_ROW;
+        if (ok) parent = find.Int(0);
+    }
+    root_ids_[static_cast<int>(Root::kClassesRoot)] = parent;
+    // The layout's version, for whoever changes it later.
+    ok = ok && Exec("PRAGMA user_version = 1");
+    if (!ok) {
+        Rollback();
+        return false;
+    }
+    return Commit();
+}
+
+bool Store::IsRootId(std::int64_t id) const {
+    for (std::int64_t root : root_ids_)
+        if (root == id) return true;
+    return false;
+}
+
+Statement Store::Prepare(const char* sql) {
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) return Statement(it->second);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+        return Statement(nullptr);
+    statements_.emplace(sql, stmt);
+    return Statement(stmt);
+}
+
+bool Store::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool Store::BeginWrite() { return Exec("BEGIN IMMEDIATE"); }
+
+bool Store::Commit() {
+    if (Exec("COMMIT")) return true;
+    Rollback();
+    return false;
+}
+
+void Store::Rollback() {
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+}
+
+}  // namespace crest::registry::detail

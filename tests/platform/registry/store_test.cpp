@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/registry/registry.h"
+#include "platform/registry/store.h"
+
+extern char** environ;
+
+namespace reg = crest::registry;
+using reg::Access;
+using reg::Key;
+using reg::Root;
+using reg::Status;
+
+namespace {
+
+TEST(Store, LivesAtTheConfiguredPathReadableByItsOwnerOnly) {
+    const char* configured = std::getenv("CRESTHALL_REGISTRY");
+    ASSERT_NE(configured, nullptr);
+    EXPECT_EQ(reg::StorePath(), configured);
+    Key key;
+    ASSERT_EQ(reg::CreateKey(Root::kCurrentUser, "Software\\StoreTest", Access::kAll, &key),
+              Status::kSuccess);
+    ASSERT_EQ(key.SetString("Secret", "value"), Status::kSuccess);
+    struct stat st {};
+    ASSERT_EQ(::stat(configured, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat((std::string(configured) + "-wal").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+
+    // What is written survives a new connection.
+    key.Close();
+    reg::ResetStoreForTesting();
+    std::string text;
+    ASSERT_EQ(reg::OpenKey(Root::kCurrentUser, "Software\\StoreTest", Access::kRead, &key),
+              Status::kSuccess);
+    ASSERT_EQ(key.GetString("secret", &text), Status::kSuccess);
+    EXPECT_EQ(text, "value");
+}
+
+TEST(Store, ANewStoreFileInAMissingFolder) {
+    std::string path = std::string(std::getenv("TMPDIR")) + "/fresh/sub/registry.db";
+    ::setenv("CRESTHALL_REGISTRY", path.c_str(), 1);
+    reg::ResetStoreForTesting();
+    Key key;
+    EXPECT_EQ(reg::CreateKey(Root::kLocalMachine, "SOFTWARE\\X", Access::kAll, &key),
+              Status::kSuccess);
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::string folder = path.substr(0, path.rfind('/'));
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    key.Close();
+    std::string home = std::getenv("CRESTHALL_TEST_HOME");
+    ::setenv("CRESTHALL_REGISTRY", (home + "/registry.db").c_str(), 1);
+    reg::ResetStoreForTesting();
+}
+
+class ReadOnlyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Key key;
+        ASSERT_EQ(reg::CreateKey(Root::kLocalMachine, "SOFTWARE\\ReadOnlyTest", Access::kAll, &key),
+                  Status::kSuccess);
+        ASSERT_EQ(key.SetString("Existing", "yes"), Status::kSuccess);
+    }
+    void TearDown() override {
+        reg::SetReadOnly(Root::kLocalMachine, false);
+        ::unsetenv("CRESTHALL_REGISTRY_READONLY");
+    }
+    // Every kind of write under HKLM fails; reads and HKCU writes still work.
+    void ExpectReadOnlyMachine() {
+        Key key;
+        EXPECT_EQ(reg::OpenKey(Root::kLocalMachine, "SOFTWARE\\ReadOnlyTest", Access::kWrite, &key),
+                  Status::kAccessDenied);
+        EXPECT_EQ(reg::CreateKey(Root::kLocalMachine, "SOFTWARE\\ReadOnlyTest", Access::kAll, &key),
+                  Status::kAccessDenied);
+        EXPECT_EQ(reg::CreateKey(Root::kClassesRoot, "x", Access::kAll, &key),
+                  Status::kAccessDenied);
+        EXPECT_EQ(reg::DeleteTree(Root::kLocalMachine, "SOFTWARE\\ReadOnlyTest"),
+                  Status::kAccessDenied);
+        ASSERT_EQ(reg::OpenKey(Root::kLocalMachine, "SOFTWARE\\ReadOnlyTest", Access::kRead, &key),
+                  Status::kSuccess);
+        std::string text;
+        EXPECT_EQ(key.GetString("Existing", &text), Status::kSuccess);
+        EXPECT_EQ(text, "yes");
+        Key root(Root::kLocalMachine);
+        EXPECT_EQ(root.SetString("v", "x"), Status::kAccessDenied);
+        Key user;
+        EXPECT_EQ(reg::CreateKey(Root::kCurrentUser, "Software\\ReadOnlyTest", Access::kAll, &user),
+                  Status::kSuccess);
+    }
+};
+
+TEST_F(ReadOnlyTest, ByCall) {
+    reg::SetReadOnly(Root::kLocalMachine, true);
+    EXPECT_TRUE(reg::IsReadOnly(Root::kClassesRoot));
+    ExpectReadOnlyMachine();
+}
+
+TEST_F(ReadOnlyTest, ByEnvironment) {
+    ::setenv("CRESTHALL_REGISTRY_READONLY", "HKLM", 1);
+    ExpectReadOnlyMachine();
+    ::setenv("CRESTHALL_REGISTRY_READONLY", "all", 1);
+    EXPECT_TRUE(reg::IsReadOnly(Root::kCurrentUser));
+}
+
+// Two processes writing into the same keys at once: every write of both lands.
+TEST(Store, TwoProcessesWritingAtOnceLoseNothing) {
+    constexpr int kCount = 300;
+    std::vector<pid_t> pids;
+    for (const char* tag : {"first", "second"}) {
+        std::string count = std::to_string(kCount);
+        char* argv[] = {const_cast<char*>(REGISTRY_WRITER), const_cast<char*>(tag), count.data(),
+                        nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, REGISTRY_WRITER, nullptr, nullptr, argv, environ), 0);
+        pids.push_back(pid);
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    Key top;
+    ASSERT_EQ(reg::OpenKey(Root::kCurrentUser, "Software\\Concurrency", Access::kRead, &top),
+              Status::kSuccess);
+    reg::KeyInfo info;
+    ASSERT_EQ(top.QueryInfo(&info), Status::kSuccess);
+    EXPECT_EQ(info.values, 2u * kCount);
+    EXPECT_EQ(info.subkeys, 7u);
+    std::uint32_t strings = 0;
+    std::string name;
+    for (std::uint32_t i = 0; reg::Ok(top.EnumKey(i, &name)); ++i) {
+        Key shared;
+        ASSERT_EQ(reg::OpenKey(top, name, Access::kRead, &shared), Status::kSuccess);
+        reg::KeyInfo sub;
+        ASSERT_EQ(shared.QueryInfo(&sub), Status::kSuccess);
+        strings += sub.values;
+    }
+    EXPECT_EQ(strings, 2u * kCount);
+}
+
+// Threads of one process share one connection; their writes all land too.
+TEST(Store, ThreadsWritingAtOnceLoseNothing) {
+    constexpr int kThreads = 4;
+    constexpr int kCount = 100;
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failures] {
+            for (int i = 0; i < kCount; ++i) {
+                Key key;
+                Status status =
+                    reg::CreateKey(Root::kCurrentUser, "Software\\Threads", Access::kAll, &key);
+                if (reg::Ok(status))
+                    status = key.SetDword("t" + std::to_string(t) + "-" + std::to_string(i), i);
+                if (!reg::Ok(status)) ++failures[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+    Key key;
+    ASSERT_EQ(reg::OpenKey(Root::kCurrentUser, "Software\\Threads", Access::kRead, &key),
+              Status::kSuccess);
+    reg::KeyInfo info;
+    ASSERT_EQ(key.QueryInfo(&info), Status::kSuccess);
+    EXPECT_EQ(info.values, static_cast<std::uint32_t>(kThreads * kCount));
+}
+
+}  // namespace
