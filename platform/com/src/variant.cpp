@@ -1,0 +1,243 @@
+#include "platform/com/variant.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+namespace crest::com {
+namespace {
+
+bool ParseInt(std::string_view text, std::int64_t* out) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool ParseDouble(std::string_view text, double* out) {
+    std::string copy(text);
+    char* end = nullptr;
+    *out = std::strtod(copy.c_str(), &end);
+    return !copy.empty() && end == copy.c_str() + copy.size();
+}
+
+void SetOk(bool* ok, bool value) {
+    if (ok != nullptr) *ok = value;
+}
+
+}  // namespace
+
+Variant Variant::Null() {
+    Variant v;
+    v.type_ = VarType::kNull;
+    return v;
+}
+Variant Variant::Missing() {
+    Variant v;
+    v.type_ = VarType::kMissing;
+    return v;
+}
+Variant Variant::Bool(bool value) {
+    Variant v;
+    v.type_ = VarType::kBool;
+    v.int_ = value ? -1 : 0;
+    return v;
+}
+Variant Variant::I1(std::int8_t value) {
+    Variant v;
+    v.type_ = VarType::kI1;
+    v.int_ = value;
+    return v;
+}
+Variant Variant::I2(std::int16_t value) {
+    Variant v;
+    v.type_ = VarType::kI2;
+    v.int_ = value;
+    return v;
+}
+Variant Variant::I4(std::int32_t value) {
+    Variant v;
+    v.type_ = VarType::kI4;
+    v.int_ = value;
+    return v;
+}
+Variant Variant::UI1(std::uint8_t value) {
+    Variant v;
+    v.type_ = VarType::kUI1;
+    v.int_ = value;
+    return v;
+}
+Variant Variant::R4(float value) {
+    Variant v;
+    v.type_ = VarType::kR4;
+    v.real_ = value;
+    return v;
+}
+Variant Variant::R8(double value) {
+    Variant v;
+    v.type_ = VarType::kR8;
+    v.real_ = value;
+    return v;
+}
+Variant Variant::String(std::string utf8) {
+    Variant v;
+    v.type_ = VarType::kString;
+    v.text_ = std::move(utf8);
+    return v;
+}
+Variant Variant::Array(std::vector<Variant> items) {
+    Variant v;
+    v.type_ = VarType::kArray;
+    v.items_ = std::move(items);
+    return v;
+}
+Variant Variant::Dispatch(std::shared_ptr<DispatchObject> object) {
+    Variant v;
+    v.type_ = VarType::kDispatch;
+    v.object_ = std::move(object);
+    return v;
+}
+Variant Variant::RefI4(std::int32_t* target) {
+    Variant v;
+    v.type_ = VarType::kRefI4;
+    v.ref_ = target;
+    return v;
+}
+Variant Variant::RefString(std::string* target) {
+    Variant v;
+    v.type_ = VarType::kRefString;
+    v.ref_ = target;
+    return v;
+}
+Variant Variant::RefBool(std::int16_t* target) {
+    Variant v;
+    v.type_ = VarType::kRefBool;
+    v.ref_ = target;
+    return v;
+}
+
+std::int32_t Variant::ToInt(bool* ok) const {
+    SetOk(ok, true);
+    switch (type_) {
+        case VarType::kEmpty:
+            return 0;
+        case VarType::kBool:
+        case VarType::kI1:
+        case VarType::kI2:
+        case VarType::kI4:
+        case VarType::kUI1:
+            return static_cast<std::int32_t>(int_);
+        case VarType::kR4:
+        case VarType::kR8:
+            return static_cast<std::int32_t>(real_ < 0 ? real_ - 0.5 : real_ + 0.5);
+        case VarType::kString: {
+            std::int64_t value = 0;
+            if (ParseInt(text_, &value)) return static_cast<std::int32_t>(value);
+            double real = 0;
+            if (ParseDouble(text_, &real)) return static_cast<std::int32_t>(real);
+            break;
+        }
+        case VarType::kRefI4:
+            return ref_ != nullptr ? *static_cast<std::int32_t*>(ref_) : 0;
+        case VarType::kRefBool:
+            return ref_ != nullptr ? *static_cast<std::int16_t*>(ref_) : 0;
+        case VarType::kRefString:
+            return ref_ != nullptr ? Variant::String(*static_cast<std::string*>(ref_)).ToInt(ok) : 0;
+        default:
+            break;
+    }
+    SetOk(ok, false);
+    return 0;
+}
+
+double Variant::ToDouble(bool* ok) const {
+    SetOk(ok, true);
+    if (type_ == VarType::kR4 || type_ == VarType::kR8) return real_;
+    if (type_ == VarType::kString) {
+        double real = 0;
+        if (ParseDouble(text_, &real)) return real;
+        SetOk(ok, false);
+        return 0;
+    }
+    return ToInt(ok);
+}
+
+bool Variant::ToBool(bool* ok) const {
+    SetOk(ok, true);
+    if (type_ == VarType::kString) {
+        if (text_ == "True" || text_ == "true" || text_ == "-1" || text_ == "1") return true;
+        if (text_ == "False" || text_ == "false" || text_ == "0" || text_.empty()) return false;
+        SetOk(ok, false);
+        return false;
+    }
+    if (type_ == VarType::kR4 || type_ == VarType::kR8) return real_ != 0;
+    return ToInt(ok) != 0;
+}
+
+std::string Variant::ToString(bool* ok) const {
+    SetOk(ok, true);
+    switch (type_) {
+        case VarType::kEmpty:
+            return {};
+        case VarType::kString:
+            return text_;
+        case VarType::kRefString:
+            return ref_ != nullptr ? *static_cast<std::string*>(ref_) : std::string();
+        case VarType::kBool:
+        case VarType::kRefBool:
+            return ToInt() != 0 ? "True" : "False";
+        case VarType::kR4:
+        case VarType::kR8: {
+            char buffer[64];
+            std::snprintf(buffer, sizeof(buffer), "%.15g", real_);
+            return buffer;
+        }
+        case VarType::kI1:
+        case VarType::kI2:
+        case VarType::kI4:
+        case VarType::kUI1:
+        case VarType::kRefI4:
+            return std::to_string(ToInt());
+        default:
+            break;
+    }
+    SetOk(ok, false);
+    return {};
+}
+
+void Variant::SetRefInt(std::int32_t value) const {
+    if (type_ == VarType::kRefI4 && ref_ != nullptr) *static_cast<std::int32_t*>(ref_) = value;
+}
+void Variant::SetRefString(std::string value) const {
+    if (type_ == VarType::kRefString && ref_ != nullptr)
+        *static_cast<std::string*>(ref_) = std::move(value);
+}
+void Variant::SetRefBool(bool value) const {
+    if (type_ == VarType::kRefBool && ref_ != nullptr)
+        *static_cast<std::int16_t*>(ref_) = value ? -1 : 0;
+}
+
+std::string Variant::Describe() const {
+    switch (type_) {
+        case VarType::kEmpty: return "(empty)";
+        case VarType::kNull: return "(null)";
+        case VarType::kMissing: return "(missing)";
+        case VarType::kDispatch: return "(object)";
+        case VarType::kString:
+        case VarType::kRefString: return "\"" + ToString() + "\"";
+        case VarType::kBool:
+        case VarType::kRefBool: return ToInt() != 0 ? "true" : "false";
+        case VarType::kArray: {
+            std::string out = "[";
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                if (i > 0) out += ", ";
+                out += items_[i].Describe();
+            }
+            return out + "]";
+        }
+        default: return ToString();
+    }
+}
+
+}  // namespace crest::com

@@ -1,0 +1,43 @@
+#include "squeezer/squeezer.h"
+
+#include <cstdint>
+
+#include "platform/registry/registry.h"
+#include "platform/text/codepage.h"
+#include "squeezer/base64.h"
+#include "squeezer/zlib_codec.h"
+
+namespace squeezer {
+
+std::size_t MaxOutputBytes() {
+    using namespace crest::registry;
+    Key key;
+    std::uint32_t value = 0;
+    if (Ok(OpenKey(Root::kLocalMachine, kSettingsKey, Access::kRead, &key)) &&
+        Ok(key.GetDword("MaxOutputBytes", &value)) && value > 0)
+        return value;
+    return kDefaultMaxOutputBytes;
+}
+
+std::string ZipAndBase64(std::string_view text) {
+    std::string ansi = crest::text::Utf8ToAnsi(text);
+    auto compressed = CompressBytes(ansi);
+    if (!compressed) return {};
+    std::string encoded = EncodeBase64(*compressed);
+    if (encoded.size() > kMaxBase64Length) return {};
+    return encoded;
+}
+
+std::string UnzipAndBase64(std::string_view text, std::size_t max_output_bytes) {
+    std::string ansi = crest::text::Utf8ToAnsi(text);
+    auto decoded = DecodeBase64(ansi);
+    if (!decoded || decoded->empty()) return {};
+    auto inflated = UncompressBytes(*decoded, max_output_bytes);
+    if (!inflated) return {};
+    std::string utf8 = crest::text::AnsiToUtf8(*inflated);
+    std::size_t nul = utf8.find('\0');
+    if (nul != std::string::npos) utf8.resize(nul);
+    return utf8;
+}
+
+}  // namespace squeezer
