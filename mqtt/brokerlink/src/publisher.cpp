@@ -1,0 +1,145 @@
+#include <MQTTAsync.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "brokerlink/client_id.h"
+#include "brokerlink/session.h"
+
+namespace brokerlink {
+namespace {
+
+// State of one publication, the context of the client's callbacks.
+struct Publication {
+    MQTTAsync client = nullptr;
+    const Settings* settings = nullptr;
+    std::atomic<bool> finished{false};
+};
+
+void Print(const char* text) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+void OnConnected(void* /*context*/, MQTTAsync_successData* /*response*/) {
+    Print("Successful connection\n");
+}
+
+void OnConnectFailed(void* context, MQTTAsync_failureData* response) {
+    std::printf("Connect failed, rc %d\n", response != nullptr ? response->code : 0);
+    std::fflush(stdout);
+    static_cast<Publication*>(context)->finished = true;
+}
+
+void OnDelivered(void* /*context*/, MQTTAsync_successData* response) {
+    std::printf("Message with token value %d delivery confirmed\n",
+                response != nullptr ? response->token : 0);
+    std::fflush(stdout);
+}
+
+void OnDisconnected(void* context, MQTTAsync_successData* /*response*/) {
+    Print("Successful disconnection\n");
+    static_cast<Publication*>(context)->finished = true;
+}
+
+void OnConnectionLost(void* context, char* cause) {
+    auto* pub = static_cast<Publication*>(context);
+    Print("\nConnection lost\n");
+    std::printf("     cause: %s\n", cause != nullptr ? cause : "");
+    Print("Reconnecting\n");
+    MQTTAsync_connectOptions options = MQTTAsync_connectOptions_initializer;
+    options.keepAliveInterval = 20;
+    options.cleansession = 1;
+    // The reconnection uses the same account as the first connection.
+    options.username = pub->settings->user.c_str();
+    options.password = pub->settings->password.c_str();
+    int rc = MQTTAsync_connect(pub->client, &options);
+    if (rc != MQTTASYNC_SUCCESS) {
+        std::printf("Failed to start connect, return code %d\n", rc);
+        std::fflush(stdout);
+        pub->finished = true;
+    }
+}
+
+// Waits for `flag`, polling, at most `limit`.
+void WaitFor(const std::atomic<bool>& flag, std::chrono::milliseconds poll,
+             std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!flag && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(poll);
+}
+
+}  // namespace
+
+bool Publish(const std::string& server_uri, const std::string& topic, const std::string& text,
+             const Settings& settings) {
+    Publication pub;
+    pub.settings = &settings;
+    std::string client_id = MakeClientId();
+    if (MQTTAsync_create(&pub.client, server_uri.c_str(), client_id.c_str(),
+                         MQTTCLIENT_PERSISTENCE_NONE, nullptr) != MQTTASYNC_SUCCESS) {
+        Print("Failed to start connect, return code -1\n");
+        return false;
+    }
+    MQTTAsync_setCallbacks(pub.client, &pub, OnConnectionLost, nullptr, nullptr);
+
+    MQTTAsync_connectOptions options = MQTTAsync_connectOptions_initializer;
+    options.MQTTVersion = MQTTVERSION_3_1_1;
+    options.keepAliveInterval = 60;
+    options.cleansession = 1;
+    options.connectTimeout = 3;
+    options.automaticReconnect = 1;
+    options.minRetryInterval = 1;
+    options.maxRetryInterval = 60;
+    options.maxInflight = 65535;
+    options.username = settings.user.c_str();
+    options.password = settings.password.c_str();
+    options.onSuccess = OnConnected;
+    options.onFailure = OnConnectFailed;
+    options.context = &pub;
+    int rc = MQTTAsync_connect(pub.client, &options);
+    if (rc != MQTTASYNC_SUCCESS) {
+        std::printf("Failed to start connect, return code %d\n", rc);
+        std::fflush(stdout);
+        MQTTAsync_destroy(&pub.client);
+        return false;
+    }
+
+    std::printf("mqtt send msg = %s\n", text.c_str());
+    std::fflush(stdout);
+    MQTTAsync_message message = MQTTAsync_message_initializer;
+    message.payload = const_cast<char*>(text.data());
+    message.payloadlen = static_cast<int>(text.size());
+    message.qos = 1;
+    message.retained = 0;
+    MQTTAsync_responseOptions send_options = MQTTAsync_responseOptions_initializer;
+    send_options.onSuccess = OnDelivered;
+    send_options.context = &pub;
+
+    // The send is refused until the connection is up, so this also waits for it.
+    bool accepted = false;
+    for (int attempt = 0; attempt <= settings.send_attempts && !accepted; ++attempt) {
+        accepted = MQTTAsync_sendMessage(pub.client, topic.c_str(), &message, &send_options) ==
+                   MQTTASYNC_SUCCESS;
+        std::this_thread::sleep_for(settings.send_poll);
+    }
+
+    MQTTAsync_disconnectOptions disconnect = MQTTAsync_disconnectOptions_initializer;
+    disconnect.timeout = 0;
+    disconnect.onSuccess = OnDisconnected;
+    disconnect.context = &pub;
+    rc = MQTTAsync_disconnect(pub.client, &disconnect);
+    if (rc != MQTTASYNC_SUCCESS) {
+        std::printf("Failed to start sendMessage, return code %d\n", rc);
+        std::fflush(stdout);
+        MQTTAsync_destroy(&pub.client);
+        return false;
+    }
+    // A disconnection that never reports back must not hang the caller.
+    WaitFor(pub.finished, settings.send_poll, std::chrono::seconds(30));
+    MQTTAsync_destroy(&pub.client);
+    return accepted;
+}
+
+}  // namespace brokerlink
