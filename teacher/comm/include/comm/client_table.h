@@ -1,0 +1,69 @@
+#pragma once
+// The classroom server's table of open connections: who registered under
+// which address, and each connection's reassembly state. Not thread-safe by
+// itself; the server guards it with its client mutex.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/frame/reassembler.h"
+
+struct bufferevent;
+
+namespace crest::comm {
+
+using ConnectionId = std::uint64_t;
+
+struct ClientEntry {
+    ConnectionId id = 0;
+    int socket = -1;
+    std::string peer_address;        // where the connection comes from
+    std::string registered_address;  // empty until the client registers
+    frame::Reassembler reassembler;
+    bufferevent* bev = nullptr;  // the server's connection object
+};
+
+enum class RegisterOutcome {
+    kRegistered,
+    kAddressMismatch,  // the claimed address is not the connection's own
+    kUnknownConnection,
+};
+
+struct RegisterResult {
+    RegisterOutcome outcome = RegisterOutcome::kUnknownConnection;
+    // The older connection under the same address, now out of the table; the
+    // caller closes it.
+    std::optional<ClientEntry> replaced;
+};
+
+class ClientTable {
+  public:
+    ClientEntry& Add(ConnectionId id, int socket, std::string peer_address,
+                     bufferevent* bev = nullptr);
+    std::optional<ClientEntry> Remove(ConnectionId id);
+    ClientEntry* Find(ConnectionId id);
+    // The first connection (in accept order) registered under the address.
+    ClientEntry* FindByAddress(const std::string& address);
+
+    // Gives the connection its registered address. The address must be the
+    // one the connection comes from, so no client can take over another's
+    // address. The first other connection registered under it is removed.
+    RegisterResult Register(ConnectionId id, const std::string& address);
+
+    // Connections whose registered address differs from the tablet's: with no
+    // tablet every registered one; with a tablet also the unregistered ones.
+    std::vector<ConnectionId> BroadcastTargets(const std::string& tablet_address) const;
+
+    std::vector<ConnectionId> Ids() const;
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    void clear() { entries_.clear(); }
+
+  private:
+    std::map<ConnectionId, ClientEntry> entries_;
+};
+
+}  // namespace crest::comm

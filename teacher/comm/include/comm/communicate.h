@@ -1,0 +1,88 @@
+#pragma once
+// The classroom communication hub: one per main window. It owns the classroom
+// server and its thread, routes client texts to the student and tablet
+// handlers, filters the tool windows' texts on the message thread and keeps
+// the values that the handlers put into their texts.
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "comm/client_handlers.h"
+#include "comm/comm_log.h"
+#include "comm/hub_owner.h"
+#include "comm/message_router.h"
+#include "comm/msg_send_data.h"
+#include "comm/server_events.h"
+#include "comm/tcp_server.h"
+
+namespace crest::comm {
+
+struct HubSettings {
+    std::string local_address;  // the teacher PC's IPv4 address found at start-up
+    std::string http_port;      // "HttpPort" of the teacher program's key
+    std::string ftp_port;       // "FtpPort" of the same key
+    // The account clients use on the teacher PC's FTP server (settings).
+    std::string ftp_user = "VantaFtpUser";
+    std::string ftp_password;
+    ServerOptions server;
+};
+
+class CCommunicate final : public ServerEvents {
+  public:
+    CCommunicate(HubOwner& owner, CommLog& log, HubSettings settings);
+    ~CCommunicate() override;
+    CCommunicate(const CCommunicate&) = delete;
+    CCommunicate& operator=(const CCommunicate&) = delete;
+
+    // Handler groups; install them before CreateTcpThread.
+    void SetStudentHandlers(std::unique_ptr<StudentHandlers> handlers);
+    void SetTabletHandlers(std::unique_ptr<TabletHandlers> handlers);
+
+    // Starts the server thread on the owner's m_nTcpPort; false (logged) when
+    // the thread cannot be made.
+    bool CreateTcpThread();
+    // Ends the server thread and waits for it (the program's exit and tests).
+    void StopTcpThread();
+
+    CTcpServer& Server() { return server_; }
+    HubOwner& Owner() { return owner_; }
+    CommLog& Log() { return log_; }
+
+    // Nothing for an empty address or text; else CTcpServer::SendTo.
+    void SendToClient(const std::string& address, const std::string& text);
+
+    // For each WM_MSG_SEND on the message thread: keeps the class-state texts
+    // and says whether the record goes on to the students (true) or is freed.
+    bool OnWindowMessage(MsgSendData* record);
+
+    void OnStudentLeave(const std::string& who, const std::string& reason);
+    void OnTabletDisconnect(const std::string& who);
+
+    const std::string& LocalAddress() const { return settings_.local_address; }
+    const std::string& HttpPort() const { return settings_.http_port; }
+    const std::string& FtpAddress() const { return ftp_address_; }
+    const std::string& FtpPort() const { return settings_.ftp_port; }
+    const std::string& FtpUser() const { return settings_.ftp_user; }
+    const std::string& FtpPassword() const { return settings_.ftp_password; }
+
+    // ServerEvents, on the server thread.
+    void OnMessage(ConnectionId connection, const std::string& text,
+                   std::size_t frame_size) override;
+    void OnClientLeft(const std::string& address, const std::string& reason) override;
+    std::string TabletAddress() override;
+
+  private:
+    HubOwner& owner_;
+    CommLog& log_;
+    HubSettings settings_;
+    std::string ftp_address_;
+    std::unique_ptr<StudentHandlers> students_;
+    std::unique_ptr<TabletHandlers> tablets_;
+    HandlerSlots slots_;
+    CTcpServer server_;
+    MessageRouter router_;
+    std::thread tcp_thread_;
+};
+
+}  // namespace crest::comm

@@ -1,0 +1,427 @@
+#include "comm/tcp_server.h"
+
+#include <arpa/inet.h>
+#include <event2/buffer.h>
+#include <event2/bufferevent.h>
+#include <event2/event.h>
+#include <event2/listener.h>
+#include <event2/thread.h>
+#include <glog/logging.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "common/frame/frame_parser.h"
+#include "common/frame/frame_writer.h"
+#include "platform/text/codepage.h"
+
+namespace crest::comm {
+namespace {
+
+std::once_flag g_threads_once;
+
+std::string Format(const char* format, auto... values) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof(buffer), format, values...);
+    return buffer;
+}
+
+void LogBaseFeatures(event_base* base) {
+    LOG(INFO) << "current method is " << event_base_get_method(base);
+    const int features = event_base_get_features(base);
+    const struct {
+        int bit;
+        const char* name;
+    } kFeatures[] = {{EV_FEATURE_ET, "EV_FEATURE_ET"},
+                     {EV_FEATURE_O1, "EV_FEATURE_O1"},
+                     {EV_FEATURE_FDS, "EV_FEATURE_FDS"},
+                     {EV_FEATURE_EARLY_CLOSE, "EV_FEATURE_EARLY_CLOSE"}};
+    for (const auto& f : kFeatures) {
+        LOG(INFO) << f.name
+                  << ((features & f.bit) ? " events are supported." : " events are not supported.");
+    }
+}
+
+}  // namespace
+
+// Hands the frames of one connection's read to the owner.
+class CTcpServer::ConnectionSink final : public frame::ReassemblySink {
+  public:
+    ConnectionSink(CTcpServer& server, ClientEntry& entry) : server_(server), entry_(entry) {}
+
+    void OnFrame(std::span<const std::byte> frame) override {
+        const std::string text = text::AnsiToUtf8(frame::PayloadText(frame));
+        try {
+            if (server_.events_) server_.events_->OnMessage(entry_.id, text, frame.size());
+        } catch (const std::exception& e) {
+            // One faulty text stops nothing else: later frames of the read still go.
+            server_.log_.Write("TCP RECV: ", std::string("接收消息处理异常！") + e.what());
+        } catch (...) {
+            server_.log_.Write("TCP RECV: ", "接收消息处理异常！");
+        }
+    }
+    void OnGlueStep(const frame::GlueStep& step) override {
+        const char* title = step.read_began_with_tag ? "TCP RECV 粘包处理(包含消息头)  "
+                                                     : "TCP RECV 粘包处理(不包含消息头)  ";
+        const std::string text = text::AnsiToUtf8(frame::PayloadText(step.frame));
+        server_.log_.Write(
+            title, Format("总字节数：%d   消息字节数：%d   已处理字节数：%d   "
+                          "接收到的消息：%s",
+                          static_cast<int>(step.read_size), static_cast<int>(step.frame_size),
+                          static_cast<int>(step.position), text.c_str()));
+    }
+    void OnStrayRead(std::size_t size) override {
+        server_.log_.Write("TCP RECV: ",
+                           Format("丢弃无法识别的数据：%d字节  IP地址：%s", static_cast<int>(size),
+                                  entry_.peer_address.c_str()));
+    }
+    void OnPartialDropped(std::size_t held) override {
+        server_.log_.Write("TCP RECV: ",
+                           Format("丢弃不完整的消息：%d字节  IP地址：%s", static_cast<int>(held),
+                                  entry_.peer_address.c_str()));
+    }
+
+  private:
+    CTcpServer& server_;
+    ClientEntry& entry_;
+};
+
+CTcpServer::CTcpServer(CommLog& log, ServerOptions options)
+    : log_(log), options_(std::move(options)) {}
+
+CTcpServer::~CTcpServer() { Stop(); }
+
+bool CTcpServer::RunEventLoop(int port) {
+    std::call_once(g_threads_once, [] { evthread_use_pthreads(); });
+    {
+        std::lock_guard lock(base_mutex_);
+        listen_done_ = false;
+        bound_port_.reset();
+    }
+    {
+        std::lock_guard lock(clients_mutex_);
+        clients_.clear();
+        ids_.clear();
+    }
+
+    event_config* config = event_config_new();
+    for (const char** method = event_get_supported_methods(); method && *method; ++method) {
+        LOG(INFO) << "supported_methods:" << *method;
+    }
+    event_config_set_num_cpus_hint(config, static_cast<int>(std::thread::hardware_concurrency()));
+    event_base* base = event_base_new_with_config(config);
+    event_config_free(config);
+    if (base) {
+        LogBaseFeatures(base);
+        LOG(INFO) << "event_base_new_with_config success!";
+    } else {
+        LOG(ERROR) << "event_base_new_with_config failed!";
+        base = event_base_new();
+        if (!base) {
+            LOG(ERROR) << "event_base_new failed！";
+            SignalListening(std::nullopt);
+            return false;
+        }
+    }
+
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (inet_pton(AF_INET, options_.listen_address.c_str(), &address.sin_addr) != 1) {
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+    }
+    evconnlistener* listener = evconnlistener_new_bind(
+        base, &CTcpServer::OnAccept, this,
+        LEV_OPT_CLOSE_ON_FREE | LEV_OPT_REUSEABLE | LEV_OPT_THREADSAFE, options_.backlog,
+        reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    if (!listener) {
+        const std::string text =
+            Format("Server: Failed to listen on %s:%d!", options_.listen_address.c_str(), port);
+        LOG(ERROR) << text;
+        log_.Write("开启TCP服务", text);
+        event_base_free(base);
+        SignalListening(std::nullopt);
+        return false;
+    }
+    sockaddr_in bound{};
+    socklen_t bound_length = sizeof(bound);
+    getsockname(evconnlistener_get_fd(listener), reinterpret_cast<sockaddr*>(&bound),
+                &bound_length);
+
+    bool stop_early = false;
+    {
+        std::lock_guard lock(base_mutex_);
+        base_ = base;
+        stop_early = stop_requested_;
+    }
+    SignalListening(ntohs(bound.sin_port));
+    if (!stop_early) event_base_dispatch(base);
+
+    {
+        std::lock_guard lock(clients_mutex_);
+        for (ConnectionId id : clients_.Ids()) FreeConnection(*clients_.Find(id));
+        clients_.clear();
+        ids_.clear();
+    }
+    evconnlistener_free(listener);
+    {
+        std::lock_guard lock(base_mutex_);
+        base_ = nullptr;
+        stop_requested_ = false;
+    }
+    event_base_free(base);
+    return true;
+}
+
+void CTcpServer::Stop() {
+    std::lock_guard lock(base_mutex_);
+    stop_requested_ = true;
+    if (base_) event_base_loopexit(base_, nullptr);
+}
+
+void CTcpServer::SignalListening(std::optional<int> port) {
+    {
+        std::lock_guard lock(base_mutex_);
+        listen_done_ = true;
+        bound_port_ = port;
+    }
+    listening_cv_.notify_all();
+}
+
+std::optional<int> CTcpServer::WaitUntilListening(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(base_mutex_);
+    listening_cv_.wait_for(lock, timeout, [this] { return listen_done_; });
+    return listen_done_ ? bound_port_ : std::nullopt;
+}
+
+void CTcpServer::OnAccept(evconnlistener*, int fd, sockaddr* address, int, void* self) {
+    char peer[INET6_ADDRSTRLEN] = "";
+    int peer_port = 0;
+    if (address && address->sa_family == AF_INET) {
+        const auto* in = reinterpret_cast<const sockaddr_in*>(address);
+        inet_ntop(AF_INET, &in->sin_addr, peer, sizeof(peer));
+        peer_port = ntohs(in->sin_port);
+    }
+    static_cast<CTcpServer*>(self)->Accept(fd, peer, peer_port);
+}
+
+void CTcpServer::Accept(int fd, const std::string& peer, int peer_port) {
+    event_base* base = nullptr;
+    {
+        std::lock_guard lock(base_mutex_);
+        base = base_;
+    }
+    if (!base) {
+        evutil_closesocket(fd);
+        return;
+    }
+    std::lock_guard lock(clients_mutex_);
+    log_.Write("客户端连接：",
+               Format("套接字---%d  IP---%s  PORT---%d  总连接数---%d", fd, peer.c_str(), peer_port,
+                      static_cast<int>(clients_.size() + 1)));
+    LOG(INFO) << "客户端连接：" << fd;
+    bufferevent* bev = bufferevent_socket_new(base, fd, BEV_OPT_CLOSE_ON_FREE | BEV_OPT_THREADSAFE);
+    if (!bev) {
+        evutil_closesocket(fd);
+        return;
+    }
+    const ConnectionId id = ++next_id_;
+    clients_.Add(id, fd, peer, bev);
+    ids_[bev] = id;
+    bufferevent_setcb(bev, &CTcpServer::OnRead, nullptr, &CTcpServer::OnEvent, this);
+    bufferevent_enable(bev, EV_READ | EV_WRITE);
+}
+
+void CTcpServer::OnRead(bufferevent* bev, void* self) { static_cast<CTcpServer*>(self)->Read(bev); }
+
+void CTcpServer::Read(bufferevent* bev) {
+    // Only this thread changes the table, so it reads it without the lock;
+    // taking the client mutex here, under the connection's own lock, would
+    // invert the order other threads take them in.
+    ClientEntry* entry = nullptr;
+    if (auto it = ids_.find(bev); it != ids_.end()) entry = clients_.Find(it->second);
+    evbuffer* input = bufferevent_get_input(bev);
+    if (!entry) {
+        evbuffer_drain(input, evbuffer_get_length(input));
+        return;
+    }
+    // Entries are removed on this thread only, so the entry outlives the
+    // routing of its frames. Everything that has arrived is one read: the
+    // fewer artificial cuts, the fewer chances for a payload to look like a
+    // header.
+    const std::size_t length = evbuffer_get_length(input);
+    if (length == 0) return;
+    const auto* data = reinterpret_cast<const std::byte*>(evbuffer_pullup(input, -1));
+    ConnectionSink sink(*this, *entry);
+    const frame::FeedStatus status = entry->reassembler.Feed({data, length}, sink);
+    evbuffer_drain(input, length);
+    if (status == frame::FeedStatus::kTooLong) {
+        log_.Write("TCP异常断开", Format("消息长度超出限制，关闭连接：%s  套接字：%d",
+                                         entry->peer_address.c_str(), entry->socket));
+        Close(bev, "BEV_EVENT_ERROR(EnetDisconnect)：", "TCP异常断开", "EnetDisconnect");
+    }
+}
+
+void CTcpServer::OnEvent(bufferevent* bev, short what, void* self) {
+    auto* server = static_cast<CTcpServer*>(self);
+    if (what & BEV_EVENT_EOF) {
+        server->Close(bev, "BEV_EVENT_EOF(EnetDisConnectSafe)：", "TCP正常断开",
+                      "EnetDisConnectSafe");
+    } else if (what & BEV_EVENT_ERROR) {
+        server->Close(bev, "BEV_EVENT_ERROR(EnetDisconnect)：", "TCP异常断开", "EnetDisconnect");
+    } else if (what & BEV_EVENT_TIMEOUT) {
+        server->Close(bev, "BEV_EVENT_TIMEOUT(EnetDisconnect)：", "TCP异常断开", "EnetDisconnect");
+    }
+}
+
+void CTcpServer::Close(bufferevent* bev, const char* log_text, const char* title,
+                       const char* reason) {
+    std::lock_guard lock(clients_mutex_);
+    auto it = ids_.find(bev);
+    if (it != ids_.end()) {
+        if (auto entry = clients_.Remove(it->second)) {
+            log_.Write(title, std::string(log_text) + entry->registered_address);
+            if (events_) {
+                try {
+                    events_->OnClientLeft(entry->registered_address, reason);
+                } catch (...) {
+                    log_.Write(title, "断开处理异常！");
+                }
+            }
+        }
+        ids_.erase(it);
+    }
+    bufferevent_free(bev);
+}
+
+void CTcpServer::FreeConnection(ClientEntry& entry) {
+    if (!entry.bev) return;
+    ids_.erase(entry.bev);
+    bufferevent_free(entry.bev);
+    entry.bev = nullptr;
+}
+
+RegisterOutcome CTcpServer::RegisterClient(ConnectionId connection, const std::string& address) {
+    std::lock_guard lock(clients_mutex_);
+    RegisterResult result = clients_.Register(connection, address);
+    if (result.replaced) FreeConnection(*result.replaced);
+    if (result.outcome == RegisterOutcome::kAddressMismatch) {
+        const ClientEntry* entry = clients_.Find(connection);
+        log_.Write("客户端注册：", Format("拒绝注册：声明的地址%s与连接地址%s不符", address.c_str(),
+                                          entry ? entry->peer_address.c_str() : ""));
+    }
+    return result.outcome;
+}
+
+std::optional<std::string> CTcpServer::BuildFrame(const std::string& text) {
+    auto frame = frame::EncodeTextFrame(text::Utf8ToAnsi(text));
+    if (!frame) log_.Write("TCP SEND: Failed!", text.substr(0, 200) + " 消息过长！");
+    return frame;
+}
+
+CTcpServer::Target CTcpServer::Hold(const ClientEntry& entry) {
+    bufferevent_incref(entry.bev);
+    return Target{entry.bev, entry.registered_address, entry.socket};
+}
+
+bool CTcpServer::Write(const Target& target, const std::string& frame) {
+    // The frame goes whole into the connection's output buffer under the
+    // connection's lock; the loop writes it out without blocking.
+    bufferevent_lock(target.bev);
+    evbuffer* output = bufferevent_get_output(target.bev);
+    const bool ok = evbuffer_get_length(output) + frame.size() <= options_.max_output_bytes &&
+                    bufferevent_write(target.bev, frame.data(), frame.size()) == 0;
+    bufferevent_unlock(target.bev);
+    return ok;
+}
+
+void CTcpServer::Deliver(const std::vector<Target>& targets, const std::string& text,
+                         const std::string& frame, bool two_blanks, std::size_t& sent) {
+    for (const Target& target : targets) {
+        const bool ok = Write(target, frame);
+        if (log_.enabled()) {
+            log_.Write(ok ? "TCP SEND: " : "TCP SEND: Failed!",
+                       text + " IP地址：" + target.address +
+                           Format(two_blanks ? "  套接字：%d" : "套接字：%d", target.socket));
+        }
+        if (ok) ++sent;
+        bufferevent_decref(target.bev);
+    }
+}
+
+std::size_t CTcpServer::Broadcast(const std::string& text) {
+    const auto frame = BuildFrame(text);
+    if (!frame) return 0;
+    const std::string tablet = events_ ? events_->TabletAddress() : std::string();
+    std::vector<Target> targets;
+    {
+        std::lock_guard lock(clients_mutex_);
+        for (ConnectionId id : clients_.BroadcastTargets(tablet)) {
+            const ClientEntry& entry = *clients_.Find(id);
+            if (entry.bev) targets.push_back(Hold(entry));
+        }
+    }
+    std::size_t sent = 0;
+    Deliver(targets, text, *frame, false, sent);
+    return sent;
+}
+
+bool CTcpServer::Reply(ConnectionId connection, const std::string& text) {
+    const auto frame = BuildFrame(text);
+    if (!frame) return false;
+    std::vector<Target> targets;
+    {
+        std::lock_guard lock(clients_mutex_);
+        const ClientEntry* entry = clients_.Find(connection);
+        if (!entry || !entry->bev) return false;
+        targets.push_back(Hold(*entry));
+    }
+    std::size_t sent = 0;
+    Deliver(targets, text, *frame, true, sent);
+    return sent == 1;
+}
+
+bool CTcpServer::SendTo(const std::string& address, const std::string& text) {
+    if (address.empty()) {
+        log_.Write("TCP SEND: Failed!", text + " IP为空！");
+        return false;
+    }
+    const auto frame = BuildFrame(text);
+    if (!frame) return false;
+    std::vector<Target> targets;
+    {
+        std::lock_guard lock(clients_mutex_);
+        const ClientEntry* entry = clients_.FindByAddress(address);
+        if (!entry || !entry->bev) return false;
+        targets.push_back(Hold(*entry));
+    }
+    std::size_t sent = 0;
+    Deliver(targets, text, *frame, true, sent);
+    return sent == 1;
+}
+
+std::optional<std::string> CTcpServer::PeerAddress(ConnectionId connection) {
+    std::lock_guard lock(clients_mutex_);
+    const ClientEntry* entry = clients_.Find(connection);
+    if (!entry) return std::nullopt;
+    return entry->peer_address;
+}
+
+std::vector<std::string> CTcpServer::RegisteredAddresses() {
+    std::lock_guard lock(clients_mutex_);
+    std::vector<std::string> addresses;
+    for (ConnectionId id : clients_.Ids()) {
+        const auto& address = clients_.Find(id)->registered_address;
+        if (!address.empty()) addresses.push_back(address);
+    }
+    return addresses;
+}
+
+std::size_t CTcpServer::ClientCount() {
+    std::lock_guard lock(clients_mutex_);
+    return clients_.size();
+}
+
+}  // namespace crest::comm
