@@ -1,0 +1,71 @@
+#pragma once
+// Draws decoded pictures into the host's window with SDL2, on a render thread
+// of its own that alone touches SDL's window, renderer and texture. Pictures
+// arrive through a latest-frame buffer, so a slow window shows the newest one.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screencast/frame_sink.h"
+#include "screencast/host_window.h"
+#include "screencast/latest_frame_buffer.h"
+#include "screencast/named_thread.h"
+#include "screencast/picture_geometry.h"
+
+namespace crest::cast {
+
+struct RendererStats {
+    std::uint64_t drawn = 0;
+    std::uint64_t skipped = 0;  // replaced by a newer picture before drawing
+    std::uint64_t turns = 0;    // changes of picture width (portrait/landscape)
+    std::uint64_t clears = 0;
+};
+
+class SdlRenderer : public FrameSink {
+  public:
+    // window_width/height: the host window's client size, read once by the caller.
+    SdlRenderer(HostWindow& host, int window_width, int window_height);
+    ~SdlRenderer() override;
+
+    // Starts the render thread, which initialises SDL's video subsystem; false
+    // (with SDL's error text in `error`) when that fails.
+    bool Start(std::string* error);
+    void Stop();
+
+    void OnFrame(const AVFrame& picture) override;
+    void OnClear() override;
+
+    RendererStats stats() const;
+    // Where the last picture was drawn.
+    PictureRect last_rect() const;
+
+  private:
+    struct Target;
+    void RenderLoop();
+    bool EnsureTarget();
+    void Draw(const AVFrame& picture);
+    void ClearWindow();
+    bool Upload(const AVFrame& picture);
+
+    HostWindow& host_;
+    const int window_width_;
+    const int window_height_;
+    LatestFrameBuffer pictures_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> clear_requested_{false};
+    NamedThread thread_;
+
+    // Render thread only.
+    std::unique_ptr<Target> target_;
+    int last_width_ = 0;
+
+    std::atomic<std::uint64_t> drawn_{0};
+    std::atomic<std::uint64_t> turns_{0};
+    std::atomic<std::uint64_t> clears_{0};
+    std::atomic<std::uint64_t> rect_{0};  // packed x, y, width, height (16 bits each)
+};
+
+}  // namespace crest::cast

@@ -1,0 +1,103 @@
+// The host window of the window layer hears of a sender that goes: message
+// 2075 with the text "T|Screen|Close", through the library bound by name.
+
+#include <arpa/inet.h>
+#include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win/message_loop.h"
+#include "platform/win/window.h"
+
+namespace {
+
+using InitFn = int (*)(void*, int, const char*, void**);
+using HandleFn = int (*)(void*);
+using StateFn = int (*)(void*, int*);
+
+class ScreenCastWindow : public crest::win::WindowProc {
+  public:
+    crest::win::Lresult Handle(crest::win::Message& message) override {
+        if (message.id == 2075) {
+            const auto* text = message.Data<std::string>();
+            texts.push_back(text ? *text : "<no text>");
+            wparams.push_back(message.wparam);
+        }
+        return crest::win::DefWindowProc(message);
+    }
+    std::vector<std::string> texts;
+    std::vector<crest::win::Wparam> wparams;
+};
+
+int FreePort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+TEST(HostMessageTest, DroppedSenderPostsScreenCloseToTheHostWindow) {
+    const char* dir = std::getenv("CRESTHALL_PROGRAM_DIR");
+    std::string path = std::string(dir ? dir : ".") + "/libmirrorcast.so";
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto init = reinterpret_cast<InitFn>(dlsym(library, "Mrc_Init"));
+    auto run = reinterpret_cast<HandleFn>(dlsym(library, "Mrc_Run"));
+    auto stop = reinterpret_cast<HandleFn>(dlsym(library, "Mrc_Stop"));
+    auto get_state = reinterpret_cast<StateFn>(dlsym(library, "Mrc_GetState"));
+
+    ScreenCastWindow proc;
+    crest::win::WindowSpec spec;
+    spec.class_name = "ScreenCastWnd";
+    spec.title = "screen cast";
+    spec.rect = {0, 0, 1280, 800};
+    const crest::win::Hwnd hwnd = crest::win::CreateWindow(spec, &proc);
+    ASSERT_NE(hwnd, 0u);
+
+    const int port = FreePort();
+    void* handle = nullptr;
+    ASSERT_EQ(init(reinterpret_cast<void*>(hwnd), port, "", &handle), 1);
+    run(handle);  // without a display the drawing side fails; receiving still runs
+
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    int state = -1;
+    for (int i = 0; i < 500 && state != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        get_state(handle, &state);
+    }
+    ASSERT_EQ(state, 0);
+    ::send(fd, "hello", 5, MSG_NOSIGNAL);
+    ::close(fd);
+
+    for (int i = 0; i < 500 && proc.texts.empty(); ++i) {
+        crest::win::ProcessPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(proc.texts.size(), 1u);
+    EXPECT_EQ(proc.texts[0], "T|Screen|Close");
+    EXPECT_EQ(proc.wparams[0], 0u);
+    EXPECT_EQ(stop(handle), 1);
+    crest::win::DestroyWindow(hwnd);
+    dlclose(library);
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+// The receiver over loopback, fed by the screen_sender peer.
+
+#include "screencast/cast_receiver.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "screencast/cast_log.h"
+#include "sender_process.h"
+#include "test_frame_sink.h"
+
+namespace crest::cast {
+namespace {
+
+using testing::InSenderOrder;
+using testing::SeenPicture;
+using testing::SenderProcess;
+using Pictures = std::vector<SeenPicture>;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+int Connect(int port, const char* from = nullptr) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (from) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &local.sin_addr);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    }
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// True when the receiver closed `fd` within `timeout`.
+bool ClosedByReceiver(int fd, std::chrono::milliseconds timeout) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return false;
+    char byte;
+    return ::recv(fd, &byte, 1, 0) <= 0;
+}
+
+template <typename Pred>
+bool Eventually(Pred pred, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (pred()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return pred();
+}
+
+class CastReceiverTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SetCastLogBase(std::filesystem::current_path().string()); }
+
+    void Start(ReceiverSettings settings = {}, bool run = true) {
+        settings.port = 0;
+        settings.bind_address = "127.0.0.1";
+        settings.poll_interval = std::chrono::milliseconds(20);
+        settings.decode_pause = std::chrono::milliseconds(0);
+        receiver = std::make_unique<CastReceiver>(settings, notifier, sink);
+        ASSERT_TRUE(receiver->StartListening());
+        if (run) {
+            ASSERT_TRUE(receiver->StartWorkers());
+            ASSERT_TRUE(receiver->StartDecoding());
+        }
+    }
+    int port() const { return receiver->port(); }
+
+    testing::TestFrameSink sink;
+    testing::TestNotifier notifier;
+    std::unique_ptr<CastReceiver> receiver;
+};
+
+// Every picture the sender sends reaches the frame sink, whole and in order,
+// however the stream is cut into reads or packets; damage between frames
+// costs no picture.
+TEST_F(CastReceiverTest, PicturesArriveInOrderThroughSplitGluedAndDamagedStreams) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"plain", {}},
+        {"small packets", {"--max-payload", "700"}},
+        {"split into 7-byte writes", {"--split", "7", "--fps", "200"}},
+        {"glued five frames a write", {"--glue", "5"}},
+        {"garbage between frames", {"--damage", "garbage:4"}},
+        {"header with payload length 15001", {"--damage", "badlength:4"}},
+    };
+    Start();
+    int drops = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = sink.pictures().size();
+        std::vector<std::string> args{"--width", "320",      "--height", "240",   "--fps",
+                                      "60",      "--frames", "30",       "--gop", "10"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SenderProcess sender(port(), args);
+        ASSERT_TRUE(sender.started());
+        EXPECT_EQ(sender.Wait(), 0) << sender.output();
+        ASSERT_TRUE(notifier.WaitFor(++drops));
+        ASSERT_TRUE(sink.WaitFor([&](const Pictures& p) { return p.size() >= before + 30; }));
+        const Pictures all = sink.pictures();
+        Pictures mine(all.begin() + static_cast<long>(before), all.end());
+        EXPECT_EQ(mine.size(), 30u);
+        EXPECT_TRUE(InSenderOrder(mine));
+        for (const auto& p : mine) {
+            EXPECT_EQ(p.width, 320);
+            EXPECT_FALSE(p.corrupt);
+        }
+    }
+    EXPECT_EQ(receiver->stats().drops, static_cast<std::uint64_t>(drops));
+    EXPECT_GE(sink.clears(), drops);
+}
+
+// A multi-packet frame whose length field does not add up is dropped and
+// logged, and so is every frame after it up to the next key frame, so no
+// picture is built on the lost one.
+TEST_F(CastReceiverTest, FrameWithWrongLengthIsDroppedAndLogged) {
+    Start();
+    SenderProcess sender(port(), {"--width", "320", "--height", "240", "--fps", "60", "--frames",
+                                  "30", "--gop", "5", "--damage", "shortlength:12"});
+    EXPECT_EQ(sender.Wait(), 0);
+    ASSERT_TRUE(notifier.WaitFor(1));
+    Pictures pictures = sink.pictures();
+    EXPECT_EQ(pictures.size(), 26u);  // 12-14 (key at 15) and 24 (key at 25) lost
+    EXPECT_TRUE(InSenderOrder(pictures));
+    for (const auto& p : pictures) EXPECT_FALSE(p.corrupt);
+    EXPECT_NE(ReadFile(CastLogFile()).find("包长度不一致，丢掉该包，重新接收！"),
+              std::string::npos);
+}
+
+TEST_F(CastReceiverTest, TurnOfTheTabletChangesThePictureSize) {
+    Start();
+    SenderProcess sender(port(), {"--width", "320", "--height", "240", "--fps", "60", "--frames",
+                                  "30", "--turn-every", "10", "--gop", "30"});
+    EXPECT_EQ(sender.Wait(), 0);
+    ASSERT_TRUE(sink.WaitFor([](const Pictures& p) { return p.size() >= 30; }));
+    Pictures pictures = sink.pictures();
+    EXPECT_EQ(pictures[0].width, 320);
+    EXPECT_EQ(pictures[15].width, 240);
+    EXPECT_EQ(pictures[15].height, 320);
+    EXPECT_EQ(pictures[25].width, 320);
+}
+
+// The newest sender wins: the first one's connection is closed, the host is
+// told, and the second one's pictures are shown.
+TEST_F(CastReceiverTest, SecondSenderReplacesTheFirst) {
+    Start();
+    SenderProcess first(port(), {"--width", "320", "--height", "240", "--fps", "30"});
+    ASSERT_TRUE(sink.WaitFor([](const Pictures& p) { return !p.empty(); }));
+    SenderProcess second(port(), {"--width", "480", "--height", "272", "--fps", "30", "--frames",
+                                  "20", "--pattern", "1"});
+    EXPECT_EQ(first.Wait(std::chrono::seconds(10)), 3);
+    EXPECT_NE(first.output().find("closed"), std::string::npos);
+    EXPECT_TRUE(notifier.WaitFor(1));
+    EXPECT_EQ(second.Wait(), 0);
+    ASSERT_TRUE(
+        sink.WaitFor([](const Pictures& p) { return !p.empty() && p.back().width == 480; }));
+    EXPECT_TRUE(notifier.WaitFor(2));
+    EXPECT_EQ(receiver->State(), -1);
+}
+
+// A decoder that falls behind drops frames up to the next key frame: fewer
+// pictures, still in order, none built on missing references.
+TEST_F(CastReceiverTest, SlowDecodingDropsToKeyFramesWithoutBrokenPictures) {
+    ReceiverSettings settings;
+    settings.frame_queue_frames = 2;
+    sink.delay = std::chrono::milliseconds(40);
+    Start(settings);
+    // Wide enough that the sender's square does not wrap within 120 pictures.
+    SenderProcess sender(port(), {"--width", "1280", "--height", "144", "--fps", "120", "--frames",
+                                  "120", "--gop", "8", "--glue", "4"});
+    EXPECT_EQ(sender.Wait(), 0);
+    ASSERT_TRUE(notifier.WaitFor(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Pictures pictures = sink.pictures();
+    EXPECT_GT(receiver->stats().queue.dropped, 0u);
+    EXPECT_LT(pictures.size(), 120u);
+    EXPECT_TRUE(InSenderOrder(pictures));
+    for (const auto& p : pictures) EXPECT_FALSE(p.corrupt);
+}
+
+TEST_F(CastReceiverTest, StateFollowsTheConnectionEvenBeforeRun) {
+    Start({}, /*run=*/false);
+    EXPECT_EQ(receiver->State(), -1);
+    int fd = Connect(port());
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(Eventually([&] { return receiver->State() == 0; }));
+    ::close(fd);
+}
+
+TEST_F(CastReceiverTest, FilterClosesOtherAddressesAndKeepsTheCurrentSender) {
+    ReceiverSettings settings;
+    settings.client_filter = "127.0.0.1";
+    Start(settings);
+    int good = Connect(port());
+    ASSERT_GE(good, 0);
+    ASSERT_TRUE(Eventually([&] { return receiver->State() == 0; }));
+    int other = Connect(port(), "127.0.0.2");
+    ASSERT_GE(other, 0);
+    EXPECT_TRUE(ClosedByReceiver(other, std::chrono::seconds(5)));
+    EXPECT_FALSE(ClosedByReceiver(good, std::chrono::milliseconds(200)));
+    EXPECT_EQ(receiver->State(), 0);
+    EXPECT_EQ(notifier.count(), 0);
+    ::close(other);
+    ::close(good);
+}
+
+TEST_F(CastReceiverTest, PortInUseFailsAndIsLogged) {
+    Start();
+    ReceiverSettings settings;
+    settings.port = static_cast<std::uint16_t>(port());
+    settings.bind_address = "127.0.0.1";
+    CastReceiver second(settings, notifier, sink);
+    EXPECT_FALSE(second.StartListening());
+    EXPECT_NE(ReadFile(CastLogFile()).find("TCP初始化失败"), std::string::npos);
+}
+
+TEST_F(CastReceiverTest, StopWithAnIdleSenderLeavesNoThreadBehind) {
+    Start();
+    int fd = Connect(port());
+    ASSERT_TRUE(Eventually([&] { return receiver->State() == 0; }));
+    auto begin = std::chrono::steady_clock::now();
+    receiver->Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
+    EXPECT_TRUE(ClosedByReceiver(fd, std::chrono::seconds(1)));
+    EXPECT_EQ(notifier.count(), 0);  // stopping is no drop
+    ::close(fd);
+}
+
+// With show mode 1 every frame's bytes are appended to the dump, exactly as
+// they arrived; with show mode 0 the dump is not touched.
+TEST_F(CastReceiverTest, ShowModeOneDumpsTheStream) {
+    ReceiverSettings settings;
+    settings.dump_path = "dump.h264";
+    Start(settings);
+    SenderProcess quiet(port(),
+                        {"--width", "320", "--height", "240", "--fps", "60", "--frames", "5"});
+    EXPECT_EQ(quiet.Wait(), 0);
+    ASSERT_TRUE(notifier.WaitFor(1));
+    EXPECT_FALSE(std::filesystem::exists("dump.h264"));
+
+    receiver->SetShowMode(1);
+    SenderProcess sender(port(), {"--width", "320", "--height", "240", "--fps", "60", "--frames",
+                                  "20", "--dump", "sent.h264"});
+    EXPECT_EQ(sender.Wait(), 0);
+    ASSERT_TRUE(notifier.WaitFor(2));
+    ASSERT_TRUE(Eventually([] {
+        std::error_code ec;
+        return std::filesystem::file_size("dump.h264", ec) ==
+               std::filesystem::file_size("sent.h264", ec);
+    }));
+    EXPECT_EQ(ReadFile("dump.h264"), ReadFile("sent.h264"));
+}
+
+}  // namespace
+}  // namespace crest::cast
