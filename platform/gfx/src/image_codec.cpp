@@ -1,0 +1,156 @@
+#include "platform/gfx/image_codec.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <QTransform>
+#include <algorithm>
+#include <cctype>
+
+#include "platform/gfx/bmp_codec.h"
+
+namespace crest::gfx {
+namespace {
+
+bool Fail(std::string* error, std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+}
+
+const char* QtName(ImageFormat f) {
+    switch (f) {
+        case ImageFormat::kPng:
+            return "png";
+        case ImageFormat::kJpeg:
+            return "jpeg";
+        case ImageFormat::kBmp:
+            return "bmp";
+        case ImageFormat::kGif:
+            return "gif";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+ImageFormat FormatFromPath(const std::string& path) {
+    const auto dot = path.find_last_of('.');
+    if (dot == std::string::npos) return ImageFormat::kUnknown;
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == "png") return ImageFormat::kPng;
+    if (ext == "jpg" || ext == "jpeg" || ext == "jpe") return ImageFormat::kJpeg;
+    if (ext == "bmp" || ext == "dib") return ImageFormat::kBmp;
+    if (ext == "gif") return ImageFormat::kGif;
+    return ImageFormat::kUnknown;
+}
+
+ImageFormat SniffFormat(const std::uint8_t* d, std::size_t n) {
+    if (d == nullptr) return ImageFormat::kUnknown;
+    if (n >= 8 && d[0] == 0x89 && d[1] == 'P' && d[2] == 'N' && d[3] == 'G')
+        return ImageFormat::kPng;
+    if (n >= 3 && d[0] == 0xff && d[1] == 0xd8 && d[2] == 0xff) return ImageFormat::kJpeg;
+    if (n >= 2 && d[0] == 'B' && d[1] == 'M') return ImageFormat::kBmp;
+    if (n >= 6 && d[0] == 'G' && d[1] == 'I' && d[2] == 'F' && d[3] == '8')
+        return ImageFormat::kGif;
+    return ImageFormat::kUnknown;
+}
+
+const char* FormatMime(ImageFormat f) {
+    switch (f) {
+        case ImageFormat::kPng:
+            return "image/png";
+        case ImageFormat::kJpeg:
+            return "image/jpeg";
+        case ImageFormat::kBmp:
+            return "image/bmp";
+        case ImageFormat::kGif:
+            return "image/gif";
+        default:
+            return "";
+    }
+}
+
+bool DecodeImage(const std::uint8_t* data, std::size_t len, QImage* out, std::string* error) {
+    if (out == nullptr) return Fail(error, "no output image");
+    const ImageFormat f = SniffFormat(data, len);
+    if (f == ImageFormat::kUnknown) return Fail(error, "unknown picture format");
+    if (f == ImageFormat::kBmp) return DecodeBmp(data, len, out, error);
+    QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(len));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QtName(f));
+    QImage img = reader.read();
+    if (img.isNull())
+        return Fail(error, "cannot decode " + std::string(QtName(f)) + ": " +
+                               reader.errorString().toStdString());
+    *out = img;
+    return true;
+}
+
+bool LoadImageFile(const std::string& path, QImage* out, std::string* error) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(error, "cannot open " + path + ": " + file.errorString().toStdString());
+    const QByteArray bytes = file.readAll();
+    return DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                       static_cast<std::size_t>(bytes.size()), out, error);
+}
+
+bool EncodeImage(const QImage& image, ImageFormat format, std::vector<std::uint8_t>* out,
+                 int quality, std::string* error) {
+    if (out == nullptr) return Fail(error, "no output buffer");
+    if (image.isNull()) return Fail(error, "null image");
+    if (format == ImageFormat::kBmp)
+        return EncodeBmp(image, image.hasAlphaChannel() ? 32 : 24, out, error);
+    if (format != ImageFormat::kPng && format != ImageFormat::kJpeg)
+        return Fail(error, "pictures are written as PNG, JPEG or BMP only");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, QtName(format));
+    if (format == ImageFormat::kJpeg) writer.setQuality(quality < 0 ? 90 : std::min(quality, 100));
+    // JPEG has no alpha: flatten onto white as a viewer would show it.
+    QImage src = image;
+    if (format == ImageFormat::kJpeg && image.hasAlphaChannel()) {
+        src = QImage(image.size(), QImage::Format_RGB32);
+        src.fill(Qt::white);
+        QPainter p(&src);
+        p.drawImage(0, 0, image);
+    }
+    if (!writer.write(src))
+        return Fail(error, "cannot encode: " + writer.errorString().toStdString());
+    out->assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool SaveImageFile(const QImage& image, const std::string& path, ImageFormat format, int quality,
+                   std::string* error) {
+    if (format == ImageFormat::kUnknown) format = FormatFromPath(path);
+    if (format == ImageFormat::kUnknown) return Fail(error, "no picture format for " + path);
+    std::vector<std::uint8_t> bytes;
+    if (!EncodeImage(image, format, &bytes, quality, error)) return false;
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return Fail(error, "cannot write " + path + ": " + file.errorString().toStdString());
+    if (file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+        !file.commit())
+        return Fail(error, "cannot write " + path + ": " + file.errorString().toStdString());
+    return true;
+}
+
+QImage RotateQuarterTurns(const QImage& image, int quarterTurns) {
+    const int q = ((quarterTurns % 4) + 4) % 4;
+    if (q == 0 || image.isNull()) return image;
+    QTransform t;
+    t.rotate(90.0 * q);
+    return image.transformed(t, Qt::FastTransformation);
+}
+
+}  // namespace crest::gfx

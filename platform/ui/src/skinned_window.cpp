@@ -1,0 +1,593 @@
+#include "platform/ui/skinned_window.h"
+
+#include <spdlog/spdlog.h>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QScreen>
+#include <QTimer>
+
+#include "platform/gfx/image_codec.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/list.h"
+#include "platform/ui/window_stack.h"
+#include "platform/win/messaging.h"
+#include "platform/win/modal.h"
+#include "platform/win/screen.h"
+#include "platform/win/window.h"
+#include "skin_widget.h"
+
+namespace crest::ui {
+
+SkinnedWindow::SkinnedWindow() = default;
+
+SkinnedWindow::~SkinnedWindow() {
+    if (hwnd_ != 0 && win::IsWindow(hwnd_)) win::DestroyWindow(hwnd_);
+    UnregisterWindow(this);
+    if (widget_) {
+        widget_->Detach();
+        widget_.release()->deleteLater();
+    }
+    focus_ = hot_ = pushed_ = nullptr;
+    if (root_) root_->SetHost(nullptr, nullptr);
+}
+
+win::Hwnd SkinnedWindow::Create(win::Hwnd owner, const std::string& title,
+                                const WindowOptions& options) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        spdlog::error("skinned window {}: no QApplication", title);
+        return 0;
+    }
+    if (hwnd_ != 0) return hwnd_;
+    static bool screenSet = false;
+    if (!screenSet && QGuiApplication::platformName() != "offscreen" &&
+        QGuiApplication::primaryScreen()) {
+        const QSize s = QGuiApplication::primaryScreen()->size();
+        win::SetScreenSize({s.width(), s.height()});
+    }
+    screenSet = true;
+    const std::string folder = GetSkinFolder();
+    resources_.SetFolder(folder.empty() ? SkinResources::DefaultFolder() : folder);
+    resources_.SetZip(GetZipFile());
+    perPixel_ = options.layered;
+
+    win::WindowSpec spec;
+    spec.class_name = GetWindowClassName();
+    spec.title = title;
+    (options.child ? spec.parent : spec.owner) = owner;
+    spec.visible = false;
+    spec.topmost = options.topmost;
+    spec.rect = options.rect;
+    const win::Hwnd h = win::CreateWindow(spec, this);
+    if (h == 0) {
+        spdlog::error("skinned window {}: creation failed (skin {})", title, GetSkinFile());
+        hwnd_ = 0;
+        return 0;
+    }
+    RegisterWindow(this);
+    if (options.rect.width <= 0 || options.rect.height <= 0)
+        win::MoveWindow(h, {options.rect.x, options.rect.y, size_.width(), size_.height()});
+    else
+        SyncGeometry();
+    if (options.visible) ShowWindow(true);
+    return h;
+}
+
+win::Lresult SkinnedWindow::Handle(win::Message& m) {
+    for (auto& f : filters_) {
+        win::Lresult r = 0;
+        if (f(m, r)) return r;
+    }
+    return HandleMessage(m);
+}
+
+win::Lresult SkinnedWindow::HandleMessage(win::Message& m) {
+    switch (m.id) {
+        case win::kWmCreate: {
+            hwnd_ = m.hwnd;
+            std::string error;
+            if (!BuildSkin(&error)) {
+                spdlog::error("skin {} failed to load: {}", GetSkinFile(), error);
+                hwnd_ = 0;
+                return -1;
+            }
+            InitWindow();
+            return 0;
+        }
+        case win::kWmShowWindow:
+            if (widget_) {
+                widget_->setVisible(m.wparam != 0);
+                if (m.wparam != 0) RaiseWindow(this);
+            }
+            if (m.wparam != 0 && !inited_) {
+                inited_ = true;
+                SendNotify(root_.get(), kNotifyWindowInit);
+            }
+            return 0;
+        case win::kWmWindowPosChanged:
+            SyncGeometry();
+            return 0;
+        case win::kWmSetText:
+            if (widget_) widget_->setWindowTitle(QString::fromStdString(GetTitle()));
+            return 0;
+        case win::kWmEnable:
+            if (widget_) widget_->setEnabled(m.wparam != 0);
+            return 0;
+        case win::kWmTimer: {
+            bool handled = false;
+            const win::Lresult r = HandleCustomMessage(m, handled);
+            if (!handled) OnTimer(m.wparam);
+            return r;
+        }
+        default: {
+            bool handled = false;
+            const win::Lresult r = HandleCustomMessage(m, handled);
+            return handled ? r : win::DefWindowProc(m);
+        }
+    }
+}
+
+win::Lresult SkinnedWindow::HandleCustomMessage(win::Message&, bool& handled) {
+    handled = false;
+    return 0;
+}
+
+void SkinnedWindow::OnFinalMessage(win::Hwnd) {
+    hwnd_ = 0;
+    UnregisterWindow(this);
+    if (widget_) {
+        widget_->hide();
+        widget_->Detach();
+        widget_.release()->deleteLater();
+    }
+}
+
+bool SkinnedWindow::BuildSkin(std::string* error) {
+    SkinBuilder builder(resources_, [this](const std::string& cls) { return CreateControl(cls); });
+    info_ = SkinWindowInfo{};
+    root_ = builder.BuildFile(GetSkinFile(), &info_, error);
+    if (!root_) return false;
+    ApplyWindowAttributes();
+    if (!widget_) widget_ = std::make_unique<SkinWidget>(this);
+    root_->SetHost(this, nullptr);
+    Layout();
+    return true;
+}
+
+bool SkinnedWindow::LoadSkin(const std::string& file, std::string* error) {
+    SkinBuilder builder(resources_, [this](const std::string& cls) { return CreateControl(cls); });
+    SkinWindowInfo info;
+    auto root = builder.BuildFile(file, &info, error);
+    if (!root) return false;
+    focus_ = hot_ = pushed_ = nullptr;
+    if (root_) {
+        root_->SetHost(nullptr, nullptr);
+        graveyard_.push_back(std::move(root_));
+    }
+    info_ = std::move(info);
+    root_ = std::move(root);
+    ApplyWindowAttributes();
+    root_->SetHost(this, nullptr);
+    Layout();
+    Invalidate();
+    return true;
+}
+
+void SkinnedWindow::ApplyWindowAttributes() {
+    auto attr = [&](const char* n) {
+        auto it = info_.attrs.find(n);
+        return it == info_.attrs.end() ? std::string() : it->second;
+    };
+    size_ = ParseSize(attr("size"));
+    roundCorner_ = ParseSize(attr("roundcorner"));
+    if (!attr("alpha").empty()) alpha_ = std::clamp(ParseInt(attr("alpha"), 255), 0, 255);
+    if (ParseBool(attr("layered")) || ParseBool(attr("bktrans"))) perPixel_ = true;
+    if (!attr("colorkey").empty()) colourKey_ = ParseColour(attr("colorkey"));
+}
+
+void SkinnedWindow::SyncGeometry() {
+    if (!widget_ || hwnd_ == 0) return;
+    const auto info = win::GetWindowInfo(hwnd_);
+    if (!info) return;
+    const bool wasTop = widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (wasTop != info->topmost) {
+        const bool shown = widget_->isVisible();
+        widget_->setWindowFlag(Qt::WindowStaysOnTopHint, info->topmost);
+        if (shown) widget_->show();
+    }
+    if (info->topmost) RaiseWindow(this);
+    widget_->setGeometry(info->rect.x, info->rect.y, info->rect.width, info->rect.height);
+    Layout();
+    UpdateMask();
+}
+
+void SkinnedWindow::UpdateMask() {
+    if (!widget_) return;
+    const QSize s = widget_->size();
+    if (roundCorner_.width() > 0 && roundCorner_.height() > 0 && !s.isEmpty()) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(0, 0, s.width(), s.height()), roundCorner_.width() / 2.0,
+                            roundCorner_.height() / 2.0);
+        widget_->setMask(QRegion(path.toFillPolygon().toPolygon()));
+    } else {
+        widget_->clearMask();
+    }
+    widget_->setAttribute(Qt::WA_TranslucentBackground, perPixel_ || colourKey_.has_value());
+}
+
+void SkinnedWindow::Layout() {
+    if (!root_ || inLayout_) return;
+    inLayout_ = true;
+    QSize s = widget_ ? widget_->size() : size_;
+    if (hwnd_) {
+        if (auto info = win::GetWindowInfo(hwnd_); info && info->rect.width > 0)
+            s = QSize(info->rect.width, info->rect.height);
+    }
+    if (s.isEmpty()) s = size_;
+    root_->SetPos(QRect(QPoint(0, 0), s));
+    inLayout_ = false;
+}
+
+int SkinnedWindow::ShowModal() {
+    const win::Hwnd h = hwnd_;
+    if (h == 0) return -1;
+    RaiseWindow(this);
+    const int result = win::RunModal(h);
+    // As a modal dialog ends, its window goes (this object may go with it).
+    if (win::IsWindow(h)) win::DestroyWindow(h);
+    return result;
+}
+
+void SkinnedWindow::Close(int result) {
+    if (hwnd_ == 0) return;
+    if (win::IsModal(hwnd_)) win::EndModal(hwnd_, result);
+    win::PostMessage(hwnd_, win::kWmClose, static_cast<win::Wparam>(result));
+}
+
+void SkinnedWindow::ShowWindow(bool show) {
+    if (hwnd_) win::ShowWindow(hwnd_, show);
+}
+
+bool SkinnedWindow::IsVisible() const { return hwnd_ != 0 && win::IsWindowVisible(hwnd_); }
+
+win::Rect SkinnedWindow::GetRect() const {
+    if (hwnd_ == 0) return {};
+    const auto info = win::GetWindowInfo(hwnd_);
+    return info ? info->rect : win::Rect{};
+}
+
+void SkinnedWindow::CenterWindow() {
+    if (hwnd_ == 0) return;
+    const win::Rect r = GetRect();
+    win::Rect area{0, 0, win::ScreenSize().width, win::ScreenSize().height};
+    const win::Hwnd owner = win::GetOwner(hwnd_);
+    if (owner != 0 && win::IsWindowVisible(owner))
+        if (auto oi = win::GetWindowInfo(owner)) area = oi->rect;
+    win::MoveWindow(hwnd_, {area.x + (area.width - r.width) / 2,
+                            area.y + (area.height - r.height) / 2, r.width, r.height});
+}
+
+void SkinnedWindow::MoveWindow(int x, int y) {
+    const win::Rect r = GetRect();
+    if (hwnd_) win::MoveWindow(hwnd_, {x, y, r.width, r.height});
+}
+
+void SkinnedWindow::ResizeClient(int w, int h) {
+    const win::Rect r = GetRect();
+    if (hwnd_) win::MoveWindow(hwnd_, {r.x, r.y, w, h});
+}
+
+void SkinnedWindow::SetTopmost(bool topmost) {
+    if (hwnd_) win::SetTopmost(hwnd_, topmost);
+}
+
+bool SkinnedWindow::IsTopmost() const {
+    if (hwnd_ == 0) return false;
+    const auto info = win::GetWindowInfo(hwnd_);
+    return info && info->topmost;
+}
+
+std::string SkinnedWindow::GetTitle() const { return hwnd_ ? win::GetWindowText(hwnd_) : ""; }
+
+Control* SkinnedWindow::FindControl(const std::string& name) const {
+    return root_ ? root_->FindControl(name) : nullptr;
+}
+
+Control* SkinnedWindow::FindControlAt(QPoint pt) const {
+    if (!root_) return nullptr;
+    // An open combo box lies over everything else.
+    Control* found = nullptr;
+    root_->ForEach([&](Control* c) {
+        auto* combo = dynamic_cast<Combo*>(c);
+        if (!found && combo && combo->IsDropped() && combo->IsShown())
+            found = combo->FindControlAt(pt);
+    });
+    return found ? found : root_->FindControlAt(pt);
+}
+
+QRect SkinnedWindow::GetCaptionRect() const {
+    auto it = info_.attrs.find("caption");
+    if (it == info_.attrs.end()) return QRect();
+    const Quad q = ParseQuad(it->second);
+    const QSize s = root_ ? root_->GetPos().size() : size_;
+    return QRect(QPoint(q.l, q.t), QPoint(s.width() - q.r - 1, q.b - 1));
+}
+
+HitArea SkinnedWindow::HitTest(QPoint pt) {
+    if (!GetCaptionRect().contains(pt)) return HitArea::kClient;
+    Control* c = FindControlAt(pt);
+    if (c && (dynamic_cast<Button*>(c) || dynamic_cast<Edit*>(c) || dynamic_cast<Progress*>(c) ||
+              dynamic_cast<Combo*>(c) || dynamic_cast<ListContainerElement*>(c) ||
+              dynamic_cast<WndHost*>(c)))
+        return HitArea::kClient;
+    return HitArea::kCaption;
+}
+
+void SkinnedWindow::SetLayeredAlpha(int alpha) {
+    alpha_ = std::clamp(alpha, 0, 255);
+    if (widget_) {
+        widget_->setWindowOpacity(alpha_ / 255.0);
+        // Alpha 0 lets input through to the windows below.
+        const bool through = alpha_ == 0;
+        if (widget_->windowFlags().testFlag(Qt::WindowTransparentForInput) != through) {
+            const bool shown = widget_->isVisible();
+            widget_->setWindowFlag(Qt::WindowTransparentForInput, through);
+            if (shown) widget_->show();
+        }
+        widget_->setAttribute(Qt::WA_TransparentForMouseEvents, through);
+    }
+    Invalidate();
+}
+
+void SkinnedWindow::SetColourKey(std::optional<QColor> key) {
+    colourKey_ = key;
+    UpdateMask();
+    Invalidate();
+}
+
+void SkinnedWindow::SetPerPixelAlpha(bool on) {
+    perPixel_ = on;
+    UpdateMask();
+    Invalidate();
+}
+
+bool SkinnedWindow::IsClickThrough(QPoint pt) {
+    if (alpha_ == 0) return true;
+    if (!colourKey_ && !perPixel_ && roundCorner_.isEmpty()) return false;
+    // Constant alpha above 0 takes clicks however faint; only the pixels'
+    // own transparency lets them through.
+    const QImage img = RenderContent();
+    if (!img.valid(pt)) return true;
+    const QRgb px = img.pixel(pt);
+    return qAlpha(px) == 0;
+}
+
+QImage SkinnedWindow::Render() {
+    QImage img = RenderContent();
+    if (alpha_ < 255 && !img.isNull()) {
+        QImage faded(img.size(), QImage::Format_ARGB32_Premultiplied);
+        faded.fill(Qt::transparent);
+        QPainter p(&faded);
+        p.setOpacity(alpha_ / 255.0);
+        p.drawImage(0, 0, img);
+        p.end();
+        img = faded;
+    }
+    return img;
+}
+
+QImage SkinnedWindow::RenderContent() {
+    Layout();
+    const QSize s = root_ ? root_->GetPos().size() : size_;
+    if (s.isEmpty()) return QImage();
+    QImage img(s, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        if (root_) root_->Paint(p, img.rect());
+        if (roundCorner_.width() > 0 && roundCorner_.height() > 0) {
+            QPainterPath outside;
+            outside.addRect(QRectF(img.rect()));
+            QPainterPath inside;
+            inside.addRoundedRect(QRectF(img.rect()), roundCorner_.width() / 2.0,
+                                  roundCorner_.height() / 2.0);
+            p.setCompositionMode(QPainter::CompositionMode_Clear);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.fillPath(outside.subtracted(inside), Qt::transparent);
+        }
+    }
+    if (colourKey_) {
+        const QRgb key = colourKey_->rgb() & 0xffffff;
+        for (int y = 0; y < img.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(line[x]) == 255 && (line[x] & 0xffffff) == key) line[x] = 0;
+        }
+    }
+    return img;
+}
+
+void SkinnedWindow::PaintTo(QPainter& p, const QRect& clip) {
+    if (perPixel_ || colourKey_ || alpha_ < 255 || !roundCorner_.isEmpty()) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, Render());
+        return;
+    }
+    if (root_) root_->Paint(p, clip);
+}
+
+QWidget* SkinnedWindow::Widget() const { return widget_.get(); }
+QWidget* SkinnedWindow::HostWidget() const { return widget_.get(); }
+
+void SkinnedWindow::AddMessageFilter(MessageFilter filter) {
+    filters_.push_back(std::move(filter));
+}
+
+void SkinnedWindow::SendNotify(Control* sender, const std::string& type, std::uintptr_t wparam,
+                               std::intptr_t lparam) {
+    NotifyMsg msg;
+    msg.type = type;
+    msg.sender = sender;
+    if (sender) {
+        msg.senderName = sender->GetName();
+        msg.senderType = sender->GetClass();
+    }
+    msg.wparam = wparam;
+    msg.lparam = lparam;
+    Notify(msg);
+}
+
+QFont SkinnedWindow::GetFont(int id) const {
+    auto it = info_.fonts.find(id);
+    if (it == info_.fonts.end()) it = info_.fonts.find(info_.defaultFont);
+    if (it != info_.fonts.end()) return it->second;
+    QFont f;
+    f.setFamilies(
+        {QString("Microsoft YaHei"), QString("WenQuanYi Micro Hei"), QString("sans-serif")});
+    f.setPixelSize(12);
+    return f;
+}
+
+const QImage* SkinnedWindow::GetImage(const std::string& file) {
+    if (file.empty()) return nullptr;
+    auto it = images_.find(file);
+    if (it != images_.end()) return it->second.get();
+    QByteArray bytes;
+    std::unique_ptr<QImage> img;
+    std::string error;
+    if (resources_.Read(file, &bytes, &error)) {
+        QImage decoded;
+        if (gfx::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                             static_cast<std::size_t>(bytes.size()), &decoded, &error))
+            img = std::make_unique<QImage>(decoded);
+    }
+    if (!img) spdlog::warn("skin image {}: {}", file, error);
+    // A missing picture is remembered too, so it is not read again at every paint.
+    const QImage* out = img.get();
+    images_[file] = std::move(img);
+    return out;
+}
+
+void SkinnedWindow::Invalidate() {
+    if (widget_) widget_->update();
+}
+
+void SkinnedWindow::NeedLayout() { Layout(); }
+
+void SkinnedWindow::SetFocus(Control* control) {
+    if (focus_ == control) return;
+    Control* old = focus_;
+    focus_ = control;
+    if (old) old->Event({ControlEvent::kKillFocus, QPoint()});
+    if (focus_) focus_->Event({ControlEvent::kSetFocus, QPoint()});
+}
+
+void SkinnedWindow::ControlRemoved(Control* control) {
+    if (hot_ == control) hot_ = nullptr;
+    if (pushed_ == control) pushed_ = nullptr;
+    if (focus_ == control) focus_ = nullptr;
+}
+
+void SkinnedWindow::DeferDelete(std::unique_ptr<Control> control) {
+    graveyard_.push_back(std::move(control));
+    // Without a widget the removed controls wait for the window's end.
+    if (widget_) QTimer::singleShot(0, widget_.get(), [this] { graveyard_.clear(); });
+}
+
+void SkinnedWindow::SetHot(Control* c) {
+    if (hot_ == c) return;
+    if (hot_) hot_->Event({ControlEvent::kMouseLeave, QPoint()});
+    hot_ = c;
+    if (hot_) hot_->Event({ControlEvent::kMouseEnter, QPoint()});
+}
+
+void SkinnedWindow::InputMouse(ControlEvent::Kind kind, QPoint pt) {
+    Layout();
+    const win::Rect r = GetRect();
+    const QPoint screen = pt + QPoint(r.x, r.y);
+    switch (kind) {
+        case ControlEvent::kMouseMove: {
+            if (dragging_) {
+                const QPoint d = screen - dragStart_;
+                if (hwnd_)
+                    win::MoveWindow(hwnd_, {dragRect_.x + d.x(), dragRect_.y + d.y(),
+                                            dragRect_.width, dragRect_.height});
+                return;
+            }
+            if (OnMouseMove(pt)) return;
+            if (pushed_) pushed_->Event({ControlEvent::kMouseMove, pt});
+            Control* c = FindControlAt(pt);
+            SetHot(c && c->IsEnabled() ? c : nullptr);
+            return;
+        }
+        case ControlEvent::kMouseLeave:
+            SetHot(nullptr);
+            return;
+        case ControlEvent::kMouseDown:
+        case ControlEvent::kDoubleClick: {
+            if (kind == ControlEvent::kDoubleClick ? OnLButtonDblClk(pt) : OnLButtonDown(pt))
+                return;
+            Control* c = FindControlAt(pt);
+            // A press anywhere but on an open combo box closes it.
+            root_->ForEach([&](Control* x) {
+                auto* combo = dynamic_cast<Combo*>(x);
+                if (combo && combo->IsDropped() && c != combo && (!c || c->GetParent() != combo))
+                    combo->SetDropped(false);
+            });
+            if (HitTest(pt) == HitArea::kCaption) {
+                dragging_ = true;
+                dragStart_ = screen;
+                dragRect_ = r;
+                return;
+            }
+            SetFocus(c && c->WantsFocus() ? c : nullptr);
+            if (c && c->IsEnabled()) {
+                pushed_ = c;
+                c->Event({kind, pt});
+            }
+            return;
+        }
+        case ControlEvent::kMouseUp: {
+            if (dragging_) {
+                dragging_ = false;
+                return;
+            }
+            if (OnLButtonUp(pt)) return;
+            Control* c = pushed_;
+            pushed_ = nullptr;
+            if (c) c->Event({ControlEvent::kMouseUp, pt});
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void SkinnedWindow::InputKey(int qtKey, const std::string& text) {
+    if (OnKeyDown(qtKey)) return;
+    if (!focus_) return;
+    ControlEvent key{ControlEvent::kKey, QPoint()};
+    key.key = qtKey;
+    if (focus_->Event(key)) return;
+    if (!text.empty() && static_cast<unsigned char>(text[0]) >= 0x20 && focus_) {
+        ControlEvent ch{ControlEvent::kChar, QPoint()};
+        ch.text = text;
+        focus_->Event(ch);
+    }
+}
+
+void SkinnedWindow::InputWheel(QPoint pt, int delta) {
+    for (Control* c = FindControlAt(pt); c; c = c->GetParent()) {
+        auto* box = c->AsContainer();
+        if (box && box->IsScrollable()) {
+            ControlEvent e{ControlEvent::kScroll, pt};
+            e.delta = delta;
+            box->Event(e);
+            return;
+        }
+    }
+}
+
+}  // namespace crest::ui

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/test_driver.h"
+#include "platform/ui/window_stack.h"
+#include "ui_app.h"
+
+namespace crest::ui {
+namespace {
+
+namespace t = crest::ui::testing;
+
+// The sample window with the overlay panel laid exactly over it.
+class LayeredWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::EnsureApp();
+        ASSERT_NE(below_.Create(0, "Below", {win::Rect{0, 0, 0, 0}, true}), 0u);
+        ASSERT_NE(over_.Create(0, "Over", {win::Rect{0, 0, 0, 0}, true}), 0u);
+        t::ProcessEvents();
+    }
+    test::RecordingWindow below_;
+    test::RecordingWindow over_{"sample/overlay.xml", "OverlayWnd"};
+};
+
+TEST_F(LayeredWindows, AlphaZeroLetsClicksThroughToTheWindowBelow) {
+    const QPoint okCentre = below_.FindControl("okBtn")->GetPos().center();
+    below_.log.clear();
+    over_.log.clear();
+
+    // Opaque: the overlay takes the click.
+    ASSERT_EQ(WindowsInZOrder().front(), &over_);
+    ASSERT_FALSE(over_.IsClickThrough(okCentre)) << std::hex << t::Grab(over_).pixel(okCentre);
+    ASSERT_TRUE(over_.IsVisible());
+    ASSERT_EQ(WindowAtScreenPoint(okCentre), &over_);
+    EXPECT_EQ(t::ClickScreen(okCentre), &over_);
+    EXPECT_EQ(over_.last.senderName, "panelBtn");
+    EXPECT_TRUE(below_.log.empty());
+
+    // Alpha 0: the click reaches the button below.
+    over_.SetLayeredAlpha(0);
+    EXPECT_TRUE(over_.Widget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(t::ClickScreen(okCentre), &below_);
+    EXPECT_EQ(below_.last.type, "click");
+    EXPECT_EQ(below_.last.senderName, "okBtn");
+
+    // A faint overlay (alpha 1) takes clicks again, and shows nearly nothing.
+    over_.SetLayeredAlpha(1);
+    EXPECT_EQ(t::ClickScreen(okCentre), &over_);
+    EXPECT_LE(qAlpha(t::Grab(over_).pixel(200, 150)), 1);
+
+    // Hidden windows take nothing.
+    over_.ShowWindow(false);
+    EXPECT_EQ(t::ClickScreen(okCentre), &below_);
+    EXPECT_EQ(t::ClickScreen(QPoint(1000, 1000)), nullptr);
+}
+
+TEST_F(LayeredWindows, ColourKeyAndPerPixelAlphaLetTransparentPixelsThrough) {
+    const QPoint okCentre = below_.FindControl("okBtn")->GetPos().center();
+    over_.SetColourKey(QColor(255, 0, 255));
+    EXPECT_EQ(qAlpha(t::Grab(over_).pixel(200, 150)), 0);
+    EXPECT_EQ(t::ClickScreen(okCentre), &below_);
+    over_.SetColourKey(std::nullopt);
+    EXPECT_EQ(t::ClickScreen(okCentre), &over_);
+
+    // The overlay's round corners are transparent, so its corner is not its own.
+    EXPECT_EQ(over_.GetRoundCorner(), QSize(20, 20));
+    const QImage img = t::Grab(over_);
+    EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(img.pixel(200, 150)), 255);
+    EXPECT_EQ(t::ClickScreen(QPoint(1, 1)), &below_);
+
+    over_.SetPerPixelAlpha(true);
+    over_.FindControl("panel")->SetAttribute("bkcolor", "#00000000");
+    EXPECT_TRUE(over_.IsClickThrough(QPoint(200, 150)));
+    over_.FindControl("panel")->SetAttribute("bkcolor", "#80000000");
+    EXPECT_FALSE(over_.IsClickThrough(QPoint(200, 150)));
+}
+
+TEST_F(LayeredWindows, TopmostWindowsStayAboveOthers) {
+    below_.SetTopmost(true);
+    EXPECT_TRUE(below_.IsTopmost());
+    EXPECT_TRUE(below_.Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const auto order = WindowsInZOrder();
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), &below_);
+    EXPECT_EQ(t::ClickScreen(QPoint(50, 55)), &below_);
+    below_.SetTopmost(false);
+    RaiseWindow(&over_);
+    EXPECT_EQ(t::ClickScreen(QPoint(50, 55)), &over_);
+}
+
+}  // namespace
+}  // namespace crest::ui
