@@ -1,0 +1,28 @@
+#pragma once
+// The view of the entities: how each class paints itself in a refresh pass,
+// how a tracker looks, and the mark pictures.
+
+#include <QImage>
+
+namespace crest::gfx {
+class Canvas;
+}
+
+namespace crest::ink {
+
+class CEntity;
+class IDrawBoard;
+class RectTracker;
+
+// Paints one entity on dc as its class paints in dmRefresh (the model steps,
+// tracker and rescaling, are done by the caller).
+void PaintEntity(CEntity& e, gfx::Canvas& dc, const IDrawBoard* board);
+
+// The hatched border and, with the resize style, the eight handles.
+void DrawTracker(const RectTracker& tracker, gfx::Canvas& dc);
+
+// The 20 x 20 picture of a mark (0 right, 1 wrong, 2 half right, else right),
+// red on white, as bitmap resources 160, 162 and 161 hold them.
+const QImage& MarkBitmap(int mark);
+
+}  // namespace crest::ink

@@ -1,0 +1,300 @@
+#include "drawing/board/entity_painter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
+#include <vector>
+
+#include "drawing/board/check.h"
+#include "drawing/board/circle.h"
+#include "drawing/board/cube.h"
+#include "drawing/board/fill.h"
+#include "drawing/board/image_entity.h"
+#include "drawing/board/line.h"
+#include "drawing/board/line_ex.h"
+#include "drawing/board/polygons.h"
+#include "drawing/board/rectangle.h"
+#include "drawing/board/text.h"
+#include "platform/gfx/canvas.h"
+#include "platform/text/codepage.h"
+#include "stroke_raster.h"
+
+namespace crest::ink {
+namespace {
+
+QRect ToQRect(const Rect& r) {
+    const Rect n = r.Normalized();
+    return QRect(n.left, n.top, n.Width(), n.Height());
+}
+
+// The outline of a GDI shape (right and bottom excluded) for a pen of width w.
+QRectF Inset(const QRect& r, int w) {
+    const double h = std::max(1, w) / 2.0;
+    return QRectF(r.x() + h, r.y() + h, r.width() - 2 * h, r.height() - 2 * h);
+}
+
+// The stroked classes' pen: a solid pen of the entity's width and colour, the
+// null brush, and the copy-pen or mask-pen raster operation. The copy pen
+// draws through the canvas; the mask pen (pen AND screen, a highlighter) is a
+// raster operation the canvas's shapes do not offer, so it paints with that
+// operation straight into the canvas's image.
+class GdiPen {
+  public:
+    GdiPen(gfx::Canvas& dc, const CEntity& e)
+        : dc_(dc),
+          oldPen_(dc.CurrentPen()),
+          oldBrush_(dc.CurrentBrush()),
+          pen_(gfx::Pen::Solid(std::max(1, e.m_nWidth), e.m_crColor)),
+          mask_(e.m_bMaskPen != 0) {
+        dc_.SelectPen(pen_);
+        dc_.SelectBrush(gfx::Brush::Null());
+        dc_.SetAntialias(false);
+    }
+    ~GdiPen() {
+        dc_.SelectPen(oldPen_);
+        dc_.SelectBrush(oldBrush_);
+        dc_.SetAntialias(true);
+    }
+    GdiPen(const GdiPen&) = delete;
+    GdiPen& operator=(const GdiPen&) = delete;
+
+    // Lines and strokes: drawn by the stroke rasteriser when the target is
+    // a 32-bit image (always, for a board), else through the canvas.
+    void Polyline(const std::vector<Point>& pts) {
+        if (pts.size() < 2) return;
+        if (CanRasterStrokes(dc_.Target())) {
+            const ColorRef c = pen_.colour;
+            RasterPolyline(dc_.Target(), pts.data(), pts.size(), pen_.width,
+                           qRgb(gfx::GetRValue(c), gfx::GetGValue(c), gfx::GetBValue(c)), mask_);
+            return;
+        }
+        std::vector<QPointF> f;
+        f.reserve(pts.size());
+        for (const Point& p : pts) f.emplace_back(p.x, p.y);
+        if (!mask_) return dc_.Polyline(f);
+        Masked([&](QPainter& p) { p.drawPolyline(f.data(), static_cast<int>(f.size())); });
+    }
+    void Rectangle(const QRect& r) {
+        if (!mask_) return dc_.Rectangle(r);
+        Masked([&](QPainter& p) { p.drawRect(Inset(r, pen_.width)); });
+    }
+    void RoundRect(const QRect& r, int rx, int ry) {
+        if (!mask_) return dc_.RoundRect(r, rx, ry);
+        Masked([&](QPainter& p) { p.drawRoundedRect(Inset(r, pen_.width), rx / 2.0, ry / 2.0); });
+    }
+    void Ellipse(const QRect& r) {
+        if (!mask_) return dc_.Ellipse(r);
+        Masked([&](QPainter& p) { p.drawEllipse(Inset(r, pen_.width)); });
+    }
+
+  private:
+    template <class F>
+    void Masked(F&& draw) {
+        QImage& target = dc_.Target();
+        if (target.isNull()) return;
+        QPainter p(&target);
+        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        p.setPen(pen_.ToQPen());
+        p.setBrush(Qt::NoBrush);
+        draw(p);
+    }
+
+    gfx::Canvas& dc_;
+    gfx::Pen oldPen_;
+    gfx::Brush oldBrush_;
+    gfx::Pen pen_;
+    bool mask_;
+};
+
+class Painter final : public EntityVisitor {
+  public:
+    Painter(gfx::Canvas& dc, const IDrawBoard* board)
+        : dc_(dc), pageMode_(board != nullptr && board->PageMode()) {}
+
+    void Visit(CLine& e) override {
+        GdiPen pen(dc_, e);
+        const int y1 = pageMode_ ? e.ShiftedY(e.m_pt1.y) : e.m_pt1.y;
+        const int y2 = pageMode_ ? e.ShiftedY(e.m_pt2.y) : e.m_pt2.y;
+        pen.Polyline({{e.m_pt1.x, y1}, {e.m_pt2.x, y2}});
+    }
+
+    void Visit(CLineEx& e) override {
+        if (e.m_points.size() < 2) return;
+        GdiPen pen(dc_, e);
+        if (pageMode_) {
+            strokePoints_.clear();
+            strokePoints_.reserve(e.m_points.size());
+            for (const Point& p : e.m_points) strokePoints_.push_back({p.x, e.ShiftedY(p.y)});
+            pen.Polyline(strokePoints_);
+        } else {
+            pen.Polyline(e.m_points);
+        }
+    }
+
+    void Visit(CCheck& e) override {
+        const QImage& mark = MarkBitmap(e.m_nMark);
+        const int w = mark.width(), h = mark.height();
+        const QRect at(e.m_ptPos.x, e.m_ptPos.y, w, h);
+        QImage work = dc_.Target().copy(at).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        gfx::Canvas workDc(&work);
+        if (e.m_bMaskPen)
+            workDc.BitBlt(QRect(0, 0, w, h), mark, QPoint(0, 0), gfx::RasterOp::kSrcAnd);
+        else
+            workDc.TransparentBlt(QRect(0, 0, w, h), mark, QRect(0, 0, w, h), 0xFFFFFF);
+        dc_.StretchBlt(QRect(e.m_ptPos.x, e.m_ptPos.y, e.m_nSize, e.m_nSize), work, QRect(),
+                       gfx::RasterOp::kSrcCopy, false);
+    }
+
+    void Visit(CRectangle& e) override {
+        GdiPen pen(dc_, e);
+        const QRect r = ToQRect(Shifted(e.BoardBounds(), pageMode_, e));
+        if (e.m_ptCorner == Point{})
+            pen.Rectangle(r);
+        else
+            pen.RoundRect(r, e.m_ptCorner.x, e.m_ptCorner.y);
+    }
+
+    void Visit(CText& e) override {
+        const gfx::Font oldFont = dc_.CurrentFont();
+        dc_.SelectFont(FontOf(e.m_lf));
+        dc_.SetBkMode(true);
+        dc_.SetTextColor(e.m_crColor);
+        QRect r = ToQRect(Shifted(e.BoardBounds(), pageMode_, e));
+        dc_.DrawText(e.m_strText, &r, CText::kTextFlags);
+        dc_.SelectFont(oldFont);
+        dc_.SetBkMode(false);
+    }
+
+    void Visit(CCircle& e) override {
+        GdiPen pen(dc_, e);
+        pen.Ellipse(ToQRect(Shifted(e.BoardBounds(), pageMode_, e)));
+    }
+
+    void Visit(CImageEntity& e) override {
+        e.m_pViewer->Render(&dc_, e.m_pt1.x, e.ShiftedY(e.m_pt1.y), e.m_pt2.x - e.m_pt1.x,
+                            e.m_pt2.y - e.m_pt1.y);
+    }
+
+    void Visit(CFill& e) override {
+        const Rect r = Shifted(e.BoardBounds(), true, e);
+        dc_.FillSolid(QRect(r.left, r.top, r.Width(), r.Height()), e.m_crBlock);
+    }
+
+    void Visit(CCube& e) override {
+        const float x1 = e.m_pt1.x, y1 = e.m_pt1.y + e.m_fShiftY;
+        const float x2 = e.m_pt2.x, y2 = e.m_pt2.y + e.m_fShiftY;
+        const float d = CCube::kDepth * (x2 - x1);
+        const gfx::Pen oldPen = dc_.CurrentPen();
+        dc_.SetAntialias(true);
+        dc_.SelectPen(gfx::Pen::Solid(std::max(1, e.m_nWidth), e.m_crColor));
+        dc_.Polyline({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
+        dc_.Line({x1, y1}, {x1 + d, y1 - d});
+        dc_.Line({x1 + d, y1 - d}, {x2 + d, y1 - d});
+        dc_.Line({x2 + d, y1 - d}, {x2, y1});
+        dc_.Line({x2 + d, y1 - d}, {x2 + d, y2 - d});
+        dc_.Line({x2, y2}, {x2 + d, y2 - d});
+        gfx::Pen dotted = dc_.CurrentPen();
+        dotted.style = gfx::PenStyle::kDot;
+        dc_.SelectPen(dotted);
+        dc_.Line({x1, y2}, {x1 + d, y2 - d});
+        dc_.Line({x1 + d, y1 - d}, {x1 + d, y2 - d});
+        dc_.Line({x1 + d, y2 - d}, {x2 + d, y2 - d});
+        dc_.SelectPen(oldPen);
+    }
+
+    void Visit(CPolygons& e) override {
+        const std::size_t n = e.m_vertices.size();
+        if (n < 2) return;
+        const gfx::Pen oldPen = dc_.CurrentPen();
+        const gfx::Brush oldBrush = dc_.CurrentBrush();
+        dc_.SetAntialias(true);
+        dc_.SelectPen(gfx::Pen::Solid(std::max(1, e.m_nWidth), e.m_crColor));
+        dc_.SelectBrush(gfx::Brush::Null());
+        points_.clear();
+        for (const Point& p : e.m_vertices)
+            points_.emplace_back(p.x, static_cast<double>(p.y) + e.m_fShiftY);
+        if (n == 2)
+            dc_.Line(points_[0], points_[1]);
+        else
+            dc_.Polygon(points_);
+        dc_.SelectPen(oldPen);
+        dc_.SelectBrush(oldBrush);
+    }
+
+  private:
+    static Rect Shifted(const Rect& r, bool shift, const CEntity& e) {
+        if (!shift) return r;
+        return {r.left, e.ShiftedY(r.top), r.right, e.ShiftedY(r.bottom)};
+    }
+
+    static gfx::Font FontOf(const LogFont& lf) {
+        gfx::Font f;
+        if (!lf.lfFaceName.empty()) f.family = text::Utf16ToUtf8(lf.lfFaceName);
+        if (lf.lfHeight != 0) f.pixelSize = std::abs(lf.lfHeight);
+        f.bold = lf.lfWeight >= 600;
+        f.italic = lf.lfItalic != 0;
+        f.underline = lf.lfUnderline != 0;
+        return f;
+    }
+
+    gfx::Canvas& dc_;
+    bool pageMode_;
+    std::vector<QPointF> points_;
+    std::vector<Point> strokePoints_;
+};
+
+QImage MakeMark(int mark) {
+    QImage img(20, 20, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor(255, 0, 0), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    if (mark == CCheck::kWrong) {
+        p.drawLine(QPointF(4, 4), QPointF(15, 15));
+        p.drawLine(QPointF(15, 4), QPointF(4, 15));
+    } else {
+        p.drawLine(QPointF(3, 10), QPointF(8, 15));
+        p.drawLine(QPointF(8, 15), QPointF(17, 4));
+        if (mark == CCheck::kHalfRight) p.drawLine(QPointF(10, 6), QPointF(16, 12));
+    }
+    return img;
+}
+
+}  // namespace
+
+void PaintEntity(CEntity& e, gfx::Canvas& dc, const IDrawBoard* board) {
+    Painter painter(dc, board);
+    e.Accept(painter);
+}
+
+const QImage& MarkBitmap(int mark) {
+    static const QImage right = MakeMark(CCheck::kRight);
+    static const QImage wrong = MakeMark(CCheck::kWrong);
+    static const QImage half = MakeMark(CCheck::kHalfRight);
+    if (mark == CCheck::kWrong) return wrong;
+    if (mark == CCheck::kHalfRight) return half;
+    return right;
+}
+
+void DrawTracker(const RectTracker& tracker, gfx::Canvas& dc) {
+    QImage& target = dc.Target();
+    if (target.isNull()) return;
+    const Rect r = tracker.m_rect.Normalized();
+    const int hs = std::max(1, tracker.HandleSize());
+    QPainter p(&target);
+    // Hatched border just outside the rectangle.
+    QPainterPath band;
+    band.addRect(QRectF(r.left - hs, r.top - hs, r.Width() + 2 * hs, r.Height() + 2 * hs));
+    band.addRect(QRectF(r.left, r.top, r.Width(), r.Height()));
+    band.setFillRule(Qt::OddEvenFill);
+    p.fillPath(band, QBrush(Qt::black, Qt::BDiagPattern));
+    if (tracker.HasResizeHandles()) {
+        for (int h = RectTracker::kHitTopLeft; h <= RectTracker::kHitLeft; ++h) {
+            const Rect hr = tracker.HandleRect(h);
+            p.fillRect(QRect(hr.left, hr.top, hr.Width(), hr.Height()), Qt::black);
+        }
+    }
+}
+
+}  // namespace crest::ink
