@@ -1,0 +1,40 @@
+#include "platform_get.h"
+
+#include "common/http/http_service.h"
+#include "common/log/mask.h"
+#include "platform/text/codepage.h"
+#include "web_log.h"
+#include "webservices/web_client_context.h"
+
+namespace lectern {
+
+int PlatformGet(const std::string& url, const PlatformGetLog& log, std::string& body) {
+    const std::string& shown = log.logged_url.empty() ? url : log.logged_url;
+    if (!log.address.empty()) WebLogInfo(log.address + shown);
+    crest::http::HttpServiceSettings settings = GetWebHttpSettings();
+    // A URL that hides more than the masking finds also stands in the
+    // operation log's record in place of the real one.
+    const bool own_record = !log.logged_url.empty() && settings.log_failures;
+    if (own_record) settings.log_failures = false;
+    auto operation_log = settings.operation_log;
+    crest::http::CHttpService service(std::move(settings));
+    std::string ansi;
+    const int code = service.GetResponse(url, ansi);
+    if (code != crest::http::kHttpOk) {
+        if (own_record && operation_log) {
+            operation_log->Writef("dwError = %d (%s)", code,
+                                  crest::log::MaskSecrets(shown).c_str());
+        }
+        body.clear();
+        return code;
+    }
+    body = crest::text::AnsiToUtf8(ansi);
+    if (!log.answer.empty()) WebLogInfo(log.answer + body);
+    return code;
+}
+
+PlatformGetLog LabelledLog(const std::string& label) {
+    return {label + " address : ", label + " return : ", {}};
+}
+
+}  // namespace lectern
