@@ -1,0 +1,143 @@
+#include "common/dialogs/waiting_window.h"
+
+#include <QApplication>
+#include <QThread>
+#include <atomic>
+#include <exception>
+#include <thread>
+
+#include "common/dialogs/generic_waiting_wnd.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/modal.h"
+#include "platform/win/window.h"
+#include "waiting_box_state.h"
+
+namespace crest::dialogs {
+namespace {
+
+constexpr int kBoxWidth = 316;
+constexpr int kBoxHeight = 116;
+
+bool HaveGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+bool OnGuiThread() {
+    return HaveGui() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+void Settle(detail::WaitingBoxState& state, win::Hwnd hwnd) {
+    {
+        std::lock_guard lock(state.mutex);
+        state.settled = true;
+        state.hwnd = hwnd;
+        if (hwnd == 0) state.closed = true;
+    }
+    state.settled_changed.notify_all();
+}
+
+// Makes and shows the box on the GUI thread, unless its ticket closed it
+// first. With `modeless` it disables its owner itself; a modal loop does
+// that for the other kind.
+void OpenBox(const std::shared_ptr<detail::WaitingBoxState>& state, win::Hwnd parent,
+             const std::string& message, const WaitingOptions& options, bool modeless) {
+    {
+        std::lock_guard lock(state->mutex);
+        if (state->closed) {
+            state->settled = true;
+            state->settled_changed.notify_all();
+            return;
+        }
+    }
+    auto box = std::make_unique<CGenericWaitingWnd>(message, options, state);
+    ui::WindowOptions place;
+    place.rect = {0, 0, kBoxWidth, kBoxHeight};
+    place.topmost = options.topmost;
+    const win::Hwnd hwnd = box->Create(parent, options.title, place);
+    if (hwnd == 0) {
+        WriteLog(options.log, "GenericWaitingWnd：等待窗口创建失败");
+        Settle(*state, 0);
+        return;
+    }
+    box->OwnSelf();
+    CGenericWaitingWnd* shown = box.release();
+    bool closed_meanwhile = false;
+    {
+        std::lock_guard lock(state->mutex);
+        closed_meanwhile = state->closed;
+        state->settled = true;
+        if (!closed_meanwhile) state->hwnd = hwnd;
+    }
+    state->settled_changed.notify_all();
+    // Its ticket was closed while it was being made: it goes at once.
+    if (closed_meanwhile) {
+        win::DestroyWindow(hwnd);
+        return;
+    }
+    shown->CenterWindow();
+    if (modeless && parent != 0 && win::IsWindowEnabled(parent)) {
+        win::EnableWindow(parent, false);
+        shown->SetDisabledOwner(parent);
+    }
+    shown->ShowWindow(true);
+}
+
+WaitingTicket Open(win::Hwnd parent, const std::string& message, const WaitingOptions& options,
+                   bool modeless) {
+    WriteLog(options.log, "GenericWaitingWnd：" + message);
+    auto state = std::make_shared<detail::WaitingBoxState>();
+    WaitingTicket ticket(state);
+    if (!HaveGui()) {
+        Settle(*state, 0);
+        return ticket;
+    }
+    if (OnGuiThread()) {
+        OpenBox(state, parent, message, options, modeless);
+        return ticket;
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [state, parent, message, options] { OpenBox(state, parent, message, options, true); },
+        Qt::QueuedConnection);
+    std::unique_lock lock(state->mutex);
+    state->settled_changed.wait_for(lock, options.appear_timeout,
+                                    [&] { return state->settled || state->closed; });
+    return ticket;
+}
+
+}  // namespace
+
+WaitingTicket ShowWaitingWindow(win::Hwnd parent, const std::string& message,
+                                const WaitingOptions& options) {
+    return Open(parent, message, options, true);
+}
+
+void RunWithWaitingWindow(win::Hwnd parent, const std::string& message,
+                          const std::function<void()>& work, const WaitingOptions& options) {
+    if (!OnGuiThread()) {
+        WaitingTicket ticket = ShowWaitingWindow(parent, message, options);
+        work();  // the ticket closes the box however this ends
+        return;
+    }
+    WaitingTicket ticket = Open(parent, message, options, false);
+    std::atomic<bool> done{false};
+    std::exception_ptr error;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        ticket.Close();
+    });
+    if (const win::Hwnd box = ticket.hwnd(); box != 0) win::RunModal(box);
+    // The box went early (closed by its title, or never made): wait on,
+    // serving the GUI thread's events and messages meanwhile.
+    while (!done.load()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    worker.join();
+    if (error) std::rethrow_exception(error);
+}
+
+}  // namespace crest::dialogs
