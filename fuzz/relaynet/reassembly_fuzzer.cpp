@@ -1,0 +1,54 @@
+// Feeds outside bytes to the reassembly as one client would send them: the
+// input is cut into chunks (each led by a size byte) and every chunk passes
+// through the same path a received TCP chunk takes, registration included.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "relaynet/client_table.h"
+#include "relaynet/event_queue.h"
+#include "relaynet/reassembly.h"
+
+namespace {
+
+class NullLink final : public relaynet::ClientLink {
+  public:
+    bool Send(std::string) override { return true; }
+    void Close() override { closed = true; }
+    int socket_number() const override { return 3; }
+    bool closed = false;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    relaynet::ClientTable table(1, 4);
+    relaynet::EventQueue events;
+    relaynet::Reassembly reassembly(table, events, 4096);
+    auto link = std::make_shared<NullLink>();
+    auto other = std::make_shared<NullLink>();
+    {
+        std::lock_guard lock(table.mutex());
+        table.Attach(1, 0x0100007F, link);
+        table.Attach(2, 0x0200007F, other);
+    }
+    std::size_t at = 0;
+    while (at < size) {
+        const std::size_t chunk = 1 + data[at] % 64;
+        ++at;
+        const std::size_t take = chunk < size - at ? chunk : size - at;
+        // Alternate between two clients so registration clashes are reached.
+        relaynet::ReceiveEntry entry{(at & 1) ? 1u : 2u, relaynet::ReceiveEntry::Kind::kData,
+                                     std::string(reinterpret_cast<const char*>(data + at), take)};
+        reassembly.Process(entry);
+        at += take;
+    }
+    for (auto& event : events.TakeAll()) {
+        if (event.payload.size() > 4096) __builtin_trap();  // never more than the cap
+    }
+    relaynet::ReceiveEntry end{1, relaynet::ReceiveEntry::Kind::kClosedAbnormally, {}};
+    reassembly.Process(end);
+    return 0;
+}

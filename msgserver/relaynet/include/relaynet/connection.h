@@ -1,0 +1,66 @@
+#pragma once
+// One client connection on the server's io_context. Every operation of the
+// socket runs on the connection's strand; one receive is outstanding at any
+// time and the next is posted only after the bytes were handed on, so a
+// client's bytes arrive in order whichever worker runs the completion. The
+// socket is closed once, when the last completion has released the object.
+
+#include <utility>  // before Boost.Asio 1.74, whose awaitable.hpp misses it
+
+#include <atomic>
+#include <boost/asio.hpp>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "relaynet/client_link.h"
+
+namespace relaynet {
+
+class ConnectionOwner {
+  public:
+    virtual ~ConnectionOwner() = default;
+    virtual void OnReceived(std::uint64_t id, std::string bytes) = 0;
+    // Called once, after the last received bytes.
+    virtual void OnClosed(std::uint64_t id, bool normally) = 0;
+};
+
+class Connection final : public ClientLink, public std::enable_shared_from_this<Connection> {
+  public:
+    // `socket`'s executor must be a strand of its own.
+    Connection(boost::asio::ip::tcp::socket socket, std::uint64_t id, ConnectionOwner& owner,
+               std::size_t receive_size, std::size_t max_queued_bytes);
+
+    void StartReceive();
+    bool Send(std::string frame) override;
+    void Close() override;
+    int socket_number() const override { return socket_number_; }
+
+  private:
+    void ReceiveNext();
+    void OnReceive(const boost::system::error_code& error, std::size_t count);
+    void WriteNext();
+    void OnWritten(const boost::system::error_code& error);
+    void ShutDown();
+
+    boost::asio::ip::tcp::socket socket_;
+    const std::uint64_t id_;
+    ConnectionOwner& owner_;
+    const int socket_number_;
+    const std::size_t receive_size_;
+    const std::size_t max_queued_bytes_;
+    std::vector<char> receive_buffer_;  // allocated when the first receive is posted
+    std::atomic<bool> closed_by_server_{false};
+
+    std::mutex send_mutex_;  // guards the fields below
+    std::deque<std::string> send_queue_;
+    std::size_t queued_bytes_ = 0;
+    bool writing_ = false;
+    bool ended_ = false;
+    std::string writing_now_;  // the frames of the write in progress (strand only)
+};
+
+}  // namespace relaynet

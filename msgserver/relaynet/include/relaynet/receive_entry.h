@@ -1,0 +1,21 @@
+#pragma once
+// What the connections hand the reassembly thread, in arrival order per
+// connection: received bytes, and at last the end of the connection.
+
+#include <cstdint>
+#include <string>
+
+#include "relaynet/signalled_queue.h"
+
+namespace relaynet {
+
+struct ReceiveEntry {
+    enum class Kind : std::uint8_t { kData, kClosedNormally, kClosedAbnormally };
+    std::uint64_t id = 0;
+    Kind kind = Kind::kData;
+    std::string bytes;
+};
+
+using ReceiveQueue = SignalledQueue<ReceiveEntry>;
+
+}  // namespace relaynet

@@ -1,0 +1,101 @@
+#include "relaynet/reassembly.h"
+
+#include <optional>
+
+#include "common/frame/net_msg_head.h"
+#include "relaynet/registration_name.h"
+#include "relaynet/wire.h"
+
+namespace relaynet {
+namespace {
+
+constexpr std::string_view kHaveExit = "HAVEEXIT";
+
+std::span<const std::byte> AsBytes(const std::string& text) {
+    return std::as_bytes(std::span<const char>(text.data(), text.size()));
+}
+
+}  // namespace
+
+void Reassembly::Process(ReceiveEntry& entry) {
+    std::lock_guard lock(table_.mutex());
+    ClientSlot* slot = table_.FindById(entry.id);
+    if (slot == nullptr) return;  // the slot is gone: its bytes are dropped
+    if (entry.kind != ReceiveEntry::Kind::kData) {
+        Closed(*slot, entry.kind == ReceiveEntry::Kind::kClosedNormally);
+        return;
+    }
+    if (slot->closing) return;
+    slot->pending.Append(AsBytes(entry.bytes));
+    Cut(*slot);
+}
+
+void Reassembly::Cut(ClientSlot& slot) {
+    // Every whole frame is cut in arrival order; a partial one stays pending.
+    while (!slot.pending.empty()) {
+        const auto bytes = slot.pending.view();
+        const CutResult cut = CutFrame(bytes, max_payload_);
+        switch (cut.status) {
+            case CutStatus::kNeedMore:
+                return;
+            case CutStatus::kBadHeader:
+                slot.pending.Clear();
+                return;
+            case CutStatus::kTooLong:
+                // Such a frame can never complete: end the connection rather
+                // than keep a client whose every later byte would be lost.
+                slot.pending.Clear();
+                slot.closing = true;
+                if (slot.link) slot.link->Close();
+                return;
+            case CutStatus::kFrame:
+                break;
+        }
+        NetEvent event;
+        event.sender = slot.id;
+        event.length = cut.length;
+        event.flow = cut.flow;
+        event.kind = cut.kind;
+        const auto payload = bytes.subspan(crest::frame::kHeadSize, cut.length);
+        event.payload.assign(reinterpret_cast<const char*>(payload.data()), payload.size());
+        slot.pending.Consume(cut.frame_size);
+        Deliver(slot, std::move(event));
+    }
+}
+
+bool Reassembly::Deliver(ClientSlot& slot, NetEvent event) {
+    if (!slot.registered) {
+        if (std::optional<std::string> name = RegistrationName(event.payload)) {
+            if (table_.Register(slot, *name) == ClientTable::Registration::kRefused) {
+                if (slot.link) {
+                    if (auto frame = BuildTextFrame(kHaveExit, max_payload_))
+                        slot.link->Send(std::move(*frame));
+                }
+                return false;
+            }
+            // The connect event reports the name in full, the slot keeps 50.
+            NetEvent registered = MakeNameEvent(kRegistered, *name);
+            registered.sender = slot.id;
+            registered.flow = event.flow;
+            events_.Push(std::move(registered));
+            return true;
+        }
+    }
+    events_.Push(std::move(event));
+    return true;
+}
+
+void Reassembly::Closed(ClientSlot& slot, bool normally) {
+    // A client the server closed (an oversize frame, a stop) ended abnormally.
+    if (normally && !slot.closing) {
+        if (slot.registered) {
+            NetEvent event = MakeNameEvent(kNormalDisconnect, slot.name);
+            events_.Push(std::move(event));
+        }
+    } else if (!slot.name.empty()) {
+        events_.Push(MakeNameEvent(kAbnormalDisconnect, slot.name));
+    }
+    table_.Detach(slot);
+}
+
+}  // namespace relaynet
