@@ -1,6 +1,7 @@
 #include "gatepass/login_session.h"
 
 #include "gatepass/cls_reg_edit.h"
+#include "gatepass/constant_time.h"
 #include "gatepass/mac_addr_helper.h"
 #include "gatepass/md5_helper.h"
 
@@ -127,7 +128,7 @@ bool LoginSession::LoginWithPassPhrase(const std::string& typed, std::string* er
         RegValue value =
             registry.GetKeyValueCR(std::string("HKEY_LOCAL_MACHINE\\") + kLoginKeyPath, "LoginPwd");
         const std::string* text = std::get_if<std::string>(&value);
-        if (text == nullptr || *text != typed) return false;
+        if (text == nullptr || !ConstantTimeEquals(*text, typed)) return false;
         state_.SetLoginSucceeded(true);
         return true;
     } catch (const std::exception& e) {

@@ -12,14 +12,17 @@ class ClosedWithoutLogin : public LoginWindowLauncher {
 };
 
 std::atomic<LoginWindowLauncher*> g_launcher{nullptr};
+std::atomic<LoginWindowLauncher*> g_default{nullptr};
 
 }  // namespace
 
 void SetLoginWindowLauncher(LoginWindowLauncher* launcher) { g_launcher = launcher; }
+void SetDefaultLoginWindowLauncher(LoginWindowLauncher* launcher) { g_default = launcher; }
 
 LoginWindowLauncher& CurrentLoginWindowLauncher() {
     static ClosedWithoutLogin closed;
     LoginWindowLauncher* launcher = g_launcher.load();
+    if (launcher == nullptr) launcher = g_default.load();
     return launcher != nullptr ? *launcher : closed;
 }
 

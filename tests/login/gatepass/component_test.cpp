@@ -252,9 +252,15 @@ TEST_F(OnlineUserTest, DoLoginClosedOrUnshowable) {
     EXPECT_NE(result.error().text.find("no screen for the login window"), std::string::npos)
         << result.error().text;
 
-    // Without a launcher of the host's, the window closes without a login.
+    // Without a launcher of the host's, the library's own login window is
+    // used; with no Qt application in this process it cannot be shown.
     set_launcher_(nullptr);
-    EXPECT_FALSE(DoLogin());
+    result =
+        crest::com::Call(*user_, "DoLogin", {Variant::RefI4(&type), Variant::RefString(&other)});
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().text.find("the login window needs the host's Qt application"),
+              std::string::npos)
+        << result.error().text;
 }
 
 TEST_F(OnlineUserTest, ExpiredTokenIsBroadcastOnceThroughTheComponent) {

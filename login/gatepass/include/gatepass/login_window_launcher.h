@@ -58,6 +58,9 @@ class LoginWindowLauncher {
 // use). nullptr restores the default.
 void SetLoginWindowLauncher(LoginWindowLauncher* launcher);
 LoginWindowLauncher& CurrentLoginWindowLauncher();
+// The launcher used when none is set (not owned): the component library puts
+// its login window here; nullptr restores "closes without login".
+void SetDefaultLoginWindowLauncher(LoginWindowLauncher* launcher);
 
 }  // namespace gatepass
 
