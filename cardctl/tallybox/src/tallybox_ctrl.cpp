@@ -1,6 +1,7 @@
 #include "tallybox/tallybox_ctrl.h"
 
 #include "platform/registry/registry.h"
+#include "platform/registry/settings.h"
 #include "platform/win/messaging.h"
 #include "tallybox/card_text.h"
 #include "tallybox/control_info.h"
@@ -14,12 +15,11 @@ using crest::com::Variant;
 
 std::chrono::milliseconds PollInterval() {
     using namespace crest::registry;
+    std::chrono::milliseconds interval(1000);
     Key key;
-    std::uint32_t value = 0;
-    if (Ok(OpenKey(Root::kLocalMachine, kSettingsKey, Access::kRead, &key)) &&
-        Ok(key.GetDword("PollIntervalMs", &value)) && value > 0)
-        return std::chrono::milliseconds(value);
-    return std::chrono::milliseconds(1000);
+    if (Ok(OpenKey(Root::kLocalMachine, kSettingsKey, Access::kRead, &key)))
+        ReadMilliseconds(key, "PollIntervalMs", &interval);
+    return interval;
 }
 
 TallyboxCtrl::TallyboxCtrl(std::chrono::milliseconds poll_interval)

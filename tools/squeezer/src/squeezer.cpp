@@ -1,8 +1,7 @@
 #include "squeezer/squeezer.h"
 
-#include <cstdint>
-
 #include "platform/registry/registry.h"
+#include "platform/registry/settings.h"
 #include "platform/text/codepage.h"
 #include "squeezer/base64.h"
 #include "squeezer/zlib_codec.h"
@@ -11,12 +10,11 @@ namespace squeezer {
 
 std::size_t MaxOutputBytes() {
     using namespace crest::registry;
+    std::size_t limit = kDefaultMaxOutputBytes;
     Key key;
-    std::uint32_t value = 0;
-    if (Ok(OpenKey(Root::kLocalMachine, kSettingsKey, Access::kRead, &key)) &&
-        Ok(key.GetDword("MaxOutputBytes", &value)) && value > 0)
-        return value;
-    return kDefaultMaxOutputBytes;
+    if (Ok(OpenKey(Root::kLocalMachine, kSettingsKey, Access::kRead, &key)))
+        ReadPositiveDword(key, "MaxOutputBytes", &limit);
+    return limit;
 }
 
 std::string ZipAndBase64(std::string_view text) {
