@@ -1,0 +1,47 @@
+#include "stall_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace patchpull_test {
+
+StallServer::StallServer() {
+    listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::listen(listen_fd_, 16);
+    socklen_t length = sizeof(address);
+    ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread(&StallServer::Serve, this);
+}
+
+StallServer::~StallServer() {
+    stop_ = true;
+    thread_.join();
+    ::close(listen_fd_);
+}
+
+void StallServer::Serve() {
+    std::vector<int> held;
+    while (!stop_) {
+        pollfd fd{listen_fd_, POLLIN, 0};
+        if (::poll(&fd, 1, 50) > 0) {
+            const int client = ::accept(listen_fd_, nullptr, nullptr);
+            if (client >= 0) {
+                held.push_back(client);
+                ++accepted_;
+            }
+        }
+    }
+    for (int client : held) ::close(client);
+}
+
+}  // namespace patchpull_test
