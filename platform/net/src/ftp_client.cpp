@@ -231,6 +231,10 @@ class Session {
     bool aborted_ = false;
 };
 
+// For requests without a body: libcurl hands the size lines of FTP's
+// "no body" requests to the write function, which must not be stdout.
+size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
+
 size_t AppendText(char* data, size_t size, size_t count, void* user) {
     static_cast<std::string*>(user)->append(data, size * count);
     return size * count;
@@ -423,6 +427,7 @@ FtpResult FtpClient::Size(const std::string& remote_path, std::uint64_t& size) c
     if (!session.handle()) return Fail(FtpStatus::kTransferFailed, "no libcurl handle");
     session.Prepare(session.Url(wire, false));
     curl_easy_setopt(session.handle(), CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(session.handle(), CURLOPT_WRITEFUNCTION, &DiscardBody);
     FtpResult result = session.Perform();
     if (!result) return result;
     curl_off_t length = -1;
@@ -497,6 +502,7 @@ FtpResult Command(const FtpAccount& account, const FtpSettings& settings, const 
     session.Prepare(session.Url(WirePath{}, true));
     curl_easy_setopt(session.handle(), CURLOPT_QUOTE, quote.get());
     curl_easy_setopt(session.handle(), CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(session.handle(), CURLOPT_WRITEFUNCTION, &DiscardBody);
     return session.Perform();
 }
 

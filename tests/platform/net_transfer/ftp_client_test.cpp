@@ -52,7 +52,9 @@ TEST_F(FtpClientTest, UploadsAndDownloadsBinaryFilesWithProgress) {
     EXPECT_EQ(last_done, bytes.size());
 
     std::uint64_t size = 0;
+    testing::internal::CaptureStdout();
     ASSERT_TRUE(client.Size("\\Teacher\\课件 1.bin", size));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // the size lines stay inside
     EXPECT_EQ(size, bytes.size());
 
     result = client.Download("Teacher/课件 1.bin", local_.File("out.bin"));
