@@ -53,9 +53,21 @@ fi
 port="$(sed -n 's/^listening on \([0-9]*\).*/\1/p' "$work/peer.out" | head -n1)"
 url="http://127.0.0.1:$port"
 echo "demo: platform peer at $url"
-# Until lectern reads the platform address from its settings, it takes it
-# from this variable.
+# lectern stores this address as its platform address (WebServiceIP and
+# WebServicePort) when it starts.
 export CRESTHALL_PLATFORM_URL="$url"
+
+# The login-server decoder stand-in that the demo platform's answers need,
+# registered with the component runtime before lectern starts.
+decoder="$bin/libcrmgrcenter_decoder.so"
+if [ -x "$bin/comhost" ] && [ -f "$decoder" ]; then
+    if ! "$bin/comhost" register "$decoder" >"$work/comhost.log" 2>&1; then
+        echo "demo: the login-server decoder could not be registered:" >&2
+        cat "$work/comhost.log" >&2
+    fi
+else
+    echo "demo: comhost or $decoder is not built; the login server cannot be decoded" >&2
+fi
 
 headless=0
 if [ -z "${DISPLAY:-}" ]; then

@@ -1,6 +1,7 @@
 #include "shell/comm_log.h"
 
 #include <spdlog/logger.h>
+#include <spdlog/spdlog.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 
 #include <cstdio>
@@ -29,8 +30,11 @@ bool CreateCommLogger(const std::string& log_dir, const crest::log::Clock& clock
     try {
         auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
             CommLogFileName(log_dir, clock.Now()), options.max_file_size, options.max_files, false);
-        logger = std::make_shared<spdlog::logger>("COM", std::move(sink));
+        logger = std::make_shared<spdlog::logger>(kCommLoggerName, std::move(sink));
         logger->set_level(spdlog::level::info);
+        // Registered by name, so the classroom hub's log sink finds it.
+        spdlog::drop(kCommLoggerName);
+        spdlog::register_logger(logger);
     } catch (const std::exception&) {
         logger.reset();
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <spdlog/logger.h>
+#include <spdlog/spdlog.h>
 
 #include <filesystem>
 
@@ -24,7 +25,8 @@ TEST_F(CommLogTest, FileCarriesTheStartDate) {
     EXPECT_EQ(lectern::CommLogFileName("/x", {2024, 3, 3}), "/x/Communicate-20240303.log");
     EXPECT_EQ(lectern::CommLogFileName("/x", {2024, 11, 30}), "/x/Communicate-20241130.log");
     ASSERT_TRUE(lectern::CreateCommLogger(dir_.path(), clock_));
-    EXPECT_EQ(lectern::CommLogger()->name(), "COM");
+    EXPECT_EQ(lectern::CommLogger()->name(), lectern::kCommLoggerName);
+    EXPECT_EQ(spdlog::get(lectern::kCommLoggerName), lectern::CommLogger());
     // Past midnight the run keeps its file.
     clock_.Set({2024, 3, 4, 0, 1, 0, 0});
     lectern::WriteCommLog("软件启动！", std::string(44, '~'));

@@ -21,7 +21,7 @@ class CommLogSink {
 
 // Writes to the spdlog logger registered under `logger_name` (looked up at
 // each line, so the shell may register it later); nothing while there is none.
-std::unique_ptr<CommLogSink> MakeSpdlogCommSink(std::string logger_name = "Communicate");
+std::unique_ptr<CommLogSink> MakeSpdlogCommSink(std::string logger_name = "COM");
 
 class CommLog {
   public:

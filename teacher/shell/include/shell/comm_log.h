@@ -17,6 +17,9 @@ class logger;
 
 namespace lectern {
 
+// The communication log's spdlog name; the classroom hub writes through it.
+inline constexpr const char* kCommLoggerName = "COM";
+
 struct CommLogOptions {
     std::size_t max_file_size = 5242880;  // 5 MiB, then the file is rotated
     std::size_t max_files = 100;          // rotated files kept

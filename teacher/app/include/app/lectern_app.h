@@ -1,0 +1,24 @@
+#pragma once
+// The teacher program from start to end: single instance, logs and crash
+// dumps, the firewall step, the waiting box, the leftover publishers, the
+// hidden host window, the key filter and the skin font, then the start-up
+// login and the first window, whose loop is the program's main loop.
+
+#include <string>
+
+namespace lectern {
+
+// Runs the program; the exit code of main. The main window's exit sequence
+// ends the process itself.
+int RunLectern(int argc, char** argv);
+
+// The registry value of the program key that holds the classroom server's
+// TCP port; 9520 when it is empty or not a port.
+inline constexpr const char* kClassroomPortValue = "TcpPort";
+int ClassroomTcpPort();
+// The value that holds the address the classroom server listens on; all
+// addresses ("0.0.0.0") when it is empty.
+inline constexpr const char* kClassroomListenValue = "TcpListenAddress";
+std::string ClassroomListenAddress();
+
+}  // namespace lectern

@@ -1,0 +1,132 @@
+#include "app/lectern_app.h"
+
+#include <glog/logging.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/browser_runtime.h"
+#include "app/host_dialog.h"
+#include "app/startup_flow.h"
+#include "app/window_startup_ui.h"
+#include "base/file_paths.h"
+#include "common/dialogs/prompt_window.h"
+#include "common/dialogs/waiting_window.h"
+#include "platform/proc/folders.h"
+#include "platform/proc/named_mutex.h"
+#include "platform/win/screen.h"
+#include "shell/comm_log.h"
+#include "shell/crash_dumps.h"
+#include "shell/keyboard_filter.h"
+#include "shell/log_folder.h"
+#include "shell/main_log.h"
+#include "shell/processes.h"
+#include "shell/registry_config.h"
+#include "shell/skin_font.h"
+#include "shell/startup_globals.h"
+#include "shell/startup_prompts.h"
+#include "webservices/web_client_context.h"
+
+namespace lectern {
+namespace {
+
+constexpr const char* kMutexName = "Lectern";
+
+void TakeScreenSize() {
+    if (QGuiApplication::platformName() != "offscreen" && QGuiApplication::primaryScreen()) {
+        const QSize size = QGuiApplication::primaryScreen()->size();
+        crest::win::SetScreenSize({size.width(), size.height()});
+    }
+    g_nScreenWidth = crest::win::ScreenSize().width;
+    g_nScreenHeight = crest::win::ScreenSize().height;
+}
+
+void SetupPathsAndLogs() {
+    g_strExeDir = GetExeDir();
+    g_strLogDir = GetLogDir();
+    CreateCommLogger(g_strLogDir);
+    GLog::GetInstance().Init(g_strLogDir);
+    WriteCommLog("软件启动！", std::string(44, '~'));
+    InstallCrashDumps(g_strLogDir);
+}
+
+void ShowAlreadyRunning(const std::vector<std::string>& args) {
+    const std::string working =
+        ReadRegString(crest::registry::Root::kLocalMachine, 0, kVersionKey, "Working");
+    crest::dialogs::ShowPromptWindow(0, AlreadyRunningText(working, args.size() >= 2), 1,
+                                     kPromptOkText, kPromptOkText, 3);
+}
+
+}  // namespace
+
+int ClassroomTcpPort() {
+    const std::string text =
+        ReadRegString(crest::registry::Root::kLocalMachine, 0, kLecternKey, kClassroomPortValue);
+    try {
+        std::size_t used = 0;
+        const int port = std::stoi(text, &used);
+        if (used == text.size() && port > 0 && port < 65536) return port;
+    } catch (const std::exception&) {
+    }
+    return 9520;
+}
+
+std::string ClassroomListenAddress() {
+    const std::string text =
+        ReadRegString(crest::registry::Root::kLocalMachine, 0, kLecternKey, kClassroomListenValue);
+    return text.empty() ? "0.0.0.0" : text;
+}
+
+int RunLectern(int argc, char** argv) {
+    int exit_code = 0;
+    if (!InitBrowserRuntime(argc, argv, &exit_code)) return exit_code;
+    const std::vector<std::string> args(argv, argv + argc);
+
+    QApplication app(argc, argv);
+    TakeScreenSize();
+
+    crest::proc::NamedMutex::Result held;
+    std::string mutex_error;
+    std::unique_ptr<crest::proc::NamedMutex> instance =
+        crest::proc::NamedMutex::TryAcquire(kMutexName, &held, &mutex_error);
+    if (held == crest::proc::NamedMutex::Result::kAlreadyHeld) {
+        ShowAlreadyRunning(args);
+        return 0;
+    }
+
+    SetupPathsAndLogs();
+    if (held == crest::proc::NamedMutex::Result::kError)
+        LOG(ERROR) << "Single-instance lock not taken (" << mutex_error << "); starting anyway";
+
+    AddProgramToFirewall();
+    SetWebHttpSettings(crest::http::HttpServiceSettings::Default());
+
+    WindowStartupUi::Options ui_options;
+    ui_options.main_window.start_classroom = true;
+    // Read when the main window opens: reading a key creates it, and the
+    // program key's defaults are written only for a key that is missing.
+    ui_options.main_window.tcp_port = 0;
+    ui_options.main_window.shut_down_logs = true;
+    ui_options.end_program = [] { lectern::EndProgram(0); };
+    WindowStartupUi ui(ui_options);
+    ui.KeepWaitingTicket(crest::dialogs::ShowWaitingWindow(0, kConnectingServerText));
+
+    const int publishers = GetProcessCountByNameA("pub");
+    if (publishers > 0) SweepLeftoverPublishers(crest::proc::ProgramFolder());
+
+    CLecternDlg host(ui);
+    InstallKeyboardFilter();
+    InstallSkinFont(crest::proc::ProgramFolder());
+    RenewCrashDumpsAfterLibraries();
+
+    StartupOptions startup;
+    startup.args = args;
+    StartupFlow flow(ui, startup);
+    RunStartupLoop(flow, host);
+    return 0;
+}
+
+}  // namespace lectern

@@ -1,0 +1,14 @@
+#include "shell/startup_prompts.h"
+
+namespace lectern {
+
+std::string AlreadyRunningText(const std::string& working, bool has_argument) {
+    constexpr const char* kPlain = "程序正在运行，请关闭后重试！";
+    if (working == kBroadcastWorking)
+        return has_argument ? "CorvelAulora正在运行，请关闭后重试！" : kPlain;
+    if (working == kGroupWorking)
+        return has_argument ? kPlain : "CorvelBrightdesk正在运行，请关闭后重试！";
+    return kPlain;
+}
+
+}  // namespace lectern
