@@ -5,6 +5,8 @@
 // success and 0 on failure unless noted; vectors are the caller's and are
 // appended to, never emptied. Texts are UTF-8.
 
+#include <json/value.h>
+
 #include <string>
 #include <vector>
 
@@ -129,7 +131,119 @@ class Public {
     // direction 1: a quarter turn counter-clockwise, 2: clockwise; the copy
     // is "<picture up to its last '.'>_temp.png".
     static void RotateImageFile(std::string picture, int direction, std::string& rotated);
+
+    // =====================================================================
+    // Transfers and conversions: FTP routines, lesson uploads, the saved
+    // lesson, conversion to web pages and resource downloads.
+    // (ftp_transfer.cpp, upload_slots.cpp, saved_lesson.cpp, html_convert.cpp,
+    // office_convert.cpp, resource_download.cpp, recorded_download.cpp)
+    // =====================================================================
+
+    // --- FTP transfer routines ---------------------------------------------------
+    // Every routine is one blocking call over sessions of its own, with the
+    // account as host, user, password, port (decimal text; not a number: 21).
+    // An empty host, user, password or port fails with 0. Teacher ID and
+    // teaching-class name must each be one folder name (no separator, not "."
+    // or ".."); remote names from a listing are confined to the local folder.
+    //
+    // Uploads localFile to targetDir + teacherID + "/" + className + "/" +
+    // the base name of remoteName. The local file is measured and opened
+    // before anything is sent, and a transfer that fails is removed again,
+    // so a failed upload leaves no empty remote file.
+    static int FtpUpLoadFile(std::string host, std::string user, std::string password,
+                             std::string port, std::string teacherID, std::string className,
+                             std::string localFile, std::string targetDir, std::string remoteName);
+    // Deletes a remote folder with everything in it; 0 when it is missing or
+    // empty (an empty folder stays) or the server cannot be reached.
+    static int FtpDirDelete(std::string host, std::string user, std::string password,
+                            std::string port, std::string folder);
+    // Creates targetDir + teacherID and targetDir + teacherID + "/" +
+    // className; failures of the creations themselves (folder exists) are ignored.
+    static int CreateFtpMultiDir(std::string host, std::string user, std::string password,
+                                 std::string port, std::string teacherID, std::string className,
+                                 std::string targetDir);
+    // Fetches every file of the lesson folder into localFolder; files already
+    // there are left as they are.
+    static int FtpDownloadFile(std::string host, std::string user, std::string password,
+                               std::string port, std::string teacherID, std::string className,
+                               std::string targetDir, std::string localFolder);
+    // Fetches one remote file into localFolder under the display title (':'
+    // as '：') followed by the remote name's extension; an existing file counts
+    // as fetched. Writes no log lines.
+    static int FtpDownloadSingleFile(std::string host, std::string user, std::string password,
+                                     std::string port, std::string title, std::string remotePath,
+                                     std::string localFolder);
+    // Size in bytes; kNoFileSize when the file cannot be opened, is no
+    // regular file, or another process holds it open for writing.
+    static unsigned long long FileSize(std::string path);
+
+    // --- lesson material uploads (upload_slots.h) --------------------------------
+    // Starts one upload thread per material in a free slot of the first 50 and
+    // returns at once. Too large, unreadable and slot-less materials are
+    // skipped, logged and recorded in the upload report (upload_slots.h).
+    static void UpLoadFile(std::string webService, std::string host, std::string user,
+                           std::string password, std::string port, std::string teacherID,
+                           std::string className, std::vector<FileItem> materials,
+                           std::string targetDir);
+
+    // --- saved lesson (saved_lesson.h) -------------------------------------------
+    // Lists the materials that the uploads of this batch sent, writes the list
+    // (SavedLessonFile) into Develop/temp of the data folder, uploads it and
+    // inserts the teacher's status record. 1 also when nothing is to be listed.
+    static int SaveLateClass(std::string webService, std::string host, std::string user,
+                             std::string password, std::string port, std::string teacherID,
+                             std::string className, std::string lessonTime, std::string firstName,
+                             std::vector<FileItem> materials, std::string targetDir);
+    static int GetSaveClassInfo(std::string webService, std::string teacherID,
+                                std::string className, std::string& courseName,
+                                std::string& fileFtpPath, std::string& storePoint,
+                                std::string& remark);
+    // Downloads the lesson folder into localFolder (which must exist) and
+    // appends one FileItem per listed material to `materials`.
+    static int RecoverClass(std::string webService, std::string host, std::string user,
+                            std::string password, std::string port, std::string teacherID,
+                            std::string className, std::string targetDir, std::string localFolder,
+                            std::vector<FileItem>& materials);
+    // The styled form with tab indentation, bytes of strings as they are,
+    // lines ending in CR LF.
+    static int WriteJsonFile(std::string path, const Json::Value& value);
+    static int ReadJsonFile(std::string path, Json::Value& value);
+
+    // --- conversion to web pages (html_convert.h) --------------------------------
+    // Converts or copies every item into `folder`; failed conversions leave the
+    // list. Always 1.
+    static int DocumentConversion(std::vector<FileItem>* items, std::string folder);
+    // `folder` holds the target folder on entry and the page path
+    // (folder + "/" + source file name + ".html") on return, as described in
+    // html_convert.h. 1 when the page was made now or is already there.
+    static int TxtToHtml(std::string source, std::string& folder);
+    // Word and Excel documents through LibreOffice headless (office_convert.cpp).
+    static int WordToHtml(std::string source, std::string& folder);
+    static int ExcelToHtml(std::string source, std::string& folder);
+    // 1 ANSI, 2 UTF-16LE with mark, 3 UTF-16BE with mark, 4 UTF-8, 5 UTF-8 with mark.
+    static int TypeJudge(std::string path);
+    // UTF-8 to code page 936 (GBK), whatever the configured ANSI code page.
+    static std::string UTF8ToANSI(std::string utf8);
+    // Inside the library text is already UTF-8: the text as it stands.
+    static std::string UnicodeToUTF8(std::string text);
+
+    // --- resource downloads with conversion (resource_download.cpp) ----------------
+    static int DownloadHttpFile(std::string url, std::string path);
+    static int DownloadFilesFromPersonDiskAndConversion(std::vector<FileItem>* items,
+                                                        std::string folder);
+    static int DownloadFilesFromDigitalResourceAndConversion(std::vector<FileItem>* items,
+                                                             std::string folder);
+
+    // --- recorded-centre downloads (recorded_download.cpp) -------------------------
+    static int DownloadFileFromRecordedCenter(std::string host, std::string user,
+                                              std::string password, std::string port,
+                                              std::string remotePath, std::string localFile);
+    static int DownloadFilesFromRecordedCenter(std::vector<FileItem>& materials,
+                                               std::string localFolder);
 };
+
+// What Public::FileSize answers for a file it cannot open.
+inline constexpr unsigned long long kNoFileSize = ~0ULL;
 
 // Everything below a folder, the folder included, through
 // Public::EnableFileAccountPrivilege; never above it.
