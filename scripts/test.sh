@@ -14,3 +14,15 @@ if [ "${CI:-}" = "true" ]; then werror=ON; fi
 cmake -S . -B "$build" -G Ninja -DCRESTHALL_WERROR="$werror"
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600
+
+# The tests of message payload ownership, frame reassembly and the event
+# worker once more under AddressSanitizer and UndefinedBehaviorSanitizer (with
+# leak checks), where a payload freed twice or never would show.
+asan="${ASAN_BUILD_DIR:-build-asan}"
+asan_tests="platform_win_post_test platform_win_send_test platform_win_timer_test frame_codec_test comm_unit_test relaynet_reassembly_test teacher_webservices_bigdata_test"
+cmake -S . -B "$asan" -G Ninja -DCRESTHALL_SANITIZE=address,undefined -DCRESTHALL_BENCH=OFF
+# shellcheck disable=SC2086
+cmake --build "$asan" -j "$(nproc)" --target $asan_tests platform_peer
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir "$asan" -j "$(nproc)" --output-on-failure --timeout 600 \
+  -R "^($(echo $asan_tests | tr ' ' '|'))\$"
