@@ -1,0 +1,31 @@
+#pragma once
+// File helpers of the questioning windows: the "AskTemp" work folder, photo
+// downloads, the last-question file and the touch keyboard.
+
+#include <string>
+
+namespace kitbag {
+
+// Removes the folder with everything in it. Names beginning with '.' are
+// skipped (they and so the folder stay); symbolic links are removed, never
+// followed. 1 when the listing was completed (the folder's removal then
+// attempted), 0 when the folder cannot be listed.
+int RemoveDirectoryTree(const std::string& folder);
+
+// Downloads an http or https address into `path` (2 s to connect). True only
+// when the answer had status 200 and the file was written; no file is made
+// for another status.
+bool DownloadUrlToFile(const std::string& url, const std::string& path);
+
+// The file's lines, each followed by '\n'; "" for an empty path or a file
+// that cannot be opened.
+std::string ReadTextFile(const std::string& path);
+
+// The text after the last '.'; the whole text when it has none.
+std::string GetFileExtension(const std::string& text);
+
+// Starts the on-screen keyboard ("onboard") when there is one; else logs that
+// there is none. The outcome is not reported.
+void ShowTouchKeyboard();
+
+}  // namespace kitbag

@@ -1,0 +1,55 @@
+#pragma once
+// The timer "TimerWnd": a full-screen topmost window with the draggable
+// timer panel. Its behaviour is CTimerLogic; this class binds it to the skin
+// "TimerWnd.xml" and to window timers.
+
+#include <string>
+
+#include "kitbag/timer_logic.h"
+#include "kitbag/timer_view.h"
+#include "kitbag/tool_registry.h"
+#include "platform/ui/skinned_window.h"
+
+namespace kitbag {
+
+class CTimerWnd : public crest::ui::SkinnedWindow, public TimerView {
+  public:
+    CTimerWnd() : logic_(*this) {}
+
+    std::string GetWindowClassName() const override { return kTimerTool; }
+    std::string GetSkinFile() override { return "TimerWnd.xml"; }
+    std::string GetSkinFolder() override;
+    void Notify(crest::ui::NotifyMsg& msg) override;
+    crest::win::Lresult HandleMessage(crest::win::Message& m) override;
+    void OnTimer(crest::win::TimerId id) override { logic_.OnTimer(id); }
+    bool OnLButtonDown(QPoint pt) override { return logic_.OnLButtonDown(pt); }
+    bool OnMouseMove(QPoint pt) override;
+    bool OnLButtonUp(QPoint pt) override;
+
+    const CTimerLogic& Logic() const { return logic_; }
+
+    // TimerView
+    void SetText(const std::string& control, const std::string& text) override;
+    std::string GetText(const std::string& control) const override;
+    void SetVisible(const std::string& control, bool visible) override;
+    void SetEnabled(const std::string& control, bool enabled) override;
+    void SetAttribute(const std::string& control, const std::string& attribute,
+                      const std::string& value) override;
+    void SetBkImage(const std::string& control, const std::string& image) override;
+    bool IsSelected(const std::string& option) const override;
+    Rect4 GetPos(const std::string& control) const override;
+    void SetFloatPos(const std::string& control, const Rect4& rect) override;
+    void SelectPage(const std::string& control, int index) override;
+    void StartTimer(crest::win::TimerId id, std::chrono::milliseconds period) override;
+    void StopTimer(crest::win::TimerId id) override;
+    void CloseWindow(int result) override { Close(result); }
+    crest::win::Size Screen() const override;
+
+  private:
+    CTimerLogic logic_;
+};
+
+// Opens the timer over the whole screen, topmost, and runs it modally.
+int RunTimerTool(ToolRequest& request);
+
+}  // namespace kitbag

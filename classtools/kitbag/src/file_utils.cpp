@@ -1,0 +1,110 @@
+#include "kitbag/file_utils.h"
+
+#include <dirent.h>
+#include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/net/http_client.h"
+#include "platform/proc/process.h"
+
+namespace kitbag {
+
+namespace {
+
+std::string Join(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) return folder + name;
+    return folder + "/" + name;
+}
+
+// Gives the owner write access so a read-only entry can go.
+void ResetAttributes(const std::string& path, const struct stat& st) {
+    chmod(path.c_str(), (st.st_mode & 07777) | S_IRWXU);
+}
+
+}  // namespace
+
+int RemoveDirectoryTree(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name[0] == '.') continue;
+        const std::string path = Join(folder, name);
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            RemoveDirectoryTree(path);
+            ResetAttributes(path, st);
+            rmdir(path.c_str());
+        } else {
+            if (!S_ISLNK(st.st_mode)) ResetAttributes(path, st);
+            unlink(path.c_str());
+        }
+    }
+    closedir(dir);
+    rmdir(folder.c_str());
+    return 1;
+}
+
+bool DownloadUrlToFile(const std::string& url, const std::string& path) {
+    if (url.empty()) return false;
+    const std::string scheme = crest::net::UrlScheme(url);
+    if (scheme != "http" && scheme != "https") {
+        spdlog::warn("下载文件失败：{}-->{} (not an http address)", url, path);
+        return false;
+    }
+    crest::net::HttpRequest request;
+    request.url = url;
+    request.headers = {"Cache-Control: no-cache", "Pragma: no-cache"};
+    request.timeouts.connect = std::chrono::milliseconds(2000);
+    const crest::net::HttpResponse response = crest::net::HttpPerform(request);
+    if (!response.answered()) {
+        spdlog::warn("下载文件失败：{}-->{} ({})", url, path, response.message);
+        return false;
+    }
+    if (response.status != 200) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        spdlog::warn("下载文件失败：{}-->{}", url, path);
+        return false;
+    }
+    out.write(response.body.data(), static_cast<std::streamsize>(response.body.size()));
+    out.close();
+    if (!out) {
+        spdlog::warn("下载文件失败：{}-->{} (write failed)", url, path);
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string ReadTextFile(const std::string& path) {
+    if (path.empty()) return std::string();
+    std::ifstream in(path);
+    if (!in) return std::string();
+    std::string text;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+std::string GetFileExtension(const std::string& text) {
+    const auto dot = text.rfind('.');
+    return dot == std::string::npos ? text : text.substr(dot + 1);
+}
+
+void ShowTouchKeyboard() {
+    std::string error;
+    if (!crest::proc::StartDetached("onboard", {}, {}, &error))
+        spdlog::info("kitbag: no on-screen keyboard started ({})", error);
+}
+
+}  // namespace kitbag

@@ -1,0 +1,73 @@
+#include "kitbag/help_wnd.h"
+
+#include <QString>
+
+#include "kitbag/operation_log.h"
+#include "kitbag/skin_setup.h"
+#include "kitbag/tool_keys.h"
+#ifdef KITBAG_HAVE_BROWSER
+#include "platform/browser/browser.h"
+#endif
+
+namespace crest::browser {
+// Without the browser engine the control stays empty.
+#ifndef KITBAG_HAVE_BROWSER
+class Browser {
+  public:
+    virtual ~Browser() = default;
+};
+#endif
+}  // namespace crest::browser
+
+namespace kitbag {
+
+CWebBrowserUI::CWebBrowserUI() = default;
+CWebBrowserUI::~CWebBrowserUI() = default;
+
+bool CWebBrowserUI::Navigate(const std::string& page) {
+#ifdef KITBAG_HAVE_BROWSER
+    if (!browser_) {
+        browser_ = crest::browser::CreateBrowser(nullptr);
+        if (!browser_) return false;
+        AttachWidget(browser_->Widget());
+    }
+    return browser_->Navigate(page);
+#else
+    return false;
+#endif
+}
+
+std::string CHelpWnd::GetSkinFolder() { return SkinFolder(); }
+
+std::unique_ptr<crest::ui::Control> CHelpWnd::CreateControl(const std::string& class_name) {
+    if (QString::fromStdString(class_name).compare("WebBrowser", Qt::CaseInsensitive) == 0)
+        return std::make_unique<CWebBrowserUI>();
+    return nullptr;
+}
+
+void CHelpWnd::InitWindow() {
+    auto* browser = Find<CWebBrowserUI>("help_browser");
+    if (browser == nullptr) return;
+    if (!browser->Navigate(page_)) {
+        WriteOperationLog("帮助页面无法打开：%s", page_.c_str());
+        load_done_ = true;
+        return;
+    }
+#ifdef KITBAG_HAVE_BROWSER
+    browser->Browser()->SetLoadFinished([this](bool ok, const std::string& title) {
+        load_done_ = true;
+        load_ok_ = ok;
+        loaded_title_ = title;
+    });
+#endif
+}
+
+void CHelpWnd::Notify(crest::ui::NotifyMsg& msg) {
+    if (msg.type == crest::ui::kNotifyClick &&
+        QString::fromStdString(msg.senderName).compare("closebtn", Qt::CaseInsensitive) == 0)
+        Close(1);
+}
+
+bool CHelpWnd::OnKeyDown(int qt_key) { return HandleToolKey(*this, qt_key); }
+
+}  // namespace kitbag

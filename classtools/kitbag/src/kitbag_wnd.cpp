@@ -1,0 +1,128 @@
+#include "kitbag/kitbag_wnd.h"
+
+#include <unistd.h>
+
+#include <chrono>
+
+#include "kitbag/cursor.h"
+#include "kitbag/helpers.h"
+#include "kitbag/library_state.h"
+#include "kitbag/operation_log.h"
+#include "kitbag/palette_logic.h"
+#include "kitbag/skin_setup.h"
+#include "kitbag/tool_keys.h"
+#include "kitbag/tool_registry.h"
+#include "platform/win/messaging.h"
+#include "platform/win/screen.h"
+#include "platform/win/timer.h"
+#include "platform/win/window.h"
+
+namespace kitbag {
+
+namespace win = crest::win;
+
+std::string CFullBKWnd::GetSkinFolder() { return SkinFolder(); }
+
+void CFullBKWnd::OnFinalMessage(win::Hwnd hwnd) {
+    SkinnedWindow::OnFinalMessage(hwnd);
+    delete this;
+}
+
+CKitbagWnd::CKitbagWnd(std::string text, win::Hwnd anchor, const Rect4& strip)
+    : result_text_(std::move(text)), anchor_(anchor), anchor_strip_(strip) {}
+
+CKitbagWnd::~CKitbagWnd() { DestroyBackdrop(); }
+
+std::string CKitbagWnd::GetSkinFolder() { return SkinFolder(); }
+
+void CKitbagWnd::Notify(crest::ui::NotifyMsg& msg) {
+    if (msg.type == crest::ui::kNotifyClick) OnClick(msg.senderName);
+}
+
+bool CKitbagWnd::OnKeyDown(int qt_key) { return HandleToolKey(*this, qt_key); }
+
+void CKitbagWnd::OnKillFocus() {
+    if (!close_on_focus_loss_ || GetHWND() == 0) return;
+    // A click on the caller's button took the focus: the call that the same
+    // click makes must not open the palette again.
+    if (IsSecondClickOnAnchor(CursorPosition(), anchor_strip_)) SetReopenGuard(true);
+    Close(1);
+}
+
+void CKitbagWnd::OnClick(const std::string& name) {
+    const PaletteButton button = PaletteButtonFor(name);
+    switch (button.action) {
+        case PaletteAction::kOpenTool:
+            OpenTool(button.tool);
+            return;
+        case PaletteAction::kMindaxis:
+            StartMindaxis(false);
+            return;
+        case PaletteAction::kMindaxisSecondMode:
+            StartMindaxis(true);
+            return;
+        case PaletteAction::kClose:
+            Close(1);
+            return;
+        case PaletteAction::kNone:
+            return;
+    }
+}
+
+void CKitbagWnd::OpenTool(const std::string& window_name) {
+    if (win::FindWindow(window_name, window_name) != 0) return;
+    ToolRunner run = FindTool(window_name);
+    if (!run) {
+        WriteOperationLog("工具 %s 不可用", window_name.c_str());
+        return;
+    }
+    const bool is_timer = window_name == kTimerTool;
+    // The timer outlives the palette; the other tools keep it hidden meanwhile.
+    if (is_timer)
+        Close(1);
+    else
+        ShowWindow(false);
+    ToolRequest request;
+    request.text = &result_text_;
+    run(request);
+    if (!is_timer) Close(1);
+}
+
+void CKitbagWnd::StartMindaxis(bool second_mode) {
+    close_on_focus_loss_ = false;
+    const win::Size screen = win::ScreenSize();
+    auto* backdrop = new CFullBKWnd;
+    crest::ui::WindowOptions options;
+    options.rect = {0, 0, screen.width, screen.height};
+    backdrop_ = backdrop->Create(anchor_, "FullBKWnd", options);
+    if (backdrop_ == 0) {
+        delete backdrop;
+    } else {
+        backdrop->SetTopmost(false);
+        backdrop->ShowWindow(true);
+        if (QWidget* w = backdrop->Widget()) w->setFocus();
+    }
+    RunProgram(MindaxisProgram(), MindaxisArguments(second_mode, backdrop_, GetHWND()));
+    win::SetTimer(GetHWND(), kWatchTimer, std::chrono::milliseconds(100));
+    ShowWindow(false);
+}
+
+void CKitbagWnd::OnTimer(win::TimerId id) {
+    if (id != kWatchTimer) return;
+    if (win::FindWindowByTitle(kMindaxisSecondTitle) != 0 ||
+        win::FindWindowByTitle(kMindaxisTitle) != 0)
+        return;
+    close_on_focus_loss_ = true;
+    win::KillTimer(GetHWND(), kWatchTimer);
+    if (const win::Hwnd backdrop = win::FindWindowByTitle("FullBKWnd"))
+        win::PostMessage(backdrop, win::kWmClose);
+    Close(1);
+}
+
+void CKitbagWnd::DestroyBackdrop() {
+    if (backdrop_ != 0 && win::IsWindow(backdrop_) && win::ProcessOfWindow(backdrop_) == getpid())
+        win::DestroyWindow(backdrop_);
+    backdrop_ = 0;
+}
+
+}  // namespace kitbag

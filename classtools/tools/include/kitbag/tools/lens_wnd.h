@@ -1,0 +1,50 @@
+#pragma once
+// The magnifier's lens: a frameless pop-up above the magnifier that keeps a
+// snapshot of the screen taken when it was built and stretches the middle
+// part of what lay under itself over its whole area. Mouse input on it goes
+// on to the magnifier, as if the magnifier had been pressed there.
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "kitbag/tools/turn_geometry.h"
+
+namespace kitbag::tools {
+
+class LensWnd : public QWidget {
+  public:
+    // What the lens hands on: the kind (0 press, 1 move, 2 release) and the
+    // point in screen coordinates.
+    using MouseSink = std::function<void(int kind, QPoint screenPt)>;
+
+    LensWnd(QWidget* owner, int zoom, MouseSink sink);
+
+    // Takes the snapshot with `grab`, with the lens itself hidden meanwhile,
+    // then shows the lens.
+    void TakeSnapshot(const std::function<QImage()>& grab);
+    const QImage& Snapshot() const { return snapshot_; }
+    int Zoom() const { return zoom_; }
+    // Moves and sizes the lens in screen coordinates and repaints it.
+    void Place(const Box& box);
+    Box Placement() const;
+    // What the lens shows now.
+    QImage Render() const;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+  private:
+    void Draw(QPainter& p) const;
+
+    QImage snapshot_;
+    int zoom_;
+    MouseSink sink_;
+    Box placement_;
+};
+
+}  // namespace kitbag::tools

@@ -1,0 +1,67 @@
+#pragma once
+// Integer screen geometry shared by the ruler and the protractor: turning a
+// point about a centre, the point-in-outline test of a turned quadrilateral,
+// and the angle a drag turns about a centre.
+
+#include <array>
+
+namespace kitbag::tools {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+// A rectangle as left, top, right, bottom; right and bottom lie outside it.
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const Box&) const = default;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool IsEmpty() const { return right <= left || bottom <= top; }
+    // left <= x < right and top <= y < bottom.
+    bool Contains(Point p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
+    // left < x < right and top < y < bottom.
+    bool StrictlyContains(Point p) const {
+        return p.x > left && p.x < right && p.y > top && p.y < bottom;
+    }
+    Box Grown(int by) const { return {left - by, top - by, right + by, bottom + by}; }
+    Box Shifted(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+};
+
+// A square of side `side` centred on `p` (side / 2 on each side).
+Box SquareAround(Point p, int side);
+
+// Four corners: top-left, top-right, bottom-right, bottom-left.
+using Outline = std::array<Point, 4>;
+
+Outline OutlineOf(const Box& box);
+
+// (x, y) turned about `centre` by `degrees` (positive turns clockwise on the
+// screen), each coordinate rounded by adding 0.5 and cutting toward zero.
+Point TurnPoint(Point p, Point centre, double degrees);
+Outline TurnOutline(const Outline& outline, Point centre, double degrees);
+
+// Even-odd crossing test against the four edges (the last edge back to the
+// first corner).
+bool PointInOutline(const Outline& outline, Point p);
+
+// Distance between two points.
+double Distance(Point a, Point b);
+
+// The unsigned angle in degrees between centre->from and centre->to, by the
+// law of cosines. 0 when either point lies on the centre.
+double AngleAt(Point centre, Point from, Point to);
+
+// The angle a drag from `previous` to `cursor` turns about `centre`: positive
+// when the cursor goes clockwise on the screen, negative otherwise. 0 when
+// the cursor or the previous point lies on the centre.
+double RotationStep(Point centre, Point previous, Point cursor);
+
+}  // namespace kitbag::tools

@@ -1,0 +1,106 @@
+#include "kitbag/tools/magnifyer_wnd.h"
+
+#include "kitbag/tools/screen_source.h"
+#include "platform/win/screen.h"
+
+namespace kitbag::tools {
+namespace {
+
+constexpr const char* kGripNames[4] = {"roundleft1", "roundleft2", "roundright1", "roundright2"};
+
+}  // namespace
+
+CMagnifyer::CMagnifyer()
+    : model_(crest::win::ScreenSize().width, crest::win::ScreenSize().height) {}
+
+CMagnifyer::~CMagnifyer() = default;
+
+void CMagnifyer::InitWindow() {
+    const crest::win::Size s = crest::win::ScreenSize();
+    model_ = MagnifierModel(s.width, s.height);
+    // The lens is built before the magnifier shows, so its snapshot holds
+    // the screen without the magnifier.
+    lens_ = std::make_unique<LensWnd>(Widget(), MagnifierModel::kZoom, [this](int kind, QPoint at) {
+        const QPoint local = at - QPoint(GetRect().x, GetRect().y);
+        InputMouse(kind == 0   ? crest::ui::ControlEvent::kMouseDown
+                   : kind == 1 ? crest::ui::ControlEvent::kMouseMove
+                               : crest::ui::ControlEvent::kMouseUp,
+                   local);
+    });
+    lens_->TakeSnapshot(GrabScreen);
+}
+
+void CMagnifyer::OnFinalMessage(crest::win::Hwnd hwnd) {
+    lens_.reset();
+    ready_ = false;
+    ToolWindow::OnFinalMessage(hwnd);
+}
+
+void CMagnifyer::Notify(crest::ui::NotifyMsg& msg) {
+    if (msg.type == crest::ui::kNotifyWindowInit) {
+        model_.Init();
+        ready_ = true;
+        LayOut();
+        if (lens_) lens_->raise();
+    } else if (msg.type == crest::ui::kNotifyClick) {
+        if (msg.senderName == "closebtn") Close(1);
+        if (msg.senderName == "lightbtn") ToggleLights();
+    }
+}
+
+void CMagnifyer::LayOut() {
+    const MagnifierLayout layout = model_.Layout();
+    PlaceFloat("change", model_.Frame());
+    if (lens_) lens_->Place(layout.lens);
+    for (int i = 0; i < 4; ++i) PlaceFloat(kGripNames[i], layout.grips[i]);
+    PlaceFloat("tool", layout.tool);
+    Invalidate();
+}
+
+void CMagnifyer::ToggleLights() {
+    crest::ui::Control* frame = FindControl("mainfram");
+    if (frame == nullptr) return;
+    crest::ui::Control* light = FindControl("lightbtn");
+    crest::ui::Control* close = FindControl("closebtn");
+    if (!model_.LightsOff()) {
+        frame->SetBkImage("image\\放大镜\\bk.png");
+        if (light) {
+            light->SetText("开灯");
+            light->SetBkImage("file='image\\放大镜\\开灯.png' dest='13,5,35,27'");
+        }
+    } else {
+        frame->SetBkImage("");
+        if (light) {
+            light->SetText("关灯");
+            light->SetBkImage("file='image\\放大镜\\关灯.png' dest='13,5,35,27'");
+        }
+    }
+    if (close) close->SetBkImage("file='image\\放大镜\\关闭.png' dest='16,8,34,26'");
+    model_.ToggleLights();
+    Invalidate();
+}
+
+bool CMagnifyer::OnLButtonDown(QPoint pt) {
+    if (!ready_) return false;
+    model_.Press({pt.x(), pt.y()});
+    SetCursorShape(model_.Cursor({pt.x(), pt.y()}));
+    return false;
+}
+
+bool CMagnifyer::OnMouseMove(QPoint pt) {
+    if (!ready_) return false;
+    SetCursorShape(model_.Cursor({pt.x(), pt.y()}));
+    if (model_.Mode() != MagnifierModel::kNone) {
+        model_.Move({pt.x(), pt.y()});
+        LayOut();
+    }
+    return false;
+}
+
+bool CMagnifyer::OnLButtonUp(QPoint pt) {
+    if (!ready_) return false;
+    model_.Release({pt.x(), pt.y()});
+    return false;
+}
+
+}  // namespace kitbag::tools

@@ -1,0 +1,71 @@
+#include "kitbag/tools/ruler_main_wnd.h"
+
+#include "platform/win/screen.h"
+
+namespace kitbag::tools {
+
+CRulerMainWnd::CRulerMainWnd()
+    : model_(crest::win::ScreenSize().width, crest::win::ScreenSize().height) {}
+
+std::unique_ptr<crest::ui::Control> CRulerMainWnd::CreateControl(const std::string& className) {
+    if (!IsRotatableClass(className)) return nullptr;
+    return std::make_unique<RotatableUI>(model_.Angle());
+}
+
+void CRulerMainWnd::InitWindow() {
+    // The screen size is known for certain once the window exists.
+    const crest::win::Size s = crest::win::ScreenSize();
+    model_ = RulerModel(s.width, s.height);
+}
+
+void CRulerMainWnd::Notify(crest::ui::NotifyMsg& msg) {
+    if (msg.type == crest::ui::kNotifyWindowInit) {
+        const crest::win::Size s = crest::win::ScreenSize();
+        PlaceFloat("main", {0, 0, s.width, s.height});
+        ruler_ = Find<RotatableUI>("ruler");
+        model_.Init();
+        ready_ = true;
+        Apply({true, false});
+    } else if (msg.type == crest::ui::kNotifyClick && msg.senderName == "btn_close") {
+        Close(1);
+    }
+}
+
+void CRulerMainWnd::Apply(const ToolAction& action) {
+    PlaceFloat("ruler", model_.RulerRect());
+    if (ruler_) {
+        ruler_->SetAngle(model_.Angle());
+        ruler_->SetCentre(static_cast<float>(model_.Centre().x),
+                          static_cast<float>(model_.Centre().y));
+    }
+    PlaceFloat("btn_rotating", model_.RotateButton());
+    PlaceFloat("btn_close", model_.CloseButton());
+    if (action.repaint) Invalidate();
+    if (action.close) Close(1);
+}
+
+bool CRulerMainWnd::OnLButtonDown(QPoint pt) {
+    if (!ready_) return false;
+    const ToolAction action = model_.Press({pt.x(), pt.y()});
+    Apply(action);
+    return action.close;
+}
+
+bool CRulerMainWnd::OnMouseMove(QPoint pt) {
+    if (!ready_) return false;
+    const bool busy = model_.IsRotating() || model_.DragState() == RulerModel::Drag::kMoving;
+    const ToolAction action = model_.Move({pt.x(), pt.y()});
+    if (busy)
+        Apply(action);
+    else if (action.repaint)
+        Invalidate();
+    return false;
+}
+
+bool CRulerMainWnd::OnLButtonUp(QPoint pt) {
+    if (!ready_) return false;
+    Apply(model_.Release({pt.x(), pt.y()}));
+    return false;
+}
+
+}  // namespace kitbag::tools

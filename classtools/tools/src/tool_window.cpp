@@ -1,0 +1,90 @@
+#include "kitbag/tools/tool_window.h"
+
+#include <QCursor>
+#include <QWidget>
+
+#include "platform/ui/attribute_text.h"
+#include "platform/ui/skin_resources.h"
+#include "platform/win/screen.h"
+
+namespace kitbag::tools {
+
+std::string ToolsSkinFolder() {
+    return crest::ui::SkinResources::DefaultFolder() + "/kitbag_tools";
+}
+
+bool ToolWindow::OnKeyDown(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Escape:
+            Close(1);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ToolWindow::PlaceFloat(const std::string& name, const Box& box) {
+    crest::ui::Control* c = FindControl(name);
+    if (c == nullptr) return false;
+    if (!c->IsFloat()) c->SetFloat(true);
+    // Sizes first, so that an empty box does not keep an older size.
+    c->SetFixedWidth(std::max(0, box.Width()));
+    c->SetFixedHeight(std::max(0, box.Height()));
+    c->SetAttribute("pos", crest::ui::FormatQuad({box.left, box.top, box.right, box.bottom}));
+    return true;
+}
+
+Box ToolWindow::PlaceOf(const std::string& name) const {
+    crest::ui::Control* c = FindControl(name);
+    if (c == nullptr) return {};
+    const QRect r = c->GetPos();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void ToolWindow::SetCursorShape(CursorShape shape) {
+    cursor_ = shape;
+    QWidget* w = Widget();
+    if (w == nullptr) return;
+    Qt::CursorShape qt = Qt::ArrowCursor;
+    switch (shape) {
+        case CursorShape::kArrow:
+            qt = Qt::ArrowCursor;
+            break;
+        case CursorShape::kCross:
+            qt = Qt::CrossCursor;
+            break;
+        case CursorShape::kSizeAll:
+            qt = Qt::SizeAllCursor;
+            break;
+        case CursorShape::kSizeNwse:
+            qt = Qt::SizeFDiagCursor;
+            break;
+        case CursorShape::kSizeNesw:
+            qt = Qt::SizeBDiagCursor;
+            break;
+        case CursorShape::kSizeWe:
+            qt = Qt::SizeHorCursor;
+            break;
+        case CursorShape::kSizeNs:
+            qt = Qt::SizeVerCursor;
+            break;
+    }
+    w->setCursor(QCursor(qt));
+}
+
+int RunFullScreenModal(ToolWindow& window, crest::win::Hwnd owner, const std::string& name) {
+    const crest::win::Size screen = crest::win::ScreenSize();
+    crest::ui::WindowOptions options;
+    options.rect = {0, 0, screen.width, screen.height};
+    options.topmost = true;
+    if (window.Create(owner, name, options) == 0) return -1;
+    window.ShowWindow(true);
+    window.CenterWindow();
+    return window.ShowModal();
+}
+
+}  // namespace kitbag::tools

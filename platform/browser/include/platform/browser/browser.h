@@ -1,0 +1,44 @@
+#pragma once
+// An embedded browser: a widget that loads one page at a time and tells when
+// the load has ended.
+//
+//   auto view = crest::browser::CreateBrowser(parentWidget);
+//   view->SetLoadFinished([](bool ok, const std::string& title) { ... });
+//   view->Navigate("/opt/help/index.html");
+//
+// Qt WebEngine runs its pages in a sandbox; it refuses to start as root unless
+// QTWEBENGINE_DISABLE_SANDBOX=1 is set, which only tests running as root do.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace crest::browser {
+
+class Browser {
+  public:
+    virtual ~Browser() = default;
+    // Called on the GUI thread when a load ends: whether it succeeded and the
+    // page's title.
+    using LoadFinished = std::function<void(bool ok, const std::string& title)>;
+
+    // Starts loading a local file or an address (see PageAddress). False for
+    // an empty page text.
+    virtual bool Navigate(const std::string& page) = 0;
+    // The address being shown or loaded, as text; "" before the first Navigate.
+    virtual std::string CurrentAddress() const = 0;
+    virtual void SetLoadFinished(LoadFinished callback) = 0;
+    // The widget to place in a window; owned by the browser (or its parent).
+    virtual QWidget* Widget() = 0;
+};
+
+// A browser on Qt WebEngine whose widget is a child of `parent` (or a
+// top-level widget for nullptr). Null when there is no QApplication.
+std::unique_ptr<Browser> CreateBrowser(QWidget* parent);
+
+// True when this process may start the browser engine: a QApplication
+// exists and, when running as root, QTWEBENGINE_DISABLE_SANDBOX is set.
+bool EngineAvailable(std::string* why = nullptr);
+
+}  // namespace crest::browser
