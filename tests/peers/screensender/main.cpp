@@ -8,6 +8,7 @@
 //                 [--glue N]           write N frames in one write
 //                 [--damage KIND:K]    garbage|badlength|shortlength every K-th frame
 //                 [--max-payload N] [--dump FILE] (the Annex B stream sent)
+//                 [--hold-input 1] (after "all sent", keep the stream open until stdin ends)
 //
 // Prints "connected" once connected and "closed" when the receiver closes
 // the connection; exits 0 when all frames were sent, 3 when closed by the
@@ -58,6 +59,7 @@ struct Options {
     int damage_every = 0;
     std::size_t max_payload = 15000;
     std::string dump;
+    bool hold_input = false;  // keep the stream open until standard input ends
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -90,6 +92,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.max_payload = static_cast<std::size_t>(std::atol(value.c_str()));
         else if (key == "--dump")
             o.dump = value;
+        else if (key == "--hold-input")
+            o.hold_input = value == "1";
         else if (key == "--damage") {
             auto colon = value.find(':');
             std::string kind = value.substr(0, colon);
@@ -206,6 +210,16 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_until(next);
     }
     if (!pending.empty()) Write(fd, pending, o.split);
+    if (dump) dump->flush();
+    std::printf("all sent\n");
+    std::fflush(stdout);
+    if (o.hold_input) {
+        // The receiver drops what it still holds when a sender goes: the test
+        // says when it has seen every picture by closing our input.
+        char ignored[256];
+        while (::read(STDIN_FILENO, ignored, sizeof ignored) > 0) {
+        }
+    }
     ::shutdown(fd, SHUT_WR);
     // Linger until the receiver has read everything and closes its side.
     pollfd p{fd, POLLIN | POLLRDHUP, 0};

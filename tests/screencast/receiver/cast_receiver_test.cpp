@@ -114,14 +114,17 @@ TEST_F(CastReceiverTest, PicturesArriveInOrderThroughSplitGluedAndDamagedStreams
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t before = sink.pictures().size();
-        std::vector<std::string> args{"--width", "320",      "--height", "240",   "--fps",
-                                      "60",      "--frames", "30",       "--gop", "10"};
+        std::vector<std::string> args{"--width", "320", "--height", "240", "--fps",        "60",
+                                      "--frames", "30", "--gop",   "10",  "--hold-input", "1"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         SenderProcess sender(port(), args);
         ASSERT_TRUE(sender.started());
+        // The stream stays open until every picture is in: a sender that goes
+        // takes with it what the receiver has not decoded yet.
+        ASSERT_TRUE(sink.WaitFor([&](const Pictures& p) { return p.size() >= before + 30; }));
+        sender.CloseInput();
         EXPECT_EQ(sender.Wait(), 0) << sender.output();
         ASSERT_TRUE(notifier.WaitFor(++drops));
-        ASSERT_TRUE(sink.WaitFor([&](const Pictures& p) { return p.size() >= before + 30; }));
         const Pictures all = sink.pictures();
         Pictures mine(all.begin() + static_cast<long>(before), all.end());
         EXPECT_EQ(mine.size(), 30u);
@@ -141,7 +144,10 @@ TEST_F(CastReceiverTest, PicturesArriveInOrderThroughSplitGluedAndDamagedStreams
 TEST_F(CastReceiverTest, FrameWithWrongLengthIsDroppedAndLogged) {
     Start();
     SenderProcess sender(port(), {"--width", "320", "--height", "240", "--fps", "60", "--frames",
-                                  "30", "--gop", "5", "--damage", "shortlength:12"});
+                                  "30", "--gop", "5", "--damage", "shortlength:12",
+                                  "--hold-input", "1"});
+    ASSERT_TRUE(sink.WaitFor([](const Pictures& p) { return p.size() >= 26; }));
+    sender.CloseInput();
     EXPECT_EQ(sender.Wait(), 0);
     ASSERT_TRUE(notifier.WaitFor(1));
     Pictures pictures = sink.pictures();
@@ -155,9 +161,10 @@ TEST_F(CastReceiverTest, FrameWithWrongLengthIsDroppedAndLogged) {
 TEST_F(CastReceiverTest, TurnOfTheTabletChangesThePictureSize) {
     Start();
     SenderProcess sender(port(), {"--width", "320", "--height", "240", "--fps", "60", "--frames",
-                                  "30", "--turn-every", "10", "--gop", "30"});
-    EXPECT_EQ(sender.Wait(), 0);
+                                  "30", "--turn-every", "10", "--gop", "30", "--hold-input", "1"});
     ASSERT_TRUE(sink.WaitFor([](const Pictures& p) { return p.size() >= 30; }));
+    sender.CloseInput();
+    EXPECT_EQ(sender.Wait(), 0);
     Pictures pictures = sink.pictures();
     EXPECT_EQ(pictures[0].width, 320);
     EXPECT_EQ(pictures[15].width, 240);
@@ -265,14 +272,16 @@ TEST_F(CastReceiverTest, ShowModeOneDumpsTheStream) {
 
     receiver->SetShowMode(1);
     SenderProcess sender(port(), {"--width", "320", "--height", "240", "--fps", "60", "--frames",
-                                  "20", "--dump", "sent.h264"});
+                                  "20", "--dump", "sent.h264", "--hold-input", "1"});
+    ASSERT_TRUE(Eventually([&] {
+        std::error_code ec;
+        auto sent = std::filesystem::file_size("sent.h264", ec);
+        return sender.output().find("all sent\n") != std::string::npos && !ec && sent > 0 &&
+               std::filesystem::file_size("dump.h264", ec) == sent;
+    }));
+    sender.CloseInput();
     EXPECT_EQ(sender.Wait(), 0);
     ASSERT_TRUE(notifier.WaitFor(2));
-    ASSERT_TRUE(Eventually([] {
-        std::error_code ec;
-        return std::filesystem::file_size("dump.h264", ec) ==
-               std::filesystem::file_size("sent.h264", ec);
-    }));
     EXPECT_EQ(ReadFile("dump.h264"), ReadFile("sent.h264"));
 }
 

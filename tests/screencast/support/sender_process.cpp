@@ -21,13 +21,22 @@ SenderProcess::SenderProcess(int port, const std::vector<std::string>& args) {
     raw.push_back(nullptr);
 
     int pipe_fds[2];
+    int input_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return;
+    if (::pipe2(input_fds, O_CLOEXEC) != 0) {
+        ::close(pipe_fds[0]);
+        ::close(pipe_fds[1]);
+        return;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, input_fds[0], 0);
     if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, raw.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipe_fds[1]);
+    ::close(input_fds[0]);
+    in_ = input_fds[1];
     out_ = pipe_fds[0];
     ::fcntl(out_, F_SETFL, O_NONBLOCK);
 }
@@ -38,6 +47,12 @@ SenderProcess::~SenderProcess() {
         ::waitpid(pid_, nullptr, 0);
     }
     if (out_ >= 0) ::close(out_);
+    CloseInput();
+}
+
+void SenderProcess::CloseInput() {
+    if (in_ >= 0) ::close(in_);
+    in_ = -1;
 }
 
 std::string SenderProcess::output() {

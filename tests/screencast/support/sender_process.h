@@ -20,10 +20,14 @@ class SenderProcess {
     int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // Everything the sender printed so far (after Wait: all of it).
     std::string output();
+    // Ends the sender's standard input (a sender started with --hold-input 1
+    // then closes its stream).
+    void CloseInput();
 
   private:
     pid_t pid_ = -1;
     int out_ = -1;
+    int in_ = -1;
     std::string text_;
 };
 
