@@ -4,21 +4,15 @@
 // append to them and never empty them.
 
 #include <string>
+
+#include "common/records/file_item.h"
 #include <vector>
 
 namespace deskpanel {
 
-// One lesson material. The teacher program hands its own list of these across
-// the library boundary, so the layout is the same as the teacher program's.
-struct FileItem {
-    std::string ID;
-    std::string
-        Source;  // material source code: "" folder or drive, "0" local file, "3" recorded centre
-    std::string Name;
-    std::string Path;
-    std::string OrigPath;
-    bool operator==(const FileItem&) const = default;
-};
+// One lesson material; the teacher program hands its own list of these across
+// the library boundary, so both use the suite's one record.
+using FileItem = crest::FileItem;
 
 // One pupil of the roll call.
 struct RollCallStudent {

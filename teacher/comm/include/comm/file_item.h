@@ -4,15 +4,10 @@
 
 #include <string>
 
+#include "common/records/file_item.h"
+
 namespace crest::comm {
 
-struct FileItem {
-    std::string ID;
-    std::string Source;  // material source code
-    std::string Name;
-    std::string Path;
-    std::string OrigPath;
-    bool operator==(const FileItem&) const = default;
-};
+using FileItem = crest::FileItem;
 
 }  // namespace crest::comm

@@ -5,19 +5,14 @@
 
 #include <cstdint>
 #include <string>
+
+#include "common/records/file_item.h"
 #include <vector>
 
 namespace lectern {
 
 // One lesson material as the main window keeps it for the current lesson.
-struct FileItem {
-    std::string ID;
-    std::string Source;  // material source code
-    std::string Name;
-    std::string Path;
-    std::string OrigPath;
-    bool operator==(const FileItem&) const = default;
-};
+using FileItem = crest::FileItem;
 
 // The current login; sent at logout.
 struct LoginEventInfo {
