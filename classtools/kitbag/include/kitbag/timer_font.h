@@ -4,16 +4,18 @@
 
 #include <string>
 
+#include "platform/gfx/user_font.h"
+
 namespace kitbag {
 
 inline constexpr const char* kTimerFontFamily = "Digiface";
 
 // True when a family of that name (any letter case) is known to Qt; false
 // without a Qt GUI application.
-bool IsFontFamilyInstalled(const std::string& family);
+using crest::gfx::IsFontFamilyInstalled;
 
 // $XDG_DATA_HOME/fonts, else ~/.local/share/fonts.
-std::string UserFontsFolder();
+using crest::gfx::UserFontsFolder;
 
 // Copies the font file into `fonts_folder` (made when missing, an older copy
 // replaced), makes it known to this process and refreshes fontconfig's cache

@@ -6,16 +6,14 @@
 
 #include <string>
 
+#include "platform/gfx/user_font.h"
+
 namespace lectern {
 
 inline constexpr const char* kSkinFontFamily = "Digiface";
 
-// True when a font family of that name (ignoring case) is known to Qt. False
-// without a running Qt GUI application.
-bool IsFontFamilyInstalled(const std::string& family);
-
-// $XDG_DATA_HOME/fonts, or ~/.local/share/fonts.
-std::string UserFontsFolder();
+using crest::gfx::IsFontFamilyInstalled;
+using crest::gfx::UserFontsFolder;
 
 // Copies the font file into `fonts_folder` (made when missing; a file of the
 // same name is replaced), makes it known to this process and refreshes
