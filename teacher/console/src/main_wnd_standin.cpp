@@ -19,17 +19,6 @@
 namespace lectern {
 namespace {
 
-// Hands the hub's finished lines to the shell's communication log file.
-class ShellCommSink : public crest::comm::CommLogSink {
-  public:
-    void WriteLine(std::string_view line) override {
-        if (auto logger = CommLogger()) {
-            logger->info(std::string(line));
-            logger->flush();
-        }
-    }
-};
-
 std::string ProgramKeyValue(const char* name) {
     return ReadRegString(crest::registry::Root::kLocalMachine, 0, kLecternKey, name);
 }
@@ -59,7 +48,8 @@ void CMainWnd::ConnectPlatformServices() {
 
 void CMainWnd::StartClassroom() {
     if (hub_) return;
-    comm_log_ = std::make_unique<crest::comm::CommLog>(std::make_unique<ShellCommSink>());
+    comm_log_ =
+        std::make_unique<crest::comm::CommLog>(crest::comm::MakeSpdlogCommSink(kCommLoggerName));
     crest::comm::HubSettings settings;
     settings.local_address = g_strLocalIP;
     settings.http_port = ProgramKeyValue("HttpPort");
