@@ -2,11 +2,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "brokerlink/client_id.h"
 #include "brokerlink/session.h"
+#include "console.h"
 
 namespace brokerlink {
 namespace {
@@ -18,25 +18,18 @@ struct Publication {
     std::atomic<bool> finished{false};
 };
 
-void Print(const char* text) {
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-}
-
 void OnConnected(void* /*context*/, MQTTAsync_successData* /*response*/) {
     Print("Successful connection\n");
 }
 
 void OnConnectFailed(void* context, MQTTAsync_failureData* response) {
-    std::printf("Connect failed, rc %d\n", response != nullptr ? response->code : 0);
-    std::fflush(stdout);
+    Printf("Connect failed, rc %d\n", response != nullptr ? response->code : 0);
     static_cast<Publication*>(context)->finished = true;
 }
 
 void OnDelivered(void* /*context*/, MQTTAsync_successData* response) {
-    std::printf("Message with token value %d delivery confirmed\n",
-                response != nullptr ? response->token : 0);
-    std::fflush(stdout);
+    Printf("Message with token value %d delivery confirmed\n",
+           response != nullptr ? response->token : 0);
 }
 
 void OnDisconnected(void* context, MQTTAsync_successData* /*response*/) {
@@ -47,7 +40,7 @@ void OnDisconnected(void* context, MQTTAsync_successData* /*response*/) {
 void OnConnectionLost(void* context, char* cause) {
     auto* pub = static_cast<Publication*>(context);
     Print("\nConnection lost\n");
-    std::printf("     cause: %s\n", cause != nullptr ? cause : "");
+    Printf("     cause: %s\n", cause != nullptr ? cause : "");
     Print("Reconnecting\n");
     MQTTAsync_connectOptions options = MQTTAsync_connectOptions_initializer;
     options.keepAliveInterval = 20;
@@ -57,8 +50,7 @@ void OnConnectionLost(void* context, char* cause) {
     options.password = pub->settings->password.c_str();
     int rc = MQTTAsync_connect(pub->client, &options);
     if (rc != MQTTASYNC_SUCCESS) {
-        std::printf("Failed to start connect, return code %d\n", rc);
-        std::fflush(stdout);
+        Printf("Failed to start connect, return code %d\n", rc);
         pub->finished = true;
     }
 }
@@ -100,14 +92,12 @@ bool Publish(const std::string& server_uri, const std::string& topic, const std:
     options.context = &pub;
     int rc = MQTTAsync_connect(pub.client, &options);
     if (rc != MQTTASYNC_SUCCESS) {
-        std::printf("Failed to start connect, return code %d\n", rc);
-        std::fflush(stdout);
+        Printf("Failed to start connect, return code %d\n", rc);
         MQTTAsync_destroy(&pub.client);
         return false;
     }
 
-    std::printf("mqtt send msg = %s\n", text.c_str());
-    std::fflush(stdout);
+    Printf("mqtt send msg = %s\n", text.c_str());
     MQTTAsync_message message = MQTTAsync_message_initializer;
     message.payload = const_cast<char*>(text.data());
     message.payloadlen = static_cast<int>(text.size());
@@ -131,8 +121,7 @@ bool Publish(const std::string& server_uri, const std::string& topic, const std:
     disconnect.context = &pub;
     rc = MQTTAsync_disconnect(pub.client, &disconnect);
     if (rc != MQTTASYNC_SUCCESS) {
-        std::printf("Failed to start sendMessage, return code %d\n", rc);
-        std::fflush(stdout);
+        Printf("Failed to start sendMessage, return code %d\n", rc);
         MQTTAsync_destroy(&pub.client);
         return false;
     }

@@ -2,13 +2,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "brokerlink/callbacks.h"
 #include "brokerlink/client_id.h"
 #include "brokerlink/payload.h"
 #include "brokerlink/session.h"
+#include "console.h"
 
 namespace brokerlink {
 namespace {
@@ -21,14 +21,9 @@ struct Subscription {
     std::atomic<bool> subscribed{false};
     std::atomic<bool> failed{false};
     std::atomic<bool> disconnected{false};
-    std::atomic<bool> steady{false};          // past the first subscription
-    std::atomic<bool> reconnect_due{false};   // a reconnection failed while steady
+    std::atomic<bool> steady{false};         // past the first subscription
+    std::atomic<bool> reconnect_due{false};  // a reconnection failed while steady
 };
-
-void Print(const char* text) {
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-}
 
 void OnSubscribed(void* context, MQTTAsync_successData* /*response*/) {
     Print("Subscribe succeeded\n");
@@ -36,8 +31,7 @@ void OnSubscribed(void* context, MQTTAsync_successData* /*response*/) {
 }
 
 void OnSubscribeFailed(void* context, MQTTAsync_failureData* response) {
-    std::printf("Subscribe failed, rc %d\n", response != nullptr ? response->code : 0);
-    std::fflush(stdout);
+    Printf("Subscribe failed, rc %d\n", response != nullptr ? response->code : 0);
     static_cast<Subscription*>(context)->failed = true;
 }
 
@@ -52,23 +46,22 @@ void OnConnected(void* context, char* /*cause*/) {
     options.context = sub;
     int rc = MQTTAsync_subscribe(sub->client, sub->topic.c_str(), 1, &options);
     if (rc != MQTTASYNC_SUCCESS) {
-        std::printf("Failed to start subscribe, return code %d\n", rc);
-        std::fflush(stdout);
+        Printf("Failed to start subscribe, return code %d\n", rc);
         sub->failed = true;
     }
 }
 
 void OnConnectFailed(void* context, MQTTAsync_failureData* response) {
     auto* sub = static_cast<Subscription*>(context);
-    std::printf("Connect failed, rc %d\n", response != nullptr ? response->code : 0);
-    std::fflush(stdout);
+    Printf("Connect failed, rc %d\n", response != nullptr ? response->code : 0);
     sub->failed = true;
     if (sub->steady) sub->reconnect_due = true;
 }
 
 int OnMessage(void* /*context*/, char* topic_name, int /*topic_length*/,
               MQTTAsync_message* message) {
-    std::string text = IncomingText(message->payload, static_cast<std::size_t>(message->payloadlen));
+    std::string text =
+        IncomingText(message->payload, static_cast<std::size_t>(message->payloadlen));
     DeliverToCallbacks(text);
     MQTTAsync_freeMessage(&message);
     MQTTAsync_free(topic_name);
@@ -93,16 +86,14 @@ void OnConnectionLost(void* context, char* cause) {
     auto* sub = static_cast<Subscription*>(context);
     Print("\nConnection lost\n");
     if (cause != nullptr) {
-        std::printf("     cause: %s\n", cause);
-        std::fflush(stdout);
+        Printf("     cause: %s\n", cause);
     }
     Print("Reconnecting\n");
     sub->subscribed = false;
     MQTTAsync_setCallbacks(sub->client, sub, OnConnectionLost, OnMessage, nullptr);
     int rc = Connect(sub, true);
     if (rc != MQTTASYNC_SUCCESS) {
-        std::printf("Failed to start connect, return code %d\n", rc);
-        std::fflush(stdout);
+        Printf("Failed to start connect, return code %d\n", rc);
         sub->failed = true;
         sub->reconnect_due = true;
     }
@@ -126,8 +117,7 @@ bool Subscribe(const std::string& server_uri, const std::string& topic, const Se
 
     int rc = Connect(&sub, false);
     if (rc != MQTTASYNC_SUCCESS) {
-        std::printf("Failed to start connect, return code %d\n", rc);
-        std::fflush(stdout);
+        Printf("Failed to start connect, return code %d\n", rc);
         MQTTAsync_destroy(&sub.client);
         return false;
     }
@@ -160,8 +150,7 @@ bool Subscribe(const std::string& server_uri, const std::string& topic, const Se
     disconnect.context = &sub;
     rc = MQTTAsync_disconnect(sub.client, &disconnect);
     if (rc != MQTTASYNC_SUCCESS) {
-        std::printf("Failed to start disconnect, return code %d\n", rc);
-        std::fflush(stdout);
+        Printf("Failed to start disconnect, return code %d\n", rc);
         MQTTAsync_destroy(&sub.client);
         return false;
     }
