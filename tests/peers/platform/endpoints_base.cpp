@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_text.h"
 #include "endpoint_table.h"
 
 namespace {
@@ -19,19 +20,7 @@ using crest::peer::Response;
 constexpr const char* kXml = "text/xml; charset=utf-8";
 constexpr const char* kTeacher = "T001";
 
-std::string PercentSafe(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '%') {
-            out += "%25";
-        } else if (c == '+') {
-            out += "%2B";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+using crest::peer::PercentSafe;
 
 std::string XmlEscape(const std::string& text) {
     std::string out;

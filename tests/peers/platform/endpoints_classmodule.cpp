@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_text.h"
 #include "endpoint_table.h"
 
 namespace {
@@ -36,19 +37,7 @@ const std::string& PhotoPng() {
     return png;
 }
 
-std::string PercentSafe(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '%') {
-            out += "%25";
-        } else if (c == '+') {
-            out += "%2B";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+using crest::peer::PercentSafe;
 
 Response JsonAnswer(const Json::Value& value, bool percent_safe) {
     Json::StreamWriterBuilder w;

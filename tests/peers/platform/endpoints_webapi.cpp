@@ -11,6 +11,7 @@
 #include <ctime>
 #include <string>
 
+#include "answer_text.h"
 #include "endpoint_table.h"
 
 namespace {
@@ -20,19 +21,7 @@ using crest::peer::Response;
 
 constexpr const char* kTeacher = "T001";
 
-std::string PercentSafe(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '%') {
-            out += "%25";
-        } else if (c == '+') {
-            out += "%2B";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+using crest::peer::PercentSafe;
 
 Response JsonAnswer(const Json::Value& value) {
     Json::StreamWriterBuilder w;
