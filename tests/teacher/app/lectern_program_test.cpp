@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,9 +119,18 @@ TEST_F(LecternProgramTest, WithThePlatformPeerTheMainWindowOpens) {
     ASSERT_TRUE(Start(app, "main", {web_start}, {"CRESTHALL_PLATFORM_URL=" + g_peer->BaseUrl()}));
     const win::Hwnd main = WaitForWindow("Aulora", app.pid());
     ASSERT_NE(main, 0u) << Err("main");
-    const auto info = win::GetWindowInfo(main);
+    // The window is published when it is created and again when it is placed
+    // and shown; wait for its placed and shown state rather than read the first.
+    const win::Rect placed{448, 160, 1024, 720};
+    std::optional<win::WindowInfo> info;
+    crest::harness::WaitUntil(
+        [&] {
+            info = win::GetWindowInfo(main);
+            return info && info->visible && info->rect == placed;
+        },
+        5s);
     ASSERT_TRUE(info.has_value());
-    EXPECT_EQ(info->rect, (win::Rect{448, 160, 1024, 720})) << "on the default 1920 x 1080 screen";
+    EXPECT_EQ(info->rect, placed) << "on the default 1920 x 1080 screen";
     EXPECT_TRUE(info->visible);
     EXPECT_EQ(ReadRegString(reg::Root::kLocalMachine, 0, kWebServiceKey, "WebServicePort"),
               std::to_string(g_peer->port()));
