@@ -1,5 +1,8 @@
 #include "patchpull/package_fetcher.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +12,7 @@
 #include "common/log/mask.h"
 #include "patchpull/ftp_url.h"
 #include "platform/net/ftp_client.h"
+#include "platform/proc/private_files.h"
 
 namespace patchpull {
 namespace {
@@ -46,6 +50,16 @@ std::optional<Remote> Open(const std::string& url, const FtpCredentials& account
         location->path};
 }
 
+// A file already there is kept only when it is a regular file of ours with
+// one name and the server's size, reached without a link: a link could point
+// the check at one file and the run at another.
+bool IsLocalCopyOfSize(const std::string& path, std::uint64_t size) {
+    const crest::proc::UniqueFd fd =
+        crest::proc::OpenPrivateFile(path, O_RDONLY, crest::proc::kOthersMayWrite, nullptr);
+    struct stat st {};
+    return fd && ::fstat(fd.get(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) == size;
+}
+
 }  // namespace
 
 PackageFetcher::PackageFetcher(FetchSettings settings, LogFn log)
@@ -75,7 +89,7 @@ FetchStatus PackageFetcher::FetchFile(const std::string& remote_url, const FtpCr
     }
     log_("记录日志：查找文件成功");
     std::error_code ec;
-    if (fs::is_regular_file(local_path, ec) && fs::file_size(local_path, ec) == size && !ec) {
+    if (IsLocalCopyOfSize(local_path, size)) {
         log_("记录日志：本地文件已存在，直接返回成功");
         return FetchStatus::kOk;
     }

@@ -1,12 +1,15 @@
 #include "patchpull/package_updater.h"
 
 #include <filesystem>
-#include <system_error>
+#include <optional>
+
+#include "platform/proc/private_files.h"
 
 #include "patchpull/order_text.h"
 #include "patchpull/package_launcher.h"
 #include "patchpull/package_name.h"
 #include "patchpull/package_signature.h"
+#include "patchpull/sealed_package.h"
 #include "patchpull/waiting_box.h"
 
 namespace patchpull {
@@ -15,14 +18,11 @@ namespace fs = std::filesystem;
 PackageUpdater::PackageUpdater(UpdaterParts parts)
     : parts_(std::move(parts)), fetcher_(parts_.fetch, parts_.log) {}
 
-bool PackageUpdater::PrepareFolder() {
-    std::error_code ec;
-    if (!fs::is_directory(parts_.tmp_folder, ec)) {
-        fs::create_directories(parts_.tmp_folder, ec);
-        if (ec) return false;
-        fs::permissions(parts_.tmp_folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    }
-    return fs::is_directory(parts_.tmp_folder, ec);
+bool PackageUpdater::PrepareFolder(std::string* error) {
+    // Another user who can enter the folder could swap or plant a package:
+    // an existing folder that is not ours alone is refused, never re-moded.
+    return crest::proc::EnsurePrivateFolder(parts_.tmp_folder, crest::proc::kOthersMayAccess,
+                                            error);
 }
 
 void PackageUpdater::CloseBox() {
@@ -40,7 +40,8 @@ UpdateOutcome PackageUpdater::DownloadAndRun(const FtpCredentials& account,
                                              const std::string& file_name) {
     const auto local_name = LocalPackageName(file_name);
     if (!local_name) return Refuse("the file name is not allowed: " + file_name);
-    if (!PrepareFolder()) return Refuse("the folder cannot be made: " + parts_.tmp_folder);
+    if (std::string why; !PrepareFolder(&why))
+        return Refuse("the package folder is refused: " + why);
     const std::string local_path = (fs::path(parts_.tmp_folder) / *local_name).string();
     const std::string remote_url = account.url_prefix + file_name;
 
@@ -53,16 +54,19 @@ UpdateOutcome PackageUpdater::DownloadAndRun(const FtpCredentials& account,
             if (status == FetchStatus::kNotFound) return Refuse("no signature on the server");
         }
         if (status == FetchStatus::kOk) {
-            const SignatureCheck check =
-                VerifyPackageSignature(local_path, signature, parts_.publisher_key);
-            if (!check.ok) return Refuse(check.reason + ": " + *local_name);
-            // Only the owner may run or change the verified file.
-            std::error_code ec;
-            fs::permissions(local_path,
-                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec,
-                            fs::perm_options::replace, ec);
+            // Checked and run from one sealed copy, so nothing can change in between.
             std::string error;
-            if (parts_.launcher == nullptr || !parts_.launcher->Run(local_path, &error)) {
+            std::optional<SealedPackage> package =
+                SealedPackage::Seal(local_path, *local_name, &error);
+            if (!package) return Refuse(error);
+            const SignatureCheck check = VerifyPackageSignature(package->fd(), package->size(),
+                                                                signature, parts_.publisher_key);
+            if (!check.ok) return Refuse(check.reason + ": " + *local_name);
+            // The started program may open the copy only later (after a
+            // password, say): it stays open until the next package.
+            running_package_ = std::move(package);
+            if (parts_.launcher == nullptr ||
+                !parts_.launcher->Run(running_package_->RunPath(), &error)) {
                 parts_.log("升级文件启动失败：" + error);
             } else {
                 parts_.log("升级文件已启动：" + *local_name);

@@ -9,17 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/proc/private_files.h"
+
 namespace crest::proc {
 namespace {
-
-// A folder that is ours alone: made 0700 when missing, never a link, owned
-// by us, not writable by others.
-bool EnsurePrivateFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0022) == 0;
-}
 
 std::string SafeName(std::string_view name) {
     std::string safe;
@@ -41,7 +34,7 @@ std::string RuntimeFolder() {
         folder = std::string(runtime) + "/cresthall";
     else
         folder = "/tmp/cresthall-" + std::to_string(::geteuid());
-    return EnsurePrivateFolder(folder) ? folder : std::string();
+    return EnsurePrivateFolder(folder, kOthersMayWrite, nullptr) ? folder : std::string();
 }
 
 std::unique_ptr<NamedMutex> NamedMutex::TryAcquire(std::string_view name, Result* result,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -163,7 +165,8 @@ TEST_F(AgentProgramTest, SignedPackageIsDownloadedVerifiedRunAndItsVersionReport
     Send("S|PS_BeginUpload|setup.sh");
     ASSERT_TRUE(harness::WaitUntil([&] { return fs::exists(marker_); }, seconds(20)))
         << agent_.LogText();
-    EXPECT_EQ(harness::ReadFile(launches_), agent_.TmpFolder() + "/setup.sh\n");
+    // The launcher gets the sealed copy the check ran over, not the file in "tmp".
+    EXPECT_EQ(harness::ReadFile(launches_).rfind("/proc/", 0), 0u) << harness::ReadFile(launches_);
     EXPECT_EQ(fs::status(agent_.TmpFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_TRUE(agent_.WaitForLog("记录日志：下载成功"));
 
@@ -202,6 +205,79 @@ TEST_F(AgentProgramTest, TamperedUnsignedAndForeignPackagesAreNotRun) {
     EXPECT_FALSE(fs::exists(launches_));
     EXPECT_EQ(Count(agent_.LogText(), "升级文件未通过校验，不运行"), 4);
     EXPECT_FALSE(fs::exists(agent_.DataFolder() + "/escape.sh"));
+}
+
+// A launcher that waits (for a password, say) while another process swaps the
+// package in "tmp": what runs is still the checked package.
+TEST_F(AgentProgramTest, PackageSwappedBetweenCheckAndRunNeverRuns) {
+    const std::string swapped = agent_.dir() + "/swapped.txt";
+    ASSERT_TRUE(
+        WriteScript(agent_.dir() + "/launch.sh", "echo \"$1\" >> '" + launches_ +
+                                                     "'\n"
+                                                     "printf '#!/bin/sh\\necho swapped >> " +
+                                                     swapped + "\\n' > '" + agent_.TmpFolder() +
+                                                     "/setup.sh'\n"
+                                                     "exec \"$1\"\n"));
+    StartAgent();
+    StartFtp();
+    Publish("setup.sh", PackageWritingMarker(), &publisher_);
+    Send("S|PS_BeginUpload|setup.sh");
+    ASSERT_TRUE(harness::WaitUntil([&] { return fs::exists(marker_); }, seconds(20)))
+        << agent_.LogText();
+    EXPECT_NE(harness::ReadFile(agent_.TmpFolder() + "/setup.sh").find("swapped"),
+              std::string::npos)
+        << "the launcher did swap the file";
+    EXPECT_FALSE(fs::exists(swapped));
+    EXPECT_EQ(harness::ReadFile(marker_), "ran\n");
+}
+
+// A package folder that others may enter, that is a link or that belongs to
+// another user is refused, never re-moded or used; a package already there
+// as a link is downloaded afresh, not reused.
+TEST_F(AgentProgramTest, PackageFolderMustBeOursAlone) {
+    StartAgent();
+    StartFtp();
+    Publish("setup.sh", PackageWritingMarker(), &publisher_);
+    const std::string tmp = agent_.TmpFolder();
+    const std::string elsewhere = agent_.dir() + "/elsewhere";
+    fs::create_directories(elsewhere);
+    fs::permissions(elsewhere, fs::perms::owner_all, fs::perm_options::replace);
+
+    fs::create_directories(tmp);
+    fs::permissions(tmp, fs::perms::all, fs::perm_options::replace);
+    Send("S|PS_BeginUpload|setup.sh");
+    EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|0|", seconds(20)));
+    EXPECT_EQ(fs::status(tmp).permissions() & fs::perms::all, fs::perms::all);
+    fs::remove(tmp);
+    fs::create_directory_symlink(elsewhere, tmp);
+    Send("S|PS_BeginUpload|setup.sh");
+    EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|0|", seconds(20)));
+    fs::remove(tmp);
+    int refusals = 2;
+    if (::geteuid() == 0) {  // only root can give a folder away
+        fs::create_directory(tmp);
+        fs::permissions(tmp, fs::perms::owner_all, fs::perm_options::replace);
+        ASSERT_EQ(::chown(tmp.c_str(), 65534, 65534), 0);
+        Send("S|PS_BeginUpload|setup.sh");
+        EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|0|", seconds(20)));
+        fs::remove(tmp);
+        ++refusals;
+    }
+    EXPECT_FALSE(fs::exists(marker_));
+    EXPECT_EQ(Count(agent_.LogText(), "the package folder is refused"), refusals)
+        << agent_.LogText();
+
+    // A link of the server's size in a folder of ours: fetched afresh and run.
+    fs::create_directory(tmp);
+    fs::permissions(tmp, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string planted = elsewhere + "/planted.sh";
+    ASSERT_TRUE(harness::WriteFile(planted, std::string(PackageWritingMarker().size(), '#')));
+    fs::create_symlink(planted, tmp + "/setup.sh");
+    Send("S|PS_BeginUpload|setup.sh");
+    ASSERT_TRUE(harness::WaitUntil([&] { return fs::exists(marker_); }, seconds(20)))
+        << agent_.LogText();
+    EXPECT_EQ(agent_.LogText().find("本地文件已存在"), std::string::npos);
+    EXPECT_EQ(harness::ReadFile(planted), std::string(PackageWritingMarker().size(), '#'));
 }
 
 TEST_F(AgentProgramTest, StalledServerIsRetriedAndTheFailureReported) {

@@ -34,7 +34,8 @@ class PackageFetcher {
     PackageFetcher(FetchSettings settings, LogFn log);
 
     // Makes `local_path` hold the file at `remote_url`: when a file of the
-    // server's size already lies there it is kept, else it is downloaded
+    // server's size already lies there (a regular file of ours with one
+    // name, not a link) it is kept, else it is downloaded
     // (a broken transfer leaves no partial file). Logs each step.
     FetchStatus FetchFile(const std::string& remote_url, const FtpCredentials& account,
                           const std::string& local_path) const;

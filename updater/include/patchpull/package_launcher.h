@@ -9,8 +9,9 @@ namespace patchpull {
 class PackageLauncher {
   public:
     virtual ~PackageLauncher() = default;
-    // Starts the package and returns without waiting for it; false (with the
-    // reason) when it could not be started.
+    // Starts the package at `package_path` (the sealed copy the check ran
+    // over) and returns without waiting for it; false (with the reason) when
+    // it could not be started.
     virtual bool Run(const std::string& package_path, std::string* error) = 0;
 };
 

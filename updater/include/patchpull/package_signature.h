@@ -4,6 +4,7 @@
 // over the whole package file, made with the publisher's private key and
 // verified against the public key of the agent's settings.
 
+#include <cstdint>
 #include <string>
 
 namespace patchpull {
@@ -13,9 +14,11 @@ struct SignatureCheck {
     std::string reason;  // why it failed, for the log
 };
 
-// Verifies `signature` (the bytes of the ".sig" file) over the file at
-// `package_path` with `public_key_pem` (an Ed25519 "PUBLIC KEY" PEM text).
-SignatureCheck VerifyPackageSignature(const std::string& package_path, const std::string& signature,
+// Verifies `signature` (the bytes of the ".sig" file) over the `size` bytes
+// behind descriptor `fd` (a sealed package copy) with `public_key_pem` (an
+// Ed25519 "PUBLIC KEY" PEM text). The bytes are mapped, never copied onto
+// the heap, so a large package costs no memory of its own.
+SignatureCheck VerifyPackageSignature(int fd, std::uint64_t size, const std::string& signature,
                                       const std::string& public_key_pem);
 
 }  // namespace patchpull

@@ -6,9 +6,11 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "patchpull/package_fetcher.h"
+#include "patchpull/sealed_package.h"
 
 namespace patchpull {
 
@@ -16,7 +18,7 @@ class PackageLauncher;
 class UpgradeWaitingBox;
 
 struct UpdaterParts {
-    std::string tmp_folder;     // where packages go (made owner-only when missing)
+    std::string tmp_folder;     // where packages go: made owner-only when missing, else must be so
     std::string publisher_key;  // PEM of the Ed25519 public key
     int attempts = 11;
     std::chrono::milliseconds retry_pause{10000};
@@ -45,12 +47,13 @@ class PackageUpdater {
     UpdateOutcome DownloadAndRun(const FtpCredentials& account, const std::string& file_name);
 
   private:
-    bool PrepareFolder();
+    bool PrepareFolder(std::string* error);
     UpdateOutcome Refuse(const std::string& why);
     void CloseBox();
 
     UpdaterParts parts_;
     PackageFetcher fetcher_;
+    std::optional<SealedPackage> running_package_;  // the copy the last run started from
 };
 
 }  // namespace patchpull
