@@ -32,8 +32,7 @@ char g_alt_stack[64 * 1024];
 
 // --- async-signal-safe helpers --------------------------------------------
 
-void Put(int fd, const char* text) {
-    std::size_t left = std::strlen(text);
+void PutBytes(int fd, const char* text, std::size_t left) {
     while (left > 0) {
         ssize_t n = ::write(fd, text, left);
         if (n <= 0) return;
@@ -41,6 +40,8 @@ void Put(int fd, const char* text) {
         left -= static_cast<std::size_t>(n);
     }
 }
+
+void Put(int fd, const char* text) { PutBytes(fd, text, std::strlen(text)); }
 
 // Writes `value` in `base` with at least `width` digits into `out`.
 char* Digits(char* out, unsigned long long value, unsigned base, int width) {
@@ -150,15 +151,9 @@ void WriteDump(int sig, siginfo_t* info) {
     if (maps >= 0) {
         char buffer[4096];
         ssize_t n;
-        while ((n = ::read(maps, buffer, sizeof(buffer))) > 0) {
-            buffer[n] = '\0';
-            if (n == sizeof(buffer)) {  // keep the terminator inside the buffer
-                ssize_t written = ::write(fd, buffer, static_cast<std::size_t>(n));
-                (void)written;
-            } else {
-                Put(fd, buffer);
-            }
-        }
+        // Copied as bytes: a full read leaves no room for a terminator.
+        while ((n = ::read(maps, buffer, sizeof(buffer))) > 0)
+            PutBytes(fd, buffer, static_cast<std::size_t>(n));
         ::close(maps);
     }
     ::close(fd);

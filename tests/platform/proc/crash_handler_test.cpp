@@ -41,6 +41,8 @@ TEST(CrashHandler, ACrashingChildWritesItsDumpAndHandsOn) {
     EXPECT_NE(text.str().find("address: 0x0000000000000000"), std::string::npos);
     EXPECT_NE(text.str().find("backtrace:\n"), std::string::npos);
     EXPECT_NE(text.str().find(proc_test::HelperName()), std::string::npos);  // in the maps
+    // The maps are longer than one read: copied whole, up to their last lines.
+    EXPECT_NE(text.str().find("[stack]"), std::string::npos);
     struct stat st {};
     ASSERT_EQ(::stat(dumps[0].c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u);
