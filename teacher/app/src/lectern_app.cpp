@@ -10,6 +10,7 @@
 
 #include "app/browser_runtime.h"
 #include "app/host_dialog.h"
+#include "app/start_token.h"
 #include "app/startup_flow.h"
 #include "app/window_startup_ui.h"
 #include "base/file_paths.h"
@@ -84,6 +85,7 @@ int RunLectern(int argc, char** argv) {
     int exit_code = 0;
     if (!InitBrowserRuntime(argc, argv, &exit_code)) return exit_code;
     const std::vector<std::string> args(argv, argv + argc);
+    HideStartToken(argc, argv);
 
     QApplication app(argc, argv);
     TakeScreenSize();

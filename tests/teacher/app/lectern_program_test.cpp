@@ -132,6 +132,11 @@ TEST_F(LecternProgramTest, WithThePlatformPeerTheMainWindowOpens) {
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->rect, placed) << "on the default 1920 x 1080 screen";
     EXPECT_TRUE(info->visible);
+    // The token is gone from the arguments other local users can read.
+    const std::string cmdline =
+        crest::harness::ReadFile("/proc/" + std::to_string(app.pid()) + "/cmdline");
+    EXPECT_NE(cmdline.find("u/name/***********$"), std::string::npos) << cmdline;
+    EXPECT_EQ(cmdline.find("SECRETTOKEN"), std::string::npos) << cmdline;
     EXPECT_EQ(ReadRegString(reg::Root::kLocalMachine, 0, kWebServiceKey, "WebServicePort"),
               std::to_string(g_peer->port()));
     EXPECT_EQ(ReadRegString(reg::Root::kLocalMachine, 0, kVersionKey, "Working"), "广播教学");

@@ -1,6 +1,7 @@
 // Start-up's decision table against the platform peer: which window opens,
 // which prompt comes first, and which platform calls are made.
 #include "app/startup_flow.h"
+#include "app/start_token.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -244,6 +245,25 @@ TEST_F(StartupFlowTest, TheRunCommandsAddressCountsOnTheFirstRunOnly) {
     flow.RunStartupLogin();
     EXPECT_EQ(ui.events, (Events{"close", "serverset"}));
     ::unsetenv("CRESTHALL_PLATFORM_URL");
+}
+
+// The argument is overwritten where the log masks it, keeping its length.
+TEST(StartTokenTest, OverwritesWhatTheLogMasks) {
+    const struct {
+        std::string argument;
+        std::string left;
+    } cases[] = {
+        {"u/x/SECRET$http://h:1/p$1/a", "u/x/******$http://h:1/p$1/a"},
+        {"u/x/SECRET/more$url$m", "u/x/***********$url$m"},
+        {"SECRET$url$m", "******$url$m"},
+        {"a/SECRET$url$m", "********$url$m"},
+        {"groupteach:mode1", "groupteach:mode1"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = c.argument;
+        OverwriteStartToken(bytes.data());
+        EXPECT_EQ(bytes, c.left) << c.argument;
+    }
 }
 
 }  // namespace
