@@ -167,8 +167,14 @@ int Public::FtpUpLoadFile(std::string host, std::string user, std::string passwo
     return 1;
 }
 
-int Public::FtpDirDelete(std::string host, std::string user, std::string password, std::string port,
-                         std::string folder) {
+namespace {
+
+// Deeper folders than this are left where they are: the server names the
+// tree, and a recursion it could make endless must end.
+constexpr int kMaxFtpDeleteDepth = 32;
+
+int DeleteFtpTree(const std::string& host, const std::string& user, const std::string& password,
+                  const std::string& port, const std::string& folder, int depth) {
     const RoutineLog log("FTP目录删除函数", "FtpDirDelete");
     log.Entry();
     LogAccount(log, host, user, port);
@@ -196,8 +202,10 @@ int Public::FtpDirDelete(std::string host, std::string user, std::string passwor
         // Names come from the server: only plain names below the folder.
         if (!IsPlainRemoteName(entry.name)) continue;
         const std::string path = base + entry.name;
-        if (entry.is_folder) {
-            FtpDirDelete(host, user, password, port, path);
+        if (entry.is_folder && depth >= kMaxFtpDeleteDepth) {
+            log.Text(path + "目录层级过深，未删除！");
+        } else if (entry.is_folder) {
+            DeleteFtpTree(host, user, password, port, path, depth + 1);
         } else {
             client.Delete(path);  // a file that cannot be deleted is passed over
         }
@@ -207,6 +215,13 @@ int Public::FtpDirDelete(std::string host, std::string user, std::string passwor
     log.Text(folder + "开始删除目录第五步！");
     log.Exit();
     return 1;
+}
+
+}  // namespace
+
+int Public::FtpDirDelete(std::string host, std::string user, std::string password, std::string port,
+                         std::string folder) {
+    return DeleteFtpTree(host, user, password, port, folder, 0);
 }
 
 int Public::CreateFtpMultiDir(std::string host, std::string user, std::string password,

@@ -161,10 +161,18 @@ int CThreadUpandDownloadFile::FtpUpLoadFile(std::string webService, std::string 
 
 unsigned UploadThreadProc(CThreadUpandDownloadFile* slot) {
     const ThreadCount counted;
-    slot->FtpUpLoadFile(slot->m_strWebService, slot->m_strHost, slot->m_strUser,
-                        slot->m_strPassword, slot->m_strPort, slot->m_strTeacherID,
-                        slot->m_strClassName, slot->m_strLocalFile, slot->m_strTargetDir,
-                        slot->m_strRemoteName);
+    // Nothing may leave the thread (that would end the program): an upload
+    // that throws counts as failed and frees its slot.
+    try {
+        slot->FtpUpLoadFile(slot->m_strWebService, slot->m_strHost, slot->m_strUser,
+                            slot->m_strPassword, slot->m_strPort, slot->m_strTeacherID,
+                            slot->m_strClassName, slot->m_strLocalFile, slot->m_strTargetDir,
+                            slot->m_strRemoteName);
+    } catch (...) {
+        RoutineLog("上传资料", "FtpUpLoadFile").Text(slot->m_strLocalFile + "上传线程异常！");
+        RecordUpload({slot->m_strLocalFile, slot->m_strRemoteName, UploadOutcome::kFailed});
+        ClearBusy(*slot);
+    }
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -281,12 +282,12 @@ std::vector<std::pair<std::size_t, std::string>> Fields(const std::string& line)
     return fields;
 }
 
-bool AllDigits(const std::string& s) {
-    if (s.empty()) return false;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
+// A listing's size field: decimal digits only, within 64 bits; anything
+// else (a sign, a letter, a number too large) makes the line unreadable.
+bool ParseListSize(const std::string& s, std::uint64_t& size) {
+    if (s.empty() || s[0] < '0' || s[0] > '9') return false;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), size);
+    return error == std::errc() && end == s.data() + s.size();
 }
 
 }  // namespace
@@ -299,9 +300,8 @@ bool ParseFtpListLine(const std::string& line, FtpEntry& entry) {
     const std::string& first = fields[0].second;
     if (first.size() >= 10 && std::string("-dlcbps").find(first[0]) != std::string::npos) {
         // Unix: perms links owner group size month day time-or-year name...
-        if (fields.size() < 9 || !AllDigits(fields[4].second)) return false;
+        if (fields.size() < 9 || !ParseListSize(fields[4].second, parsed.size)) return false;
         parsed.is_folder = first[0] == 'd';
-        parsed.size = std::stoull(fields[4].second);
         name = line.substr(fields[8].first);
         if (first[0] == 'l') {
             const std::size_t arrow = name.find(" -> ");
@@ -311,9 +311,7 @@ bool ParseFtpListLine(const std::string& line, FtpEntry& entry) {
         // MS-DOS: date time <DIR>|size name...
         if (fields[2].second == "<DIR>") {
             parsed.is_folder = true;
-        } else if (AllDigits(fields[2].second)) {
-            parsed.size = std::stoull(fields[2].second);
-        } else {
+        } else if (!ParseListSize(fields[2].second, parsed.size)) {
             return false;
         }
         name = line.substr(fields[3].first);

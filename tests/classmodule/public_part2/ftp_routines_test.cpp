@@ -129,6 +129,25 @@ TEST_F(FtpRoutinesTest, DeletesATreeButNotAnEmptyOrMissingFolder) {
     EXPECT_EQ(Public::FtpDirDelete(Host(), User(), "", Port(), tree), 0);
 }
 
+// The server names the tree: below a depth limit the delete stops, leaving
+// what lies deeper (and the folders above it) in place.
+TEST_F(FtpRoutinesTest, DeleteStopsAtTheDepthLimit) {
+    const std::string tree = TargetDir() + "deep";
+    std::string deepest = tree;
+    std::string first_left;  // the first folder below the limit
+    for (int level = 1; level <= 34; ++level) {
+        deepest += "/" + std::to_string(level);
+        if (level == 33) first_left = deepest;
+    }
+    fs::create_directories(OnServer(deepest));
+    ASSERT_TRUE(WriteFile(OnServer(deepest + "/c.txt"), "c"));
+    ASSERT_TRUE(WriteFile(OnServer(tree + "/a.txt"), "a"));
+    EXPECT_EQ(Public::FtpDirDelete(Host(), User(), Password(), Port(), tree), 1);
+    EXPECT_FALSE(fs::exists(OnServer(tree + "/a.txt")));
+    EXPECT_TRUE(fs::exists(OnServer(deepest + "/c.txt")));
+    EXPECT_TRUE(log().Has(first_left + "目录层级过深，未删除！"));
+}
+
 TEST_F(FtpRoutinesTest, SingleDownloadNamesTheFileAfterItsTitle) {
     fs::create_directories(OnServer(TargetDir() + "res"));
     ASSERT_TRUE(WriteFile(OnServer(TargetDir() + "res/x.pptx"), "slides"));

@@ -169,8 +169,16 @@ TEST(FtpListLine, ParsesUnixAndDosForms) {
     EXPECT_TRUE(e.is_folder);
     ASSERT_TRUE(crest::net::ParseFtpListLine("03-03-24  10:00AM                 77 a.ppt", e));
     EXPECT_EQ(e.size, 77u);
+    ASSERT_TRUE(crest::net::ParseFtpListLine(
+        "-rw-r--r-- 1 o g 18446744073709551615 Mar 03 10:00 largest", e));
+    EXPECT_EQ(e.size, 18446744073709551615u);
+    // A size beyond 64 bits or with a sign is a line that cannot be read.
     for (const char* bad : {"total 12", "", "drwxr-xr-x 2 o g 4096 Jan 1 2023 .",
-                            "-rw-r--r-- 1 o g big Mar 03 10:00 x", "garbage line here"}) {
+                            "-rw-r--r-- 1 o g big Mar 03 10:00 x", "garbage line here",
+                            "-rw-r--r-- 1 o g 1234567890123456789012345 Mar 03 10:00 x",
+                            "-rw-r--r-- 1 o g 18446744073709551616 Mar 03 10:00 x",
+                            "-rw-r--r-- 1 o g +12 Mar 03 10:00 x",
+                            "03-03-24  10:00AM  1234567890123456789012345 a.ppt"}) {
         EXPECT_FALSE(crest::net::ParseFtpListLine(bad, e)) << bad;
     }
 }
