@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
 
+    // The packages it runs go there: without a folder of our own, nothing runs.
     const std::string data_folder = crest::proc::DataFolder();
+    if (data_folder.empty()) return 1;  // the reason is on standard error
     auto log = std::make_shared<const crest::log::DailyLog>(
         crest::log::MyLogOptions(data_folder, "UploadClientInfo_", "[UploadClientInfo]"));
     if (!gui) log->Write("没有显示器：升级等待框不显示");

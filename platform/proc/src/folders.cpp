@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/proc/private_files.h"
 
 namespace crest::proc {
 namespace fs = std::filesystem;
@@ -18,29 +21,41 @@ std::string ProgramFolder() {
     return exe.parent_path().string();
 }
 
-std::string UserDataFolder() {
-    fs::path base;
+std::string UserDataFolder(std::string* error) {
+    std::string ignored;
+    if (error == nullptr) error = &ignored;
+    std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
         base = xdg;
     } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        base = fs::path(home) / ".local" / "share";
+        base = std::string(home) + "/.local/share";
     } else {
-        base = fs::temp_directory_path();
+        // A shared fallback (the temporary folder) would let another user
+        // plant or read what the suite keeps there.
+        *error = "no data folder: neither XDG_DATA_HOME nor HOME is set";
+        std::fprintf(stderr, "%s\n", error->c_str());
+        return {};
     }
-    fs::path dir = base / "cresthall";
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    return dir.string();
+    const std::string dir = base + "/cresthall";
+    if (!EnsurePrivateFolder(dir, kOthersMayWrite, error)) {
+        *error = "the data folder is refused: " + *error;
+        std::fprintf(stderr, "%s\n", error->c_str());
+        return {};
+    }
+    return dir;
 }
 
-std::string DataFolder() {
+std::string DataFolder(std::string* error) {
     // Tests run the build's programs with a home of their own: never write
-    // into the shared build folder then.
+    // into the shared build folder then. A program folder that others may
+    // write to is no place for logs and packages either.
     if (std::getenv("CRESTHALL_TEST_HOME") == nullptr) {
         std::string program = ProgramFolder();
-        if (::access(program.c_str(), W_OK) == 0) return program;
+        if (::access(program.c_str(), W_OK) == 0 &&
+            IsPrivateFolder(program, kOthersMayWrite, nullptr))
+            return program;
     }
-    return UserDataFolder();
+    return UserDataFolder(error);
 }
 
 }  // namespace crest::proc

@@ -100,7 +100,9 @@ std::string StorePath() {
     } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
         base = std::string(home) + "/.local/share";
     } else {
-        base = "/tmp";
+        // No home: there is no folder of this user's own, and a shared one
+        // would let another user plant the settings.
+        return {};
     }
     return base + "/cresthall/registry.db";
 }

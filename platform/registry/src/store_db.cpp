@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
+#include <string>
+
+#include "platform/proc/private_files.h"
 
 namespace crest::registry::detail {
 namespace {
@@ -17,22 +19,24 @@ constexpr const char* kRootNames[] = {
 
 // Makes the folder (0700) and the file (0600) before SQLite opens it, so the
 // store is never readable by others, not even for a moment. SQLite gives the
-// -wal and -shm files the mode of the database file.
-bool PrepareFile(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty() && !fs::exists(parent, ec)) {
-        fs::create_directories(parent, ec);
-        if (ec) return false;
-        ::chmod(parent.c_str(), 0700);
+// -wal and -shm files the mode of the database file. A folder or file that
+// is a link, another user's, or writable by others is refused: whoever could
+// write there could plant settings (a publisher key, a program to run).
+bool PrepareFile(const std::string& path, std::string* error) {
+    if (path.empty()) {
+        *error = "no store: neither CRESTHALL_REGISTRY, XDG_DATA_HOME nor HOME is set";
+        return false;
     }
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 &&
+        !proc::EnsurePrivateFolder(path.substr(0, slash), proc::kOthersMayWrite, error))
+        return false;
+    const proc::UniqueFd fd =
+        proc::OpenPrivateFile(path, O_RDWR | O_CREAT, proc::kOthersMayWrite, error);
+    if (!fd) return false;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0077) != 0)
-        ::fchmod(fd, 0600);
-    ::close(fd);
+    // A store of ours that others could read (an older file): read by us only from now on.
+    if (::fstat(fd.get(), &st) == 0 && (st.st_mode & 0077) != 0) ::fchmod(fd.get(), 0600);
     return true;
 }
 
@@ -83,14 +87,15 @@ std::string Statement::Blob(int column) const {
 }
 
 std::shared_ptr<Store> Store::Open(const std::string& path, int busy_timeout_ms) {
-    if (!PrepareFile(path)) {
-        std::fprintf(stderr, "registry: cannot create the store file %s\n", path.c_str());
+    if (std::string why; !PrepareFile(path, &why)) {
+        std::fprintf(stderr, "registry: the store is refused: %s\n", why.c_str());
         return nullptr;
     }
     sqlite3* db = nullptr;
-    int rc =
-        sqlite3_open_v2(path.c_str(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(
+        path.c_str(), &db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+        nullptr);
     if (rc != SQLITE_OK) {
         std::fprintf(stderr, "registry: cannot open %s: %s\n", path.c_str(),
                      db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));

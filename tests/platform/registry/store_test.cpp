@@ -2,6 +2,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -62,6 +63,88 @@ TEST(Store, ANewStoreFileInAMissingFolder) {
     std::string home = std::getenv("CRESTHALL_TEST_HOME");
     ::setenv("CRESTHALL_REGISTRY", (home + "/registry.db").c_str(), 1);
     reg::ResetStoreForTesting();
+}
+
+// Points the store at `path` for one test and back at the test's own after it.
+class StoreLocationTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        ::setenv("CRESTHALL_REGISTRY", (home_ + "/registry.db").c_str(), 1);
+        if (!saved_home_.empty()) ::setenv("HOME", saved_home_.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
+        reg::ResetStoreForTesting();
+    }
+    // Whether a key can be made in the store at `path`.
+    static bool Opens(const std::string& path) {
+        ::setenv("CRESTHALL_REGISTRY", path.c_str(), 1);
+        reg::ResetStoreForTesting();
+        Key key;
+        return reg::Ok(reg::CreateKey(Root::kCurrentUser, "Software\\Where", Access::kAll, &key));
+    }
+    static std::string Folder(const std::string& name, mode_t mode) {
+        std::string folder = std::string(std::getenv("TMPDIR")) + "/" + name;
+        ::mkdir(folder.c_str(), 0700);
+        ::chmod(folder.c_str(), mode);
+        return folder;
+    }
+
+    std::string home_ = std::getenv("CRESTHALL_TEST_HOME");
+    std::string saved_home_ = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+};
+
+TEST_F(StoreLocationTest, WithoutAHomeThereIsNoStore) {
+    ::unsetenv("CRESTHALL_REGISTRY");
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("HOME");
+    reg::ResetStoreForTesting();
+    EXPECT_EQ(reg::StorePath(), "");
+    Key key;
+    EXPECT_NE(reg::CreateKey(Root::kCurrentUser, "Software\\Where", Access::kAll, &key),
+              Status::kSuccess);
+    ::setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
+    EXPECT_EQ(reg::StorePath(), home_ + "/data/cresthall/registry.db");
+}
+
+// A store that another user could have written is refused: a link, a second
+// name, a file or folder others may write, a file of someone else's. One of
+// ours that others could only read is taken and closed to them.
+TEST_F(StoreLocationTest, AStoreOthersCouldWriteIsRefused) {
+    const std::string good = Folder("good", 0700) + "/registry.db";
+    ASSERT_TRUE(Opens(good));
+    const std::string links = Folder("links", 0700);
+    ASSERT_EQ(::symlink(good.c_str(), (links + "/link.db").c_str()), 0);
+    ASSERT_EQ(::link(good.c_str(), (links + "/second.db").c_str()), 0);
+    const std::string open_file = Folder("openfile", 0700) + "/registry.db";
+    ASSERT_TRUE(Opens(open_file));
+    ::chmod(open_file.c_str(), 0666);
+    struct Case {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"a link", links + "/link.db"},
+        {"a second name", links + "/second.db"},
+        {"a file others may write", open_file},
+        {"a folder others may write", Folder("openfolder", 0777) + "/registry.db"},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(Opens(c.path)) << c.what;
+    if (::geteuid() == 0) {  // only root can give a file away
+        const std::string foreign = Folder("foreign", 0700) + "/registry.db";
+        ASSERT_TRUE(Opens(foreign));
+        reg::ResetStoreForTesting();
+        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(Opens(foreign)) << "another user's file";
+        ASSERT_EQ(::chown(foreign.c_str(), 0, 0), 0);
+        ASSERT_EQ(::chown(Folder("foreign", 0700).c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(Opens(foreign)) << "another user's folder";
+    }
+    const std::string readable = Folder("readable", 0700) + "/registry.db";
+    ASSERT_TRUE(Opens(readable));
+    reg::ResetStoreForTesting();
+    ::chmod(readable.c_str(), 0644);
+    EXPECT_TRUE(Opens(readable));
+    struct stat st {};
+    ASSERT_EQ(::stat(readable.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 class ReadOnlyTest : public ::testing::Test {

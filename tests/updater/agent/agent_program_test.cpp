@@ -300,6 +300,17 @@ TEST_F(AgentProgramTest, StalledServerIsRetriedAndTheFailureReported) {
     EXPECT_FALSE(fs::exists(launches_));
 }
 
+// Run as a service without a home: no settings store and no data folder of
+// its own, so it ends at once with the reason instead of using a shared one.
+TEST_F(AgentProgramTest, WithoutAHomeTheAgentEndsWithTheReason) {
+    SetAgentSettings(numbers_, texts_);
+    ASSERT_TRUE(agent_.Start({"HOME=", "XDG_DATA_HOME=", "CRESTHALL_REGISTRY="}));
+    EXPECT_EQ(agent_.WaitExit(seconds(15)), 1);
+    EXPECT_NE(agent_.Output().find("neither XDG_DATA_HOME nor HOME is set"), std::string::npos)
+        << agent_.Output();
+    EXPECT_FALSE(server_.Expect("connected", std::chrono::milliseconds(200)));
+}
+
 TEST_F(AgentProgramTest, CloseMessageEndsTheAgentQuietly) {
     // The agent shares this process's runtime folder, so its window is found here.
     SetAgentSettings(numbers_, texts_);

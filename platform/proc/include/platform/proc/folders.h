@@ -11,12 +11,15 @@ namespace crest::proc {
 std::string ProgramFolder();
 
 // Where what the design keeps "beside the program" is written (logs, "tmp",
-// "Mac.xml", ...): the program folder when it is writable, else
-// $XDG_DATA_HOME/cresthall (or ~/.local/share/cresthall), created when missing.
-std::string DataFolder();
+// "Mac.xml", ...): the program folder when it is writable and ours alone
+// (owned by us, writable by nobody else), else UserDataFolder().
+std::string DataFolder(std::string* error = nullptr);
 
-// The user's data folder of the suite, $XDG_DATA_HOME/cresthall, created when
-// missing, whatever the program folder allows.
-std::string UserDataFolder();
+// The user's data folder of the suite, $XDG_DATA_HOME/cresthall (or
+// ~/.local/share/cresthall), created 0700 when missing, whatever the program
+// folder allows. Empty, with the reason in *error and on standard error, when
+// neither variable is set or the folder is a link, another user's, or
+// writable by others: there is no shared fallback.
+std::string UserDataFolder(std::string* error = nullptr);
 
 }  // namespace crest::proc

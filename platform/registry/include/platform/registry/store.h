@@ -3,9 +3,12 @@
 //
 // The database file is $CRESTHALL_REGISTRY when set, else
 // $XDG_DATA_HOME/cresthall/registry.db (~/.local/share when XDG_DATA_HOME is
-// unset). It is created readable and writable by its owner only (0600), its
-// folder 0700, and kept in WAL mode so readers never wait for a writer; a busy
-// store is waited for (see SetBusyTimeout) rather than failed.
+// unset); with none of the three set there is no store (no shared fallback).
+// It is created readable and writable by its owner only (0600), its folder
+// 0700, and refused when the file or its folder is a link, another user's or
+// writable by others (the file also when it has a second name). It is kept in
+// WAL mode so readers never wait for a writer; a busy store is waited for
+// (see SetBusyTimeout) rather than failed.
 
 #include <chrono>
 #include <string>
@@ -14,7 +17,7 @@
 
 namespace crest::registry {
 
-// The file that the next opening of the store uses.
+// The file that the next opening of the store uses; empty when there is none.
 std::string StorePath();
 
 // Closes this process's connection to the store; the next call opens it again
