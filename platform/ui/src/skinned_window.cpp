@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "native_window_tracker.h"
 #include "platform/gfx/image_codec.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/list.h"
@@ -150,7 +151,10 @@ bool SkinnedWindow::BuildSkin(std::string* error) {
     root_ = builder.BuildFile(GetSkinFile(), &info_, error);
     if (!root_) return false;
     ApplyWindowAttributes();
-    if (!widget_) widget_ = std::make_unique<SkinWidget>(this);
+    if (!widget_) {
+        widget_ = std::make_unique<SkinWidget>(this);
+        TrackNativeWindow(*widget_, hwnd_);
+    }
     root_->SetHost(this, nullptr);
     Layout();
     return true;

@@ -21,22 +21,37 @@ TestXWindow::~TestXWindow() {
     if (display_) XCloseDisplay(static_cast<Display*>(display_));
 }
 
-Grab TestXWindow::Capture() const {
+namespace {
+
+Grab Read(Display* d, Window window, int width, int height) {
     Grab grab;
-    auto* d = static_cast<Display*>(display_);
-    XImage* image = XGetImage(d, static_cast<Window>(id_), 0, 0, static_cast<unsigned>(width_),
-                              static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(d, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image) return grab;
-    grab.width = width_;
-    grab.height = height_;
-    grab.pixels.resize(static_cast<std::size_t>(width_) * height_);
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-            grab.pixels[static_cast<std::size_t>(y) * width_ + x] =
+    grab.width = width;
+    grab.height = height;
+    grab.pixels.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            grab.pixels[static_cast<std::size_t>(y) * width + x] =
                 static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xffffffu;
         }
     }
     XDestroyImage(image);
+    return grab;
+}
+
+}  // namespace
+
+Grab TestXWindow::Capture() const {
+    return Read(static_cast<Display*>(display_), static_cast<Window>(id_), width_, height_);
+}
+
+Grab CaptureXWindow(const std::string& display, std::uint64_t id, int width, int height) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return {};
+    Grab grab = Read(d, static_cast<Window>(id), width, height);
+    XCloseDisplay(d);
     return grab;
 }
 

@@ -33,6 +33,10 @@ class TestXWindow {
     int height_;
 };
 
+// Grabs `width` x `height` pixels of any window of `display` (its own
+// connection); an empty grab when the window cannot be read.
+Grab CaptureXWindow(const std::string& display, std::uint64_t id, int width, int height);
+
 // Writes a grab as a PNG file.
 bool SavePng(const Grab& grab, const std::string& path);
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <thread>
 
+#include "harness/xvfb_display.h"
 #include "screencast/cast_log.h"
 #include "screencast/screen_cast_receiver.h"
 #include "sender_process.h"
 #include "test_x_window.h"
-#include "xvfb_display.h"
 
 namespace crest::cast {
 namespace {
@@ -102,7 +102,7 @@ class WindowDrawTest : public ::testing::Test {
         }
     }
 
-    testing::XvfbDisplay xvfb;
+    harness::XvfbDisplay xvfb;
     std::unique_ptr<testing::TestXWindow> window;
     TestHost* host = nullptr;
     std::unique_ptr<ScreenCastReceiver> receiver;

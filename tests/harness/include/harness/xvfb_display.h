@@ -5,13 +5,14 @@
 
 #include <string>
 
-namespace crest::cast::testing {
+namespace crest::harness {
 
 class XvfbDisplay {
   public:
-    // Starts Xvfb on a free display number; check ok() (false when Xvfb is
-    // missing or did not come up, with the reason in error()).
-    XvfbDisplay();
+    // Starts Xvfb with one screen of `screen` (WxHxDepth) on a free display
+    // number; check ok() (false when Xvfb is missing or did not come up, with
+    // the reason in error()).
+    explicit XvfbDisplay(const std::string& screen = "1280x800x24");
     ~XvfbDisplay();
 
     bool ok() const { return pid_ > 0; }
@@ -24,4 +25,4 @@ class XvfbDisplay {
     std::string error_;
 };
 
-}  // namespace crest::cast::testing
+}  // namespace crest::harness

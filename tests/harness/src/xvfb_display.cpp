@@ -1,4 +1,4 @@
-#include "xvfb_display.h"
+#include "harness/xvfb_display.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace crest::cast::testing {
+namespace crest::harness {
 namespace {
 
 std::string FindXvfb() {
@@ -31,7 +31,7 @@ std::string FindXvfb() {
 
 }  // namespace
 
-XvfbDisplay::XvfbDisplay() {
+XvfbDisplay::XvfbDisplay(const std::string& screen) {
     const std::string xvfb = FindXvfb();
     if (xvfb.empty()) {
         error_ = "Xvfb is not installed (package xvfb)";
@@ -44,9 +44,8 @@ XvfbDisplay::XvfbDisplay() {
         error_ = "pipe failed";
         return;
     }
-    std::vector<std::string> args{xvfb,        "-displayfd", std::to_string(fds[1]),
-                                  "-screen",   "0",          "1280x800x24",
-                                  "-nolisten", "tcp"};
+    std::vector<std::string> args{
+        xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -87,4 +86,4 @@ XvfbDisplay::~XvfbDisplay() {
     }
 }
 
-}  // namespace crest::cast::testing
+}  // namespace crest::harness
