@@ -13,7 +13,10 @@
 #include "kitbag/library_state.h"
 #include "kitbag/operation_log.h"
 #include "kitbag/palette_logic.h"
+#include "kitbag/prompt_box.h"
+#include "kitbag/question_context.h"
 #include "kitbag/skin_setup.h"
+#include "kitbag/start_parameters.h"
 #include "kitbag/timer_font.h"
 #include "kitbag/tool_registry.h"
 #include "platform/proc/crash_handler.h"
@@ -91,10 +94,29 @@ int OpenAddBook(win::Hwnd, const char*, const char* study_level, std::vector<Boo
     return 0;
 }
 
-int OpenQuestionWnd(win::Hwnd, const char*, const char*) {
+namespace {
+
+// The real platform calls and channel, with the prompt box for an expired login.
+StartServices QuestionStartServices() {
+    StartServices services = StartServices::Default();
+    services.prompt = [](const std::string& message) {
+        ShowPromptBox(0, 1, message, "知道了", "知道了", 3);
+    };
+    return services;
+}
+
+}  // namespace
+
+int OpenQuestionWnd(win::Hwnd, const char* start_text, const char* students_json) {
     if (WindowOfKindExists("AskQuestionWnd")) return 1;
     SetupSkin();
-    WriteOperationLog("提问窗口不可用");
+    const win::Size screen = win::ScreenSize();
+    if (LoadStartParameters(TheQuestionContext(), start_text ? start_text : "",
+                            students_json ? students_json : "", QuestionStartServices()) < 0)
+        return 0;
+    InstallQuestionCrashFilter();
+    // The composing window, 1036 x 732 centred on `screen`, is not built yet.
+    WriteOperationLog("提问窗口不可用（屏幕 %d×%d）", screen.width, screen.height);
     return 0;
 }
 

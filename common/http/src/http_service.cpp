@@ -68,6 +68,7 @@ int CHttpService::Send(crest::net::HttpRequest request, crest::net::HttpResponse
         request.timeouts.connect = settings_.connect_timeout;
         request.timeouts.send = settings_.send_timeout;
         request.timeouts.receive = settings_.receive_timeout;
+        if (settings_.total_timeout) request.timeouts.total = settings_.total_timeout;
     } else {
         request.timeouts.connect = std::chrono::milliseconds(0);  // libcurl's default
         request.timeouts.send = std::chrono::milliseconds(0);

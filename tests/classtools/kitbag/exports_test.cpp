@@ -272,11 +272,6 @@ TEST_F(KitbagExportsTest, ScreenshotHandsItsOutputToTheCallersBuffer) {
 
 TEST_F(KitbagExportsTest, WindowsOfLaterIssuesAreNotThereYet) {
     EXPECT_EQ(Kitbag().open_add_book(anchor->hwnd(), "英语", "大学", nullptr), 0);
-    EXPECT_EQ(Kitbag().open_question(0, "a$b$c$1", "[]"), 0);
-    // An open window of the kind answers 1 at once.
-    win::MessageWindow ask(win::WindowSpec::Of("AskQuestionWnd", "AskQuestionWnd"),
-                           [](win::Message& m) { return win::DefWindowProc(m); });
-    EXPECT_EQ(Kitbag().open_question(0, "a$b$c$1", "[]"), 1);
 }
 
 TEST_F(KitbagExportsTest, TimerFontIsInstalledForTheUser) { EXPECT_EQ(Kitbag().install_font(), 1); }

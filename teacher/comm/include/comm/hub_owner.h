@@ -10,8 +10,6 @@
 
 namespace crest::comm {
 
-struct MsgSendData;
-
 class HubOwner {
   public:
     virtual ~HubOwner() = default;

@@ -4,15 +4,17 @@
 
 #include <cstdint>
 
+#include "common/records/tool_messages.h"
+
 namespace crest::comm {
 
-using MessageNumber = std::uint32_t;
+using crest::MessageNumber;
 
-// Across deliverables.
-inline constexpr MessageNumber WM_MSG_SEND = 2069;          // tool window -> message thread
-inline constexpr MessageNumber WM_TOOL_WND_MSG = 2070;      // teacher program -> tool window
-inline constexpr MessageNumber WM_HOST_COMMAND_MSG = 2071;  // tool window, hub -> main window
-inline constexpr MessageNumber WM_SCREEN_CAST_MSG = 2075;   // screen-cast receiver, hub -> host
+// Across deliverables (2069 to 2071 are shared with the subject tools).
+using crest::WM_HOST_COMMAND_MSG;
+using crest::WM_MSG_SEND;
+using crest::WM_TOOL_WND_MSG;
+inline constexpr MessageNumber WM_SCREEN_CAST_MSG = 2075;  // screen-cast receiver, hub -> host
 inline constexpr MessageNumber WM_BOOTH_IMAGES_MSG = 3081;
 inline constexpr MessageNumber WM_BOOTH_CLOSED_MSG = 3082;
 inline constexpr MessageNumber WM_NET_EVENT_MSG = 1124;  // + k, k = 0..5, message server -> host

@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "common/records/msg_send_data.h"
+
 namespace crest::comm {
 
 // WM_MSG_SEND: a command text for the students and its target.
-struct MsgSendData {
-    std::string command;         // "T|" + word + '|'-separated arguments
-    std::string target_address;  // a student's registered address; empty for all
-};
+using MsgSendData = crest::MsgSendData;
 
 // WM_TOOL_WND_MSG to "StudentQuestionWnd", and the console's question list.
 struct StudentQuestionItem {

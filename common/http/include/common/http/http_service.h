@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct HttpServiceSettings {
     std::chrono::milliseconds connect_timeout{5000};
     std::chrono::milliseconds send_timeout{5000};
     std::chrono::milliseconds receive_timeout{5000};
+    // Limit on the whole request, with the time-outs above; none when unset.
+    std::optional<std::chrono::milliseconds> total_timeout;
     // Where failed requests are recorded; none when null. Default: the
     // process's operation log.
     std::shared_ptr<const crest::log::DailyLog> operation_log = crest::log::SharedOperationLog();

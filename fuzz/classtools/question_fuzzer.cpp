@@ -1,0 +1,58 @@
+// What the question window reads from outside: the platform's roster
+// answers, the teacher program's online-student list and start text. The
+// first byte picks the reader, the rest is its input.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "kitbag/online_students.h"
+#include "kitbag/platform_calls.h"
+#include "kitbag/roster_reply.h"
+#include "kitbag/start_text.h"
+
+namespace {
+
+bool OnlyFileNameBytes(const std::string& name) {
+    for (const char c : name)
+        if (c == '/' || c == '\\' || c == '.') return false;
+    return true;
+}
+
+void CheckStartText(const std::string& text) {
+    const auto start = kitbag::ParseStartText(text);
+    if (!start) return;
+    if (start->fields.size() < 4) std::abort();
+    kitbag::MapLogRoot(start->log_root, "/data");
+    // The class id can never lead out of the log folder.
+    if (!OnlyFileNameBytes(kitbag::EscapeFileNamePart(start->course_class_id))) std::abort();
+    // A query value stays one value.
+    const std::string encoded = kitbag::UrlEncodeKeepPunct(start->course_class_id);
+    if (encoded.find_first_of("&=#?/ ") != std::string::npos) std::abort();
+    if (!start->token.empty() &&
+        kitbag::MaskToken(text, start->token).find(start->token) != std::string::npos)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] % 3) {
+        case 0: {
+            const kitbag::RosterReply reply = kitbag::ParseRosterReply(input);
+            if (reply.kind != kitbag::RosterReply::Kind::kOk && !reply.students.empty())
+                std::abort();
+            break;
+        }
+        case 1:
+            kitbag::ParseOnlineStudents(input);
+            break;
+        default:
+            CheckStartText(input);
+            break;
+    }
+    return 0;
+}
