@@ -83,13 +83,16 @@ FetchStatus PackageFetcher::FetchFile(const std::string& remote_url, const FtpCr
         log_("记录日志：查找文件失败");
         return FetchStatus::kNotFound;
     }
-    if (!found) {
+    // A size answer that is no byte count leaves the size unknown: the file
+    // is there, and it is fetched afresh rather than taken as up to date.
+    const bool size_known = found.ok();
+    if (!found && found.status != net::FtpStatus::kBadReply) {
         LogError(found.message, account);
         return FetchStatus::kFailed;
     }
     log_("记录日志：查找文件成功");
     std::error_code ec;
-    if (IsLocalCopyOfSize(local_path, size)) {
+    if (size_known && IsLocalCopyOfSize(local_path, size)) {
         log_("记录日志：本地文件已存在，直接返回成功");
         return FetchStatus::kOk;
     }
@@ -102,7 +105,7 @@ FetchStatus PackageFetcher::FetchFile(const std::string& remote_url, const FtpCr
     }
     // A transfer that ended before the announced size is a failed attempt.
     const std::uint64_t written = fs::file_size(local_path, ec);
-    if (ec || written != size) {
+    if (ec || (size_known && written != size)) {
         fs::remove(local_path, ec);
         LogError("the transfer ended after " + std::to_string(written) + " of " +
                      std::to_string(size) + " bytes",

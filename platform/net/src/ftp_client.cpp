@@ -7,17 +7,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
+#include "ftp_names.h"
+#include "ftp_replies.h"
+#include "ftp_session.h"
 #include "platform/net/http_client.h"
-#include "platform/text/codepage.h"
 
 namespace crest::net {
 namespace {
 
-struct CurlDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
 struct SlistDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -30,208 +30,6 @@ bool HasLineBreak(const std::string& s) {
     return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
-// The path in the server's encoding with '/' separators; `absolute` tells
-// whether it began with a separator. Empty pieces are dropped.
-struct WirePath {
-    bool ok = true;
-    bool absolute = false;
-    std::vector<std::string> pieces;
-};
-
-WirePath ToWire(const std::string& path, const std::string& encoding) {
-    WirePath wire;
-    wire.absolute = !path.empty() && (path[0] == '/' || path[0] == '\\');
-    std::string piece;
-    auto flush = [&] {
-        if (piece.empty()) return;
-        if (encoding.empty() || encoding == "UTF-8" || encoding == "utf-8") {
-            wire.pieces.push_back(piece);
-        } else if (auto converted = crest::text::Convert(piece, "UTF-8", encoding.c_str())) {
-            wire.pieces.push_back(*converted);
-        } else {
-            wire.ok = false;
-        }
-        piece.clear();
-    };
-    for (char c : path) {
-        if (c == '/' || c == '\\') {
-            flush();
-        } else {
-            piece += c;
-        }
-    }
-    flush();
-    return wire;
-}
-
-// The path as a command argument ("MKD a/b", "DELE /x").
-std::string CommandPath(const WirePath& wire) {
-    std::string out = wire.absolute ? "/" : "";
-    for (std::size_t i = 0; i < wire.pieces.size(); ++i) {
-        if (i > 0) out += '/';
-        out += wire.pieces[i];
-    }
-    return out;
-}
-
-std::string FromWire(const std::string& name, const std::string& encoding) {
-    if (encoding.empty() || encoding == "UTF-8" || encoding == "utf-8") return name;
-    auto converted = crest::text::Convert(name, encoding.c_str(), "UTF-8");
-    return converted ? *converted : crest::text::AnsiToUtf8(name);
-}
-
-FtpResult Fail(FtpStatus status, std::string message) { return {status, std::move(message)}; }
-
-// One libcurl session against the account.
-class Session {
-  public:
-    Session(const FtpAccount& account, const FtpSettings& settings)
-        : account_(account), settings_(settings), handle_(curl_easy_init()) {}
-
-    CURL* handle() const { return handle_.get(); }
-
-    // ftp://host:port/ followed by the path, percent-encoded; a folder URL
-    // ends with '/'.
-    std::string Url(const WirePath& wire, bool folder) const {
-        std::string url = "ftp://";
-        const bool v6 = account_.host.find(':') != std::string::npos;
-        url += v6 ? "[" + account_.host + "]" : account_.host;
-        url += ":" + std::to_string(account_.port > 0 ? account_.port : 21) + "/";
-        if (wire.absolute) url += "%2F";
-        for (std::size_t i = 0; i < wire.pieces.size(); ++i) {
-            if (i > 0) url += '/';
-            char* escaped = curl_easy_escape(handle(), wire.pieces[i].data(),
-                                             static_cast<int>(wire.pieces[i].size()));
-            url += escaped != nullptr ? escaped : "";
-            curl_free(escaped);
-        }
-        if (folder && !wire.pieces.empty()) url += '/';
-        return url;
-    }
-
-    void Prepare(const std::string& url) {
-        CURL* h = handle();
-        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(h, CURLOPT_USERNAME, account_.user.c_str());
-        curl_easy_setopt(h, CURLOPT_PASSWORD, account_.password.c_str());
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_);
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
-                         static_cast<long>(settings_.connect_timeout.count()));
-        const long stall =
-            std::max<long>(1, static_cast<long>((settings_.stall_timeout.count() + 999) / 1000));
-        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, stall);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stall);
-        curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
-        if (!settings_.passive) curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
-        // Keeps the server's replies (never our commands, which hold the
-        // password) for failure messages.
-        curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &Session::OnDebug);
-        curl_easy_setopt(h, CURLOPT_DEBUGDATA, this);
-        curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
-        // libcurl reports FTP facts (size, ranges) as header lines: not wanted.
-        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Session::DiscardHeader);
-    }
-
-    void SetProgress(const FtpProgress* progress, bool upload) {
-        if (progress == nullptr || !*progress) return;
-        progress_ = progress;
-        upload_ = upload;
-        curl_easy_setopt(handle(), CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(handle(), CURLOPT_XFERINFOFUNCTION, &Session::OnProgress);
-        curl_easy_setopt(handle(), CURLOPT_XFERINFODATA, this);
-    }
-
-    // Performs, with the connect retries of the settings.
-    FtpResult Perform(const std::function<void()>& before_attempt = {}) {
-        const int attempts = 1 + std::max(0, settings_.connect_retries);
-        FtpResult result;
-        for (int i = 0; i < attempts; ++i) {
-            if (before_attempt) before_attempt();
-            error_[0] = '\0';
-            last_reply_.clear();
-            const CURLcode code = curl_easy_perform(handle());
-            result = Map(code);
-            if (!ConnectFailed(code)) break;
-        }
-        return result;
-    }
-
-  private:
-    // True when the attempt never got a connection: refused, or the connect
-    // time-out passed. Only those are tried again.
-    bool ConnectFailed(CURLcode code) const {
-        if (code == CURLE_COULDNT_CONNECT) return true;
-        if (code != CURLE_OPERATION_TIMEDOUT) return false;
-        curl_off_t connect_time = 0;
-        curl_easy_getinfo(handle(), CURLINFO_CONNECT_TIME_T, &connect_time);
-        return connect_time <= 0;
-    }
-
-    static size_t DiscardHeader(char*, size_t size, size_t count, void*) { return size * count; }
-
-    static int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
-        if (type != CURLINFO_HEADER_IN) return 0;
-        auto* self = static_cast<Session*>(user);
-        std::string line(data, size);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        if (!line.empty()) self->last_reply_ = line;
-        return 0;
-    }
-
-    static int OnProgress(void* user, curl_off_t down_total, curl_off_t down_now,
-                          curl_off_t up_total, curl_off_t up_now) {
-        auto* self = static_cast<Session*>(user);
-        const auto done = static_cast<std::uint64_t>(self->upload_ ? up_now : down_now);
-        const auto total = static_cast<std::uint64_t>(self->upload_ ? up_total : down_total);
-        if (!(*self->progress_)(done, total)) {
-            self->aborted_ = true;
-            return 1;
-        }
-        return 0;
-    }
-
-    FtpResult Map(CURLcode code) const {
-        if (code == CURLE_OK) return {FtpStatus::kOk, {}};
-        std::string message = error_[0] != '\0' ? error_ : curl_easy_strerror(code);
-        if (!last_reply_.empty()) message += " (server: " + last_reply_ + ")";
-        switch (code) {
-            case CURLE_COULDNT_CONNECT:
-            case CURLE_COULDNT_RESOLVE_HOST:
-            case CURLE_COULDNT_RESOLVE_PROXY:
-                return Fail(FtpStatus::kConnectFailed, message);
-            case CURLE_LOGIN_DENIED:
-                return Fail(FtpStatus::kLoginFailed, message);
-            case CURLE_OPERATION_TIMEDOUT:
-                return Fail(FtpStatus::kTimeout, message);
-            case CURLE_REMOTE_FILE_NOT_FOUND:
-            case CURLE_FTP_COULDNT_RETR_FILE:
-                return Fail(FtpStatus::kNotFound, message);
-            case CURLE_REMOTE_ACCESS_DENIED:
-            case CURLE_UPLOAD_FAILED:
-            case CURLE_QUOTE_ERROR:
-                return Fail(FtpStatus::kRefused, message);
-            case CURLE_READ_ERROR:
-            case CURLE_WRITE_ERROR:
-                return Fail(FtpStatus::kLocalFileError, message);
-            case CURLE_ABORTED_BY_CALLBACK:
-                return Fail(aborted_ ? FtpStatus::kAborted : FtpStatus::kTransferFailed, message);
-            default:
-                return Fail(FtpStatus::kTransferFailed, message);
-        }
-    }
-
-    const FtpAccount& account_;
-    const FtpSettings& settings_;
-    std::unique_ptr<CURL, CurlDeleter> handle_;
-    char error_[CURL_ERROR_SIZE] = {0};
-    std::string last_reply_;
-    const FtpProgress* progress_ = nullptr;
-    bool upload_ = false;
-    bool aborted_ = false;
-};
-
 // For requests without a body: libcurl hands the size lines of FTP's
 // "no body" requests to the write function, which must not be stdout.
 size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
@@ -239,10 +37,6 @@ size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * coun
 size_t AppendText(char* data, size_t size, size_t count, void* user) {
     static_cast<std::string*>(user)->append(data, size * count);
     return size * count;
-}
-
-size_t WriteFile(char* data, size_t size, size_t count, void* user) {
-    return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
 }
 
 size_t ReadFile(char* data, size_t size, size_t count, void* user) {
@@ -341,6 +135,41 @@ FtpResult CheckArguments(const FtpAccount& account, const std::string& path, con
     return {FtpStatus::kOk, {}};
 }
 
+// The size a download must come to: a sound answer to SIZE, else the byte
+// count the transfer reply announced; nullopt when neither is known.
+std::optional<std::uint64_t> AnnouncedSize(const FtpSession& session) {
+    if (auto size = SizeFromReply(session.ReplyTo("SIZE"))) return size;
+    return SizeFromTransferReply(session.ReplyTo("RETR"));
+}
+
+// The local side of a download: bytes written, checked against the announced
+// size as soon as the transfer starts.
+struct DownloadSink {
+    std::FILE* file = nullptr;
+    FtpSession* session = nullptr;
+    std::uint64_t written = 0;
+    std::optional<std::uint64_t> expected;
+    bool sized = false;     // expected was looked up
+    bool too_long = false;  // the server sent more than it announced
+
+    static size_t Write(char* data, size_t size, size_t count, void* user) {
+        auto* self = static_cast<DownloadSink*>(user);
+        const size_t bytes = size * count;
+        if (!self->sized) {
+            self->sized = true;
+            self->expected = AnnouncedSize(*self->session);
+            self->session->SetProgressTotal(self->expected);
+        }
+        if (self->expected && self->written + bytes > *self->expected) {
+            self->too_long = true;
+            return 0;
+        }
+        const size_t put = std::fwrite(data, 1, bytes, self->file);
+        self->written += put;
+        return put;
+    }
+};
+
 }  // namespace
 
 FtpResult FtpClient::Upload(const std::string& local_path, const std::string& remote_path,
@@ -354,7 +183,7 @@ FtpResult FtpClient::Upload(const std::string& local_path, const std::string& re
         return Fail(FtpStatus::kLocalFileError, "cannot read " + local_path);
     }
     const auto size = std::filesystem::file_size(local_path, ec);
-    Session session(account_, settings_);
+    FtpSession session(account_, settings_);
     if (!session.handle()) return Fail(FtpStatus::kTransferFailed, "no libcurl handle");
     CURL* h = session.handle();
     session.Prepare(session.Url(wire, false));
@@ -391,19 +220,45 @@ FtpResult FtpClient::Download(const std::string& remote_path, const std::string&
     {
         FilePtr file(std::fopen(part.c_str(), "wb"));
         if (!file) return Fail(FtpStatus::kLocalFileError, "cannot write " + local_path);
-        Session session(account_, settings_);
+        FtpSession session(account_, settings_);
         if (!session.handle()) return Fail(FtpStatus::kTransferFailed, "no libcurl handle");
         CURL* h = session.handle();
         session.Prepare(session.Url(wire, false));
         session.SetProgress(&progress, false);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteFile);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, file.get());
+        // The size is asked for here and read strictly (libcurl would take
+        // the digits at the end of any answer, "213 -1" as 1); "*" lets a
+        // server without SIZE go on to the transfer.
+        const std::string size_command = "*SIZE " + CommandPath(wire);
+        std::unique_ptr<curl_slist, SlistDeleter> ask_size(
+            curl_slist_append(nullptr, size_command.c_str()));
+        curl_easy_setopt(h, CURLOPT_PREQUOTE, ask_size.get());
+        curl_easy_setopt(h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+        session.KeepReplyTo("SIZE");
+        session.KeepReplyTo("RETR");
+        DownloadSink sink;
+        sink.file = file.get();
+        sink.session = &session;
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &DownloadSink::Write);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
         result = session.Perform([&] {
             std::fflush(file.get());
             std::rewind(file.get());
             // A failed truncation only leaves stale bytes that the next writes cover.
             [[maybe_unused]] const int rc = ::ftruncate(::fileno(file.get()), 0);
+            sink = DownloadSink();
+            sink.file = file.get();
+            sink.session = &session;
         });
+        const auto expected = sink.sized ? sink.expected : AnnouncedSize(session);
+        if (sink.too_long) {
+            result = Fail(FtpStatus::kTransferFailed, "the server sent more than the " +
+                                                          std::to_string(*expected) +
+                                                          " bytes it announced");
+        } else if (result && expected && sink.written != *expected) {
+            result = Fail(FtpStatus::kTransferFailed, "the transfer ended after " +
+                                                          std::to_string(sink.written) + " of " +
+                                                          std::to_string(*expected) + " bytes");
+        }
         if (result && std::fflush(file.get()) != 0) {
             result = Fail(FtpStatus::kLocalFileError, "cannot write " + local_path);
         }
@@ -417,22 +272,55 @@ FtpResult FtpClient::Download(const std::string& remote_path, const std::string&
     return result;
 }
 
-FtpResult FtpClient::Size(const std::string& remote_path, std::uint64_t& size) const {
-    const WirePath wire = ToWire(remote_path, settings_.path_encoding);
-    if (auto r = CheckArguments(account_, remote_path, wire); !r) return r;
-    if (wire.pieces.empty()) return Fail(FtpStatus::kBadArgument, "no remote file name");
-    Session session(account_, settings_);
+namespace {
+
+using AfterCommand = std::function<FtpResult(FtpSession&, FtpResult)>;
+
+// One command after the login, after `first` when given; `after` turns the
+// session's outcome into the result, with the command's reply at hand.
+FtpResult Command(const FtpAccount& account, const FtpSettings& settings, const char* verb,
+                  const std::string& path, const AfterCommand& after = {},
+                  const char* first = nullptr) {
+    const WirePath wire = ToWire(path, settings.path_encoding);
+    if (auto r = CheckArguments(account, path, wire); !r) return r;
+    if (wire.pieces.empty()) return Fail(FtpStatus::kBadArgument, "no remote path");
+    FtpSession session(account, settings);
     if (!session.handle()) return Fail(FtpStatus::kTransferFailed, "no libcurl handle");
-    session.Prepare(session.Url(wire, false));
+    const std::string command = std::string(verb) + " " + CommandPath(wire);
+    std::unique_ptr<curl_slist, SlistDeleter> quote;
+    if (first != nullptr) quote.reset(curl_slist_append(nullptr, first));
+    quote.reset(curl_slist_append(quote.release(), command.c_str()));
+    session.Prepare(session.Url(WirePath{}, true));
+    session.KeepReplyTo(verb);
+    curl_easy_setopt(session.handle(), CURLOPT_QUOTE, quote.get());
     curl_easy_setopt(session.handle(), CURLOPT_NOBODY, 1L);
     curl_easy_setopt(session.handle(), CURLOPT_WRITEFUNCTION, &DiscardBody);
     FtpResult result = session.Perform();
-    if (!result) return result;
-    curl_off_t length = -1;
-    curl_easy_getinfo(session.handle(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    if (length < 0) return Fail(FtpStatus::kNotFound, "the server gave no size");
-    size = static_cast<std::uint64_t>(length);
-    return result;
+    return after ? after(session, std::move(result)) : result;
+}
+
+}  // namespace
+
+FtpResult FtpClient::Size(const std::string& remote_path, std::uint64_t& size) const {
+    // Servers give the size in binary mode only.
+    return Command(
+        account_, settings_, "SIZE", remote_path,
+        [&](FtpSession& session, FtpResult result) {
+            const std::string reply = session.ReplyTo("SIZE");
+            if (!result) {
+                if (ReplyCode(reply) == 550) result.status = FtpStatus::kNotFound;
+                return result;
+            }
+            const auto read = SizeFromReply(reply);
+            if (!read) {
+                return Fail(
+                    FtpStatus::kBadReply,
+                    session.Masked("the size answer is no byte count (server: " + reply + ")"));
+            }
+            size = *read;
+            return result;
+        },
+        "TYPE I");
 }
 
 bool FtpClient::Exists(const std::string& remote_path) const {
@@ -446,7 +334,7 @@ FtpResult ListText(const FtpAccount& account, const FtpSettings& settings,
                    const std::string& folder, bool names_only, std::string& text) {
     const WirePath wire = ToWire(folder, settings.path_encoding);
     if (auto r = CheckArguments(account, folder, wire); !r) return r;
-    Session session(account, settings);
+    FtpSession session(account, settings);
     if (!session.handle()) return Fail(FtpStatus::kTransferFailed, "no libcurl handle");
     session.Prepare(session.Url(wire, true));
     if (names_only) curl_easy_setopt(session.handle(), CURLOPT_DIRLISTONLY, 1L);
@@ -467,7 +355,7 @@ FtpResult FtpClient::ListNames(const std::string& remote_folder,
         const std::size_t slash = line.find_last_of('/');
         if (slash != std::string::npos) line.erase(0, slash + 1);
         if (line.empty() || line == "." || line == "..") continue;
-        names.push_back(FromWire(line, settings_.path_encoding));
+        names.push_back(NameFromWire(line, settings_.path_encoding));
     }
     return result;
 }
@@ -480,31 +368,11 @@ FtpResult FtpClient::List(const std::string& remote_folder, std::vector<FtpEntry
     for (const std::string& line : SplitLines(text)) {
         FtpEntry entry;
         if (!ParseFtpListLine(line, entry)) continue;
-        entry.name = FromWire(entry.name, settings_.path_encoding);
+        entry.name = NameFromWire(entry.name, settings_.path_encoding);
         entries.push_back(std::move(entry));
     }
     return result;
 }
-
-namespace {
-
-FtpResult Command(const FtpAccount& account, const FtpSettings& settings, const char* verb,
-                  const std::string& path) {
-    const WirePath wire = ToWire(path, settings.path_encoding);
-    if (auto r = CheckArguments(account, path, wire); !r) return r;
-    if (wire.pieces.empty()) return Fail(FtpStatus::kBadArgument, "no remote path");
-    Session session(account, settings);
-    if (!session.handle()) return Fail(FtpStatus::kTransferFailed, "no libcurl handle");
-    const std::string command = std::string(verb) + " " + CommandPath(wire);
-    std::unique_ptr<curl_slist, SlistDeleter> quote(curl_slist_append(nullptr, command.c_str()));
-    session.Prepare(session.Url(WirePath{}, true));
-    curl_easy_setopt(session.handle(), CURLOPT_QUOTE, quote.get());
-    curl_easy_setopt(session.handle(), CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(session.handle(), CURLOPT_WRITEFUNCTION, &DiscardBody);
-    return session.Perform();
-}
-
-}  // namespace
 
 FtpResult FtpClient::MakeFolder(const std::string& remote_folder) const {
     return Command(account_, settings_, "MKD", remote_folder);

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <filesystem>
 
+#include "ftppeer/scripted_ftp_server.h"
 #include "harness/files.h"
+#include "harness/free_port.h"
 #include "harness/ftp_fixture.h"
 #include "harness/temp_dir.h"
 #include "stall_server.h"
@@ -91,6 +93,29 @@ TEST_F(PackageFetcherTest, SignatureIsFetchedAfreshEveryTime) {
     EXPECT_EQ(bytes, std::string(64, 's'));
     EXPECT_EQ(Fetcher().FetchSmall(account_.url_prefix + "none.sig", account_, scratch, &bytes),
               FetchStatus::kNotFound);
+}
+
+TEST(PackageFetcherSize, ASizeAnswerThatIsNoByteCountMeansDownload) {
+    ftppeer::ScriptedFtpServer peer;
+    ASSERT_TRUE(peer.Start(harness::FreeLoopbackPort(), harness::FreeLoopbackPort()));
+    harness::TempDir local;
+    const FtpCredentials account{"ftp://127.0.0.1:" + std::to_string(peer.port()) + "/update/",
+                                 peer.options().user, peer.options().password};
+    for (const char* reply : {"213 -1", "213 ", "213 1x"}) {
+        peer.PutFile("/update/pkg.run", {.content = "package bytes", .size_reply = reply});
+        // Empty, and of the size a lax reading of the answer would give.
+        for (const char* stale : {"", "x"}) {
+            ASSERT_TRUE(harness::WriteFile(local.File("pkg.run"), stale));
+            std::vector<std::string> log;
+            PackageFetcher fetcher({}, [&](const std::string& line) { log.push_back(line); });
+            EXPECT_EQ(
+                fetcher.FetchFile(account.url_prefix + "pkg.run", account, local.File("pkg.run")),
+                FetchStatus::kOk)
+                << reply;
+            EXPECT_EQ(harness::ReadFile(local.File("pkg.run")), "package bytes") << reply;
+            EXPECT_EQ(log.back(), "记录日志：下载成功") << reply;
+        }
+    }
 }
 
 TEST(PackageFetcherStall, StalledServerFailsTheAttemptAfterTheStallTime) {

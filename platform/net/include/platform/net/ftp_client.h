@@ -2,11 +2,16 @@
 // FTP transport over libcurl in place of WinINet's FTP functions: passive,
 // binary transfers, file size, listing, folders and deletion. Each call is one
 // blocking, self-contained session: it connects, logs in, does its job and
-// disconnects. Nothing here logs; the account is handed to libcurl only and
-// never appears in a result message.
+// disconnects. Nothing here logs; the account is handed to libcurl only, and
+// where a result message quotes the server, its user name and password are
+// masked there.
 //
 // Remote paths use '/' or '\' as separators. A path that begins with a
 // separator is taken from the server's root, any other from the login folder.
+// Names out of a listing are valid UTF-8 and name the same remote file when
+// handed back in: wire bytes that do not decode in the path encoding, and a
+// backslash inside a name, come out as the private-use characters U+F700 +
+// byte, which paths handed in turn back into those bytes.
 //
 //   crest::net::FtpClient ftp({"127.0.0.1", 21, "user", "secret"});
 //   if (auto r = ftp.Upload("/tmp/a.ppt", "/Teacher/a.ppt"); !r) LOG(ERROR) << r.message;
@@ -30,7 +35,8 @@ struct FtpSettings {
     std::chrono::milliseconds connect_timeout{3000};
     // Connection attempts after the first one failed to connect.
     int connect_retries = 2;
-    // A transfer or a server answer that makes no progress for this long fails.
+    // A transfer or a server answer that moves no byte for this long fails
+    // (timed from the last byte, checked every 50 ms).
     std::chrono::milliseconds stall_timeout{30000};
     bool passive = true;
     // Encoding of path names on the wire ("UTF-8" or, for Windows servers,
@@ -48,7 +54,8 @@ enum class FtpStatus {
     kNotFound,        // no such remote file or folder
     kRefused,         // the server refused the command (rights, exists, not empty)
     kLocalFileError,  // the local file could not be read or written
-    kTimeout,         // a time-out passed
+    kTimeout,         // a time-out passed, or nothing moved for the stall time-out
+    kBadReply,        // the server's answer could not be read (a size that is no byte count)
     kAborted,         // the progress callback asked to stop
     kTransferFailed,  // anything else
 };
@@ -79,11 +86,14 @@ class FtpClient {
     // Sends a local file to the remote path (replacing a remote file).
     FtpResult Upload(const std::string& local_path, const std::string& remote_path,
                      const FtpProgress& progress = {}) const;
-    // Fetches the remote file into the local path (created or truncated). A
+    // Fetches the remote file into the local path (created or truncated). When
+    // the server announced the size (a sound SIZE answer, or the byte count of
+    // its transfer reply), a transfer that ends short or runs long fails. A
     // failed download leaves no local file behind.
     FtpResult Download(const std::string& remote_path, const std::string& local_path,
                        const FtpProgress& progress = {}) const;
-    // The size of a remote file in bytes.
+    // The size of a remote file in bytes, from a "213 <digits>" answer within
+    // 64 bits; any other 213 answer is kBadReply, a 550 kNotFound.
     FtpResult Size(const std::string& remote_path, std::uint64_t& size) const;
     // The names in a remote folder, without "." and "..".
     FtpResult ListNames(const std::string& remote_folder, std::vector<std::string>& names) const;
@@ -92,7 +102,7 @@ class FtpClient {
     FtpResult MakeFolder(const std::string& remote_folder) const;
     FtpResult RemoveFolder(const std::string& remote_folder) const;
     FtpResult Delete(const std::string& remote_path) const;
-    // True when the remote file exists (its size can be read).
+    // True when the remote file exists and its size reads soundly.
     bool Exists(const std::string& remote_path) const;
 
     const FtpSettings& settings() const { return settings_; }
