@@ -35,14 +35,34 @@ function(crest_add_subfolders)
   endforeach()
 endfunction()
 
-# crest_library(name SHARED|STATIC SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# crest_library(name SHARED|STATIC SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...]
+#               [LEVEL logic|windows])
 # A library with its include/ folder public, the defaults applied.
+# LEVEL logic: an area's models and logic; the level check fails when it
+# links Qt Widgets, crest_ui or SDL, even through another library.
+# LEVEL windows: an area's windows; the skin check links it to see the
+# binding tables its windows register.
 function(crest_library name kind)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LEVEL" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} ${kind} ${ARG_SOURCES})
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   crest_target_defaults(${name})
+  if(ARG_LEVEL)
+    crest_level(${name} ${ARG_LEVEL})
+  endif()
+endfunction()
+
+# crest_level(target logic|windows): the same marks for a library made
+# without crest_library.
+function(crest_level name level)
+  if(level STREQUAL "logic")
+    set_property(GLOBAL APPEND PROPERTY CRESTHALL_LOGIC_LIBRARIES ${name})
+  elseif(level STREQUAL "windows")
+    set_property(GLOBAL APPEND PROPERTY CRESTHALL_WINDOW_LIBRARIES ${name})
+  else()
+    message(FATAL_ERROR "crest_level: ${name}: level must be logic or windows, not ${level}")
+  endif()
 endfunction()

@@ -1,6 +1,7 @@
 #include <QPainter>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/gui_thread.h"
 
 namespace crest::ui {
 
@@ -121,6 +122,7 @@ void Option::Activate() {
 }
 
 void Option::Selected(bool selected, bool notify) {
+    CheckGuiThread("Option::Selected");
     if (selected_ == selected) return;
     selected_ = selected;
     if (selected_ && !group_.empty() && host_ && host_->Root()) {

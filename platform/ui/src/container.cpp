@@ -3,11 +3,14 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/ui/gui_thread.h"
+
 namespace crest::ui {
 
 bool Container::Add(std::unique_ptr<Control> child) { return AddAt(std::move(child), GetCount()); }
 
 bool Container::AddAt(std::unique_ptr<Control> child, int index) {
+    CheckGuiThread("Container::AddAt");
     if (!child || index < 0 || index > GetCount()) return false;
     child->SetHost(host_, this);
     items_.insert(items_.begin() + index, std::move(child));
@@ -28,6 +31,7 @@ std::unique_ptr<Control> Container::Release(Control* child) {
 }
 
 bool Container::Remove(Control* child) {
+    CheckGuiThread("Container::Remove");
     ControlHost* host = host_;
     std::unique_ptr<Control> gone = Release(child);
     if (!gone) return false;
@@ -84,6 +88,7 @@ QSize Container::GetScrollRange() const {
 }
 
 void Container::SetScrollPos(QPoint pos) {
+    CheckGuiThread("Container::SetScrollPos");
     const QSize range = GetScrollRange();
     scroll_ = QPoint(std::clamp(pos.x(), 0, range.width()), std::clamp(pos.y(), 0, range.height()));
     SetPos(rect_);
@@ -291,6 +296,7 @@ std::string TabLayout::GetAttribute(const std::string& n) const {
 }
 
 bool TabLayout::SelectItem(int index) {
+    CheckGuiThread("TabLayout::SelectItem");
     if (index < 0 || index >= GetCount()) return false;
     selected_ = index;
     SetPos(rect_);

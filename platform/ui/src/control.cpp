@@ -7,6 +7,7 @@
 #include "image_draw.h"
 #include "platform/gfx/text_flags.h"
 #include "platform/ui/container.h"
+#include "platform/ui/gui_thread.h"
 #include "platform/ui/text_measure.h"
 
 namespace crest::ui {
@@ -34,24 +35,43 @@ int Control::MeasureText(const std::string& text) const {
 }
 
 void Control::SetText(const std::string& text) {
+    CheckGuiThread("Control::SetText");
     if (text_ == text) return;
     text_ = text;
     Invalidate();
 }
 
+void Control::SetToolTip(const std::string& t) {
+    CheckGuiThread("Control::SetToolTip");
+    tooltip_ = t;
+}
+
+void Control::SetUserData(const std::string& d) {
+    CheckGuiThread("Control::SetUserData");
+    userdata_ = d;
+}
+
+void Control::SetTag(std::uintptr_t tag) {
+    CheckGuiThread("Control::SetTag");
+    tag_ = tag;
+}
+
 void Control::SetVisible(bool visible) {
+    CheckGuiThread("Control::SetVisible");
     if (visible_ == visible) return;
     visible_ = visible;
     NeedParentLayout();
 }
 
 void Control::SetEnabled(bool enabled) {
+    CheckGuiThread("Control::SetEnabled");
     enabled_ = enabled;
     if (!enabled) hot_ = pushed_ = false;
     Invalidate();
 }
 
 void Control::SetFloat(bool f) {
+    CheckGuiThread("Control::SetFloat");
     float_ = f;
     NeedParentLayout();
 }
@@ -62,28 +82,33 @@ void Control::SetPos(const QRect& rect) {
 }
 
 void Control::SetFixedWidth(int w) {
+    CheckGuiThread("Control::SetFixedWidth");
     if (w < 0) return;
     fixedWidth_ = w;
     NeedParentLayout();
 }
 
 void Control::SetFixedHeight(int h) {
+    CheckGuiThread("Control::SetFixedHeight");
     if (h < 0) return;
     fixedHeight_ = h;
     NeedParentLayout();
 }
 
 void Control::SetMinWidth(int w) {
+    CheckGuiThread("Control::SetMinWidth");
     minWidth_ = std::max(0, w);
     NeedParentLayout();
 }
 
 void Control::SetMinHeight(int h) {
+    CheckGuiThread("Control::SetMinHeight");
     minHeight_ = std::max(0, h);
     NeedParentLayout();
 }
 
 void Control::SetBkImage(const std::string& img) {
+    CheckGuiThread("Control::SetBkImage");
     bkImage_ = img;
     Invalidate();
 }
@@ -108,6 +133,7 @@ Control* Control::FindControlAt(QPoint pt) {
 Control* Control::FindControl(const std::string& name) { return name_ == name ? this : nullptr; }
 
 bool Control::SetAttribute(const std::string& n, const std::string& v) {
+    CheckGuiThread("Control::SetAttribute");
     attrs_[n] = v;
     if (n == "name")
         name_ = v;

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "platform/ui/gui_thread.h"
+
 namespace crest::ui {
 
 List* ListContainerElement::OwnerList() const { return dynamic_cast<List*>(parent_); }
@@ -70,6 +72,7 @@ ListContainerElement* List::GetRow(int index) const {
 }
 
 bool List::SelectItem(int index, bool notify) {
+    CheckGuiThread("List::SelectItem");
     if (index < -1 || index >= GetCount()) return false;
     if (index == curSel_) return true;
     if (auto* old = GetRow(curSel_)) old->Select(false);
@@ -98,6 +101,7 @@ std::string Combo::GetText() const {
 }
 
 bool Combo::SelectItem(int index, bool notify) {
+    CheckGuiThread("Combo::SelectItem");
     if (index < -1 || index >= GetCount()) return false;
     if (index == curSel_) return true;
     if (auto* old = dynamic_cast<ListContainerElement*>(GetItemAt(curSel_))) old->Select(false);
@@ -109,6 +113,7 @@ bool Combo::SelectItem(int index, bool notify) {
 }
 
 void Combo::SetDropped(bool dropped) {
+    CheckGuiThread("Combo::SetDropped");
     dropped_ = dropped;
     SetPos(rect_);
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/gui_thread.h"
 
 namespace crest::ui {
 
@@ -27,6 +28,7 @@ std::string Progress::GetAttribute(const std::string& n) const {
 }
 
 void Progress::SetValue(int v) {
+    CheckGuiThread("Progress::SetValue");
     value_ = std::clamp(v, std::min(min_, max_), std::max(min_, max_));
     Invalidate();
 }

@@ -27,29 +27,95 @@ void SkinWidget::paintEvent(QPaintEvent* e) {
     window_->PaintTo(p, e->rect());
 }
 
+namespace {
+
+MouseButton ButtonOf(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::LeftButton:
+            return MouseButton::kLeft;
+        case Qt::RightButton:
+            return MouseButton::kRight;
+        case Qt::MiddleButton:
+            return MouseButton::kMiddle;
+        case Qt::BackButton:
+            return MouseButton::kX1;
+        case Qt::ForwardButton:
+            return MouseButton::kX2;
+        default:
+            return MouseButton::kNone;
+    }
+}
+
+unsigned ButtonsOf(Qt::MouseButtons held) {
+    unsigned out = 0;
+    for (Qt::MouseButton b :
+         {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton})
+        if (held.testFlag(b)) out |= ButtonBit(ButtonOf(b));
+    return out;
+}
+
+unsigned ModifiersOf(Qt::KeyboardModifiers m) {
+    unsigned out = kModNone;
+    if (m.testFlag(Qt::ShiftModifier)) out |= kModShift;
+    if (m.testFlag(Qt::ControlModifier)) out |= kModControl;
+    if (m.testFlag(Qt::AltModifier)) out |= kModAlt;
+    if (m.testFlag(Qt::MetaModifier)) out |= kModMeta;
+    return out;
+}
+
+MouseInput FromQt(const QMouseEvent* e, MouseAction action) {
+    MouseInput in;
+    in.action = action;
+    in.button = action == MouseAction::kMove ? MouseButton::kNone : ButtonOf(e->button());
+    in.pos = e->position().toPoint();
+    in.buttons = ButtonsOf(e->buttons());
+    in.modifiers = ModifiersOf(e->modifiers());
+    return in;
+}
+
+KeyInput FromQt(const QKeyEvent* e, bool down) {
+    KeyInput k;
+    k.down = down;
+    k.key = e->key();
+    k.text = e->text().toStdString();
+    k.modifiers = ModifiersOf(e->modifiers());
+    k.autoRepeat = e->isAutoRepeat();
+    k.nativeCode = e->nativeScanCode();
+    return k;
+}
+
+}  // namespace
+
 void SkinWidget::mousePressEvent(QMouseEvent* e) {
-    if (window_ && e->button() == Qt::LeftButton)
-        window_->InputMouse(ControlEvent::kMouseDown, e->position().toPoint());
+    if (window_) window_->InputMouse(FromQt(e, MouseAction::kDown));
 }
 void SkinWidget::mouseReleaseEvent(QMouseEvent* e) {
-    if (window_ && e->button() == Qt::LeftButton)
-        window_->InputMouse(ControlEvent::kMouseUp, e->position().toPoint());
+    if (window_) window_->InputMouse(FromQt(e, MouseAction::kUp));
 }
 void SkinWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (window_ && e->button() == Qt::LeftButton)
-        window_->InputMouse(ControlEvent::kDoubleClick, e->position().toPoint());
+    if (window_) window_->InputMouse(FromQt(e, MouseAction::kDoubleClick));
 }
 void SkinWidget::mouseMoveEvent(QMouseEvent* e) {
-    if (window_) window_->InputMouse(ControlEvent::kMouseMove, e->position().toPoint());
+    if (window_) window_->InputMouse(FromQt(e, MouseAction::kMove));
 }
 void SkinWidget::leaveEvent(QEvent*) {
     if (window_) window_->InputMouse(ControlEvent::kMouseLeave, QPoint(-1, -1));
 }
 void SkinWidget::wheelEvent(QWheelEvent* e) {
-    if (window_) window_->InputWheel(e->position().toPoint(), e->angleDelta().y());
+    if (!window_) return;
+    MouseInput in;
+    in.action = MouseAction::kWheel;
+    in.pos = e->position().toPoint();
+    in.buttons = ButtonsOf(e->buttons());
+    in.modifiers = ModifiersOf(e->modifiers());
+    in.wheelDelta = e->angleDelta().y();
+    window_->InputMouse(in);
 }
 void SkinWidget::keyPressEvent(QKeyEvent* e) {
-    if (window_) window_->InputKey(e->key(), e->text().toStdString());
+    if (window_) window_->InputKey(FromQt(e, true));
+}
+void SkinWidget::keyReleaseEvent(QKeyEvent* e) {
+    if (window_) window_->InputKey(FromQt(e, false));
 }
 void SkinWidget::focusOutEvent(QFocusEvent*) {
     if (window_) window_->OnKillFocus();

@@ -2,9 +2,11 @@
 
 #include <spdlog/spdlog.h>
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
@@ -12,20 +14,34 @@
 #include "native_window_tracker.h"
 #include "platform/gfx/image_codec.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/gui_thread.h"
 #include "platform/ui/list.h"
 #include "platform/ui/window_stack.h"
+#include "platform/win/input.h"
 #include "platform/win/messaging.h"
 #include "platform/win/modal.h"
 #include "platform/win/screen.h"
 #include "platform/win/window.h"
 #include "skin_widget.h"
+#include "x11_window.h"
 
 namespace crest::ui {
 
 SkinnedWindow::SkinnedWindow() = default;
 
 SkinnedWindow::~SkinnedWindow() {
-    if (hwnd_ != 0 && win::IsWindow(hwnd_)) win::DestroyWindow(hwnd_);
+    // The derived part is gone: nothing of it (filters, rows, hooks) may run
+    // while the base destroys a window that is still open.
+    ending_ = true;
+    filters_.clear();
+    if (hwnd_ != 0 && win::IsWindow(hwnd_)) {
+        spdlog::warn(
+            "window {} ended with its window open, so its own clean-up did not run; destroy "
+            "the window first (ui::Owned does)",
+            info_.attrs.count("size") ? GetTitle() : std::to_string(hwnd_));
+        win::DestroyWindow(hwnd_);
+    }
+    DropCapture(this);
     UnregisterWindow(this);
     if (widget_) {
         widget_->Detach();
@@ -35,10 +51,34 @@ SkinnedWindow::~SkinnedWindow() {
     if (root_) root_->SetHost(nullptr, nullptr);
 }
 
+std::string SkinnedWindow::GetWindowClassName() const {
+    const BindingTable* table = GetBindings();
+    return table ? table->className : std::string();
+}
+
+std::string SkinnedWindow::GetSkinFile() {
+    const BindingTable* table = GetBindings();
+    return table && !table->skins.empty() ? table->skins.front() : std::string();
+}
+
+std::string SkinnedWindow::GetSkinFolder() {
+    const BindingTable* table = GetBindings();
+    return table == nullptr || table->skinFolder.empty() ? "" : table->SkinFolderPath();
+}
+
+std::unique_ptr<Control> SkinnedWindow::CreateControl(const std::string& className) {
+    const BindingTable* table = GetBindings();
+    return table && table->factory ? table->factory(className) : nullptr;
+}
+
 win::Hwnd SkinnedWindow::Create(win::Hwnd owner, const std::string& title,
                                 const WindowOptions& options) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         spdlog::error("skinned window {}: no QApplication", title);
+        return 0;
+    }
+    if (!IsGuiThread()) {
+        spdlog::error("skinned window {} not created: windows are made on the GUI thread", title);
         return 0;
     }
     if (hwnd_ != 0) return hwnd_;
@@ -53,6 +93,9 @@ win::Hwnd SkinnedWindow::Create(win::Hwnd owner, const std::string& title,
     resources_.SetFolder(folder.empty() ? SkinResources::DefaultFolder() : folder);
     resources_.SetZip(GetZipFile());
     perPixel_ = options.layered;
+    tool_ = options.tool;
+    if (options.colourKey) colourKey_ = options.colourKey;
+    ending_ = false;
 
     win::WindowSpec spec;
     spec.class_name = GetWindowClassName();
@@ -77,6 +120,7 @@ win::Hwnd SkinnedWindow::Create(win::Hwnd owner, const std::string& title,
 }
 
 win::Lresult SkinnedWindow::Handle(win::Message& m) {
+    if (ending_) return 0;
     for (auto& f : filters_) {
         win::Lresult r = 0;
         if (f(m, r)) return r;
@@ -90,17 +134,25 @@ win::Lresult SkinnedWindow::HandleMessage(win::Message& m) {
             hwnd_ = m.hwnd;
             std::string error;
             if (!BuildSkin(&error)) {
-                spdlog::error("skin {} failed to load: {}", GetSkinFile(), error);
+                spdlog::error("window {}: {}", GetWindowClassName(), error);
                 hwnd_ = 0;
                 return -1;
             }
+            created_ = true;
             InitWindow();
             return 0;
         }
+        case win::kWmDestroy:
+            ending_ = true;
+            // A window whose creation was refused never began: nothing to clean.
+            if (std::exchange(created_, false)) OnDestroy();
+            return 0;
         case win::kWmShowWindow:
             if (widget_) {
+                if (m.wparam != 0) ApplyWindowKind();
                 widget_->setVisible(m.wparam != 0);
                 if (m.wparam != 0) RaiseWindow(this);
+                if (m.wparam == 0 && HasCapture()) ReleaseCapture();
             }
             if (m.wparam != 0 && !inited_) {
                 inited_ = true;
@@ -117,15 +169,43 @@ win::Lresult SkinnedWindow::HandleMessage(win::Message& m) {
             if (widget_) widget_->setEnabled(m.wparam != 0);
             return 0;
         case win::kWmTimer: {
+            if (const BindingTable* table = GetBindings()) {
+                if (const TimerBinding* row = table->FindTimer(m.wparam)) {
+                    row->run(*this, m.wparam);
+                    return 0;
+                }
+            }
             bool handled = false;
             const win::Lresult r = HandleCustomMessage(m, handled);
             if (!handled) OnTimer(m.wparam);
             return r;
         }
         default: {
+            if (const BindingTable* table = GetBindings())
+                if (const MessageBinding* row = table->FindMessage(m.id)) return row->run(*this, m);
             bool handled = false;
             const win::Lresult r = HandleCustomMessage(m, handled);
-            return handled ? r : win::DefWindowProc(m);
+            if (handled) return r;
+            if (m.id == win::kWmCaptureChanged) {
+                OnCaptureLost();
+                return 0;
+            }
+            if (win::IsMouseMessage(m.id) || m.id == win::kWmMouseLeave) {
+                const win::Rect at = GetRect();
+                if (const MouseInput* e = m.Data<MouseInput>())
+                    DispatchMouse(*e);
+                else if (auto e2 = MouseInputFromMessage(m.id, m.wparam, m.lparam, {at.x, at.y}))
+                    DispatchMouse(*e2);
+                return 0;
+            }
+            if (m.id == win::kWmKeyDown || m.id == win::kWmKeyUp || m.id == win::kWmChar) {
+                if (const KeyInput* k = m.Data<KeyInput>())
+                    DispatchKey(*k);
+                else if (auto k2 = KeyInputFromMessage(m.id, m.wparam, m.lparam))
+                    DispatchKey(*k2);
+                return 0;
+            }
+            return win::DefWindowProc(m);
         }
     }
 }
@@ -137,24 +217,43 @@ win::Lresult SkinnedWindow::HandleCustomMessage(win::Message&, bool& handled) {
 
 void SkinnedWindow::OnFinalMessage(win::Hwnd) {
     hwnd_ = 0;
+    ending_ = true;
+    DropCapture(this);
     UnregisterWindow(this);
     if (widget_) {
         widget_->hide();
         widget_->Detach();
         widget_.release()->deleteLater();
     }
+    for (auto& hook : std::exchange(finalHooks_, {})) hook();
+}
+
+bool SkinnedWindow::BindControls(Control* root, const std::string& skin, std::string* error) {
+    const BindingTable* table = GetBindings();
+    return table == nullptr || table->Apply(*this, root, skin, error);
 }
 
 bool SkinnedWindow::BuildSkin(std::string* error) {
     SkinBuilder builder(resources_, [this](const std::string& cls) { return CreateControl(cls); });
     info_ = SkinWindowInfo{};
-    root_ = builder.BuildFile(GetSkinFile(), &info_, error);
-    if (!root_) return false;
+    const std::string skin = GetSkinFile();
+    std::string why;
+    root_ = builder.BuildFile(skin, &info_, &why);
+    if (!root_) {
+        if (error) *error = "skin " + skin + " failed to load: " + why;
+        return false;
+    }
+    if (!BindControls(root_.get(), skin, error)) {
+        root_.reset();
+        return false;
+    }
     ApplyWindowAttributes();
     if (!widget_) {
         widget_ = std::make_unique<SkinWidget>(this);
         TrackNativeWindow(*widget_, hwnd_);
     }
+    if (hwnd_ != 0) widget_->setWindowTitle(QString::fromStdString(win::GetWindowText(hwnd_)));
+    ApplyWindowKind();
     root_->SetHost(this, nullptr);
     Layout();
     return true;
@@ -165,6 +264,10 @@ bool SkinnedWindow::LoadSkin(const std::string& file, std::string* error) {
     SkinWindowInfo info;
     auto root = builder.BuildFile(file, &info, error);
     if (!root) return false;
+    if (!BindControls(root.get(), file, error)) {
+        spdlog::error("window {}: {}", GetWindowClassName(), error ? *error : file);
+        return false;
+    }
     focus_ = hot_ = pushed_ = nullptr;
     if (root_) {
         root_->SetHost(nullptr, nullptr);
@@ -242,6 +345,118 @@ int SkinnedWindow::ShowModal() {
     // As a modal dialog ends, its window goes (this object may go with it).
     if (win::IsWindow(h)) win::DestroyWindow(h);
     return result;
+}
+
+void SkinnedWindow::Destroy() {
+    if (hwnd_ != 0 && win::IsWindow(hwnd_)) win::DestroyWindow(hwnd_);
+}
+
+void SkinnedWindow::Activate() {
+    if (!widget_) return;
+    RaiseWindow(this);
+    widget_->raise();
+    widget_->activateWindow();
+    widget_->setFocus();
+}
+
+void SkinnedWindow::Repaint() {
+    if (widget_ && widget_->isVisible()) widget_->repaint();
+}
+
+void SkinnedWindow::SetCapture() {
+    if (hwnd_ == 0 || ending_) return;
+    SkinnedWindow* old = TakeCapture(this);
+    if (old == this) return;
+    if (old != nullptr) {
+        if (old->widget_) old->widget_->releaseMouse();
+        win::SendMessage(old->hwnd_, win::kWmCaptureChanged, 0, static_cast<win::Lparam>(hwnd_));
+    }
+    if (widget_ && widget_->isVisible()) widget_->grabMouse();
+}
+
+void SkinnedWindow::ReleaseCapture() {
+    if (!DropCapture(this)) return;
+    if (widget_) widget_->releaseMouse();
+    if (hwnd_ != 0) win::SendMessage(hwnd_, win::kWmCaptureChanged, 0, 0);
+}
+
+bool SkinnedWindow::HasCapture() const { return CapturingWindow() == this; }
+
+void SkinnedWindow::SetCursor(CursorShape shape) {
+    cursor_ = Cursor{shape, {}, {}};
+    ApplyCursor();
+}
+
+void SkinnedWindow::SetCursorImage(const std::string& image, QPoint hotSpot) {
+    cursor_ = Cursor{CursorShape::kImage, image, hotSpot};
+    ApplyCursor();
+}
+
+void SkinnedWindow::ApplyCursor() {
+    if (!widget_) return;
+    Qt::CursorShape qt = Qt::ArrowCursor;
+    switch (cursor_.shape) {
+        case CursorShape::kArrow:
+            qt = Qt::ArrowCursor;
+            break;
+        case CursorShape::kCross:
+            qt = Qt::CrossCursor;
+            break;
+        case CursorShape::kHand:
+            qt = Qt::PointingHandCursor;
+            break;
+        case CursorShape::kIBeam:
+            qt = Qt::IBeamCursor;
+            break;
+        case CursorShape::kWait:
+            qt = Qt::WaitCursor;
+            break;
+        case CursorShape::kNo:
+            qt = Qt::ForbiddenCursor;
+            break;
+        case CursorShape::kSizeAll:
+            qt = Qt::SizeAllCursor;
+            break;
+        case CursorShape::kSizeNwse:
+            qt = Qt::SizeFDiagCursor;
+            break;
+        case CursorShape::kSizeNesw:
+            qt = Qt::SizeBDiagCursor;
+            break;
+        case CursorShape::kSizeWe:
+            qt = Qt::SizeHorCursor;
+            break;
+        case CursorShape::kSizeNs:
+            qt = Qt::SizeVerCursor;
+            break;
+        case CursorShape::kBlank:
+            qt = Qt::BlankCursor;
+            break;
+        case CursorShape::kImage: {
+            const QImage* img = GetImage(ParseImage(cursor_.image).file);
+            if (img != nullptr) {
+                widget_->setCursor(
+                    QCursor(QPixmap::fromImage(*img), cursor_.hotSpot.x(), cursor_.hotSpot.y()));
+                return;
+            }
+            spdlog::warn("window {}: cursor picture {} missing, arrow shown", GetWindowClassName(),
+                         cursor_.image);
+            break;
+        }
+    }
+    widget_->setCursor(QCursor(qt));
+}
+
+void SkinnedWindow::ApplyWindowKind() {
+    if (!widget_) return;
+    if (widget_->windowFlags().testFlag(Qt::Tool) != tool_) {
+        const bool shown = widget_->isVisible();
+        widget_->setWindowFlag(Qt::Tool, tool_);
+        if (shown) widget_->show();
+    }
+    // The task bar reads the window manager's state, which a hidden window
+    // loses: mark it again before each show.
+    if (tool_) MarkSkipTaskbar(widget_.get());
 }
 
 void SkinnedWindow::Close(int result) {
@@ -431,6 +646,7 @@ void SkinnedWindow::AddMessageFilter(MessageFilter filter) {
 
 void SkinnedWindow::SendNotify(Control* sender, const std::string& type, std::uintptr_t wparam,
                                std::intptr_t lparam) {
+    if (ending_) return;
     NotifyMsg msg;
     msg.type = type;
     msg.sender = sender;
@@ -440,6 +656,12 @@ void SkinnedWindow::SendNotify(Control* sender, const std::string& type, std::ui
     }
     msg.wparam = wparam;
     msg.lparam = lparam;
+    if (const BindingTable* table = GetBindings()) {
+        if (const NotifyBinding* row = table->FindNotify(type, msg.senderName)) {
+            row->run(*this, msg);
+            return;
+        }
+    }
     Notify(msg);
 }
 
@@ -507,7 +729,93 @@ void SkinnedWindow::SetHot(Control* c) {
     if (hot_) hot_->Event({ControlEvent::kMouseEnter, QPoint()});
 }
 
+void SkinnedWindow::InputMouse(const MouseInput& e) {
+    if (ending_) return;
+    if (hwnd_ == 0) {
+        DispatchMouse(e);
+        return;
+    }
+    const win::Rect r = GetRect();
+    const MouseMessage mm = MessageFromMouseInput(e, {r.x, r.y});
+    win::Boxed<MouseInput> record(e);
+    win::SendMessage(hwnd_, mm.id, mm.wparam, mm.lparam, &record);
+}
+
+void SkinnedWindow::InputKey(const KeyInput& e) {
+    if (ending_) return;
+    if (hwnd_ == 0) {
+        DispatchKey(e);
+        return;
+    }
+    win::Boxed<KeyInput> record(e);
+    if (e.key == 0 && !e.text.empty()) {
+        const QString text = QString::fromStdString(e.text);
+        win::SendMessage(hwnd_, win::kWmChar, text.isEmpty() ? 0 : text.at(0).unicode(), 1,
+                         &record);
+        return;
+    }
+    win::Lparam l = 1 | (static_cast<win::Lparam>(e.nativeCode & 0xFF) << 16);
+    if (e.autoRepeat) l |= win::Lparam{1} << 30;
+    if (!e.down) l |= (win::Lparam{1} << 30) | (win::Lparam{1} << 31);
+    win::SendMessage(hwnd_, e.down ? win::kWmKeyDown : win::kWmKeyUp, VirtualKeyFromQtKey(e.key), l,
+                     &record);
+}
+
 void SkinnedWindow::InputMouse(ControlEvent::Kind kind, QPoint pt) {
+    MouseInput e;
+    e.pos = pt;
+    switch (kind) {
+        case ControlEvent::kMouseDown:
+            e.action = MouseAction::kDown;
+            break;
+        case ControlEvent::kMouseUp:
+            e.action = MouseAction::kUp;
+            break;
+        case ControlEvent::kDoubleClick:
+            e.action = MouseAction::kDoubleClick;
+            break;
+        case ControlEvent::kMouseLeave:
+            e.action = MouseAction::kLeave;
+            break;
+        case ControlEvent::kMouseMove:
+            e.action = MouseAction::kMove;
+            break;
+        default:
+            return;
+    }
+    if (e.action != MouseAction::kMove && e.action != MouseAction::kLeave)
+        e.button = MouseButton::kLeft;
+    if (e.action == MouseAction::kDown || e.action == MouseAction::kDoubleClick ||
+        (e.action == MouseAction::kMove && (pushed_ != nullptr || dragging_)))
+        e.buttons = ButtonBit(MouseButton::kLeft);
+    InputMouse(e);
+}
+
+void SkinnedWindow::DispatchMouse(const MouseInput& e) {
+    if (OnMouse(e)) return;
+    switch (e.action) {
+        case MouseAction::kMove:
+            LeftButton(ControlEvent::kMouseMove, e.pos);
+            return;
+        case MouseAction::kLeave:
+            LeftButton(ControlEvent::kMouseLeave, e.pos);
+            return;
+        case MouseAction::kWheel:
+            ScrollAt(e.pos, e.wheelDelta);
+            return;
+        case MouseAction::kDown:
+            if (e.button == MouseButton::kLeft) LeftButton(ControlEvent::kMouseDown, e.pos);
+            return;
+        case MouseAction::kUp:
+            if (e.button == MouseButton::kLeft) LeftButton(ControlEvent::kMouseUp, e.pos);
+            return;
+        case MouseAction::kDoubleClick:
+            if (e.button == MouseButton::kLeft) LeftButton(ControlEvent::kDoubleClick, e.pos);
+            return;
+    }
+}
+
+void SkinnedWindow::LeftButton(ControlEvent::Kind kind, QPoint pt) {
     Layout();
     const win::Rect r = GetRect();
     const QPoint screen = pt + QPoint(r.x, r.y);
@@ -570,6 +878,16 @@ void SkinnedWindow::InputMouse(ControlEvent::Kind kind, QPoint pt) {
 }
 
 void SkinnedWindow::InputKey(int qtKey, const std::string& text) {
+    KeyInput k;
+    k.key = qtKey;
+    k.text = text;
+    InputKey(k);
+}
+
+void SkinnedWindow::DispatchKey(const KeyInput& e) {
+    if (OnKey(e) || !e.down) return;
+    const int qtKey = e.key;
+    const std::string& text = e.text;
     if (OnKeyDown(qtKey)) return;
     if (!focus_) return;
     ControlEvent key{ControlEvent::kKey, QPoint()};
@@ -583,6 +901,14 @@ void SkinnedWindow::InputKey(int qtKey, const std::string& text) {
 }
 
 void SkinnedWindow::InputWheel(QPoint pt, int delta) {
+    MouseInput e;
+    e.action = MouseAction::kWheel;
+    e.pos = pt;
+    e.wheelDelta = delta;
+    InputMouse(e);
+}
+
+void SkinnedWindow::ScrollAt(QPoint pt, int delta) {
     for (Control* c = FindControlAt(pt); c; c = c->GetParent()) {
         auto* box = c->AsContainer();
         if (box && box->IsScrollable()) {

@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 
 #include "platform/gfx/image_codec.h"
+#include "platform/ui/input.h"
 #include "platform/ui/window_stack.h"
 #include "platform/win/message_loop.h"
+#include "platform/win/messaging.h"
+#include "platform/win/window.h"
 
 namespace crest::ui::testing {
 namespace {
@@ -59,11 +62,83 @@ bool Type(SkinnedWindow& window, const std::string& name, const std::string& tex
 
 void PressKey(SkinnedWindow& window, int qtKey) { window.InputKey(qtKey, ""); }
 
-SkinnedWindow* ClickScreen(QPoint screenPt) {
-    SkinnedWindow* w = WindowAtScreenPoint(screenPt);
+void ClickAt(SkinnedWindow& window, QPoint pt, MouseButton button, unsigned modifiers, bool dbl) {
+    MouseInput e;
+    e.pos = pt;
+    e.modifiers = modifiers;
+    window.InputMouse(e);
+    e.button = button;
+    for (MouseAction a :
+         {MouseAction::kDown, MouseAction::kUp, MouseAction::kDoubleClick, MouseAction::kUp}) {
+        if (!dbl && a == MouseAction::kDoubleClick) break;
+        e.action = a;
+        e.buttons = a == MouseAction::kUp ? 0 : ButtonBit(button);
+        window.InputMouse(e);
+    }
+}
+
+bool RightClick(SkinnedWindow& window, const std::string& name, unsigned modifiers) {
+    window.Render();
+    Control* c = Shown(window, name);
+    if (!c) return false;
+    ClickAt(window, c->GetPos().center(), MouseButton::kRight, modifiers);
+    return true;
+}
+
+bool DoubleClick(SkinnedWindow& window, const std::string& name) {
+    window.Render();
+    Control* c = Shown(window, name);
+    if (!c) return false;
+    ClickAt(window, c->GetPos().center(), MouseButton::kLeft, kModNone, true);
+    return true;
+}
+
+void Wheel(SkinnedWindow& window, QPoint pt, int notches) { window.InputWheel(pt, notches * 120); }
+
+bool PostMouse(win::Hwnd hwnd, MouseAction action, MouseButton button, QPoint pt,
+               unsigned modifiers) {
+    MouseInput e;
+    e.action = action;
+    e.button = button;
+    e.pos = pt;
+    e.modifiers = modifiers;
+    if (action == MouseAction::kDown || action == MouseAction::kDoubleClick)
+        e.buttons = ButtonBit(button);
+    QPoint origin;
+    if (auto info = win::GetWindowInfo(hwnd)) origin = QPoint(info->rect.x, info->rect.y);
+    const MouseMessage m = MessageFromMouseInput(e, origin);
+    return win::PostMessage(hwnd, m.id, m.wparam, m.lparam).ok;
+}
+
+namespace {
+void Key(SkinnedWindow& window, bool down, int qtKey, unsigned modifiers, std::uint32_t code) {
+    KeyInput k;
+    k.down = down;
+    k.key = qtKey;
+    k.modifiers = modifiers;
+    k.nativeCode = code;
+    window.InputKey(k);
+}
+}  // namespace
+
+void KeyDown(SkinnedWindow& window, int qtKey, unsigned modifiers, std::uint32_t nativeCode) {
+    Key(window, true, qtKey, modifiers, nativeCode);
+}
+
+void KeyUp(SkinnedWindow& window, int qtKey, unsigned modifiers, std::uint32_t nativeCode) {
+    Key(window, false, qtKey, modifiers, nativeCode);
+}
+
+SkinnedWindow* ClickScreen(QPoint screenPt, MouseButton button) {
+    SkinnedWindow* w = CapturingWindow();
+    if (w == nullptr) w = WindowAtScreenPoint(screenPt);
     if (w == nullptr) return nullptr;
     const win::Rect r = w->GetRect();
-    ClickAt(*w, screenPt - QPoint(r.x, r.y));
+    const QPoint pt = screenPt - QPoint(r.x, r.y);
+    if (button == MouseButton::kLeft)
+        ClickAt(*w, pt);
+    else
+        ClickAt(*w, pt, button);
     return w;
 }
 
@@ -72,6 +147,34 @@ QImage Grab(SkinnedWindow& window) { return window.Render(); }
 bool SaveGrab(SkinnedWindow& window, const std::string& pngPath) {
     return gfx::SaveImageFile(window.Render(), pngPath, gfx::ImageFormat::kPng);
 }
+
+FileDialogAnswers::FileDialogAnswers() {
+    FileDialogHandler h;
+    h.open = [this](const OpenFileRequest& r) {
+        requests_.push_back({false, r, {}});
+        if (answers_.empty()) return std::vector<std::string>{};
+        Answer a = std::move(answers_.front());
+        answers_.pop_front();
+        return a.files;
+    };
+    h.save = [this](const SaveFileRequest& r) -> std::optional<std::string> {
+        requests_.push_back({true, {}, r});
+        if (answers_.empty()) return std::nullopt;
+        Answer a = std::move(answers_.front());
+        answers_.pop_front();
+        if (a.files.empty()) return std::nullopt;
+        return a.files.front();
+    };
+    previous_ = SetFileDialogHandler(std::move(h));
+}
+
+FileDialogAnswers::~FileDialogAnswers() { SetFileDialogHandler(std::move(previous_)); }
+
+void FileDialogAnswers::Open(std::vector<std::string> files) {
+    answers_.push_back({std::move(files)});
+}
+void FileDialogAnswers::Save(std::string path) { answers_.push_back({{std::move(path)}}); }
+void FileDialogAnswers::Cancel() { answers_.push_back({}); }
 
 void ProcessEvents() {
     for (int i = 0; i < 3; ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "platform/ui/skinned_window.h"
 
@@ -9,7 +10,26 @@ namespace crest::ui {
 namespace {
 std::mutex g_mutex;                   // guards g_stack
 std::vector<SkinnedWindow*> g_stack;  // bottom first
+SkinnedWindow* g_capture = nullptr;   // GUI thread only
 }  // namespace
+
+SkinnedWindow* WindowFromHandle(std::uintptr_t hwnd) {
+    if (hwnd == 0) return nullptr;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (SkinnedWindow* w : g_stack)
+        if (w->GetHWND() == hwnd) return w;
+    return nullptr;
+}
+
+SkinnedWindow* CapturingWindow() { return g_capture; }
+
+SkinnedWindow* TakeCapture(SkinnedWindow* w) { return std::exchange(g_capture, w); }
+
+bool DropCapture(SkinnedWindow* w) {
+    if (g_capture != w || w == nullptr) return false;
+    g_capture = nullptr;
+    return true;
+}
 
 void RegisterWindow(SkinnedWindow* w) {
     std::lock_guard<std::mutex> lock(g_mutex);

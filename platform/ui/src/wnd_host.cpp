@@ -1,6 +1,7 @@
 #include <QWidget>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/gui_thread.h"
 #include "platform/ui/skinned_window.h"
 #include "platform/win/window.h"
 
@@ -11,11 +12,13 @@ WndHost::~WndHost() {
 }
 
 void WndHost::AttachWidget(QWidget* widget) {
+    CheckGuiThread("WndHost::AttachWidget");
     widget_ = widget;
     Sync();
 }
 
 void WndHost::AttachWindow(std::uintptr_t hwnd) {
+    CheckGuiThread("WndHost::AttachWindow");
     hwnd_ = hwnd;
     Sync();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The base of every skinned control: a named rectangle with attributes set
 // and read as text, painted by the window and fed its mouse and key input.
+// Controls live on the GUI thread: their setters check it (gui_thread.h).
 
 #include <QColor>
 #include <QPoint>
@@ -68,11 +69,11 @@ class Control {
     virtual std::string GetText() const { return text_; }
     virtual void SetText(const std::string& text);
     std::string GetToolTip() const { return tooltip_; }
-    void SetToolTip(const std::string& t) { tooltip_ = t; }
+    void SetToolTip(const std::string& t);
     std::string GetUserData() const { return userdata_; }
-    void SetUserData(const std::string& d) { userdata_ = d; }
+    void SetUserData(const std::string& d);
     std::uintptr_t GetTag() const { return tag_; }
-    void SetTag(std::uintptr_t tag) { tag_ = tag; }
+    void SetTag(std::uintptr_t tag);
 
     bool IsVisible() const { return visible_; }
     // Visible and every parent visible.

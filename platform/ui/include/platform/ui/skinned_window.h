@@ -1,20 +1,12 @@
 #pragma once
 // A skinned window: a window of platform/win whose look comes from a skin
-// XML file and whose controls are addressed by name.
+// XML file and whose controls are addressed by name. How a window of the
+// suite is put together (logic apart, controls bound, handlers as rows) is
+// written up in platform/ui/ui.h; this is the base it derives from.
 //
-//   class CPromptWnd : public crest::ui::SkinnedWindow {
-//       std::string GetWindowClassName() const override { return "GenericPromptWnd"; }
-//       std::string GetSkinFile() override { return "GenericPromptWnd.xml"; }
-//       void Notify(crest::ui::NotifyMsg& msg) override {
-//           if (msg.type == "click" && msg.senderName == "comfirmBtn") Close(1);
-//       }
-//   };
-//   CPromptWnd w;
-//   w.Create(owner, "GenericPromptWnd");
-//   int result = w.ShowModal();
-//
-// Messages reach HandleMessage on the window's thread (the GUI thread); what
-// it does not handle goes to HandleCustomMessage and then DefWindowProc.
+// Messages reach Handle on the window's thread (the GUI thread): the message
+// filters first, then the base's own handling, the table's message rows,
+// mouse and key input, HandleCustomMessage and DefWindowProc.
 
 #include <QImage>
 #include <QPoint>
@@ -25,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/bindings.h"
 #include "platform/ui/control.h"
 #include "platform/ui/control_host.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/input.h"
 #include "platform/ui/notify.h"
 #include "platform/ui/skin_builder.h"
 #include "platform/ui/skin_resources.h"
@@ -39,11 +34,14 @@ namespace crest::ui {
 class SkinWidget;
 
 struct WindowOptions {
-    win::Rect rect;  // empty: the skin's size, placed at 0,0
+    win::Rect rect{};  // empty: the skin's size, placed at 0,0
     bool visible = false;
     bool topmost = false;
     bool child = false;    // a child of `owner` rather than owned by it
     bool layered = false;  // per-pixel alpha from the start
+    bool tool = false;     // a tool window: no task-bar button
+    // Pixels of this colour are not drawn and let clicks through.
+    std::optional<QColor> colourKey = std::nullopt;
 };
 
 enum class HitArea { kNowhere, kClient, kCaption };
@@ -71,32 +69,48 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     SkinnedWindow& operator=(const SkinnedWindow&) = delete;
 
     // --- what a window says about itself
-    virtual std::string GetWindowClassName() const = 0;
-    virtual std::string GetSkinFile() = 0;
+    // Its table of bound controls and handler rows (see bindings.h); the
+    // defaults below read class, skin, folder and control factory from it.
+    virtual const BindingTable* GetBindings() const { return nullptr; }
+    virtual std::string GetWindowClassName() const;
+    virtual std::string GetSkinFile();
     // The folder of the skin files; "" for the program's "skin" folder.
-    virtual std::string GetSkinFolder() { return ""; }
+    virtual std::string GetSkinFolder();
     // A zip of the skin tree to read instead of the folder; "" for none.
     virtual std::string GetZipFile() { return ""; }
     // Controls of classes the builder does not know.
-    virtual std::unique_ptr<Control> CreateControl(const std::string& className) { return nullptr; }
+    virtual std::unique_ptr<Control> CreateControl(const std::string& className);
 
     // --- what happens to it
-    // After the skin is built, before the window is first shown.
+    // After the skin is built and the controls bound, before the window is
+    // first shown.
     virtual void InitWindow() {}
+    // Notifications that no row of the table took.
     virtual void Notify(NotifyMsg& msg) {}
     // Every message; the base handles show, move, text, timers and close.
     virtual win::Lresult HandleMessage(win::Message& m);
     virtual win::Lresult HandleCustomMessage(win::Message& m, bool& handled);
-    // The window is gone. Overrides call this first; a window that owns
-    // itself then deletes itself.
+    // The window's own clean-up, when its window is destroyed (by Close,
+    // DestroyWindow, its owner's end or the end of its modal loop): the
+    // object is whole here, and the base's clean-up comes after. Nothing of
+    // the window (filters, rows, hooks) runs once it returns.
+    virtual void OnDestroy() {}
+    // The window is gone. Overrides call this first.
     void OnFinalMessage(win::Hwnd hwnd) override;
     virtual void OnTimer(win::TimerId id) {}
-    // Mouse and key hooks, window coordinates; true swallows the input.
+    // Every mouse input (from the screen or a posted mouse message), window
+    // coordinates; true swallows it. The left-button hooks below come after.
+    virtual bool OnMouse(const MouseInput& e) { return false; }
     virtual bool OnLButtonDown(QPoint pt) { return false; }
     virtual bool OnLButtonUp(QPoint pt) { return false; }
     virtual bool OnLButtonDblClk(QPoint pt) { return false; }
     virtual bool OnMouseMove(QPoint pt) { return false; }
+    // Every key down and up (from the screen or a posted key message); true
+    // swallows it. OnKeyDown comes after for keys down.
+    virtual bool OnKey(const KeyInput& e) { return false; }
     virtual bool OnKeyDown(int qtKey) { return false; }
+    // Another window took the mouse capture, or it was released.
+    virtual void OnCaptureLost() {}
     virtual void OnKillFocus() {}
     virtual void OnTouch(const TouchEventInfo& e) {}
     virtual void OnPinch(const PinchEventInfo& e) {}
@@ -112,6 +126,8 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     // Shows the window and runs its modal loop; returns the Close result.
     // The window is destroyed when it returns.
     int ShowModal();
+    // Destroys the window now (its OnDestroy runs); nothing when it has none.
+    void Destroy();
     // Ends the modal loop with `result` (when one runs) and closes the window.
     void Close(int result = 1);
     void ShowWindow(bool show = true);
@@ -122,7 +138,24 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     win::Rect GetRect() const;
     void SetTopmost(bool topmost);
     bool IsTopmost() const;
+    bool IsToolWindow() const { return tool_; }
     std::string GetTitle() const;
+    // Gives the window the keyboard (raises and activates it).
+    void Activate();
+    // Paints the damaged parts now rather than on the next loop turn.
+    void Repaint();
+
+    // --- mouse capture and cursor
+    // Every mouse input goes to this window until ReleaseCapture, also
+    // presses outside it (window coordinates then lie outside). The window
+    // that had the capture gets OnCaptureLost.
+    void SetCapture();
+    void ReleaseCapture();
+    bool HasCapture() const;
+    void SetCursor(CursorShape shape);
+    // A cursor drawn from a picture of the skin, with its hot spot.
+    void SetCursorImage(const std::string& image, QPoint hotSpot);
+    CursorShape GetCursor() const { return cursor_.shape; }
 
     Control* FindControl(const std::string& name) const;
     template <class T>
@@ -151,14 +184,25 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     // A filter sees every message first; returning true stops it with `result`.
     using MessageFilter = std::function<bool(win::Message& m, win::Lresult& result)>;
     void AddMessageFilter(MessageFilter filter);
+    // Runs after the base's clean-up of the final message (the layer frees
+    // the windows it owns from here).
+    void AddFinalHook(std::function<void()> hook) { finalHooks_.push_back(std::move(hook)); }
 
     // The window as it is drawn now (with its layered alpha and round corners applied).
     QImage Render();
+    // The widget that shows the window: for the layer and its tests only;
+    // windows use the calls above.
     QWidget* Widget() const;
     const SkinWindowInfo& SkinInfo() const { return info_; }
     const SkinResources& Resources() const { return resources_; }
 
     // --- input (the widget and the test helpers come in here)
+    // Mouse and key input take one path: each goes to Handle as its message
+    // (kWmLButtonDown, kWmKeyDown, ...; the record rides along), so filters,
+    // message rows and hooks see screen input and posted messages alike.
+    void InputMouse(const MouseInput& e);
+    void InputKey(const KeyInput& e);
+    // Left-button shorthand: kMouseDown, kMouseUp, kMouseMove, kDoubleClick, kMouseLeave.
     void InputMouse(ControlEvent::Kind kind, QPoint pt);
     void InputKey(int qtKey, const std::string& text);
     void InputWheel(QPoint pt, int delta);
@@ -182,7 +226,16 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     win::Lresult Handle(win::Message& m) override;
 
   private:
+    friend class SkinWidget;
     bool BuildSkin(std::string* error);
+    bool BindControls(Control* root, const std::string& skin, std::string* error);
+    // The input once it reached the window's messages.
+    void DispatchMouse(const MouseInput& e);
+    void DispatchKey(const KeyInput& e);
+    void LeftButton(ControlEvent::Kind kind, QPoint pt);
+    void ScrollAt(QPoint pt, int delta);
+    void ApplyWindowKind();
+    void ApplyCursor();
     // The picture before the constant alpha is applied.
     QImage RenderContent();
     void ApplyWindowAttributes();
@@ -198,6 +251,7 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     std::unique_ptr<SkinWidget> widget_;
     std::map<std::string, std::unique_ptr<QImage>> images_;
     std::vector<MessageFilter> filters_;
+    std::vector<std::function<void()>> finalHooks_;
     Control* hot_ = nullptr;
     Control* pushed_ = nullptr;
     Control* focus_ = nullptr;
@@ -211,6 +265,12 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     QSize roundCorner_;
     QSize size_;
     bool inLayout_ = false;
+    bool tool_ = false;
+    // Set from kWmDestroy (and by the destructor): no filter, row or hook
+    // of the window runs any more.
+    bool ending_ = false;
+    bool created_ = false;  // kWmCreate succeeded and kWmDestroy has not come
+    Cursor cursor_;
     std::vector<std::unique_ptr<Control>> graveyard_;
 };
 

@@ -2,6 +2,7 @@
 // The whole window layer: handles, messages, queues, timers, modal loops.
 
 #include "platform/win/clock.h"
+#include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/message_window.h"

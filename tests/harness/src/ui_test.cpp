@@ -1,0 +1,85 @@
+#include "harness/ui_test.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "platform/win/message_loop.h"
+#include "platform/win/modal.h"
+
+namespace crest::harness {
+namespace {
+
+// Bumped at the end of every test: steps of an older test are dropped.
+std::atomic<int> g_test_serial{0};
+
+class EndOfTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { ++g_test_serial; }
+};
+
+void EndEveryModalLoop() {
+    for (ui::SkinnedWindow* w : ui::WindowsInZOrder())
+        if (w->GetHWND() != 0 && win::IsModal(w->GetHWND())) win::EndModal(w->GetHWND(), -1);
+}
+
+}  // namespace
+
+QApplication& UiApplication() {
+    static int argc = 1;
+    static char name[] = "crest_ui_test";
+    static char* argv[] = {name, nullptr};
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+    // The embedded browser of some windows shares OpenGL contexts with the GUI.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    auto* app = new QApplication(argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EndOfTest);
+    return *app;
+}
+
+void UiTest::SetUp() { UiApplication(); }
+
+void UiTest::TearDown() { drive::ProcessEvents(); }
+
+namespace detail {
+
+void WhenFound(const std::string& what, std::function<ui::SkinnedWindow*()> find,
+               std::function<void(ui::SkinnedWindow&)> step, std::chrono::milliseconds deadline) {
+    UiApplication();
+    const int serial = g_test_serial;
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    auto poll = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> weak = poll;
+    *poll = [=]() {
+        auto self = weak.lock();
+        if (!self || serial != g_test_serial) return;
+        if (ui::SkinnedWindow* w = find()) {
+            step(*w);
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            ADD_FAILURE() << "no window \"" << what << "\" was shown within " << deadline.count()
+                          << " ms";
+            EndEveryModalLoop();
+            return;
+        }
+        QTimer::singleShot(5, QCoreApplication::instance(), [self] { (*self)(); });
+    };
+    QTimer::singleShot(0, QCoreApplication::instance(), [poll] { (*poll)(); });
+}
+
+}  // namespace detail
+
+bool WaitUntilUi(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
+    UiApplication();
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        drive::ProcessEvents();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+}  // namespace crest::harness

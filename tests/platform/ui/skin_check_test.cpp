@@ -1,0 +1,21 @@
+// Every window's bound controls and handler rows name controls that its
+// skins have, for every window the window libraries register.
+
+#include <gtest/gtest.h>
+
+#include "harness/ui_test.h"
+#include "platform/ui/bindings.h"
+
+namespace crest::ui {
+namespace {
+
+class SkinCheck : public harness::UiTest {};
+
+TEST_F(SkinCheck, EveryBoundNameIsInItsSkins) {
+    for (TableFunction table : RegisteredWindowTables()) {
+        for (const std::string& problem : CheckWindowSkins(table())) ADD_FAILURE() << problem;
+    }
+}
+
+}  // namespace
+}  // namespace crest::ui
