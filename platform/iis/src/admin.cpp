@@ -1,0 +1,70 @@
+#include "platform/iis/admin.h"
+
+#include <optional>
+#include <string_view>
+
+#include "database.h"
+#include "platform/iis/services.h"
+#include "platform/iis/settings.h"
+#include "platform/proc/process.h"
+
+namespace crest::iis {
+namespace {
+
+using Args = std::vector<std::string>;
+
+bool Is(const std::string& word, std::string_view wanted) {
+    return detail::Fold(word) == detail::Fold(wanted);
+}
+
+AdminOutcome Done(std::string message) { return {0, std::move(message)}; }
+AdminOutcome Failed(std::string message) { return {2, std::move(message)}; }
+
+std::string Code(ServiceStatus status) { return std::to_string(static_cast<int>(status)); }
+
+std::optional<StartType> ParseStartType(const std::string& word) {
+    if (Is(word, "auto")) return StartType::kAuto;
+    if (Is(word, "demand")) return StartType::kDemand;
+    if (Is(word, "disabled")) return StartType::kDisabled;
+    return std::nullopt;
+}
+
+// sc config NAME start= TYPE
+std::optional<AdminOutcome> ScConfig(const Args& a) {
+    if (a.size() != 5 || !Is(a[0], "sc") || !Is(a[1], "config") || !Is(a[3], "start=")) return {};
+    const auto type = ParseStartType(a[4]);
+    if (!type) return {};
+    const ServiceStatus status = SetStartType(a[2], *type);
+    if (status != ServiceStatus::kOk)
+        return Failed("[SC] ChangeServiceConfig FAILED " + Code(status));
+    return Done("[SC] ChangeServiceConfig SUCCESS");
+}
+
+// net continue NAME
+std::optional<AdminOutcome> NetContinue(const Args& a) {
+    if (a.size() != 3 || !Is(a[0], "net") || !Is(a[1], "continue")) return {};
+    const ServiceStatus status = ResumeService(a[2]);
+    if (status != ServiceStatus::kOk)
+        return Failed("System error " + Code(status) + " has occurred.");
+    return Done("The " + a[2] + " service was continued successfully.");
+}
+
+using Form = std::optional<AdminOutcome> (*)(const Args&);
+constexpr Form kForms[] = {ScConfig, NetContinue};
+
+}  // namespace
+
+AdminOutcome ApplyAdminCommand(const std::vector<std::string>& arguments) {
+    for (Form form : kForms) {
+        if (auto outcome = form(arguments)) return *outcome;
+    }
+    return {1, "refused: not a command form of the set-up tools"};
+}
+
+bool StartAdminCommand(const std::vector<std::string>& arguments, std::string* error) {
+    proc::StartOptions options;
+    options.discard_output = true;
+    return proc::StartDetached(AdminProgramPath(), arguments, options, error);
+}
+
+}  // namespace crest::iis

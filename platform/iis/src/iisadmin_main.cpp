@@ -1,0 +1,74 @@
+// iisadmin: applies one administration command of the set-up tools to the
+// stand-in's store (see platform/iis/admin.h), or, for the person setting up
+// the server, stores one of the set-up tools' passwords:
+//   iisadmin --set-secret NAME     reads the value from standard input
+// NAME must end in "Password"; the value never appears on a command line.
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/iis/admin.h"
+#include "platform/iis/settings.h"
+#include "platform/registry/registry.h"
+
+namespace {
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string ReadSecretLine() {
+    termios saved{};
+    const bool terminal = ::isatty(STDIN_FILENO) != 0 && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+        std::fprintf(stderr, "value: ");
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fprintf(stderr, "\n");
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+int SetSecret(const std::string& name) {
+    namespace reg = crest::registry;
+    if (name.size() <= 8 || !EndsWith(name, "Password")) {
+        std::fprintf(stderr, "iisadmin: %s is not a password setting\n", name.c_str());
+        return 1;
+    }
+    const std::string value = ReadSecretLine();
+    reg::Key key;
+    reg::Status status =
+        reg::CreateKey(reg::Root::kLocalMachine, crest::iis::kSetupKey, reg::Access::kWrite, &key);
+    if (reg::Ok(status)) status = key.SetString(name, value);
+    if (!reg::Ok(status)) {
+        std::fprintf(stderr, "iisadmin: cannot store %s: %s\n", name.c_str(),
+                     reg::StatusText(status));
+        return 2;
+    }
+    std::printf("%s stored\n", name.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "--set-secret") return SetSecret(args[1]);
+    const crest::iis::AdminOutcome outcome = crest::iis::ApplyAdminCommand(args);
+    std::fprintf(outcome.exit_code == 0 ? stdout : stderr, "%s\n", outcome.message.c_str());
+    return outcome.exit_code;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Salted, slow password hashes (scrypt), as the account store keeps them.
+// Private to crest_iis.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace crest::iis::detail {
+
+// "scrypt$<log2 N>$<r>$<p>$<salt hex>$<hash hex>"; nullopt when the hash
+// cannot be computed.
+std::optional<std::string> HashPassword(std::string_view password);
+bool VerifyPassword(std::string_view password, std::string_view stored);
+
+}  // namespace crest::iis::detail

@@ -1,0 +1,74 @@
+#include "siteprobe/local_users.h"
+
+#include <unistd.h>
+
+#include "platform/iis/accounts.h"
+
+namespace siteprobe {
+namespace {
+
+namespace iis = crest::iis;
+
+constexpr std::uint32_t kSetupFlags =
+    iis::kFlagScript | iis::kFlagPasswordCantChange | iis::kFlagDontExpirePassword;
+
+bool Member(iis::AccountStatus status) {
+    return status == iis::AccountStatus::kOk || status == iis::AccountStatus::kAlreadyMember;
+}
+
+}  // namespace
+
+const char* const kAccountComment = "Corvel系统专用用户，请勿删除！";
+
+int CreateLocalAccount(const std::string& name, const std::string& password,
+                       const std::string& group, const ResultsFile* results) {
+    std::string block = "已添加用户：\n";
+    const iis::NewAccount record{name, password, kAccountComment, kSetupFlags,
+                                 iis::Privilege::kUser};
+    const std::string added = "用户名为：" + name + " \n";
+    bool created = false;
+    bool own = true;  // the name is free or names an account of the suite
+    bool member = false;
+    iis::AccountStatus status = iis::AddAccount(record);
+    if (status == iis::AccountStatus::kOk) {
+        created = true;
+        block += added;
+    } else if (status == iis::AccountStatus::kUserExists) {
+        // Only an account that the suite made is replaced; any other keeps
+        // its password and groups.
+        const auto existing = iis::FindAccount(name);
+        own = existing && existing->suite_made && !existing->machine;
+        if (own && iis::DeleteAccount(name) == iis::AccountStatus::kOk) {
+            block += "删除用户" + name + "成功！ \n";
+            if (iis::AddAccount(record) == iis::AccountStatus::kOk) {
+                created = true;
+                block += added;
+            }
+        }
+    }
+    if (own) {
+        member = Member(iis::AddGroupMember(group, name));
+        if (member) block += "所属组：" + group + " \n";
+    }
+    block += "\n\n";
+    if (results != nullptr) results->Append(block);
+    return created && member ? 1 : 0;
+}
+
+std::string AnonymousAccountName(const std::string& host_name) {
+    std::string name = "IUSR_" + host_name;
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
+int SetAnonymousAccount() {
+    char host[257] = {};
+    if (::gethostname(host, sizeof(host) - 1) != 0) return 0;
+    const std::string name = AnonymousAccountName(host);
+    const bool flags_set = iis::SetAccountFlags(name, kSetupFlags) == iis::AccountStatus::kOk;
+    const bool member = Member(iis::AddGroupMember(iis::kUsersGroup, name));
+    return flags_set && member ? 1 : 0;
+}
+
+}  // namespace siteprobe
