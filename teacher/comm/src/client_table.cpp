@@ -3,14 +3,14 @@
 namespace crest::comm {
 
 ClientEntry& ClientTable::Add(ConnectionId id, int socket, std::string peer_address,
-                              bufferevent* bev) {
+                              std::shared_ptr<Connection> connection) {
     ClientEntry& entry = entries_[id];
     entry.id = id;
     entry.socket = socket;
     entry.peer_address = std::move(peer_address);
     entry.registered_address.clear();
     entry.reassembler.Reset();
-    entry.bev = bev;
+    entry.connection = std::move(connection);
     return entry;
 }
 

@@ -10,11 +10,13 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
 #include "common/frame/frame_parser.h"
 #include "common/frame/frame_writer.h"
+#include "connection.h"
 #include "platform/text/codepage.h"
 
 namespace crest::comm {
@@ -94,7 +96,12 @@ CTcpServer::CTcpServer(CommLog& log, ServerOptions options)
 CTcpServer::~CTcpServer() { Stop(); }
 
 bool CTcpServer::RunEventLoop(int port) {
-    std::call_once(g_threads_once, [] { evthread_use_pthreads(); });
+    std::call_once(g_threads_once, [] {
+        evthread_use_pthreads();
+        // libevent writes to sockets without MSG_NOSIGNAL: a student that
+        // resets its connection must not end the program.
+        std::signal(SIGPIPE, SIG_IGN);
+    });
     {
         std::lock_guard lock(base_mutex_);
         listen_done_ = false;
@@ -103,7 +110,6 @@ bool CTcpServer::RunEventLoop(int port) {
     {
         std::lock_guard lock(clients_mutex_);
         clients_.clear();
-        ids_.clear();
     }
 
     event_config* config = event_config_new();
@@ -125,6 +131,7 @@ bool CTcpServer::RunEventLoop(int port) {
             return false;
         }
     }
+    loop_base_ = std::make_shared<LoopBase>(base);
 
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -141,7 +148,7 @@ bool CTcpServer::RunEventLoop(int port) {
             Format("Server: Failed to listen on %s:%d!", options_.listen_address.c_str(), port);
         LOG(ERROR) << text;
         log_.Write("开启TCP服务", text);
-        event_base_free(base);
+        loop_base_.reset();
         SignalListening(std::nullopt);
         return false;
     }
@@ -159,19 +166,22 @@ bool CTcpServer::RunEventLoop(int port) {
     SignalListening(ntohs(bound.sin_port));
     if (!stop_early) event_base_dispatch(base);
 
+    evconnlistener_free(listener);
+    std::vector<std::shared_ptr<Connection>> open;
     {
         std::lock_guard lock(clients_mutex_);
-        for (ConnectionId id : clients_.Ids()) FreeConnection(*clients_.Find(id));
+        for (ConnectionId id : clients_.Ids()) open.push_back(clients_.Find(id)->connection);
         clients_.clear();
-        ids_.clear();
     }
-    evconnlistener_free(listener);
+    for (const auto& connection : open) connection->Detach();
+    open.clear();
     {
         std::lock_guard lock(base_mutex_);
         base_ = nullptr;
         stop_requested_ = false;
     }
-    event_base_free(base);
+    // The base goes now, or with the last connection a send still holds.
+    loop_base_.reset();
     return true;
 }
 
@@ -208,41 +218,37 @@ void CTcpServer::OnAccept(evconnlistener*, int fd, sockaddr* address, int, void*
 }
 
 void CTcpServer::Accept(int fd, const std::string& peer, int peer_port) {
-    event_base* base = nullptr;
-    {
-        std::lock_guard lock(base_mutex_);
-        base = base_;
-    }
-    if (!base) {
+    if (!loop_base_) {
         evutil_closesocket(fd);
         return;
     }
-    std::lock_guard lock(clients_mutex_);
     log_.Write("客户端连接：",
                Format("套接字---%d  IP---%s  PORT---%d  总连接数---%d", fd, peer.c_str(), peer_port,
                       static_cast<int>(clients_.size() + 1)));
     LOG(INFO) << "客户端连接：" << fd;
-    bufferevent* bev = bufferevent_socket_new(base, fd, BEV_OPT_CLOSE_ON_FREE | BEV_OPT_THREADSAFE);
+    bufferevent* bev =
+        bufferevent_socket_new(loop_base_->get(), fd, BEV_OPT_CLOSE_ON_FREE | BEV_OPT_THREADSAFE);
     if (!bev) {
         evutil_closesocket(fd);
         return;
     }
     const ConnectionId id = ++next_id_;
-    clients_.Add(id, fd, peer, bev);
-    ids_[bev] = id;
-    bufferevent_setcb(bev, &CTcpServer::OnRead, nullptr, &CTcpServer::OnEvent, this);
+    auto connection = std::make_shared<Connection>(*this, loop_base_, bev, id, fd);
+    bufferevent_setcb(bev, &CTcpServer::OnRead, nullptr, &CTcpServer::OnEvent, connection.get());
     bufferevent_enable(bev, EV_READ | EV_WRITE);
+    std::lock_guard lock(clients_mutex_);
+    clients_.Add(id, fd, peer, std::move(connection));
 }
 
-void CTcpServer::OnRead(bufferevent* bev, void* self) { static_cast<CTcpServer*>(self)->Read(bev); }
+void CTcpServer::OnRead(bufferevent*, void* connection) {
+    auto* c = static_cast<Connection*>(connection);
+    c->server().Read(*c);
+}
 
-void CTcpServer::Read(bufferevent* bev) {
-    // Only this thread changes the table, so it reads it without the lock;
-    // taking the client mutex here, under the connection's own lock, would
-    // invert the order other threads take them in.
-    ClientEntry* entry = nullptr;
-    if (auto it = ids_.find(bev); it != ids_.end()) entry = clients_.Find(it->second);
-    evbuffer* input = bufferevent_get_input(bev);
+void CTcpServer::Read(Connection& connection) {
+    // Only this thread changes the table, so it reads it without the lock.
+    ClientEntry* entry = clients_.Find(connection.id());
+    evbuffer* input = bufferevent_get_input(connection.bev());
     if (!entry) {
         evbuffer_drain(input, evbuffer_get_length(input));
         return;
@@ -260,57 +266,57 @@ void CTcpServer::Read(bufferevent* bev) {
     if (status == frame::FeedStatus::kTooLong) {
         log_.Write("TCP异常断开", Format("消息长度超出限制，关闭连接：%s  套接字：%d",
                                          entry->peer_address.c_str(), entry->socket));
-        Close(bev, "BEV_EVENT_ERROR(EnetDisconnect)：", "TCP异常断开", "EnetDisconnect");
+        Close(connection, "BEV_EVENT_ERROR(EnetDisconnect)：", "TCP异常断开", "EnetDisconnect");
     }
 }
 
-void CTcpServer::OnEvent(bufferevent* bev, short what, void* self) {
-    auto* server = static_cast<CTcpServer*>(self);
+void CTcpServer::OnEvent(bufferevent*, short what, void* connection) {
+    auto* c = static_cast<Connection*>(connection);
+    CTcpServer& server = c->server();
     if (what & BEV_EVENT_EOF) {
-        server->Close(bev, "BEV_EVENT_EOF(EnetDisConnectSafe)：", "TCP正常断开",
-                      "EnetDisConnectSafe");
+        server.Close(*c, "BEV_EVENT_EOF(EnetDisConnectSafe)：", "TCP正常断开",
+                     "EnetDisConnectSafe");
     } else if (what & BEV_EVENT_ERROR) {
-        server->Close(bev, "BEV_EVENT_ERROR(EnetDisconnect)：", "TCP异常断开", "EnetDisconnect");
+        server.Close(*c, "BEV_EVENT_ERROR(EnetDisconnect)：", "TCP异常断开", "EnetDisconnect");
     } else if (what & BEV_EVENT_TIMEOUT) {
-        server->Close(bev, "BEV_EVENT_TIMEOUT(EnetDisconnect)：", "TCP异常断开", "EnetDisconnect");
+        server.Close(*c, "BEV_EVENT_TIMEOUT(EnetDisconnect)：", "TCP异常断开", "EnetDisconnect");
     }
 }
 
-void CTcpServer::Close(bufferevent* bev, const char* log_text, const char* title,
+void CTcpServer::Close(Connection& connection, const char* log_text, const char* title,
                        const char* reason) {
-    std::lock_guard lock(clients_mutex_);
-    auto it = ids_.find(bev);
-    if (it != ids_.end()) {
-        if (auto entry = clients_.Remove(it->second)) {
-            log_.Write(title, std::string(log_text) + entry->registered_address);
-            if (events_) {
-                try {
-                    events_->OnClientLeft(entry->registered_address, reason);
-                } catch (...) {
-                    log_.Write(title, "断开处理异常！");
-                }
-            }
-        }
-        ids_.erase(it);
+    std::optional<ClientEntry> entry;
+    {
+        std::lock_guard lock(clients_mutex_);
+        entry = clients_.Remove(connection.id());
     }
-    bufferevent_free(bev);
-}
-
-void CTcpServer::FreeConnection(ClientEntry& entry) {
-    if (!entry.bev) return;
-    ids_.erase(entry.bev);
-    bufferevent_free(entry.bev);
-    entry.bev = nullptr;
+    if (!entry) return;
+    // `connection` may go with the entry: only the entry is used from here.
+    entry->connection->Detach();
+    log_.Write(title, std::string(log_text) + entry->registered_address);
+    if (events_) {
+        try {
+            events_->OnClientLeft(entry->registered_address, reason);
+        } catch (...) {
+            log_.Write(title, "断开处理异常！");
+        }
+    }
 }
 
 RegisterOutcome CTcpServer::RegisterClient(ConnectionId connection, const std::string& address) {
-    std::lock_guard lock(clients_mutex_);
-    RegisterResult result = clients_.Register(connection, address);
-    if (result.replaced) FreeConnection(*result.replaced);
+    RegisterResult result;
+    std::string peer_address;
+    {
+        std::lock_guard lock(clients_mutex_);
+        result = clients_.Register(connection, address);
+        if (const ClientEntry* entry = clients_.Find(connection))
+            peer_address = entry->peer_address;
+    }
+    // The replaced connection closes once no send holds it any more.
+    if (result.replaced && result.replaced->connection) result.replaced->connection->Detach();
     if (result.outcome == RegisterOutcome::kAddressMismatch) {
-        const ClientEntry* entry = clients_.Find(connection);
         log_.Write("客户端注册：", Format("拒绝注册：声明的地址%s与连接地址%s不符", address.c_str(),
-                                          entry ? entry->peer_address.c_str() : ""));
+                                          peer_address.c_str()));
     }
     return result.outcome;
 }
@@ -321,33 +327,29 @@ std::optional<std::string> CTcpServer::BuildFrame(const std::string& text) {
     return frame;
 }
 
-CTcpServer::Target CTcpServer::Hold(const ClientEntry& entry) {
-    bufferevent_incref(entry.bev);
-    return Target{entry.bev, entry.registered_address, entry.socket};
-}
-
-bool CTcpServer::Write(const Target& target, const std::string& frame) {
+bool CTcpServer::Write(Connection& connection, const std::string& frame) {
     // The frame goes whole into the connection's output buffer under the
     // connection's lock; the loop writes it out without blocking.
-    bufferevent_lock(target.bev);
-    evbuffer* output = bufferevent_get_output(target.bev);
+    bufferevent* bev = connection.bev();
+    bufferevent_lock(bev);
+    evbuffer* output = bufferevent_get_output(bev);
     const bool ok = evbuffer_get_length(output) + frame.size() <= options_.max_output_bytes &&
-                    bufferevent_write(target.bev, frame.data(), frame.size()) == 0;
-    bufferevent_unlock(target.bev);
+                    bufferevent_write(bev, frame.data(), frame.size()) == 0;
+    bufferevent_unlock(bev);
     return ok;
 }
 
 void CTcpServer::Deliver(const std::vector<Target>& targets, const std::string& text,
                          const std::string& frame, bool two_blanks, std::size_t& sent) {
     for (const Target& target : targets) {
-        const bool ok = Write(target, frame);
+        const bool ok = Write(*target.connection, frame);
         if (log_.enabled()) {
             log_.Write(ok ? "TCP SEND: " : "TCP SEND: Failed!",
                        text + " IP地址：" + target.address +
-                           Format(two_blanks ? "  套接字：%d" : "套接字：%d", target.socket));
+                           Format(two_blanks ? "  套接字：%d" : "套接字：%d",
+                                  target.connection->socket()));
         }
         if (ok) ++sent;
-        bufferevent_decref(target.bev);
     }
 }
 
@@ -360,7 +362,7 @@ std::size_t CTcpServer::Broadcast(const std::string& text) {
         std::lock_guard lock(clients_mutex_);
         for (ConnectionId id : clients_.BroadcastTargets(tablet)) {
             const ClientEntry& entry = *clients_.Find(id);
-            if (entry.bev) targets.push_back(Hold(entry));
+            if (entry.connection) targets.push_back({entry.connection, entry.registered_address});
         }
     }
     std::size_t sent = 0;
@@ -375,8 +377,8 @@ bool CTcpServer::Reply(ConnectionId connection, const std::string& text) {
     {
         std::lock_guard lock(clients_mutex_);
         const ClientEntry* entry = clients_.Find(connection);
-        if (!entry || !entry->bev) return false;
-        targets.push_back(Hold(*entry));
+        if (!entry || !entry->connection) return false;
+        targets.push_back({entry->connection, entry->registered_address});
     }
     std::size_t sent = 0;
     Deliver(targets, text, *frame, true, sent);
@@ -394,8 +396,8 @@ bool CTcpServer::SendTo(const std::string& address, const std::string& text) {
     {
         std::lock_guard lock(clients_mutex_);
         const ClientEntry* entry = clients_.FindByAddress(address);
-        if (!entry || !entry->bev) return false;
-        targets.push_back(Hold(*entry));
+        if (!entry || !entry->connection) return false;
+        targets.push_back({entry->connection, entry->registered_address});
     }
     std::size_t sent = 0;
     Deliver(targets, text, *frame, true, sent);

@@ -36,7 +36,7 @@ class ServerFixture : public ::testing::Test {
         settings.server.listen_address = "127.0.0.1";
         owner.state.m_nTcpPort = 0;
         hub = std::make_unique<CCommunicate>(owner, log.log, settings);
-        hub->SetStudentHandlers(std::make_unique<RecordingStudents>(calls));
+        hub->SetStudentHandlers(Students());
         hub->SetTabletHandlers(std::make_unique<RecordingTablets>(calls));
         ASSERT_TRUE(hub->CreateTcpThread());
         const auto bound = hub->Server().WaitUntilListening(5s);
@@ -44,6 +44,9 @@ class ServerFixture : public ::testing::Test {
         port = *bound;
     }
     void TearDown() override { hub.reset(); }
+    virtual std::unique_ptr<StudentHandlers> Students() {
+        return std::make_unique<RecordingStudents>(calls);
+    }
 
     // A peer connected from `address` and, when asked, registered.
     std::unique_ptr<peers::StudentPeer> Peer(const std::string& address, bool registered = true) {

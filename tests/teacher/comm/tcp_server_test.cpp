@@ -87,6 +87,31 @@ TEST_F(TcpServerTest, DisconnectsCarryTheirReasonWords) {
     EXPECT_TRUE(Eventually([&] { return hub->Server().ClientCount() == 0; }));
 }
 
+// Tells the class when a student leaves, from the leave handler itself.
+class LeaveAnnouncingTest : public testing::ServerFixture {
+    struct Announcer : testing::RecordingStudents {
+        Announcer(testing::CallLog& calls, CTcpServer& server)
+            : RecordingStudents(calls), server(server) {}
+        void OnStudentLeave(const std::string& who, const std::string& reason) override {
+            RecordingStudents::OnStudentLeave(who, reason);
+            server.Broadcast("T|PT_Left|" + who);
+        }
+        CTcpServer& server;
+    };
+    std::unique_ptr<StudentHandlers> Students() override {
+        return std::make_unique<Announcer>(calls, hub->Server());
+    }
+};
+
+TEST_F(LeaveAnnouncingTest, TheLeaveHandlerMaySendToTheOthers) {
+    auto stays = Peer("127.0.0.2");
+    auto leaves = Peer("127.0.0.3");
+    leaves->Reset();
+    EXPECT_EQ(stays->Receive(5s), "T|PT_Left|127.0.0.3");
+    ASSERT_TRUE(stays->SendText("127.0.0.2S|HeartBeat"));
+    EXPECT_EQ(stays->Receive(5s), "T|PT_HEARTBEAT|HeartBeat");
+}
+
 TEST_F(TcpServerTest, GluedAndSplitFramesAreAllDelivered) {
     auto a = Peer("127.0.0.2");
     const std::string beat = *frame::EncodeTextFrame("127.0.0.2S|HeartBeat");

@@ -5,17 +5,17 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/frame/reassembler.h"
 
-struct bufferevent;
-
 namespace crest::comm {
 
 using ConnectionId = std::uint64_t;
+class Connection;  // the server's connection object
 
 struct ClientEntry {
     ConnectionId id = 0;
@@ -23,7 +23,7 @@ struct ClientEntry {
     std::string peer_address;        // where the connection comes from
     std::string registered_address;  // empty until the client registers
     frame::Reassembler reassembler;
-    bufferevent* bev = nullptr;  // the server's connection object
+    std::shared_ptr<Connection> connection;
 };
 
 enum class RegisterOutcome {
@@ -42,7 +42,7 @@ struct RegisterResult {
 class ClientTable {
   public:
     ClientEntry& Add(ConnectionId id, int socket, std::string peer_address,
-                     bufferevent* bev = nullptr);
+                     std::shared_ptr<Connection> connection = nullptr);
     std::optional<ClientEntry> Remove(ConnectionId id);
     ClientEntry* Find(ConnectionId id);
     // The first connection (in accept order) registered under the address.

@@ -16,7 +16,8 @@ class ServerEvents {
                            std::size_t frame_size) = 0;
     // A connection with an entry ended; `reason` is "EnetDisConnectSafe" for
     // an end of stream, "EnetDisconnect" for an error or time-out. Called
-    // with the client mutex held.
+    // once the entry has left the table, with no server lock held, so the
+    // handler may send.
     virtual void OnClientLeft(const std::string& address, const std::string& reason) = 0;
     // The paired tablet's registered address, empty with none; broadcasts skip it.
     virtual std::string TabletAddress() = 0;

@@ -9,10 +9,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "comm/client_link.h"
@@ -26,6 +26,9 @@ struct sockaddr;
 struct bufferevent;
 
 namespace crest::comm {
+
+class Connection;
+class LoopBase;
 
 struct ServerOptions {
     std::string listen_address = "0.0.0.0";
@@ -61,7 +64,8 @@ class CTcpServer final : public ClientLink {
     bool SendTo(const std::string& address, const std::string& text);
 
     // Registers the connection under the address (the router calls this for
-    // a registration text); a connection already registered under it is closed.
+    // a registration text, on the loop thread); a connection already
+    // registered under it is closed.
     RegisterOutcome RegisterClient(ConnectionId connection, const std::string& address) override;
 
     std::optional<std::string> PeerAddress(ConnectionId connection) override;
@@ -72,23 +76,19 @@ class CTcpServer final : public ClientLink {
     class ConnectionSink;
     static void OnAccept(evconnlistener* listener, int fd, sockaddr* address, int length,
                          void* self);
-    static void OnRead(struct bufferevent* bev, void* self);
-    static void OnEvent(struct bufferevent* bev, short what, void* self);
+    static void OnRead(struct bufferevent* bev, void* connection);
+    static void OnEvent(struct bufferevent* bev, short what, void* connection);
 
     void Accept(int fd, const std::string& peer, int peer_port);
-    void Read(struct bufferevent* bev);
-    void Close(struct bufferevent* bev, const char* log_text, const char* title,
-               const char* reason);
-    void FreeConnection(ClientEntry& entry);
-    // A connection held for one send: a reference keeps it valid even if the
-    // loop frees it meanwhile.
+    void Read(Connection& connection);
+    void Close(Connection& connection, const char* log_text, const char* title, const char* reason);
+    // A connection picked out of the table for one send; the reference keeps
+    // it valid even if the loop closes it meanwhile.
     struct Target {
-        struct bufferevent* bev;
+        std::shared_ptr<Connection> connection;
         std::string address;
-        int socket;
     };
-    Target Hold(const ClientEntry& entry);
-    bool Write(const Target& target, const std::string& frame);
+    bool Write(Connection& connection, const std::string& frame);
     void Deliver(const std::vector<Target>& targets, const std::string& text,
                  const std::string& frame, bool two_blanks, std::size_t& sent);
     std::optional<std::string> BuildFrame(const std::string& text);
@@ -98,15 +98,18 @@ class CTcpServer final : public ClientLink {
     ServerOptions options_;
     ServerEvents* events_ = nullptr;
 
-    // Guards the client table and the connection index. Accept, registration
-    // and removal happen on the loop thread only (which may read them without
-    // it). A send takes it to pick its connections, then writes each frame
-    // under that connection's own lock, so frames never interleave. Lock
-    // order: a connection's lock, then this mutex, then the owner's state.
-    std::recursive_mutex clients_mutex_;
+    // Guards the client table. Lock order: it is the innermost lock. It is
+    // held only to read or change the table, never while calling libevent
+    // (which takes a connection's lock), the owner or the log, so a thread
+    // holding a connection's lock (the loop in that connection's callbacks)
+    // or the owner's locks may take it, and nothing is taken under it. A send
+    // takes it once to pick its connections (by reference), then writes each
+    // frame under the connection's own lock, so frames never interleave.
+    // Only the loop thread changes the table, so it reads it without the lock.
+    std::mutex clients_mutex_;
     ClientTable clients_;
-    std::unordered_map<struct bufferevent*, ConnectionId> ids_;
-    ConnectionId next_id_ = 0;
+    ConnectionId next_id_ = 0;             // the loop thread only
+    std::shared_ptr<LoopBase> loop_base_;  // the loop thread only
 
     std::mutex base_mutex_;  // guards base_, stop_requested_, listening state
     std::condition_variable listening_cv_;
