@@ -33,7 +33,8 @@ void MessageRouter::Route(ConnectionId connection, const std::string& raw, std::
     const auto word = CommandWord(raw);
     if (!word) return;
     if (!SenderMatches(connection, raw)) return;
-    Dispatch(connection, *word, raw, handler_text, group_form);
+    const WordRoute* route = FindRoute(*word);
+    if (route) route->handle(*this, Routed{connection, raw, handler_text, group_form});
 }
 
 bool MessageRouter::SenderMatches(ConnectionId connection, const std::string& raw) {
@@ -56,50 +57,65 @@ void MessageRouter::SendClassState(ConnectionId connection) {
     for (const std::string& text : texts.NonEmpty()) link_.Reply(connection, text);
 }
 
-void MessageRouter::Dispatch(ConnectionId connection, const std::string& word,
-                             const std::string& raw, const std::string& handler_text,
-                             const std::string& group_form) {
-    StudentHandlers& students = *handlers_.students;
-    TabletHandlers& tablets = *handlers_.tablets;
-    if (word == "PS_StudentInfo") {
-        const auto fields = SplitString(raw, '|');
-        if (fields.size() < 5) {
-            log_.Write("TCP RECV: ", "消息字段不足，已忽略：" + raw);
-            return;
-        }
-        students.OnStudentInfo(fields[2], fields[3], fields[4], handler_text);
-        SendClassState(connection);
-    } else if (word == "PS_StudentQuestion") {
-        students.OnStudentQuestion(handler_text);
-    } else if (word == "PS_StudentLogin") {
-        link_.Reply(connection, students.OnStudentLogin(handler_text));
-    } else if (word == "PS_FileDownload" || word == "PT_FileDownLoadResult") {
-        // Nothing to do: the download itself goes over the teacher PC's FTP and HTTP shares.
-    } else if (word == "PS_QuestionAnswer") {
-        link_.Reply(connection, students.OnQuestionAnswer(group_form, raw));
-    } else if (word == "PS_StudentExitClass") {
-        students.OnStudentLeave(handler_text, "PS_StudentExitClass");
-    } else if (word == "HeartBeat") {
-        link_.Reply(connection, kHeartBeatReply);
-    } else if (word == "MP_GET_PCINFO") {
-        link_.Reply(connection, tablets.OnTabletScanConnect(handler_text));
-    } else if (word == "PC_GeneralConnect") {
-        tablets.OnTabletConnected(handler_text);
-    } else if (word == "PC_GeneralClient_Upload_Photo") {
-        tablets.OnTabletUploadPhoto(handler_text);
-    } else if (word == "PC_GeneralFileChange") {
-        tablets.OnTabletFileChange(handler_text);
-    } else if (word == "MP_DISCONNECT_PC") {
-        tablets.OnTabletDisconnect(handler_text);
-    } else if (word == "MP_MOBILESCREEN_EXIT") {
-        tablets.OnMobileScreenExit();
-    } else if (word == "MP_START_SCREEN") {
-        tablets.OnMobileScreenStart();
-    } else if (word == "PC_GeneralClientQuit") {
-        tablets.ApplyTabletFileList(handler_text);
-    } else if (word == "PS_QuestionAgree") {
-        students.OnQuestionAgree(handler_text);
+void MessageRouter::OnStudentInfo(const Routed& text) {
+    const auto fields = SplitString(text.raw, '|');
+    if (fields.size() < 5) {
+        log_.Write("TCP RECV: ", "消息字段不足，已忽略：" + text.raw);
+        return;
     }
+    students().OnStudentInfo(fields[2], fields[3], fields[4], text.handler_text);
+    SendClassState(text.connection);
+}
+
+// Every command word a client may send, and what it does. Words not listed
+// are dropped.
+const MessageRouter::WordRoute MessageRouter::kWordRoutes[] = {
+    {"PS_StudentInfo", [](MessageRouter& r, const Routed& t) { r.OnStudentInfo(t); }},
+    {"PS_StudentQuestion",
+     [](MessageRouter& r, const Routed& t) { r.students().OnStudentQuestion(t.handler_text); }},
+    {"PS_StudentLogin",
+     [](MessageRouter& r, const Routed& t) {
+         r.Reply(t.connection, r.students().OnStudentLogin(t.handler_text));
+     }},
+    // Nothing to do: the download itself goes over the teacher PC's FTP and HTTP shares.
+    {"PS_FileDownload", [](MessageRouter&, const Routed&) {}},
+    {"PT_FileDownLoadResult", [](MessageRouter&, const Routed&) {}},
+    {"PS_QuestionAnswer",
+     [](MessageRouter& r, const Routed& t) {
+         r.Reply(t.connection, r.students().OnQuestionAnswer(t.group_form, t.raw));
+     }},
+    {"PS_StudentExitClass",
+     [](MessageRouter& r, const Routed& t) {
+         r.students().OnStudentLeave(t.handler_text, "PS_StudentExitClass");
+     }},
+    {"HeartBeat",
+     [](MessageRouter& r, const Routed& t) { r.Reply(t.connection, kHeartBeatReply); }},
+    {"MP_GET_PCINFO",
+     [](MessageRouter& r, const Routed& t) {
+         r.Reply(t.connection, r.tablets().OnTabletScanConnect(t.handler_text));
+     }},
+    {"PC_GeneralConnect",
+     [](MessageRouter& r, const Routed& t) { r.tablets().OnTabletConnected(t.handler_text); }},
+    {"PC_GeneralClient_Upload_Photo",
+     [](MessageRouter& r, const Routed& t) { r.tablets().OnTabletUploadPhoto(t.handler_text); }},
+    {"PC_GeneralFileChange",
+     [](MessageRouter& r, const Routed& t) { r.tablets().OnTabletFileChange(t.handler_text); }},
+    {"MP_DISCONNECT_PC",
+     [](MessageRouter& r, const Routed& t) { r.tablets().OnTabletDisconnect(t.handler_text); }},
+    {"MP_MOBILESCREEN_EXIT",
+     [](MessageRouter& r, const Routed&) { r.tablets().OnMobileScreenExit(); }},
+    {"MP_START_SCREEN", [](MessageRouter& r, const Routed&) { r.tablets().OnMobileScreenStart(); }},
+    {"PC_GeneralClientQuit",
+     [](MessageRouter& r, const Routed& t) { r.tablets().ApplyTabletFileList(t.handler_text); }},
+    {"PS_QuestionAgree",
+     [](MessageRouter& r, const Routed& t) { r.students().OnQuestionAgree(t.handler_text); }},
+};
+
+const MessageRouter::WordRoute* MessageRouter::FindRoute(std::string_view word) {
+    for (const WordRoute& route : kWordRoutes) {
+        if (route.word == word) return &route;
+    }
+    return nullptr;
 }
 
 }  // namespace crest::comm
