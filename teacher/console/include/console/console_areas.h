@@ -1,0 +1,151 @@
+#pragma once
+// The console's areas: what the rows of its control, message and timer
+// tables and the steps of its start-up call beyond the frame itself. Each
+// area is one interface; the console holds one object of each, made by
+// MakeConsoleAreas. An area that is not built yet is a seam: it logs the
+// call and does nothing (console_area_seams.cpp), except where its comment
+// says what the seam keeps doing meanwhile.
+//
+// Every call comes on the UI thread. An area reaches the console through the
+// MainWndLogic it was made with.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comm/file_item.h"
+#include "platform/win/types.h"
+
+namespace lectern {
+
+class MainWndLogic;
+
+// Login, the user's identity and the course, class and schedule panel.
+class LoginArea {
+  public:
+    virtual ~LoginArea() = default;
+    // The login of ToggleLogin while nobody is logged in.
+    virtual void LoginTeacher() = 0;
+    // True while a user is logged in; else prompts "请先登录！" and answers false.
+    virtual bool CheckLoggedIn() = 0;
+    // Empties the login, course and class state (a start-up step).
+    virtual void ResetCourseState() = 0;
+    // "itemselect" of "ClassCombo" with the chosen entry's text.
+    virtual void OnClassChosen(const std::string& class_name) = 0;
+};
+
+// The messaging service's subscriptions, the in-class information and the
+// live-course watch with its page flips.
+class MessagingArea {
+  public:
+    virtual ~MessagingArea() = default;
+    virtual void StartMsgSubscriber() = 0;   // platform 5101
+    virtual void SubscribeLiveCourse() = 0;  // platforms above 5200
+    virtual void StartInClassInfoThread() = 0;
+    virtual void OnClockTimer() = 0;       // timer 2
+    virtual void OnLiveSearchTimer() = 0;  // timer 5
+    virtual void PromptLiveCourseDelay() = 0;
+    virtual void OnLiveCourseEnd() = 0;
+    // The page keys while the group-teaching option is on.
+    virtual void PptPageUp() = 0;
+    virtual void PptPageDown() = 0;
+};
+
+// The chat server connection of a live course (timers 3 and 4).
+class ChatArea {
+  public:
+    virtual ~ChatArea() = default;
+    // True when connected.
+    virtual bool ConnectChatServer() = 0;
+    // True when disconnected.
+    virtual bool DisconnectChat() = 0;
+};
+
+// Screen cast, tablet pairing and the premium recording.
+class CastArea {
+  public:
+    virtual ~CastArea() = default;
+    // WM_SCREEN_CAST_MSG: 1 prepare, 2 show, 3 hide.
+    virtual void OnScreenCastCommand(int code) = 0;
+    // Type 1 starts (or retries) the premium recording, type 2 stops it.
+    // The seam's stop keeps the stop's own effects: it logs "精品录播：关闭！",
+    // stops timer 2063 and records the state 2.
+    virtual void SwitchPremiumRecording(int type) = 0;
+    virtual void OpenTabletWnd() = 0;
+};
+
+// Host and remote commands, lesson materials and the video booth, the
+// lecture switch and the teaching modes.
+class LessonArea {
+  public:
+    virtual ~LessonArea() = default;
+    virtual void OnHostCommand(const std::string& text) = 0;
+    virtual void DispatchRemoteCommand(const std::string& word) = 0;
+    // The material source of a source button ("教学方案", "本地电脑", "U盘", "录播中心").
+    virtual void OpenResourceSource(const std::string& source) = 0;
+    virtual void RecoverLastLesson() = 0;
+    virtual void OpenBooth() = 0;
+    virtual void OnBoothImages() = 0;
+    virtual void OnBoothClosed() = 0;
+    virtual void AddLessonFiles(crest::win::Hwnd owner, const std::string& shown_name,
+                                std::vector<crest::FileItem>* files) = 0;
+    // Runs the lecture screen modally. The seam keeps that much: it runs the
+    // registered lecture screen (MainWndLogic::RunLectureScreen).
+    virtual void OpenLectureScreen() = 0;
+    virtual void SelectBroadcastMode() = 0;
+    virtual void SelectGroupTeaching() = 0;
+    virtual void ShowResourcePending() = 0;
+};
+
+// The login card, logout, quick links and the exit sequence.
+class ExitArea {
+  public:
+    virtual ~ExitArea() = default;
+    // Logs out when logged in, else logs in (LoginArea::LoginTeacher).
+    virtual void ToggleLogin() = 0;
+    virtual void Logout() = 0;
+    // Lays out the quick-link buttons (a creation step).
+    virtual void LayoutQuickLinks() = 0;
+    // "TeachingPlanBtn1" to "TeachingPlanBtn3".
+    virtual void OpenQuickLink(const std::string& control) = 0;
+    // The seam keeps the program's present exit: it asks first when
+    // `confirm`, then empties "Working", stops the classroom, starts the
+    // folder cleaner, writes the last communication-log line, removes the
+    // key filter, closes the logs (when asked to), closes the console and
+    // ends the program.
+    virtual void ShutdownProgram(bool confirm) = 0;
+};
+
+// The settings windows, the signal-source window and the tool buttons.
+class ToolArea {
+  public:
+    virtual ~ToolArea() = default;
+    virtual void ShowDesktopBoard() = 0;    // "minBtn"
+    virtual void ToggleMoreSettings() = 0;  // "setBtn"
+    virtual void OpenHelp() = 0;
+    virtual void OpenRollCall() = 0;
+    virtual void OpenInternet() = 0;
+    virtual void OpenCampusNetwork() = 0;
+    virtual void OpenTextbookLibrary() = 0;
+    // A clicked control whose name holds exactly one '_'.
+    virtual void OpenWebLink(const std::string& control) = 0;
+    virtual void OpenEBoard() = 0;
+    virtual void OpenSignalSource() = 0;
+    // Starts the device-management program and then timer 6.
+    virtual void OpenDeviceManagement() = 0;
+};
+
+struct ConsoleAreas {
+    std::unique_ptr<LoginArea> login;
+    std::unique_ptr<MessagingArea> messaging;
+    std::unique_ptr<ChatArea> chat;
+    std::unique_ptr<CastArea> cast;
+    std::unique_ptr<LessonArea> lesson;
+    std::unique_ptr<ExitArea> exit;
+    std::unique_ptr<ToolArea> tools;
+};
+
+// The areas the program runs with.
+ConsoleAreas MakeConsoleAreas(MainWndLogic& console);
+
+}  // namespace lectern

@@ -1,0 +1,59 @@
+#pragma once
+// Message numbers, timer ids and texts of the console beyond the shared
+// catalogue of comm/message_ids.h.
+
+#include <cstdint>
+
+#include "comm/message_ids.h"
+#include "platform/win/types.h"
+
+namespace lectern {
+
+using crest::comm::MessageNumber;
+
+// The screen size changed; lparam holds the width in its low and the height
+// in its high 16 bits.
+inline constexpr MessageNumber WM_DORIDEDCHANGE = 126;
+// The signal-switch worker's answer to the console: wparam the mode, lparam
+// 1 when the classroom's central control accepted the switch.
+inline constexpr MessageNumber WM_SIGNAL_SWITCHED_MSG = 2076;
+
+// Mouse codes of WM_TRAY_NOTIFY_MSG's lparam, and the tray menu's command.
+inline constexpr crest::win::Lparam kTrayDoubleClick = 515;  // left button double click
+inline constexpr crest::win::Lparam kTrayRightButtonUp = 517;
+inline constexpr int kTrayExitCommand = 2031;
+inline constexpr const char* kTrayExitText = "退出";
+
+// The console's timers.
+inline constexpr crest::win::TimerId kClockTimer = 2;
+inline constexpr crest::win::TimerId kChatConnectTimer = 3;
+inline constexpr crest::win::TimerId kChatDisconnectTimer = 4;
+inline constexpr crest::win::TimerId kLiveSearchTimer = 5;
+inline constexpr crest::win::TimerId kDeviceControlTimer = 6;
+inline constexpr crest::win::TimerId kInClassInfoTimer = 7;
+inline constexpr crest::win::TimerId kPremiumRecordingTimer =
+    crest::comm::kPremiumRecordingTimerFirst;
+
+// The device-management program whose process timer 6 watches.
+inline constexpr const char* kDeviceControlProgram = "Hallkeeper.exe";
+
+// Prompt forms: icons and button modes of the prompt window.
+inline constexpr int kTipIcon = 1;
+inline constexpr int kQuestionIcon = 2;
+inline constexpr int kBothButtonsConfirmLit = 1;
+inline constexpr int kSingleCentredButton = 3;
+inline constexpr const char* kKnownText = "知道了";
+
+inline constexpr const char* kNoClassText = "暂无班级";
+
+}  // namespace lectern
+
+namespace lectern {
+
+// Hub calls that come on the classroom server's or the message thread and
+// must reach the UI thread: a text for the group-teaching view (heap
+// std::string), and the end of a question round.
+inline constexpr MessageNumber WM_VIEWDECK_TEXT_MSG = 2077;
+inline constexpr MessageNumber WM_QUESTION_FINISHED_MSG = 2078;
+
+}  // namespace lectern

@@ -1,0 +1,59 @@
+#pragma once
+// What the console's logic asks of its window: showing it, its place on the
+// task bar, prompts, the tray menu, and the few control changes named by the
+// skin's control names. CMainWnd implements it on its skin; the logic's
+// tests implement it on a plain window.
+
+#include <string>
+#include <vector>
+
+#include "platform/win/types.h"
+
+namespace lectern {
+
+// One entry of a combo box.
+struct ComboEntry {
+    std::string text;
+    std::string tooltip;
+    std::string userdata;
+    int width = 75;
+    int height = 25;
+};
+
+class MainWndView {
+  public:
+    virtual ~MainWndView() = default;
+
+    // The console's window handle.
+    virtual crest::win::Hwnd Window() const = 0;
+    virtual void ShowConsole(bool show) = 0;
+    virtual bool IsConsoleVisible() const = 0;
+    // Brings the console to the front.
+    virtual void BringToFront() = 0;
+    // Takes the console off the task bar (while the lecture runs) and puts it
+    // back; the frame is applied again each time.
+    virtual void SetOffTaskbar(bool off) = 0;
+    // Closes the console with `result` (its modal loop ends).
+    virtual void CloseConsole(int result) = 0;
+
+    // The prompt window, owned by `owner` (0: none); 1 when confirmed.
+    virtual int ShowPrompt(crest::win::Hwnd owner, const std::string& text, int icon,
+                           const std::string& confirm_text, const std::string& cancel_text,
+                           int button_mode) = 0;
+    // The tray icon's one-item menu at the cursor; the chosen command
+    // (kTrayExitCommand) or 0.
+    virtual int ShowTrayMenu() = 0;
+
+    // Controls by their skin names.
+    virtual void SelectTabPage(const std::string& tab, int page) = 0;
+    virtual void SelectOption(const std::string& option) = 0;
+    virtual void SetControlVisible(const std::string& control, bool visible) = 0;
+    virtual void SetControlText(const std::string& control, const std::string& text) = 0;
+    virtual void SetControlAttribute(const std::string& control, const std::string& name,
+                                     const std::string& value) = 0;
+    // Replaces a combo box's entries and selects `selected` (-1: none).
+    virtual void SetComboEntries(const std::string& combo, const std::vector<ComboEntry>& entries,
+                                 int selected) = 0;
+};
+
+}  // namespace lectern

@@ -1,0 +1,190 @@
+// The console's areas until each is built: every call is logged and does
+// nothing, except what each interface's comment says its seam keeps doing.
+#include <glog/logging.h>
+
+#include "console/console_areas.h"
+#include "console/console_messages.h"
+#include "console/main_wnd_logic.h"
+#include "shell/comm_log.h"
+#include "shell/keyboard_filter.h"
+#include "shell/main_log.h"
+#include "shell/registry_config.h"
+#include "shell/teacher_folders.h"
+
+namespace lectern {
+namespace {
+
+void Seam(const char* area, const std::string& call) {
+    LOG(INFO) << area << ": " << call << " is not part of this build";
+}
+
+class LoginSeam final : public LoginArea {
+  public:
+    explicit LoginSeam(MainWndLogic& console) : console_(console) {}
+    void LoginTeacher() override { Seam("Login", "LoginTeacher; nobody is logged in"); }
+    bool CheckLoggedIn() override {
+        if (console_.Console().login.m_bLoggedIn) return true;
+        console_.View().ShowPrompt(console_.ConsoleWindow(), "请先登录！", kTipIcon, kKnownText,
+                                   kKnownText, kSingleCentredButton);
+        return false;
+    }
+    void ResetCourseState() override { Seam("Login", "ResetCourseState"); }
+    void OnClassChosen(const std::string& class_name) override {
+        Seam("Login", "OnClassChosen " + class_name);
+    }
+
+  private:
+    MainWndLogic& console_;
+};
+
+class MessagingSeam final : public MessagingArea {
+  public:
+    void StartMsgSubscriber() override { Seam("Messaging", "StartMsgSubscriber"); }
+    void SubscribeLiveCourse() override { Seam("Messaging", "SubscribeLiveCourse"); }
+    void StartInClassInfoThread() override { Seam("Messaging", "StartInClassInfoThread"); }
+    void OnClockTimer() override { Seam("Messaging", "OnClockTimer"); }
+    void OnLiveSearchTimer() override { Seam("Messaging", "OnLiveSearchTimer"); }
+    void PromptLiveCourseDelay() override { Seam("Messaging", "PromptLiveCourseDelay"); }
+    void OnLiveCourseEnd() override { Seam("Messaging", "OnLiveCourseEnd"); }
+    void PptPageUp() override { Seam("Messaging", "PptPageUp"); }
+    void PptPageDown() override { Seam("Messaging", "PptPageDown"); }
+};
+
+class ChatSeam final : public ChatArea {
+  public:
+    bool ConnectChatServer() override {
+        Seam("Chat", "ConnectChatServer");
+        return false;
+    }
+    bool DisconnectChat() override {
+        Seam("Chat", "DisconnectChat");
+        return false;
+    }
+};
+
+class CastSeam final : public CastArea {
+  public:
+    explicit CastSeam(MainWndLogic& console) : console_(console) {}
+    void OnScreenCastCommand(int code) override {
+        Seam("Screen cast", "OnScreenCastCommand " + std::to_string(code));
+    }
+    void SwitchPremiumRecording(int type) override {
+        if (type != 2) {
+            Seam("Premium recording", "SwitchPremiumRecording " + std::to_string(type));
+            return;
+        }
+        LOG(INFO) << "精品录播：关闭！";
+        console_.KillTimer(kPremiumRecordingTimer);
+        console_.Console().EditLesson([](LessonFields& lesson) { lesson.m_nPremiumState = 2; });
+    }
+    void OpenTabletWnd() override { Seam("Tablet", "OpenTabletWnd"); }
+
+  private:
+    MainWndLogic& console_;
+};
+
+class LessonSeam final : public LessonArea {
+  public:
+    explicit LessonSeam(MainWndLogic& console) : console_(console) {}
+    void OnHostCommand(const std::string& text) override {
+        Seam("Host commands", "OnHostCommand " + text);
+    }
+    void DispatchRemoteCommand(const std::string& word) override {
+        Seam("Remote commands", "DispatchRemoteCommand " + word);
+    }
+    void OpenResourceSource(const std::string& source) override {
+        Seam("Materials", "OpenResourceSource " + source);
+    }
+    void RecoverLastLesson() override { Seam("Materials", "RecoverLastLesson"); }
+    void OpenBooth() override { Seam("Video booth", "OpenBooth"); }
+    void OnBoothImages() override { Seam("Video booth", "OnBoothImages"); }
+    void OnBoothClosed() override { Seam("Video booth", "OnBoothClosed"); }
+    void AddLessonFiles(crest::win::Hwnd, const std::string&,
+                        std::vector<crest::FileItem>*) override {
+        Seam("Materials", "AddLessonFiles");
+    }
+    void OpenLectureScreen() override { console_.RunLectureScreen(); }
+    void SelectBroadcastMode() override { Seam("Teaching modes", "SelectBroadcastMode"); }
+    void SelectGroupTeaching() override { Seam("Teaching modes", "SelectGroupTeaching"); }
+    void ShowResourcePending() override { Seam("Teaching modes", "ShowResourcePending"); }
+
+  private:
+    MainWndLogic& console_;
+};
+
+class ExitSeam final : public ExitArea {
+  public:
+    explicit ExitSeam(MainWndLogic& console) : console_(console) {}
+
+    void ToggleLogin() override {
+        if (console_.Console().login.m_bLoggedIn) {
+            Logout();
+        } else {
+            console_.Areas().login->LoginTeacher();
+        }
+    }
+    void Logout() override { Seam("Logout", "Logout"); }
+    void LayoutQuickLinks() override { Seam("Quick links", "LayoutQuickLinks"); }
+    void OpenQuickLink(const std::string& control) override {
+        Seam("Quick links", "OpenQuickLink " + control);
+    }
+
+    void ShutdownProgram(bool confirm) override {
+        if (shut_down_) return;
+        if (confirm && console_.View().ShowPrompt(console_.ConsoleWindow(), "确定要关闭程序吗？",
+                                                  kQuestionIcon, "确定", "取消",
+                                                  kBothButtonsConfirmLit) != 1) {
+            return;
+        }
+        shut_down_ = true;
+        LOG(INFO) << "系统退出！";
+        WriteRegString(kVersionKey, "Working", "");
+        console_.StopClassroom();
+        if (!RunDirsweep()) LOG(ERROR) << "DeleteFolder : failed!";
+        WriteCommLog("软件关闭！", std::string(44, '~'));
+        RemoveKeyboardFilter();
+        if (console_.Options().shut_down_logs) {
+            LOG(INFO) << "Close Glog!";
+            GLog::GetInstance().Shutdown();
+        }
+        console_.View().CloseConsole(1);
+        if (console_.Options().end_process) console_.Options().end_process();
+    }
+
+  private:
+    MainWndLogic& console_;
+    bool shut_down_ = false;
+};
+
+class ToolSeam final : public ToolArea {
+  public:
+    void ShowDesktopBoard() override { Seam("Tools", "ShowDesktopBoard"); }
+    void ToggleMoreSettings() override { Seam("Tools", "ToggleMoreSettings"); }
+    void OpenHelp() override { Seam("Tools", "OpenHelp"); }
+    void OpenRollCall() override { Seam("Tools", "OpenRollCall"); }
+    void OpenInternet() override { Seam("Tools", "OpenInternet"); }
+    void OpenCampusNetwork() override { Seam("Tools", "OpenCampusNetwork"); }
+    void OpenTextbookLibrary() override { Seam("Tools", "OpenTextbookLibrary"); }
+    void OpenWebLink(const std::string& control) override {
+        Seam("Tools", "OpenWebLink " + control);
+    }
+    void OpenEBoard() override { Seam("Tools", "OpenEBoard"); }
+    void OpenSignalSource() override { Seam("Tools", "OpenSignalSource"); }
+    void OpenDeviceManagement() override { Seam("Tools", "OpenDeviceManagement"); }
+};
+
+}  // namespace
+
+ConsoleAreas MakeConsoleAreas(MainWndLogic& console) {
+    ConsoleAreas areas;
+    areas.login = std::make_unique<LoginSeam>(console);
+    areas.messaging = std::make_unique<MessagingSeam>();
+    areas.chat = std::make_unique<ChatSeam>();
+    areas.cast = std::make_unique<CastSeam>(console);
+    areas.lesson = std::make_unique<LessonSeam>(console);
+    areas.exit = std::make_unique<ExitSeam>(console);
+    areas.tools = std::make_unique<ToolSeam>();
+    return areas;
+}
+
+}  // namespace lectern

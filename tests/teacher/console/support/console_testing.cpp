@@ -1,0 +1,241 @@
+#include "console_testing.h"
+
+#include <thread>
+
+#include "platform/win/message_loop.h"
+#include "platform/win/window.h"
+
+namespace lectern::testing {
+
+FakeMainWndView::FakeMainWndView(const std::string& title) {
+    window_ = std::make_unique<crest::win::MessageWindow>(
+        crest::win::WindowSpec::Of("MainWnd", title), [this](crest::win::Message& m) {
+            if (logic_ != nullptr) {
+                bool handled = false;
+                const crest::win::Lresult result = logic_->OnMessage(m, handled);
+                if (handled) return result;
+            }
+            return crest::win::DefWindowProc(m);
+        });
+}
+
+FakeMainWndView::~FakeMainWndView() = default;
+
+void FakeMainWndView::ShowConsole(bool show) {
+    visible_ = show;
+    calls.Add(std::string("ShowConsole(") + (show ? "1" : "0") + ")");
+}
+
+void FakeMainWndView::SetOffTaskbar(bool off) {
+    calls.Add(std::string("SetOffTaskbar(") + (off ? "1" : "0") + ")");
+}
+
+void FakeMainWndView::CloseConsole(int result) {
+    calls.Add("CloseConsole(" + std::to_string(result) + ")");
+}
+
+int FakeMainWndView::ShowPrompt(crest::win::Hwnd owner, const std::string& text, int icon,
+                                const std::string& confirm_text, const std::string& cancel_text,
+                                int button_mode) {
+    calls.Add("Prompt(" + text + ")");
+    if (prompt_answers.empty()) return 0;
+    const int answer = prompt_answers.front();
+    prompt_answers.erase(prompt_answers.begin());
+    return answer;
+}
+
+int FakeMainWndView::ShowTrayMenu() {
+    calls.Add("TrayMenu");
+    return tray_choice;
+}
+
+void FakeMainWndView::SelectTabPage(const std::string& tab, int page) {
+    calls.Add("SelectTabPage(" + tab + "," + std::to_string(page) + ")");
+}
+
+void FakeMainWndView::SelectOption(const std::string& option) {
+    calls.Add("SelectOption(" + option + ")");
+}
+
+void FakeMainWndView::SetControlVisible(const std::string& control, bool visible) {
+    calls.Add("SetVisible(" + control + "," + (visible ? "1" : "0") + ")");
+}
+
+void FakeMainWndView::SetControlText(const std::string& control, const std::string& text) {
+    calls.Add("SetText(" + control + "," + text + ")");
+}
+
+void FakeMainWndView::SetControlAttribute(const std::string& control, const std::string& name,
+                                          const std::string& value) {
+    calls.Add("SetAttribute(" + control + "," + name + "," + value + ")");
+}
+
+void FakeMainWndView::SetComboEntries(const std::string& combo,
+                                      const std::vector<ComboEntry>& entries, int selected) {
+    std::string texts;
+    for (const ComboEntry& e : entries) texts += (texts.empty() ? "" : "|") + e.text;
+    calls.Add("Combo(" + combo + "," + texts + "," + std::to_string(selected) + ")");
+}
+
+namespace {
+
+class Recorder {
+  public:
+    Recorder(CallRecord& record, const char* area) : record_(record), area_(area) {}
+
+  protected:
+    void Note(const std::string& call) const { record_.Add(std::string(area_) + "." + call); }
+
+  private:
+    CallRecord& record_;
+    const char* area_;
+};
+
+class RecordingLogin final : public LoginArea, Recorder {
+  public:
+    RecordingLogin(CallRecord& r, const RecordingAnswers& a) : Recorder(r, "Login"), a_(a) {}
+    void LoginTeacher() override { Note("LoginTeacher"); }
+    bool CheckLoggedIn() override {
+        Note("CheckLoggedIn");
+        return a_.logged_in;
+    }
+    void ResetCourseState() override { Note("ResetCourseState"); }
+    void OnClassChosen(const std::string& name) override { Note("OnClassChosen(" + name + ")"); }
+
+  private:
+    RecordingAnswers a_;
+};
+
+class RecordingMessaging final : public MessagingArea, Recorder {
+  public:
+    explicit RecordingMessaging(CallRecord& r) : Recorder(r, "Messaging") {}
+    void StartMsgSubscriber() override { Note("StartMsgSubscriber"); }
+    void SubscribeLiveCourse() override { Note("SubscribeLiveCourse"); }
+    void StartInClassInfoThread() override { Note("StartInClassInfoThread"); }
+    void OnClockTimer() override { Note("OnClockTimer"); }
+    void OnLiveSearchTimer() override { Note("OnLiveSearchTimer"); }
+    void PromptLiveCourseDelay() override { Note("PromptLiveCourseDelay"); }
+    void OnLiveCourseEnd() override { Note("OnLiveCourseEnd"); }
+    void PptPageUp() override { Note("PptPageUp"); }
+    void PptPageDown() override { Note("PptPageDown"); }
+};
+
+class RecordingChat final : public ChatArea, Recorder {
+  public:
+    RecordingChat(CallRecord& r, const RecordingAnswers& a) : Recorder(r, "Chat"), a_(a) {}
+    bool ConnectChatServer() override {
+        Note("ConnectChatServer");
+        return a_.chat_connects;
+    }
+    bool DisconnectChat() override {
+        Note("DisconnectChat");
+        return a_.chat_disconnects;
+    }
+
+  private:
+    RecordingAnswers a_;
+};
+
+class RecordingCast final : public CastArea, Recorder {
+  public:
+    explicit RecordingCast(CallRecord& r) : Recorder(r, "Cast") {}
+    void OnScreenCastCommand(int code) override {
+        Note("OnScreenCastCommand(" + std::to_string(code) + ")");
+    }
+    void SwitchPremiumRecording(int type) override {
+        Note("SwitchPremiumRecording(" + std::to_string(type) + ")");
+    }
+    void OpenTabletWnd() override { Note("OpenTabletWnd"); }
+};
+
+class RecordingLesson final : public LessonArea, Recorder {
+  public:
+    RecordingLesson(MainWndLogic& console, CallRecord& r, const RecordingAnswers& a)
+        : Recorder(r, "Lesson"), console_(console), a_(a) {}
+    void OnHostCommand(const std::string& text) override { Note("OnHostCommand(" + text + ")"); }
+    void DispatchRemoteCommand(const std::string& word) override {
+        Note("DispatchRemoteCommand(" + word + ")");
+    }
+    void OpenResourceSource(const std::string& source) override {
+        Note("OpenResourceSource(" + source + ")");
+    }
+    void RecoverLastLesson() override { Note("RecoverLastLesson"); }
+    void OpenBooth() override { Note("OpenBooth"); }
+    void OnBoothImages() override { Note("OnBoothImages"); }
+    void OnBoothClosed() override { Note("OnBoothClosed"); }
+    void AddLessonFiles(crest::win::Hwnd, const std::string& name,
+                        std::vector<crest::FileItem>*) override {
+        Note("AddLessonFiles(" + name + ")");
+    }
+    void OpenLectureScreen() override {
+        Note("OpenLectureScreen");
+        if (a_.run_lecture) console_.RunLectureScreen();
+    }
+    void SelectBroadcastMode() override { Note("SelectBroadcastMode"); }
+    void SelectGroupTeaching() override { Note("SelectGroupTeaching"); }
+    void ShowResourcePending() override { Note("ShowResourcePending"); }
+
+  private:
+    MainWndLogic& console_;
+    RecordingAnswers a_;
+};
+
+class RecordingExit final : public ExitArea, Recorder {
+  public:
+    explicit RecordingExit(CallRecord& r) : Recorder(r, "Exit") {}
+    void ToggleLogin() override { Note("ToggleLogin"); }
+    void Logout() override { Note("Logout"); }
+    void LayoutQuickLinks() override { Note("LayoutQuickLinks"); }
+    void OpenQuickLink(const std::string& control) override {
+        Note("OpenQuickLink(" + control + ")");
+    }
+    void ShutdownProgram(bool confirm) override {
+        Note(std::string("ShutdownProgram(") + (confirm ? "1" : "0") + ")");
+    }
+};
+
+class RecordingTools final : public ToolArea, Recorder {
+  public:
+    explicit RecordingTools(CallRecord& r) : Recorder(r, "Tools") {}
+    void ShowDesktopBoard() override { Note("ShowDesktopBoard"); }
+    void ToggleMoreSettings() override { Note("ToggleMoreSettings"); }
+    void OpenHelp() override { Note("OpenHelp"); }
+    void OpenRollCall() override { Note("OpenRollCall"); }
+    void OpenInternet() override { Note("OpenInternet"); }
+    void OpenCampusNetwork() override { Note("OpenCampusNetwork"); }
+    void OpenTextbookLibrary() override { Note("OpenTextbookLibrary"); }
+    void OpenWebLink(const std::string& control) override { Note("OpenWebLink(" + control + ")"); }
+    void OpenEBoard() override { Note("OpenEBoard"); }
+    void OpenSignalSource() override { Note("OpenSignalSource"); }
+    void OpenDeviceManagement() override { Note("OpenDeviceManagement"); }
+};
+
+}  // namespace
+
+ConsoleAreas MakeRecordingAreas(MainWndLogic& console, CallRecord& record,
+                                const RecordingAnswers& answers) {
+    ConsoleAreas areas;
+    areas.login = std::make_unique<RecordingLogin>(record, answers);
+    areas.messaging = std::make_unique<RecordingMessaging>(record);
+    areas.chat = std::make_unique<RecordingChat>(record, answers);
+    areas.cast = std::make_unique<RecordingCast>(record);
+    areas.lesson = std::make_unique<RecordingLesson>(console, record, answers);
+    areas.exit = std::make_unique<RecordingExit>(record);
+    areas.tools = std::make_unique<RecordingTools>(record);
+    return areas;
+}
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        crest::win::ProcessPendingMessages();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    crest::win::ProcessPendingMessages();
+    return done();
+}
+
+void Pump() { crest::win::ProcessPendingMessages(); }
+
+}  // namespace lectern::testing

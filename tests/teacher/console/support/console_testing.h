@@ -1,0 +1,86 @@
+#pragma once
+// Test support for the console's logic and its areas, without widgets:
+//   FakeMainWndView  a plain window standing for the console's skinned one;
+//                    messages reach the logic as they would from CMainWnd,
+//                    and what the logic asks of the window is recorded.
+//   RecordingAreas   every area of the console as a recorder, so a test sees
+//                    which area call a table row or a start-up step made.
+// An area's own tests take RecordingAreas and replace their area by the real one.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/call_log.h"
+#include "console/console_areas.h"
+#include "console/main_wnd_logic.h"
+#include "console/main_wnd_view.h"
+#include "platform/win/message_window.h"
+
+namespace lectern::testing {
+
+using CallRecord = CallLog;
+
+class FakeMainWndView : public MainWndView {
+  public:
+    explicit FakeMainWndView(const std::string& title = "Aulora");
+    ~FakeMainWndView() override;
+
+    // Messages of the window go to this logic from now on.
+    void Attach(MainWndLogic* logic) { logic_ = logic; }
+
+    // The answers of the prompts, in order (1 confirmed); then 0.
+    std::vector<int> prompt_answers;
+    // The tray menu's answer.
+    int tray_choice = 0;
+    // What the logic asked: "ShowConsole(1)", "Prompt(<text>)", "SetOffTaskbar(1)",
+    // "SelectTabPage(SwitchTab,1)", "SelectOption(GroupTeachOpt)",
+    // "Combo(ClassCombo,<text>|...,<selected>)", "CloseConsole(1)", "TrayMenu", "BringToFront".
+    CallRecord calls;
+
+    crest::win::Hwnd Window() const override { return window_->hwnd(); }
+    void ShowConsole(bool show) override;
+    bool IsConsoleVisible() const override { return visible_; }
+    void BringToFront() override { calls.Add("BringToFront"); }
+    void SetOffTaskbar(bool off) override;
+    void CloseConsole(int result) override;
+    int ShowPrompt(crest::win::Hwnd owner, const std::string& text, int icon,
+                   const std::string& confirm_text, const std::string& cancel_text,
+                   int button_mode) override;
+    int ShowTrayMenu() override;
+    void SelectTabPage(const std::string& tab, int page) override;
+    void SelectOption(const std::string& option) override;
+    void SetControlVisible(const std::string& control, bool visible) override;
+    void SetControlText(const std::string& control, const std::string& text) override;
+    void SetControlAttribute(const std::string& control, const std::string& name,
+                             const std::string& value) override;
+    void SetComboEntries(const std::string& combo, const std::vector<ComboEntry>& entries,
+                         int selected) override;
+
+  private:
+    std::unique_ptr<crest::win::MessageWindow> window_;
+    MainWndLogic* logic_ = nullptr;
+    bool visible_ = false;
+};
+
+// What the recording areas answer and do beyond recording.
+struct RecordingAnswers {
+    bool logged_in = false;     // CheckLoggedIn
+    bool chat_connects = true;  // ConnectChatServer
+    bool chat_disconnects = true;
+    bool run_lecture = true;  // OpenLectureScreen runs the registered lecture screen
+};
+
+// Areas that record "<Area>.<Call>(<args>)" into `record`.
+ConsoleAreas MakeRecordingAreas(MainWndLogic& console, CallRecord& record,
+                                const RecordingAnswers& answers = {});
+
+// Runs posted messages and timers of the calling thread until `done` or
+// `limit` passes; the last answer of `done`.
+bool PumpUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(5));
+// Runs what is queued for the calling thread now.
+void Pump();
+
+}  // namespace lectern::testing
