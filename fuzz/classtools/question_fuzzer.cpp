@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/log/mask.h"
 #include "kitbag/online_students.h"
 #include "kitbag/platform_calls.h"
 #include "kitbag/roster_reply.h"
@@ -30,8 +31,10 @@ void CheckStartText(const std::string& text) {
     // A query value stays one value.
     const std::string encoded = kitbag::UrlEncodeKeepPunct(start->course_class_id);
     if (encoded.find_first_of("&=#?/ ") != std::string::npos) std::abort();
-    if (!start->token.empty() &&
-        kitbag::MaskToken(text, start->token).find(start->token) != std::string::npos)
+    // The token never survives its mask (unless the mask itself holds it).
+    const std::string& token = start->token;
+    if (!token.empty() && crest::log::kMasked.find(token) == std::string_view::npos &&
+        kitbag::MaskToken(text, token).find(token) != std::string::npos)
         std::abort();
 }
 

@@ -11,8 +11,12 @@ std::optional<Json::Value> ReadJson(std::string_view text) {
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors))
-        return std::nullopt;
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors))
+            return std::nullopt;
+    } catch (const Json::Exception&) {
+        return std::nullopt;  // nested deeper than the reader's stack limit
+    }
     return value;
 }
 

@@ -11,7 +11,7 @@
 namespace kitbag {
 
 // The first JSON value of the text (text after it is ignored); nullopt when
-// there is none.
+// there is none, also for a value nested too deeply to read.
 std::optional<Json::Value> ReadJson(std::string_view text);
 
 // A member that must be a text when present: the text, "" for a missing or

@@ -75,6 +75,7 @@ TEST_F(Roster, CourseStudentsAnswers) {
         {"another code", R"({"error":"E17"})", kRosterOtherError, "错误码为E17，函数不存在"},
         {"no JSON", "<html>busy</html>", kRosterNoJson,
          "执行Exp_GetStuInfoList失败！返回Json有误！"},
+        {"nested too deeply", std::string(5000, '['), kRosterNoJson, "返回Json有误"},
         {"top level array", R"([{"error":"0"}])", kRosterNoJson, "返回Json有误"},
         {"error is an object", R"({"error":{"code":0}})", kRosterNoJson, "返回Json有误"},
         {"data is an object", R"({"error":"0","data":{"UserID":"A"}})", kRosterNoJson,

@@ -266,9 +266,16 @@ TEST(OnlineStudents, MergeWithAndWithoutRoster) {
 
 TEST_F(StartParameters, OnlineListThatIsNotAnArrayOfStudentsChangesNothing) {
     const std::string text = Start("", "$" + DataFolder() + "/L");
-    for (const std::string json : {"", "[", "{}", "[1]", R"([{"StudentID":7}])", R"("ST001")",
-                                   R"([{"StudentID":"A","StudentIP":["x"]}])"}) {
-        SCOPED_TRACE(json);
+    const std::vector<std::string> lists = {"",
+                                            "[",
+                                            "{}",
+                                            "[1]",
+                                            R"([{"StudentID":7}])",
+                                            R"("ST001")",
+                                            R"([{"StudentID":"A","StudentIP":["x"]}])",
+                                            std::string(5000, '[')};
+    for (const std::string& json : lists) {
+        SCOPED_TRACE(json.substr(0, 40));
         test::ClearLog(LogFolder());
         EXPECT_EQ(Load(text, json), 0);
         EXPECT_TRUE(context.Students.empty());
