@@ -13,6 +13,7 @@
 #include "deskpanel/public.h"
 #include "deskpanel/routine_log.h"
 #include "deskpanel/safe_paths.h"
+#include "page_file.h"
 #include "platform/gfx/image_codec.h"
 #include "platform/net/http_client.h"
 
@@ -38,13 +39,19 @@ int DownloadToFile(const std::string& url, const std::string& path) {
         request.timeouts.connect = request.timeouts.send = request.timeouts.receive =
             std::chrono::milliseconds(0);
     }
+    request.timeouts.total = settings.total_timeout;  // a photo is small
+    request.max_body_bytes = settings.max_answer_bytes;
+    // Streamed to a file beside the target, which it replaces once complete.
+    PageFile file(path);
+    if (!file.is_open()) return 1;
+    request.body_sink = [&file](std::string_view piece) {
+        file.stream().write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        return static_cast<bool>(file.stream());
+    };
     const crest::net::HttpResponse response = crest::net::HttpPerform(request);
     if (!response.answered()) return response.curl_code != 0 ? response.curl_code : 1;
     if (response.status < 200 || response.status > 299) return static_cast<int>(response.status);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(response.body.data(), static_cast<std::streamsize>(response.body.size()));
-    out.close();
-    return out ? 0 : 1;
+    return file.Commit() ? 0 : 1;
 }
 
 void AddChild(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* parent, const char* name,

@@ -23,12 +23,16 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
-crest::net::HttpResponse Fetch(const std::string& url) {
+// Streams the answer's body into `sink`, never holding it whole.
+crest::net::HttpResponse Fetch(const std::string& url, crest::net::HttpBodySink sink) {
     crest::net::HttpRequest request;
     request.url = url;
     request.timeouts.connect = std::chrono::milliseconds(2000);
     request.timeouts.send = std::chrono::milliseconds(30000);
     request.timeouts.receive = std::chrono::milliseconds(30000);
+    request.timeouts.total = crest::net::kDefaultHttpDownloadTimeout;
+    request.max_body_bytes = crest::net::kDefaultHttpMaxDownloadBytes;
+    request.body_sink = std::move(sink);
     crest::net::HttpResponse response = crest::net::HttpPerform(request);
     if (response.error == crest::net::HttpError::kRefused) {
         response = crest::net::HttpPerform(request);  // one connect retry
@@ -59,7 +63,19 @@ int Public::DownloadHttpFile(std::string url, std::string path) {
         log.Text("Download file failed！");
         return 0;
     }
-    const crest::net::HttpResponse response = Fetch(url);
+    // The body goes to a file beside the target as it comes; it replaces
+    // the target only once the whole answer is there.
+    PageFile file(path);
+    if (!file.is_open()) {
+        log.Text("Download file failed！");
+        return 0;
+    }
+    std::uintmax_t received = 0;
+    const crest::net::HttpResponse response = Fetch(url, [&](std::string_view piece) {
+        file.stream().write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        received += piece.size();
+        return static_cast<bool>(file.stream());
+    });
     if (!response.answered()) {
         log.Text("Download file failed！");
         return 0;
@@ -67,14 +83,11 @@ int Public::DownloadHttpFile(std::string url, std::string path) {
     log.Text("http链接成功！");
     if (response.status != 200) return 0;
     std::error_code ec;
-    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == response.body.size() && !ec) {
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == received && !ec) {
         log.Text("本地文件存在，直接返回下载成功！");
         return 1;
     }
     log.Text("本地文件不存在，开始下载文件！");
-    PageFile file(path);
-    if (!file.is_open()) return 0;
-    file.stream().write(response.body.data(), static_cast<std::streamsize>(response.body.size()));
     if (!file.Commit()) {
         log.Text("Download file failed！");
         return 0;

@@ -58,26 +58,34 @@ bool DownloadUrlToFile(const std::string& url, const std::string& path) {
         spdlog::warn("下载文件失败：{}-->{} (not an http address)", url, path);
         return false;
     }
-    crest::net::HttpRequest request;
-    request.url = url;
-    request.headers = {"Cache-Control: no-cache", "Pragma: no-cache"};
-    request.timeouts.connect = std::chrono::milliseconds(2000);
-    const crest::net::HttpResponse response = crest::net::HttpPerform(request);
-    if (!response.answered()) {
-        spdlog::warn("下载文件失败：{}-->{} ({})", url, path, response.message);
-        return false;
-    }
-    if (response.status != 200) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // The body streams into a file beside the target, which it replaces
+    // only once the whole answer is there.
+    const std::string part = path + ".part";
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
     if (!out) {
         spdlog::warn("下载文件失败：{}-->{}", url, path);
         return false;
     }
-    out.write(response.body.data(), static_cast<std::streamsize>(response.body.size()));
+    crest::net::HttpRequest request;
+    request.url = url;
+    request.headers = {"Cache-Control: no-cache", "Pragma: no-cache"};
+    request.timeouts.connect = std::chrono::milliseconds(2000);
+    request.timeouts.total = crest::net::kDefaultHttpDownloadTimeout;
+    request.max_body_bytes = crest::net::kDefaultHttpMaxDownloadBytes;
+    request.body_sink = [&out](std::string_view piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        return static_cast<bool>(out);
+    };
+    const crest::net::HttpResponse response = crest::net::HttpPerform(request);
     out.close();
-    if (!out) {
-        spdlog::warn("下载文件失败：{}-->{} (write failed)", url, path);
-        std::remove(path.c_str());
+    if (!response.answered() || response.status != 200 || !out ||
+        std::rename(part.c_str(), path.c_str()) != 0) {
+        if (!response.answered()) {
+            spdlog::warn("下载文件失败：{}-->{} ({})", url, path, response.message);
+        } else if (response.status == 200) {
+            spdlog::warn("下载文件失败：{}-->{} (write failed)", url, path);
+        }
+        std::remove(part.c_str());
         return false;
     }
     return true;

@@ -57,6 +57,7 @@ void CHttpService::CloseRequest() {
 }
 
 int CHttpService::Send(crest::net::HttpRequest request, crest::net::HttpResponse& response) {
+    last_status_ = 0;
     const std::string scheme = crest::net::UrlScheme(request.url);
     if (scheme != "http" && scheme != "https") {
         response = {};
@@ -68,14 +69,16 @@ int CHttpService::Send(crest::net::HttpRequest request, crest::net::HttpResponse
         request.timeouts.connect = settings_.connect_timeout;
         request.timeouts.send = settings_.send_timeout;
         request.timeouts.receive = settings_.receive_timeout;
-        if (settings_.total_timeout) request.timeouts.total = settings_.total_timeout;
     } else {
         request.timeouts.connect = std::chrono::milliseconds(0);  // libcurl's default
         request.timeouts.send = std::chrono::milliseconds(0);
         request.timeouts.receive = std::chrono::milliseconds(0);
     }
+    request.timeouts.total = settings_.total_timeout;
+    request.max_body_bytes = settings_.max_answer_bytes;
     response = crest::net::HttpPerform(request);
     CloseRequest();
+    last_status_ = response.status;
     if (response.answered()) return kHttpOk;
     if (settings_.log_failures && settings_.operation_log) {
         settings_.operation_log->Writef("dwError = %d (%s: %s)", response.curl_code,

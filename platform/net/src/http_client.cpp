@@ -58,12 +58,42 @@ int OnProgress(void* user, curl_off_t down_total, curl_off_t down_now, curl_off_
     return 0;
 }
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+// Where the body goes, and what it has taken so far.
+struct BodyTarget {
+    std::string* body = nullptr;
+    const HttpBodySink* sink = nullptr;
+    std::size_t max_bytes = 0;
+    std::size_t taken = 0;
+    bool too_large = false;
+    bool stopped = false;  // the sink said stop, or memory ran out
+};
+
+// Called by libcurl, a C library: nothing may be thrown through it.
+size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept {
+    auto* target = static_cast<BodyTarget*>(user);
+    const std::size_t n = size * count;
+    if (n > target->max_bytes - target->taken) {
+        target->too_large = true;
+        return 0;  // aborts the transfer
+    }
+    try {
+        if (*target->sink) {
+            if (!(*target->sink)(std::string_view(data, n))) {
+                target->stopped = true;
+                return 0;
+            }
+        } else {
+            target->body->append(data, n);
+        }
+    } catch (...) {
+        target->stopped = true;
+        return 0;
+    }
+    target->taken += n;
+    return n;
 }
 
-HttpError ErrorKind(CURLcode code, bool stalled) {
+HttpError ErrorKind(CURLcode code, bool stalled, const BodyTarget& target) {
     switch (code) {
         case CURLE_OK:
             return HttpError::kNone;
@@ -75,6 +105,10 @@ HttpError ErrorKind(CURLcode code, bool stalled) {
             return HttpError::kTimeout;
         case CURLE_ABORTED_BY_CALLBACK:
             return stalled ? HttpError::kTimeout : HttpError::kOther;
+        case CURLE_FILESIZE_EXCEEDED:
+            return HttpError::kTooLarge;
+        case CURLE_WRITE_ERROR:
+            return target.too_large ? HttpError::kTooLarge : HttpError::kOther;
         default:
             return HttpError::kOther;
     }
@@ -101,8 +135,9 @@ std::string UrlScheme(const std::string& url) {
     return scheme;
 }
 
-HttpResponse HttpPerform(const HttpRequest& request) {
-    EnsureCurlReady();
+namespace {
+
+HttpResponse Perform(const HttpRequest& request) {
     HttpResponse response;
     std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
     if (!handle) {
@@ -146,28 +181,57 @@ HttpResponse HttpPerform(const HttpRequest& request) {
         curl_easy_setopt(h, CURLOPT_USERAGENT, request.user_agent.c_str());
     }
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.timeouts.connect));
-    if (request.timeouts.total) {
-        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, Millis(*request.timeouts.total));
-    }
+    // libcurl reads 0 as "no limit": every transfer has one.
+    std::chrono::milliseconds total = request.timeouts.total.value_or(kDefaultHttpTotalTimeout);
+    if (total.count() <= 0) total = kDefaultHttpTotalTimeout;
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, Millis(total));
+    // An answer that announces more than the cap is refused before its body.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body_bytes));
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &watch);
+    BodyTarget target;
+    target.body = &response.body;
+    target.sink = &request.body_sink;
+    target.max_bytes = request.max_body_bytes;
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &target);
 
     const CURLcode code = curl_easy_perform(h);
     response.curl_code = static_cast<int>(code);
-    response.error = ErrorKind(code, watch.timed_out);
+    response.error = ErrorKind(code, watch.timed_out, target);
     if (code == CURLE_OK) {
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
         return response;
     }
+    std::string().swap(response.body);  // a failed answer keeps no memory
     if (watch.timed_out) {
         response.message = "no progress within the time-out";
+    } else if (response.error == HttpError::kTooLarge) {
+        response.message =
+            "the answer is longer than " + std::to_string(request.max_body_bytes) + " bytes";
+    } else if (target.stopped) {
+        response.message = "the answer could not be taken";
+    } else if (code == CURLE_OPERATION_TIMEDOUT && watch.connected) {
+        response.message = "the answer did not end within " + std::to_string(total.count()) + " ms";
     } else {
         response.message = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
     }
     return response;
+}
+
+}  // namespace
+
+HttpResponse HttpPerform(const HttpRequest& request) {
+    try {
+        EnsureCurlReady();
+        return Perform(request);
+    } catch (...) {
+        // Out of memory (or any other throw) is a failed request, never an exception.
+        HttpResponse response;
+        response.message = "the request could not be made (no memory)";
+        return response;
+    }
 }
 
 }  // namespace crest::net

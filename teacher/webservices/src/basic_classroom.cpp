@@ -1,6 +1,7 @@
 // This PC's classroom and the switch of its signal source.
 #include "base/text_helpers.h"
 #include "common/http/url_codec.h"
+#include "guarded_call.h"
 #include "platform/text/codepage.h"
 #include "platform_get.h"
 #include "web_log.h"
@@ -34,57 +35,65 @@ const char* CommandWord(int kind) {
 
 bool WS_DVMX_Room_Detail_Electric_GetByMac(std::string ip, std::string port, RoomInfo& room,
                                            std::string& service_address) {
-    room = RoomInfo{};
-    std::string address;
-    std::string discovered;
-    if (!GetSubSystemServerInfo(ip, port, "E00", "", address, discovered)) {
-        WebLogError("GetSubSystemServerInfo E00 Failed!");
-        return false;
-    }
-    service_address = discovered;
-    const std::string url = discovered +
-                            "WebService/Mgr_Classroom_PC.asmx/"
-                            "WS_DVMX_Room_Detail_Electric_GetByMac?hostMac=" +
-                            EncodeQueryValue(GetWebClientContext().local_mac);
-    std::string body;
-    if (PlatformGet(url, LabelledLog(kRoomLabel), body) != 0) {
-        WebLogInfo(std::string(kRoomLabel) + " failed");
-        return false;
-    }
-    const auto fields = ReadFirstElementFields(body);
-    if (!fields) return false;
-    for (const char* name : {"roomId", "roomName", "electricType", "recordServerIp", "centralIp",
-                             "centralPort", "roomVersion"}) {
-        if (fields->count(name) == 0) return false;
-    }
-    room.roomId = fields->at("roomId");
-    room.roomName = fields->at("roomName");
-    room.electricType = fields->at("electricType");
-    room.roomVersion = fields->at("roomVersion");
-    room.recordServerIp = SplitString(fields->at("recordServerIp"), '|');
-    room.centralIp = fields->at("centralIp");
-    room.centralPort = fields->at("centralPort");
-    return !room.roomId.empty();
+    return Guarded("WS_DVMX_Room_Detail_Electric_GetByMac", false, [&] {
+        room = RoomInfo{};
+        std::string address;
+        std::string discovered;
+        if (!GetSubSystemServerInfo(ip, port, "E00", "", address, discovered)) {
+            WebLogError("GetSubSystemServerInfo E00 Failed!");
+            return false;
+        }
+        service_address = discovered;
+        const std::string url = discovered +
+                                "WebService/Mgr_Classroom_PC.asmx/"
+                                "WS_DVMX_Room_Detail_Electric_GetByMac?hostMac=" +
+                                EncodeQueryValue(GetWebClientContext().local_mac);
+        std::string body;
+        if (PlatformGet(url, LabelledLog(kRoomLabel), body) != 0) {
+            WebLogInfo(std::string(kRoomLabel) + " failed");
+            return false;
+        }
+        const auto fields = ReadFirstElementFields(body);
+        if (!fields) return false;
+        for (const char* name : {"roomId", "roomName", "electricType", "recordServerIp",
+                                 "centralIp", "centralPort", "roomVersion"}) {
+            if (fields->count(name) == 0) return false;
+        }
+        room.roomId = fields->at("roomId");
+        room.roomName = fields->at("roomName");
+        room.electricType = fields->at("electricType");
+        room.roomVersion = fields->at("roomVersion");
+        room.recordServerIp = SplitString(fields->at("recordServerIp"), '|');
+        room.centralIp = fields->at("centralIp");
+        room.centralPort = fields->at("centralPort");
+        return !room.roomId.empty();
+    });
 }
 
 bool SwitchSignalSource(int kind, std::string central_ip, std::string central_port,
                         std::string service_address) {
-    const char* word = CommandWord(kind);
-    if (word == nullptr) {
-        WebLogError(std::string(kSwitchLabel) + " : unknown signal source " + std::to_string(kind));
-        return false;
-    }
-    const std::string command = central_ip + "$" + central_port + word;
-    WebLogInfo(std::string(kSwitchLabel) + " address : " + service_address + kSwitchPath + command);
-    const std::string url =
-        service_address + kSwitchPath + crest::http::UrlEncode(crest::text::Utf8ToAnsi(command));
-    std::string body;
-    if (PlatformGet(url, {std::string(kSwitchLabel) + " address : ", "", ""}, body) != 0) {
-        WebLogError("信号源切换：失败！");
-        return false;
-    }
-    WebLogInfo(std::string(kSwitchLabel) + " return : " + body);
-    return true;
+    return Guarded("SwitchSignalSource", false, [&] {
+        const char* word = CommandWord(kind);
+        if (word == nullptr) {
+            WebLogError(std::string(kSwitchLabel) + " : unknown signal source " +
+                        std::to_string(kind));
+            return false;
+        }
+        const std::string command = central_ip + "$" + central_port + word;
+        WebLogInfo(std::string(kSwitchLabel) + " address : " + service_address + kSwitchPath +
+                   command);
+        const std::string url = service_address + kSwitchPath +
+                                crest::http::UrlEncode(crest::text::Utf8ToAnsi(command));
+        std::string body;
+        // The answer is not examined: an error page is as good as any.
+        if (PlatformGet(url, {std::string(kSwitchLabel) + " address : ", "", ""}, body,
+                        AnswerUse::kNotExamined) != 0) {
+            WebLogError("信号源切换：失败！");
+            return false;
+        }
+        WebLogInfo(std::string(kSwitchLabel) + " return : " + body);
+        return true;
+    });
 }
 
 }  // namespace lectern

@@ -2,13 +2,16 @@
 
 #include "common/http/http_service.h"
 #include "common/log/mask.h"
+#include "guarded_call.h"
 #include "platform/text/codepage.h"
 #include "web_log.h"
 #include "webservices/web_client_context.h"
 
 namespace lectern {
 
-int PlatformGet(const std::string& url, const PlatformGetLog& log, std::string& body) {
+namespace {
+
+int Get(const std::string& url, const PlatformGetLog& log, std::string& body, AnswerUse use) {
     const std::string& shown = log.logged_url.empty() ? url : log.logged_url;
     if (!log.address.empty()) WebLogInfo(log.address + shown);
     crest::http::HttpServiceSettings settings = GetWebHttpSettings();
@@ -28,9 +31,25 @@ int PlatformGet(const std::string& url, const PlatformGetLog& log, std::string& 
         body.clear();
         return code;
     }
+    // Every caller parses the answer: an error page is no data, however
+    // well-formed its body is.
+    if (use == AnswerUse::kParsed && (service.last_status() < 200 || service.last_status() > 299)) {
+        WebLogError("HTTP status " + std::to_string(service.last_status()) + " from " +
+                    crest::log::MaskSecrets(shown));
+        body.clear();
+        return crest::http::kHttpFailed;
+    }
     body = crest::text::AnsiToUtf8(ansi);
     if (!log.answer.empty()) WebLogInfo(log.answer + body);
     return code;
+}
+
+}  // namespace
+
+int PlatformGet(const std::string& url, const PlatformGetLog& log, std::string& body,
+                AnswerUse use) {
+    return Guarded("PlatformGet", static_cast<int>(crest::http::kHttpFailed),
+                   [&] { return Get(url, log, body, use); });
 }
 
 PlatformGetLog LabelledLog(const std::string& label) {

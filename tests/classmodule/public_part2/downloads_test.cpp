@@ -6,6 +6,7 @@
 #include "deskpanel/public.h"
 #include "deskpanel/recorded_download.h"
 #include "harness/files.h"
+#include "platform/net/http_client.h"
 #include "transfer_env.h"
 
 namespace deskpanel {
@@ -105,6 +106,18 @@ TEST_F(DownloadsTest, HttpDownloadKeepsAFileOfTheSameLengthAndSurvivesErrors) {
     EXPECT_TRUE(log().Has("url为空！"));
     EXPECT_EQ(Public::DownloadHttpFile("file:///etc/passwd", path), 0);
     EXPECT_EQ(ReadFile(path), "hello");
+}
+
+// A material streams to its file: one larger than any answer held in memory
+// arrives whole, and no part file stays behind.
+TEST_F(DownloadsTest, LargeMaterialsStreamToTheirFile) {
+    const std::string big(crest::net::kDefaultHttpMaxBodyBytes + 4096, 'v');
+    ASSERT_TRUE(Peer().SetAnswer("GET", "/pd/lesson.mp4", 200, big));
+    const std::string path = local().File("lesson.mp4");
+    EXPECT_EQ(Public::DownloadHttpFile(Peer().Url("/pd/lesson.mp4"), path), 1);
+    EXPECT_EQ(fs::file_size(path), big.size());
+    for (const auto& entry : fs::directory_iterator(local().path()))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos);
 }
 
 TEST_F(DownloadsTest, PersonalSpaceFilesAreFetchedByEncodedNameAndConverted) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/log/daily_log_kinds.h"
+#include "harness/bad_http_server.h"
 #include "harness/harness.h"
 
 namespace {
@@ -77,6 +78,7 @@ TEST_F(HttpServiceTest, ErrorPagesComeBackWithCodeZero) {
         std::string body;
         EXPECT_EQ(service.GetResponse(g_peer->Url("/broken"), body), crest::http::kHttpOk);
         EXPECT_EQ(body, "<h1>page " + std::to_string(status) + "</h1>");
+        EXPECT_EQ(service.last_status(), status) << "for callers that parse the answer";
     }
     EXPECT_FALSE(std::filesystem::exists(log_->CurrentFile()));
 }
@@ -144,6 +146,26 @@ TEST_F(HttpServiceTest, PlainBuildWritesNoRecord) {
     EXPECT_EQ(service.GetResponse("http://127.0.0.1:" + std::to_string(port) + "/", body),
               crest::http::kHttpFailed);
     EXPECT_FALSE(std::filesystem::exists(log_->CurrentFile()));
+}
+
+// Both builds, time-outs or not, end an answer that never ends at the size
+// cap and one that trickles at the overall limit.
+TEST_F(HttpServiceTest, EndlessAndTricklingAnswersEndInEveryBuild) {
+    using crest::harness::BadHttpServer;
+    for (HttpServiceSettings settings : {Settings(), HttpServiceSettings::Plain()}) {
+        settings.operation_log = log_;
+        settings.receive_timeout = std::chrono::milliseconds(1000);
+        settings.total_timeout = std::chrono::milliseconds(400);
+        settings.max_answer_bytes = 1u << 20;
+        BadHttpServer endless(BadHttpServer::Mode::kEndless);
+        BadHttpServer trickle(BadHttpServer::Mode::kTrickle);
+        CHttpService service(settings);
+        std::string body = "stale";
+        EXPECT_EQ(service.GetResponse(endless.Url("/x"), body), crest::http::kHttpFailed);
+        EXPECT_EQ(body, "");
+        EXPECT_EQ(service.GetResponse(trickle.Url("/x"), body), crest::http::kHttpTimeout);
+        EXPECT_EQ(body, "");
+    }
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ TEST_F(BaseServicesTest, EachCallAgainstThePeer) {
              for (const auto& l : list) ids += l.TeacherID + ":" + l.ScheduleID + ",";
              return Join({B(ok), std::to_string(list.size()), ids});
          },
-         "1|2|t001:SCH1,t001:SCH3,", "0|0|", "0|0|", "0|1|old:,"});
+         // an error page fails like no answer: the list stays
+         "1|2|t001:SCH1,t001:SCH3,", "0|0|", "0|1|old:,", "0|1|old:,"});
     cases.push_back({"GetTermInfo", "GET",
                      "/SysMgr/SysSetting/WS/Service_SysSetting.asmx/WS_SysMgr_G_GetTermInfo", "",
                      "", "<string>2024-2025学年第一学期</string>", "<string>2024", kPlainError, 500,

@@ -10,8 +10,8 @@
 // header, a JSON POST) derive from this class and go through Send().
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +37,11 @@ struct HttpServiceSettings {
     std::chrono::milliseconds connect_timeout{5000};
     std::chrono::milliseconds send_timeout{5000};
     std::chrono::milliseconds receive_timeout{5000};
-    // Limit on the whole request, with the time-outs above; none when unset.
-    std::optional<std::chrono::milliseconds> total_timeout;
+    // The overall limit on one request and the largest answer taken. Both
+    // hold in every build, with or without the time-outs above: an answer
+    // that trickles or never ends fails instead of holding the caller.
+    std::chrono::milliseconds total_timeout{30000};
+    std::size_t max_answer_bytes = 8u << 20;
     // Where failed requests are recorded; none when null. Default: the
     // process's operation log.
     std::shared_ptr<const crest::log::DailyLog> operation_log = crest::log::SharedOperationLog();
@@ -60,7 +63,9 @@ class CHttpService {
     CHttpService& operator=(const CHttpService&) = delete;
 
     // One GET request; the body is emptied first and holds the answer's bytes
-    // on success (also for an HTTP error page), and nothing on failure.
+    // on success (also for an HTTP error page), and nothing on failure. An
+    // answer over the size cap is a failure (1), one past the overall limit a
+    // time-out (2).
     int SendGetRequest(const std::string& url, std::string& body);
 
     // SendGetRequest, then the body replaced by UrlDecode of it (percent-decoded
@@ -72,6 +77,9 @@ class CHttpService {
     void CloseRequest();
 
     const HttpServiceSettings& settings() const { return settings_; }
+    // The HTTP status of the last answer, 0 when none came. Code 0 holds
+    // for an error page too; a caller that parses the answer checks this.
+    long last_status() const { return last_status_; }
 
   protected:
     // Sends `request` with this client's agent, time-outs and headers (those
@@ -82,6 +90,7 @@ class CHttpService {
 
   private:
     HttpServiceSettings settings_;
+    long last_status_ = 0;
 };
 
 }  // namespace crest::http
