@@ -1,15 +1,16 @@
 #include "host_binding.h"
 
-#include <X11/Xlib.h>
-
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "platform/win/messaging.h"
+#include "platform/win/native_window.h"
 #include "platform/win/payload.h"
 #include "platform/win/window.h"
 #include "screencast/cast_log.h"
+#include "x11_window.h"
 
 namespace crest::cast {
 namespace {
@@ -27,43 +28,18 @@ void PostSenderGone(crest::win::Hwnd hwnd) {
                 static_cast<unsigned long>(hwnd));
 }
 
-// The host reached over X11: size and repaint through a display connection of
-// its own (never shared between threads), SDL draws into the same X window.
-class X11Access {
-  public:
-    explicit X11Access(Window window) : window_(window), display_(XOpenDisplay(nullptr)) {}
-    ~X11Access() {
-        if (display_) XCloseDisplay(display_);
-    }
-    bool ClientSize(int& width, int& height) const {
-        std::lock_guard lock(mutex_);
-        XWindowAttributes attributes{};
-        if (!display_ || !window_ || !XGetWindowAttributes(display_, window_, &attributes))
-            return false;
-        width = attributes.width;
-        height = attributes.height;
-        return true;
-    }
-    void Repaint() {
-        std::lock_guard lock(mutex_);
-        if (!display_ || !window_) return;
-        XClearArea(display_, window_, 0, 0, 0, 0, True);
-        XFlush(display_);
-    }
-
-  private:
-    const Window window_;
-    mutable std::mutex mutex_;
-    Display* display_;  // guarded by mutex_
-};
-
-// A window of the window layer (the teacher program's screen-cast window).
-// The layer knows no X11 id of its windows, so SDL has nothing to draw into
-// until it does; the sender's going is posted as the host expects.
+// A window of the window layer (the teacher program's screen-cast window):
+// messages go to its handle, pixels to the native window the layer gives.
 class LayerHostWindow : public HostWindow {
   public:
-    explicit LayerHostWindow(crest::win::Hwnd hwnd) : hwnd_(hwnd) {}
-    std::uint64_t NativeId() const override { return 0; }
+    explicit LayerHostWindow(crest::win::Hwnd hwnd) : hwnd_(hwnd) {
+        // Mrc_Init runs on the host's thread: asking there makes the native
+        // window if the widget has none yet, so the render thread finds it.
+        if (crest::win::NativeWindowId(hwnd_) == 0)
+            CastLog("host window %#lx has no native window (yet): pictures wait for one",
+                    static_cast<unsigned long>(hwnd_));
+    }
+    std::uint64_t NativeId() const override { return crest::win::NativeWindowId(hwnd_); }
     bool ClientSize(int& width, int& height) const override {
         auto info = crest::win::GetWindowInfo(hwnd_);
         if (!info) return false;
@@ -71,28 +47,54 @@ class LayerHostWindow : public HostWindow {
         height = info->rect.height;
         return true;
     }
-    void Repaint() override {}
+    void Repaint() override {
+        const std::uint64_t id = NativeId();
+        if (id == 0) return;
+        std::lock_guard lock(mutex_);
+        // Qt may have remade the native window since the last repaint.
+        if (!x11_ || x11_->id() != id) x11_ = std::make_unique<X11Window>(id);
+        x11_->Repaint();
+    }
     void SenderGone() override { PostSenderGone(hwnd_); }
 
   private:
     const crest::win::Hwnd hwnd_;
+    std::mutex mutex_;
+    std::unique_ptr<X11Window> x11_;  // guarded by mutex_; made at the first repaint
 };
 
-// A handle that is no window of the layer is the host's X11 window id (a Qt
-// widget's winId()).
+// A handle that is no window of the layer is taken for a bare X11 window id
+// (a widget's winId()): pictures are drawn into it, but the layer cannot
+// reach it, so nobody is told when the sender goes. An id that names no X11
+// window either is drawn into by nobody.
 class X11HostWindow : public HostWindow {
   public:
-    explicit X11HostWindow(std::uintptr_t id) : id_(id), x11_(static_cast<Window>(id)) {}
-    std::uint64_t NativeId() const override { return id_; }
-    bool ClientSize(int& width, int& height) const override {
-        return x11_.ClientSize(width, height);
+    explicit X11HostWindow(std::uint64_t id) : x11_(id) {
+        int width = 0;
+        int height = 0;
+        exists_ = x11_.Size(width, height);
+        if (exists_) {
+            CastLog(
+                "host window %#llx is no window of the window layer: drawing into it as an "
+                "X11 window, but nobody can be told when the sender goes",
+                static_cast<unsigned long long>(id));
+        } else {
+            CastLog(
+                "host window %#llx is neither a window of the window layer nor an X11 "
+                "window: nothing is drawn and nobody is told when the sender goes",
+                static_cast<unsigned long long>(id));
+        }
     }
-    void Repaint() override { x11_.Repaint(); }
-    void SenderGone() override { PostSenderGone(id_); }
+    std::uint64_t NativeId() const override { return exists_ ? x11_.id() : 0; }
+    bool ClientSize(int& width, int& height) const override { return x11_.Size(width, height); }
+    void Repaint() override {
+        if (exists_) x11_.Repaint();
+    }
+    void SenderGone() override {}  // said once, when the window was bound
 
   private:
-    const std::uintptr_t id_;
-    X11Access x11_;
+    X11Window x11_;
+    bool exists_ = false;
 };
 
 }  // namespace

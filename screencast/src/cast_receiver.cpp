@@ -81,6 +81,7 @@ bool CastReceiver::StartWorkers() {
     if (!listener_.valid() || running_ || stop_) return false;
     CastLog("run 开始运行");
     running_ = true;
+    first_reported_connection_ = slot_.CurrentOrNextId();
     receive_thread_ = NamedThread("mrc-receive", [this] {
         Guarded("WorkThreadFunByDeviceServiceProcess", [this] { ReceiveLoop(); });
     });
@@ -151,31 +152,51 @@ void CastReceiver::AcceptLoop() {
 
 void CastReceiver::ReceiveLoop() {
     std::vector<std::uint8_t> buffer(settings_.read_size);
+    // The connection this thread reads. It is kept from one turn to the next,
+    // so a connection that the accept thread replaced between two reads is
+    // still seen to go, whichever comes first: its end or the new connection.
+    std::shared_ptr<Connection> reading;
+    // Connections are numbered in the order they were accepted: one that was
+    // replaced before this thread took it up is a drop too.
+    std::uint64_t next_to_take = first_reported_connection_;
     bool had_none = true;
     while (!stop_) {
-        std::shared_ptr<Connection> connection = slot_.Current();
-        if (!connection) {
+        std::shared_ptr<Connection> current = slot_.Current();
+        if (reading && current != reading) {
+            // Replaced: the new sender wins and the old one has gone (or the
+            // receiver is stopping, which is no drop).
+            slot_.Release(reading);
+            reading.reset();
+            if (stop_) break;
+            HandleDrop();
+        }
+        if (!current) {
             had_none = true;
             std::this_thread::sleep_for(settings_.no_connection_wait);
             continue;
         }
-        if (had_none && running_) CastLog("客户端重连成功");
-        had_none = false;
-        active_connection_ = connection->id;
+        if (!reading) {
+            for (; next_to_take < current->id && !stop_; ++next_to_take) HandleDrop();
+            next_to_take = current->id + 1;
+            if (had_none && running_) CastLog("客户端重连成功");
+            had_none = false;
+            reading = std::move(current);
+            active_connection_ = reading->id;
+        }
 
-        if (!WaitReadable(connection->socket.fd(), settings_.poll_interval)) continue;
-        ssize_t n = ::recv(connection->socket.fd(), buffer.data(), buffer.size(), 0);
+        if (!WaitReadable(reading->socket.fd(), settings_.poll_interval)) continue;
+        ssize_t n = ::recv(reading->socket.fd(), buffer.data(), buffer.size(), 0);
         if (n > 0) {
             if (!running_) continue;
             Chunk chunk;
             chunk.bytes.assign(buffer.begin(), buffer.begin() + n);
-            chunk.connection = connection->id;
+            chunk.connection = reading->id;
             if (!chunks_.Push(std::move(chunk))) break;
             continue;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        slot_.Release(connection);
-        connection.reset();
+        slot_.Release(reading);
+        reading.reset();
         if (stop_) break;
         HandleDrop();
     }

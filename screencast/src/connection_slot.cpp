@@ -34,6 +34,11 @@ void ConnectionSlot::ShutdownAll() {
     if (old) old->socket.Shutdown();
 }
 
+std::uint64_t ConnectionSlot::CurrentOrNextId() const {
+    std::lock_guard lock(mutex_);
+    return current_ ? current_->id : next_id_;
+}
+
 bool ConnectionSlot::HasConnection() const {
     std::lock_guard lock(mutex_);
     return current_ != nullptr;

@@ -25,7 +25,6 @@ void FrameJoiner::OnPacket(const CastPacket& packet) {
             CastLog("frame longer than %zu bytes, dropped", max_frame_bytes_);
             frame_.clear();
             oversized_ = true;
-            sink_.OnFrameLost();
             return;
         }
         frame_.insert(frame_.end(), packet.payload.begin(), packet.payload.end());
@@ -39,7 +38,10 @@ void FrameJoiner::OnPacket(const CastPacket& packet) {
     }
     single_packet_ = true;
     if (oversized_ || size > max_frame_bytes_ - frame_.size()) {
-        if (!oversized_) sink_.OnFrameLost();
+        if (!oversized_) {
+            ++stats_.oversized;
+            CastLog("frame longer than %zu bytes, dropped", max_frame_bytes_);
+        }
         oversized_ = false;
         frame_.clear();
         return;
@@ -50,7 +52,6 @@ void FrameJoiner::OnPacket(const CastPacket& packet) {
         CastLog("m_iDataLength = %d, head_tol_len = %d,包长度不一致，丢掉该包，重新接收！",
                 static_cast<int>(frame_.size()), static_cast<int>(packet.header.frame_length));
         frame_.clear();
-        sink_.OnFrameLost();
         return;
     }
     Emit();

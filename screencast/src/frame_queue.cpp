@@ -58,11 +58,6 @@ std::optional<EncodedFrame> FrameQueue::Pop(std::chrono::milliseconds timeout) {
     return frame;
 }
 
-void FrameQueue::OnFrameLost() {
-    std::lock_guard lock(mutex_);
-    awaiting_key_ = true;
-}
-
 void FrameQueue::Clear() {
     std::lock_guard lock(mutex_);
     frames_.clear();

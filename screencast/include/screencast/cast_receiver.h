@@ -83,6 +83,9 @@ class CastReceiver {
     std::atomic<int> show_mode_{0};
     // The connection whose frames are decoded; 0 while no sender is connected.
     std::atomic<std::uint64_t> active_connection_{0};
+    // The first connection whose going the receive thread reports (set
+    // before it starts).
+    std::uint64_t first_reported_connection_ = 0;
     std::atomic<std::uint64_t> connections_{0};
     std::atomic<std::uint64_t> drops_{0};
     std::atomic<std::uint64_t> frames_decoded_{0};

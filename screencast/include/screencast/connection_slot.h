@@ -34,6 +34,10 @@ class ConnectionSlot {
 
     bool HasConnection() const;
 
+    // The number of the current connection, or of the next one to come when
+    // there is none: connections from it on are still to be read.
+    std::uint64_t CurrentOrNextId() const;
+
   private:
     mutable std::mutex mutex_;
     std::shared_ptr<Connection> current_;  // guarded by mutex_

@@ -22,8 +22,6 @@ class EncodedFrameSink {
   public:
     virtual ~EncodedFrameSink() = default;
     virtual void OnEncodedFrame(EncodedFrame frame) = 0;
-    // A damaged frame was dropped: later pictures may refer to it.
-    virtual void OnFrameLost() {}
 };
 
 }  // namespace crest::cast

@@ -2,9 +2,13 @@
 // The bounded queue of encoded frames between the assembly thread and the
 // decoder. When the decoder falls behind and the queue is full, the queued
 // pictures are dropped and so is every later frame up to the next key frame,
-// so the decoder never sees a picture whose references are gone; parameter
-// sets are kept. The same holds after a frame lost to damage. The newest pictures are shown as soon
+// so the decoder never sees a picture whose references the receiver itself
+// threw away; parameter sets are kept. The newest pictures are shown as soon
 // as decoding catches up.
+//
+// A frame lost to damage on the wire is not such a drop: it costs that frame
+// only, and the decoder goes on with the next one (the tablet cannot be asked
+// for a key frame, and a stream with intra refresh never sends one).
 
 #include <chrono>
 #include <condition_variable>
@@ -30,8 +34,6 @@ class FrameQueue : public EncodedFrameSink {
 
     // Never blocks: a frame that does not fit starts a drop to the next key frame.
     void OnEncodedFrame(EncodedFrame frame) override;
-    // Delta frames after a lost frame are dropped until the next key frame.
-    void OnFrameLost() override;
 
     std::optional<EncodedFrame> Pop(std::chrono::milliseconds timeout);
 

@@ -68,6 +68,11 @@ std::vector<std::uint8_t> DamagedFrame(std::span<const std::uint8_t> frame, Dama
             }
             return bytes;
         }
+        case Damage::kMarker: {
+            std::vector<std::uint8_t> bytes = PacketizeFrame(frame, max_payload);
+            bytes[0] = 'X';
+            return bytes;
+        }
     }
     std::vector<std::uint8_t> good = PacketizeFrame(frame, max_payload);
     wire.insert(wire.end(), good.begin(), good.end());

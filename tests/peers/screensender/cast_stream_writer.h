@@ -19,6 +19,7 @@ enum class Damage {
     kGarbage,      // random bytes (no header among them) before the frame
     kBadLength,    // a header announcing a 15,001-byte payload before the frame
     kShortLength,  // the frame's length field one byte short (frame dropped)
+    kMarker,       // the marker byte of the frame's first header spoilt (frame lost)
 };
 
 // The frame's wire bytes with `damage` applied.

@@ -6,7 +6,7 @@
 //                 [--turn-every N]     swap width and height every N pictures
 //                 [--split N]          write in pieces of at most N bytes
 //                 [--glue N]           write N frames in one write
-//                 [--damage KIND:K]    garbage|badlength|shortlength every K-th frame
+//                 [--damage KIND:K]    garbage|badlength|shortlength|marker every K-th frame
 //                 [--max-payload N] [--dump FILE] (the Annex B stream sent)
 //                 [--hold-input 1] (after "all sent", keep the stream open until stdin ends)
 //
@@ -104,6 +104,8 @@ bool Parse(int argc, char** argv, Options& o) {
                 o.damage = Damage::kBadLength;
             else if (kind == "shortlength")
                 o.damage = Damage::kShortLength;
+            else if (kind == "marker")
+                o.damage = Damage::kMarker;
             else
                 return false;
         } else {

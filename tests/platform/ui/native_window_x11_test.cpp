@@ -5,11 +5,10 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <cstdlib>
 #include <future>
 #include <memory>
 
-#include "harness/xvfb_display.h"
+#include "harness/xcb_session.h"
 #include "platform/ui/test_driver.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window.h"
@@ -26,31 +25,21 @@ std::uint64_t IdFromAnotherThread(win::Hwnd hwnd) {
 class NativeWindowX11Test : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        xvfb_ = new harness::XvfbDisplay("640x480x24");
-        if (!xvfb_->ok()) return;
-        ::setenv("DISPLAY", xvfb_->name().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        test::EnsureApp();
+        session_ = new harness::XcbSession([] { test::EnsureApp(); }, "640x480x24");
     }
-    // The application goes before its X server does.
-    static void TearDownTestSuite() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete QCoreApplication::instance();
-        delete xvfb_;
-        xvfb_ = nullptr;
-    }
+    static void TearDownTestSuite() { delete session_; }
     void SetUp() override {
-        if (!xvfb_->ok()) GTEST_SKIP() << "needs Xvfb: " << xvfb_->error();
+        if (!session_->ok()) GTEST_SKIP() << "needs Xvfb: " << session_->error();
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     }
     static bool XSize(std::uint64_t id, int& width, int& height) {
-        return test::XWindowSize(xvfb_->name(), id, width, height);
+        return test::XWindowSize(session_->name(), id, width, height);
     }
 
-    static harness::XvfbDisplay* xvfb_;
+    static harness::XcbSession* session_;
 };
 
-harness::XvfbDisplay* NativeWindowX11Test::xvfb_ = nullptr;
+harness::XcbSession* NativeWindowX11Test::session_ = nullptr;
 
 // Another thread learns the id once the window's own thread has asked for it
 // or shown the window; it is the widget's X window, of the window's size,

@@ -10,29 +10,28 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "log_watch.h"
 #include "screencast/cast_log.h"
+#include "screencast/cast_packet_header.h"
 #include "sender_process.h"
 #include "test_frame_sink.h"
 
 namespace crest::cast {
 namespace {
 
+using testing::CountOf;
 using testing::InSenderOrder;
+using testing::ReadFile;
 using testing::SeenPicture;
 using testing::SenderProcess;
 using Pictures = std::vector<SeenPicture>;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 int Connect(int port, const char* from = nullptr) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -114,8 +113,8 @@ TEST_F(CastReceiverTest, PicturesArriveInOrderThroughSplitGluedAndDamagedStreams
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t before = sink.pictures().size();
-        std::vector<std::string> args{"--width", "320", "--height", "240", "--fps",        "60",
-                                      "--frames", "30", "--gop",   "10",  "--hold-input", "1"};
+        std::vector<std::string> args{"--width",  "320", "--height", "240", "--fps",        "60",
+                                      "--frames", "30",  "--gop",    "10",  "--hold-input", "1"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         SenderProcess sender(port(), args);
         ASSERT_TRUE(sender.started());
@@ -138,24 +137,39 @@ TEST_F(CastReceiverTest, PicturesArriveInOrderThroughSplitGluedAndDamagedStreams
     EXPECT_GE(sink.clears(), drops);
 }
 
-// A multi-packet frame whose length field does not add up is dropped and
-// logged, and so is every frame after it up to the next key frame, so no
-// picture is built on the lost one.
-TEST_F(CastReceiverTest, FrameWithWrongLengthIsDroppedAndLogged) {
+// Damage on the wire costs the damaged frame only, and says so once: in a
+// stream whose key frames are far apart (or that has none), decoding goes on
+// with the next frame instead of freezing to the next key frame.
+TEST_F(CastReceiverTest, DamagedFrameCostsThatFrameOnlyAndOneLogLine) {
+    struct Case {
+        const char* name;
+        const char* damage;
+        const char* logged;
+    } cases[] = {
+        {"frame length one byte short", "shortlength:20", "包长度不一致，丢掉该包，重新接收！"},
+        {"marker byte spoilt", "marker:20", "skipped"},
+    };
     Start();
-    SenderProcess sender(port(), {"--width", "320", "--height", "240", "--fps", "60", "--frames",
-                                  "30", "--gop", "5", "--damage", "shortlength:12",
-                                  "--hold-input", "1"});
-    ASSERT_TRUE(sink.WaitFor([](const Pictures& p) { return p.size() >= 26; }));
-    sender.CloseInput();
-    EXPECT_EQ(sender.Wait(), 0);
-    ASSERT_TRUE(notifier.WaitFor(1));
-    Pictures pictures = sink.pictures();
-    EXPECT_EQ(pictures.size(), 26u);  // 12-14 (key at 15) and 24 (key at 25) lost
-    EXPECT_TRUE(InSenderOrder(pictures));
-    for (const auto& p : pictures) EXPECT_FALSE(p.corrupt);
-    EXPECT_NE(ReadFile(CastLogFile()).find("包长度不一致，丢掉该包，重新接收！"),
-              std::string::npos);
+    int drops = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::LogWatch watch;
+        const std::size_t before = sink.pictures().size();
+        SenderProcess sender(
+            port(), {"--width", "320", "--height", "240", "--fps", "60", "--frames", "60", "--gop",
+                     "300", "--damage", c.damage, "--hold-input", "1"});
+        ASSERT_TRUE(sink.WaitFor([&](const Pictures& p) { return p.size() >= before + 58; }));
+        sender.CloseInput();
+        EXPECT_EQ(sender.Wait(), 0);
+        ASSERT_TRUE(notifier.WaitFor(++drops));
+        const Pictures all = sink.pictures();
+        EXPECT_EQ(all.size() - before, 58u) << "frames 20 and 40 lost, and nothing else";
+        const Pictures intact(all.begin() + static_cast<long>(before),
+                              all.begin() + static_cast<long>(before) + 20);
+        EXPECT_TRUE(InSenderOrder(intact));
+        const std::string log = watch.Added();
+        EXPECT_EQ(CountOf(log, c.logged), 2u) << log;
+    }
 }
 
 TEST_F(CastReceiverTest, TurnOfTheTabletChangesThePictureSize) {
@@ -188,6 +202,56 @@ TEST_F(CastReceiverTest, SecondSenderReplacesTheFirst) {
         sink.WaitFor([](const Pictures& p) { return !p.empty() && p.back().width == 480; }));
     EXPECT_TRUE(notifier.WaitFor(2));
     EXPECT_EQ(receiver->State(), -1);
+}
+
+// However the old connection's end and the new connection meet in the
+// receiver, a replaced sender is one drop: the host hears of it exactly once,
+// and the new sender stays current.
+TEST_F(CastReceiverTest, ReplacedSenderIsAlwaysExactlyOneDrop) {
+    enum class Order { kReplacedWhileSending, kEndsAsTheNextConnects, kReplacedUnread };
+    Start();
+    // Packets that make no frame, so the receiver reads without decoding.
+    std::vector<std::uint8_t> stream;
+    for (int i = 0; i < 100; ++i) {
+        const auto header = WriteCastHeader(CastPacketHeader{true, 0, 0});
+        stream.insert(stream.end(), header.begin(), header.end());
+    }
+    for (Order order :
+         {Order::kReplacedWhileSending, Order::kEndsAsTheNextConnects, Order::kReplacedUnread}) {
+        for (int run = 0; run < 50; ++run) {
+            SCOPED_TRACE("order " + std::to_string(static_cast<int>(order)) + ", run " +
+                         std::to_string(run));
+            const int gone = notifier.count();
+            int first = Connect(port());
+            ASSERT_GE(first, 0);
+            std::atomic<bool> writing{order != Order::kReplacedUnread};
+            std::thread writer([&] {
+                while (writing && ::send(first, stream.data(), stream.size(), MSG_NOSIGNAL) > 0) {
+                }
+            });
+            if (order != Order::kReplacedUnread) {
+                ASSERT_TRUE(Eventually([&] { return receiver->State() == 0; }));
+            }
+            if (order == Order::kEndsAsTheNextConnects) {
+                writing = false;
+                writer.join();
+                ::shutdown(first, SHUT_RDWR);
+            }
+            int second = Connect(port());
+            ASSERT_GE(second, 0);
+            ASSERT_TRUE(notifier.WaitFor(gone + 1, std::chrono::seconds(5)));
+            writing = false;
+            if (writer.joinable()) writer.join();
+            ASSERT_TRUE(Eventually([&] { return receiver->State() == 0; }));
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));  // a second one now?
+            EXPECT_EQ(notifier.count(), gone + 1);
+            ::close(first);
+            ::close(second);
+            ASSERT_TRUE(notifier.WaitFor(gone + 2));
+            ASSERT_TRUE(Eventually([&] { return receiver->State() == -1; }));
+        }
+    }
+    EXPECT_EQ(receiver->stats().drops, 300u);
 }
 
 // A decoder that falls behind drops frames up to the next key frame: fewer

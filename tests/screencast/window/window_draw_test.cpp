@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "harness/xvfb_display.h"
+#include "picture_check.h"
 #include "screencast/cast_log.h"
 #include "screencast/screen_cast_receiver.h"
 #include "sender_process.h"
@@ -17,6 +18,9 @@
 
 namespace crest::cast {
 namespace {
+
+using testing::ExpectPictureAt;
+using testing::Near;
 
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 800;
@@ -76,30 +80,6 @@ class WindowDrawTest : public ::testing::Test {
         testing::Grab grab = window->Capture();
         EXPECT_TRUE(testing::SavePng(grab, png));
         return grab;
-    }
-
-    static bool Near(std::uint32_t pixel, int r, int g, int b) {
-        const int pr = static_cast<int>(pixel >> 16 & 0xff);
-        const int pg = static_cast<int>(pixel >> 8 & 0xff);
-        const int pb = static_cast<int>(pixel & 0xff);
-        return std::abs(pr - r) < 40 && std::abs(pg - g) < 40 && std::abs(pb - b) < 40;
-    }
-
-    // The four quadrants of the sender's picture inside `rect`, black around it.
-    void ExpectPictureAt(const testing::Grab& image, PictureRect rect) {
-        const int qx = rect.width / 4;
-        const int qy = rect.height / 4;
-        EXPECT_TRUE(Near(image.at(rect.x + qx, rect.y + qy), 255, 0, 0)) << "top left red";
-        EXPECT_TRUE(Near(image.at(rect.x + 3 * qx, rect.y + qy), 0, 255, 0)) << "top right green";
-        EXPECT_TRUE(Near(image.at(rect.x + qx, rect.y + 3 * qy), 0, 0, 255)) << "bottom left blue";
-        EXPECT_TRUE(Near(image.at(rect.x + 3 * qx, rect.y + 3 * qy), 255, 255, 255))
-            << "bottom right white";
-        EXPECT_TRUE(Near(image.at(rect.x - 5, rect.y + 2 * qy), 0, 0, 0)) << "left of the picture";
-        EXPECT_TRUE(Near(image.at(rect.x + rect.width + 5, rect.y + 2 * qy), 0, 0, 0))
-            << "right of it";
-        if (rect.y > 5) {
-            EXPECT_TRUE(Near(image.at(rect.x + 2 * qx, rect.y - 5), 0, 0, 0)) << "above it";
-        }
     }
 
     harness::XvfbDisplay xvfb;

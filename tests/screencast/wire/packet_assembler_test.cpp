@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cast_stream_writer.h"
+#include "log_watch.h"
 #include "screencast/cast_log.h"
 
 namespace crest::cast {
@@ -83,29 +84,58 @@ TEST_F(PacketAssemblerTest, AnyReadSizeGivesTheSamePacketsInOrder) {
 }
 
 // Damage of every kind costs only the damaged bytes: the assembler picks up
-// the next valid header wherever it lies, also in the middle of a read.
-TEST_F(PacketAssemblerTest, ResynchronisesOnTheNextValidHeaderAfterDamage) {
+// the next valid header wherever it lies, also in the middle of a read. Each
+// damaged stretch is logged once with the bytes it skipped, however many
+// false markers it holds.
+TEST_F(PacketAssemblerTest, ResynchronisesOnTheNextValidHeaderAndLogsEachStretchOnce) {
     std::vector<std::uint8_t> garbage{0x01, 0x02, 0x00, 0xff, 0x10};
     std::vector<std::uint8_t> too_long = Packet(0, true, 0);
     too_long[8] = 0x99;  // payload length 15001 + ...
     too_long[9] = 0x3a;  // 0x3a99 = 15001
     std::vector<std::uint8_t> lone_marker{kCastMarker, 0x00, 0x00};
+    // A packet whose marker byte is spoilt, with a payload full of false
+    // markers, as H.264 bytes often are (none in its last bytes, which would
+    // reach into the next header).
+    std::vector<std::uint8_t> spoilt = Packet(400, true, 0xff, 400);
+    for (std::size_t i = 12; i < spoilt.size() - 12; i += 4) spoilt[i] = kCastMarker;
+    spoilt[0] = 'X';
     struct Case {
         const char* name;
         std::vector<std::uint8_t> damage;
+        std::string logged;
     } cases[] = {
-        {"garbage", garbage}, {"payload length 15001", too_long}, {"lone marker", lone_marker}};
+        {"garbage", garbage, "no packet header where one was due: skipped 5 bytes"},
+        {"payload length 15001", too_long,
+         "包长错误，全部参数重置，并查找包头, 读出总长度：15001 (skipped 12 bytes"},
+        {"lone marker", lone_marker, "(skipped 3 bytes"},
+        {"spoilt marker", spoilt, "no packet header where one was due: skipped 412 bytes"},
+    };
     for (const auto& c : cases) {
         for (std::size_t piece : {1u, 7u, 100000u}) {
             SCOPED_TRACE(std::string(c.name) + ", read size " + std::to_string(piece));
             sink.packets.clear();
             assembler.Reset();
+            const testing::LogWatch watch;
             FeedInPieces(Join({Packet(20, true, 1, 20), c.damage, Packet(30, true, 2, 30)}), piece);
-            ASSERT_GE(sink.packets.size(), 2u);
+            ASSERT_EQ(sink.packets.size(), 2u);
             EXPECT_EQ(sink.packets.front().payload, std::vector<std::uint8_t>(20, 1));
             EXPECT_EQ(sink.packets.back().payload, std::vector<std::uint8_t>(30, 2));
+            EXPECT_EQ(watch.Lines(), 1u) << watch.Added();
+            EXPECT_NE(watch.Added().find(c.logged), std::string::npos) << watch.Added();
         }
     }
+}
+
+// A stretch still open when the stream ends is logged when the next one starts.
+TEST_F(PacketAssemblerTest, StretchOpenAtTheEndOfTheStreamIsLoggedOnce) {
+    const testing::LogWatch watch;
+    auto packet = Packet(10, true, 1, 10);
+    assembler.Feed(Join({packet, std::vector<std::uint8_t>(50, 0x20), {kCastMarker, 0x00}}));
+    assembler.Reset();
+    assembler.Reset();
+    EXPECT_EQ(watch.Lines(), 1u) << watch.Added();
+    EXPECT_NE(watch.Added().find("skipped 52 bytes before the stream ended"), std::string::npos)
+        << watch.Added();
 }
 
 TEST_F(PacketAssemblerTest, PayloadLimitIsFifteenThousandBytes) {
