@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "harness/free_port.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
 
@@ -38,17 +39,8 @@ class ScreenCastWindow : public crest::win::WindowProc {
     std::vector<crest::win::Wparam> wparams;
 };
 
-int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
+// A loopback port reserved for this program, so parallel tests never share it.
+int FreePort() { return crest::harness::FreeLoopbackPort(); }
 
 TEST(HostMessageTest, DroppedSenderPostsScreenCloseToTheHostWindow) {
     const char* dir = std::getenv("CRESTHALL_PROGRAM_DIR");

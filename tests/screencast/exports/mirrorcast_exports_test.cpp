@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "harness/free_port.h"
+
 namespace {
 
 using InitFn = int (*)(void*, int, const char*, void**);
@@ -19,18 +21,8 @@ using HandleFn = int (*)(void*);
 using ModeFn = int (*)(void*, int);
 using StateFn = int (*)(void*, int*);
 
-// A port that was free a moment ago.
-int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
+// A loopback port reserved for this program, so parallel tests never share it.
+int FreePort() { return crest::harness::FreeLoopbackPort(); }
 
 class MirrorcastExportsTest : public ::testing::Test {
   protected:
