@@ -16,6 +16,8 @@ struct Publication {
     MQTTAsync client = nullptr;
     const Settings* settings = nullptr;
     std::atomic<bool> finished{false};
+    std::atomic<bool> delivered{false};        // the broker confirmed the message
+    std::atomic<bool> delivery_failed{false};  // the client gave the message up
 };
 
 void OnConnected(void* /*context*/, MQTTAsync_successData* /*response*/) {
@@ -27,9 +29,16 @@ void OnConnectFailed(void* context, MQTTAsync_failureData* response) {
     static_cast<Publication*>(context)->finished = true;
 }
 
-void OnDelivered(void* /*context*/, MQTTAsync_successData* response) {
+void OnDelivered(void* context, MQTTAsync_successData* response) {
     Printf("Message with token value %d delivery confirmed\n",
            response != nullptr ? response->token : 0);
+    static_cast<Publication*>(context)->delivered = true;
+}
+
+void OnDeliveryFailed(void* context, MQTTAsync_failureData* response) {
+    Printf("Message with token value %d delivery failed, rc %d\n",
+           response != nullptr ? response->token : 0, response != nullptr ? response->code : 0);
+    static_cast<Publication*>(context)->delivery_failed = true;
 }
 
 void OnDisconnected(void* context, MQTTAsync_successData* /*response*/) {
@@ -55,17 +64,28 @@ void OnConnectionLost(void* context, char* cause) {
     }
 }
 
-// Waits for `flag`, polling, at most `limit`.
-void WaitFor(const std::atomic<bool>& flag, std::chrono::milliseconds poll,
-             std::chrono::milliseconds limit) {
+// Waits until `done` answers true, polling, at most `limit`.
+template <typename Done>
+void WaitFor(const Done& done, std::chrono::milliseconds poll, std::chrono::milliseconds limit) {
     auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!flag && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(poll);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(poll);
 }
 
 }  // namespace
 
+bool IsPublishTopic(const std::string& topic) {
+    return !topic.empty() && topic.find_first_of("+#") == std::string::npos;
+}
+
 bool Publish(const std::string& server_uri, const std::string& topic, const std::string& text,
              const Settings& settings) {
+    // A wildcard names no topic to publish on; the broker would drop the
+    // connection for it.
+    if (!IsPublishTopic(topic)) {
+        Printf("Topic \"%s\" is no topic to publish on\n", topic.c_str());
+        return false;
+    }
     Publication pub;
     pub.settings = &settings;
     std::string client_id = MakeClientId();
@@ -105,6 +125,7 @@ bool Publish(const std::string& server_uri, const std::string& topic, const std:
     message.retained = 0;
     MQTTAsync_responseOptions send_options = MQTTAsync_responseOptions_initializer;
     send_options.onSuccess = OnDelivered;
+    send_options.onFailure = OnDeliveryFailed;
     send_options.context = &pub;
 
     // The send is refused until the connection is up, so this also waits for it.
@@ -115,6 +136,16 @@ bool Publish(const std::string& server_uri, const std::string& topic, const std:
         std::this_thread::sleep_for(settings.send_poll);
     }
 
+    // Success is the broker's acknowledgement, not a send started: a message
+    // it dropped, or one lost on a network gone silent, is a failure.
+    if (accepted) {
+        WaitFor([&] { return pub.delivered || pub.delivery_failed; }, settings.send_poll,
+                settings.delivery_timeout);
+    }
+    const bool delivered = pub.delivered;
+
+    // The outcome is known (confirmed, given up, or out of time), so the
+    // disconnection need not wait: what is still in flight goes with it.
     MQTTAsync_disconnectOptions disconnect = MQTTAsync_disconnectOptions_initializer;
     disconnect.timeout = 0;
     disconnect.onSuccess = OnDisconnected;
@@ -126,9 +157,9 @@ bool Publish(const std::string& server_uri, const std::string& topic, const std:
         return false;
     }
     // A disconnection that never reports back must not hang the caller.
-    WaitFor(pub.finished, settings.send_poll, std::chrono::seconds(30));
+    WaitFor([&] { return pub.finished.load(); }, settings.send_poll, std::chrono::seconds(30));
     MQTTAsync_destroy(&pub.client);
-    return accepted;
+    return delivered;
 }
 
 }  // namespace brokerlink

@@ -15,6 +15,7 @@ Settings LoadSettings() {
     if (Ok(key.GetString("Password", &password))) settings.password = password;
     ReadMilliseconds(key, "SendPollMs", &settings.send_poll);
     ReadPositiveDword(key, "SendAttempts", &settings.send_attempts);
+    ReadMilliseconds(key, "DeliveryTimeoutMs", &settings.delivery_timeout);
     ReadMilliseconds(key, "SubscribePollMs", &settings.subscribe_poll);
     ReadMilliseconds(key, "PubRetryPauseMs", &settings.pub_retry_pause);
     ReadMilliseconds(key, "PubSuccessPauseMs", &settings.pub_success_pause);

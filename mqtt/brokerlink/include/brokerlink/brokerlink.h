@@ -9,7 +9,9 @@
 extern "C" {
 
 // Publishes `payload` on `topic` with QoS 1 through a connection of its own.
-// True when the client accepted the message for sending.
+// True only when the broker confirmed the delivery within the delivery
+// time-out; a topic holding the wildcard '+' or '#' is refused before
+// connecting.
 bool PubMsg(const char* server_uri, const char* topic, const char* payload);
 
 // Subscribes to `topic` and hands every message to the registered callbacks

@@ -9,8 +9,13 @@
 
 namespace brokerlink {
 
+// True when the broker confirmed the QoS 1 delivery within
+// settings.delivery_timeout.
 bool Publish(const std::string& server_uri, const std::string& topic, const std::string& text,
              const Settings& settings);
+
+// A topic a message may be published on: not empty, no wildcard.
+bool IsPublishTopic(const std::string& topic);
 
 // Runs until `stop_requested` answers true (polled every subscribe_poll) and
 // then disconnects: true. False when the connection or the first
