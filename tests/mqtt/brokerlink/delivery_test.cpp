@@ -37,8 +37,9 @@ brokerlink::Settings ShortWaits() {
     brokerlink::Settings settings;
     settings.user = g_broker->user();
     settings.password = g_broker->password();
-    settings.send_poll = 2ms;
-    settings.send_attempts = 500;
+    // The send window stays at its 5 s: with the subscriber's client in the
+    // same process, the client library takes up to a second to notice a new
+    // connection.
     settings.delivery_timeout = 1500ms;
     return settings;
 }
