@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/iis/accounts.h"
 
 namespace siteprobe {
@@ -14,6 +16,27 @@ constexpr std::uint32_t kSetupFlags =
 
 bool Member(iis::AccountStatus status) {
     return status == iis::AccountStatus::kOk || status == iis::AccountStatus::kAlreadyMember;
+}
+
+std::string Upper(std::string name) {
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
+bool SuiteOwn(const std::string& name) {
+    const auto account = iis::FindAccount(name);
+    return account && account->suite_made && !account->machine;
+}
+
+// Adds the account; an existing account of the suite of that name is
+// replaced, any other is left alone (false).
+bool AddAfresh(const iis::NewAccount& record) {
+    const iis::AccountStatus status = iis::AddAccount(record);
+    if (status == iis::AccountStatus::kOk) return true;
+    if (status != iis::AccountStatus::kUserExists || !SuiteOwn(record.name)) return false;
+    return iis::DeleteAccount(record.name) == iis::AccountStatus::kOk &&
+           iis::AddAccount(record) == iis::AccountStatus::kOk;
 }
 
 }  // namespace
@@ -36,8 +59,7 @@ int CreateLocalAccount(const std::string& name, const std::string& password,
     } else if (status == iis::AccountStatus::kUserExists) {
         // Only an account that the suite made is replaced; any other keeps
         // its password and groups.
-        const auto existing = iis::FindAccount(name);
-        own = existing && existing->suite_made && !existing->machine;
+        own = SuiteOwn(name);
         if (own && iis::DeleteAccount(name) == iis::AccountStatus::kOk) {
             block += "删除用户" + name + "成功！ \n";
             if (iis::AddAccount(record) == iis::AccountStatus::kOk) {
@@ -55,11 +77,29 @@ int CreateLocalAccount(const std::string& name, const std::string& password,
     return created && member ? 1 : 0;
 }
 
+int ReplaceAccount(const std::string& old_name, const std::string& new_name,
+                   const std::string& password) {
+    if (!SuiteOwn(old_name)) {
+        std::printf("删除旧用户失败！\n");
+        return 0;
+    }
+    if (Upper(old_name) == Upper(new_name)) {
+        const bool changed = iis::SetAccountPassword(old_name, password) == iis::AccountStatus::kOk;
+        const bool member = Member(iis::AddGroupMember(iis::kAdministratorsGroup, old_name));
+        return changed && member ? 1 : 0;
+    }
+    if (!AddAfresh({new_name, password, kAccountComment, kSetupFlags, iis::Privilege::kUser}))
+        return 0;
+    if (!Member(iis::AddGroupMember(iis::kAdministratorsGroup, new_name))) return 0;
+    if (iis::DeleteAccount(old_name) != iis::AccountStatus::kOk) {
+        std::printf("删除旧用户失败！\n");
+        return 0;
+    }
+    return 1;
+}
+
 std::string AnonymousAccountName(const std::string& host_name) {
-    std::string name = "IUSR_" + host_name;
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return name;
+    return Upper("IUSR_" + host_name);
 }
 
 int SetAnonymousAccount() {

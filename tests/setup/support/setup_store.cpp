@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "harness/files.h"
+#include "platform/iis/metabase.h"
 #include "platform/iis/settings.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/store.h"
@@ -45,6 +46,13 @@ void SetupStoreTest::SetSetting(const std::string& name, const std::string& valu
 
 void SetupStoreTest::SetSettingDword(const std::string& name, std::uint32_t value) {
     SetDword(crest::iis::kSetupKey, name, value);
+}
+
+void SetupStoreTest::EnsureServiceContainers() {
+    namespace iis = crest::iis;
+    ASSERT_EQ(iis::EnsureMetaObject("MSFTPSVC", "IIsFtpService"), iis::MetaStatus::kOk);
+    ASSERT_EQ(iis::EnsureMetaObject("W3SVC", "IIsWebService"), iis::MetaStatus::kOk);
+    ASSERT_EQ(iis::EnsureMetaObject("W3SVC/AppPools", "IIsApplicationPools"), iis::MetaStatus::kOk);
 }
 
 std::string SetupStoreTest::Results() const { return crest::harness::ReadFile(results_path()); }

@@ -21,6 +21,8 @@ class SetupStoreTest : public ::testing::Test {
     void SetText(const std::string& key, const std::string& name, const std::string& value);
     void SetDword(const std::string& key, const std::string& name, std::uint32_t value);
     void SetSetting(const std::string& name, const std::string& value);
+    // The metabase's FTP and web services and the web service's pools.
+    void EnsureServiceContainers();
     void SetSettingDword(const std::string& name, std::uint32_t value);
 
     std::string system_folder() const { return dir_.path() + "/system32"; }

@@ -22,6 +22,13 @@ extern const char* const kAccountComment;
 int CreateLocalAccount(const std::string& name, const std::string& password,
                        const std::string& group, const ResultsFile* results);
 
+// Replaces the suite's account `old_name` by `new_name` (with `password`, a
+// member of "Administrators"). The old account must be the suite's own; it is
+// deleted only once the new one and its membership are made. The same name
+// twice changes the password in place. 1 when all of it is done.
+int ReplaceAccount(const std::string& old_name, const std::string& new_name,
+                   const std::string& password);
+
 // "IUSR_" and the host name in upper case.
 std::string AnonymousAccountName(const std::string& host_name);
 

@@ -40,4 +40,47 @@ int DetectSqlCmd();
 int DetectProcessByPid(std::uint32_t pid);
 int DetectProcessByPath(const char* path);
 int ModifySetupPathInReg(const char* path);
+
+// Sites and virtual directories. Kind 1 is FTP, 2 is web; a site is named by
+// its key (the site number as text).
+int CreateFtpSite(const char* key, const char* binding, const char* comment,
+                  const char* root_folder, const char* log_folder);
+int CreateWebSite(const char* key, const char* binding, const char* comment,
+                  const char* root_folder, const char* log_folder, const char* app_pool);
+int DeleteSite(int kind, const char* key);
+int ModifySiteIP(int kind, const char* key, const char* binding);
+int SetDefaultFtpSite(const char* key);
+int SetWebSiteLog(const char* log_folder);
+int CreateFtpVirtualDirection(const char* key, const char* name, const char* path);
+int DeletFtpVirtualDirection(const char* key, const char* name);
+int CreateWebVirtualDir(const char* key, const char* name, const char* path);
+int CreateWebDir(const char* key, const char* name, const char* path, const char* first_document);
+int CreateWebDirEx(const char* key, const char* name, const char* path, const char* documents);
+int DeleteWebDir(const char* key, const char* name);
+int ScanSiteID(int kind, int number);  // 1, 0, or -1/-2 when the service cannot be read
+int ScanSitePort(int kind, int port);  // 1, 0, or -1/-2 as above
+int ListenPort(int port);
+
+// Site queries, application pools and account replacement.
+const char* GetVirtualDir(int kind, const char* key, const char* name);
+const char* GetSiteDir(int kind, const char* key);
+const char* GetSitePort(int kind, const char* key);
+const char* GetSiteName(int kind, const char* port);
+const char* GetIDByName(int kind, const char* display_name);
+int GetSiteState(int kind, const char* port);
+int CheckVirtualDir(int kind, const char* key, const char* name);
+int StartSite(int kind, const char* key);
+int CreateAppPool(const char* pool_name);
+int ModifyUserNamePwd(const char* old_name, const char* new_name, const char* password);
 }
+
+// The two forms of CreateWebSiteEx are bound by name and parameter types, so
+// they keep C++ linkage. The eight-text form writes the plain document list
+// when the first document is missing or empty; the seven-text form always
+// puts the given one in front.
+int CreateWebSiteEx(const char* key, const char* binding, const char* comment,
+                    const char* root_folder, const char* log_folder, const char* app_pool,
+                    const char* first_document, const char* log_type);
+int CreateWebSiteEx(const char* key, const char* binding, const char* comment,
+                    const char* root_folder, const char* log_folder, const char* app_pool,
+                    const char* first_document);
