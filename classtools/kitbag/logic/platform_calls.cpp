@@ -1,10 +1,10 @@
 #include "kitbag/platform_calls.h"
 
+#include "kitbag/helpers.h"
 #include "kitbag/operation_log.h"
 #include "kitbag/roster_reply.h"
 #include "kitbag/start_text.h"
 #include "kitbag/web_client.h"
-#include "platform/text/codepage.h"
 
 namespace kitbag {
 
@@ -14,11 +14,7 @@ namespace {
 constexpr std::size_t kMaxParameterUnits = 259;
 
 std::string CutParameters(const std::string& text) {
-    const std::u16string wide = crest::text::Utf8ToUtf16(text);
-    if (wide.size() <= kMaxParameterUnits) return text;
-    std::size_t n = kMaxParameterUnits;
-    if (n > 0 && wide[n - 1] >= 0xD800 && wide[n - 1] < 0xDC00) --n;  // no half pair
-    return crest::text::Utf16ToUtf8(wide.substr(0, n));
+    return CutToUtf16Units(text, kMaxParameterUnits);
 }
 
 // The log's form of a URL that carries the token.
@@ -37,25 +33,7 @@ int TakeRoster(const RosterReply& reply, StudentList& list) {
 
 }  // namespace
 
-std::string UrlEncodeKeepPunct(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-        if (keep) {
-            out += ch;
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
+std::string UrlEncodeKeepPunct(std::string_view text) { return PercentEscape(text, "-._~", true); }
 
 int GetCourseStudents(const std::string& platform_url, const std::string& token,
                       const std::string& course_class_id, StudentList& list) {

@@ -2,6 +2,7 @@
 
 #include "common/http/url_codec.h"
 #include "json_text.h"
+#include "kitbag/helpers.h"
 #include "platform/text/codepage.h"
 
 namespace kitbag {
@@ -11,30 +12,9 @@ namespace {
 // Roster texts are kept to 259 characters (UTF-16 units), never cutting one.
 constexpr std::size_t kMaxCharacters = 259;
 
-std::string CutToCharacters(const std::string& utf8, std::size_t max_units) {
-    std::size_t units = 0;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = 1;
-        if (c >= 0xF0) {
-            length = 4;
-        } else if (c >= 0xE0) {
-            length = 3;
-        } else if (c >= 0xC0) {
-            length = 2;
-        }
-        const std::size_t width = length == 4 ? 2 : 1;
-        if (units + width > max_units) break;
-        units += width;
-        i += length;
-    }
-    return utf8.substr(0, std::min(i, utf8.size()));
-}
-
 // Percent-decoded, through the ANSI code page as the platform's texts are.
 std::string RosterText(const std::string& value) {
-    return CutToCharacters(crest::text::AnsiToUtf8(crest::http::UrlDecode(value)), kMaxCharacters);
+    return CutToUtf16Units(crest::text::AnsiToUtf8(crest::http::UrlDecode(value)), kMaxCharacters);
 }
 
 }  // namespace

@@ -59,23 +59,7 @@ LogRoot MapLogRoot(std::string_view root, std::string_view data_folder) {
     return mapped;
 }
 
-std::string EscapeFileNamePart(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          (c >= '0' && c <= '9') || c == '-' || c == '_';
-        if (keep) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
+std::string EscapeFileNamePart(std::string_view text) { return PercentEscape(text, "-_", false); }
 
 std::string MaskToken(std::string_view text, std::string_view token) {
     if (token.empty()) return std::string(text);

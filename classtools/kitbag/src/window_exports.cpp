@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "kitbag/add_book_wnd.h"
+#include "kitbag/book_catalogue.h"
 #include "kitbag/cursor.h"
 #include "kitbag/help_wnd.h"
 #include "kitbag/helpers.h"
@@ -22,6 +24,7 @@
 #include "platform/proc/crash_handler.h"
 #include "platform/proc/folders.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/window_owner.h"
 #include "platform/win/screen.h"
 #include "platform/win/window.h"
 
@@ -87,11 +90,18 @@ int OpenKitbag(win::Hwnd anchor, char* text) {
     return 1;
 }
 
-int OpenAddBook(win::Hwnd, const char*, const char* study_level, std::vector<BookRecord*>*) {
+int OpenAddBook(win::Hwnd owner, const char*, const char* study_level,
+                std::vector<BookRecord*>* books) {
     if (WindowOfKindExists("AddBookWnd")) return 1;
     SetupSkin();
-    WriteOperationLog("教材选择窗口不可用（学段：%s）", study_level ? study_level : "");
-    return 0;
+    crest::ui::Owned<CAddBookWnd> chooser(study_level ? study_level : "", books,
+                                          CatalogueFile(SkinFolder()));
+    crest::ui::WindowOptions options;
+    options.rect = {0, 0, 850, 650};
+    if (chooser.Create(owner, "AddBookWnd", options) == 0) return 0;
+    chooser.CenterWindow();
+    chooser.ShowModal();
+    return 1;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws Kitbag's skin pictures (timer panel, timer buttons, palette icons)
-as small PNG files. Run from the repository root: writes under skin/."""
+"""Draws Kitbag's skin pictures (timer panel, timer buttons, palette icons,
+textbook covers and the chosen mark) as small PNG files. Run from the
+repository root: writes under skin/."""
 
 import math
 import os
@@ -91,6 +92,26 @@ ICONS = {
 }
 
 
+def cover(colour):
+    def pixel(x, y, w=65, h=81):
+        if x < 7:  # the spine
+            return (*[max(0, v - 50) for v in colour], 255)
+        if 16 <= x <= 56 and (y in range(14, 18) or y in range(24, 27) or y in range(31, 34)):
+            return (255, 255, 255, 255)  # the title lines
+        if 22 <= x <= 50 and 46 <= y <= 68:
+            return (*[min(255, v + 60) for v in colour], 255)  # the picture
+        return (*colour, 255)
+    return pixel
+
+
+def chosen(x, y):
+    d = math.hypot(x - 10.5, y - 10.5)
+    if d > 10.5:
+        return (0, 0, 0, 0)
+    tick = (abs((y - 11) - (x - 5)) <= 1 and 5 <= x <= 9) or (abs((y - 14) + (x - 9)) <= 1 and 9 <= x <= 16)
+    return (255, 255, 255, 255) if tick else (41, 169, 254, 255)
+
+
 def main():
     timer = "skin/image/计时器"
     png(f"{timer}/背景1.png", 558, 334, panel((70, 130, 200), (40, 90, 160)))
@@ -102,6 +123,9 @@ def main():
     png(f"{timer}/暂停-经过.png", 64, 64, button((230, 120, 90), pause))
     for name, (colour, mark) in ICONS.items():
         png(f"skin/kitbag/{name}.png", 64, 64, icon(colour, mark))
+    for i, colour in enumerate(((52, 120, 200), (60, 160, 100), (220, 130, 50))):
+        png(f"skin/image/addbook/web{i}.png", 65, 81, cover(colour))
+    png("skin/image/addbook/chosen.png", 22, 22, chosen)
 
 
 if __name__ == "__main__":

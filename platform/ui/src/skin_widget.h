@@ -11,6 +11,8 @@ class SkinWidget final : public QWidget {
   public:
     explicit SkinWidget(SkinnedWindow* window);
     void Detach() { window_ = nullptr; }
+    // The window it shows; nullptr once detached (the widget is deleted later).
+    SkinnedWindow* Window() const { return window_; }
 
   protected:
     void paintEvent(QPaintEvent* e) override;

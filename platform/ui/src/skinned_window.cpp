@@ -718,8 +718,13 @@ void SkinnedWindow::ControlRemoved(Control* control) {
 
 void SkinnedWindow::DeferDelete(std::unique_ptr<Control> control) {
     graveyard_.push_back(std::move(control));
-    // Without a widget the removed controls wait for the window's end.
-    if (widget_) QTimer::singleShot(0, widget_.get(), [this] { graveyard_.clear(); });
+    // Without a widget the removed controls wait for the window's end. The
+    // widget outlives a window destroyed before this turn of the loop (it is
+    // deleted later), so the turn asks it whether the window is still there.
+    if (widget_)
+        QTimer::singleShot(0, widget_.get(), [widget = widget_.get()] {
+            if (SkinnedWindow* window = widget->Window()) window->graveyard_.clear();
+        });
 }
 
 void SkinnedWindow::SetHot(Control* c) {

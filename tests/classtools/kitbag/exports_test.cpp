@@ -270,8 +270,50 @@ TEST_F(KitbagExportsTest, ScreenshotHandsItsOutputToTheCallersBuffer) {
     EXPECT_EQ(win::FindWindowByTitle("KitbagWnd"), 0u);
 }
 
-TEST_F(KitbagExportsTest, WindowsOfLaterIssuesAreNotThereYet) {
-    EXPECT_EQ(Kitbag().open_add_book(anchor->hwnd(), "英语", "大学", nullptr), 0);
+// Clicks a control of the tile at `position` of the chooser's page.
+void ClickTile(crest::ui::SkinnedWindow& w, int position, const std::string& name) {
+    w.Render();
+    auto* list = dynamic_cast<crest::ui::Container*>(w.FindControl("Videolist"));
+    ASSERT_NE(list, nullptr);
+    crest::ui::Control* part = list->GetItemAt(position)->FindControl(name);
+    ASSERT_NE(part, nullptr);
+    t::ClickAt(w, part->GetPos().center());
+}
+
+TEST_F(KitbagExportsTest, TextbookChooserHandsTheChosenBooksToTheCaller) {
+    // The shipped catalogue: twelve books for universities, on two pages.
+    std::string pages;
+    win::Rect place;
+    WhenShown(
+        "AddBookWnd",
+        [&](crest::ui::SkinnedWindow& w) {
+            pages = w.FindControl("PagNumShow")->GetText();
+            place = w.GetRect();
+            ClickTile(w, 1, "Changebtn");
+            ClickTile(w, 0, "Changebtn");
+            t::Click(w, "SaveBtn");
+        },
+        alive);
+    std::vector<BookRecord*> books;
+    EXPECT_EQ(Kitbag().open_add_book(anchor->hwnd(), "英语", "大学", &books), 1);
+    EXPECT_EQ(pages, "2");
+    // Centred on its owner, the caller's window (left 1000, top 740, 200 x 60).
+    EXPECT_EQ(place, (win::Rect{1000 + (200 - 850) / 2, 740 + (60 - 650) / 2, 850, 650}));
+    ASSERT_EQ(books.size(), 2u);
+    EXPECT_EQ(books[0]->name, "大学英语综合教程");
+    EXPECT_EQ(books[1]->name, "大学英语听说教程");
+    EXPECT_EQ(books[1]->website.rfind("https://", 0), 0u);
+    FreeBooks(books);
+
+    // The subject text is not read; closing hands nothing over.
+    WhenShown(
+        "AddBookWnd", [&](crest::ui::SkinnedWindow& w) { t::Click(w, "closebtn"); }, alive);
+    EXPECT_EQ(Kitbag().open_add_book(anchor->hwnd(), "数学", "中小学", &books), 1);
+    EXPECT_TRUE(books.empty());
+    // A chooser already open answers 1 at once.
+    win::MessageWindow open(win::WindowSpec::Of("AddBookWnd", "AddBookWnd"),
+                            [](win::Message& m) { return win::DefWindowProc(m); });
+    EXPECT_EQ(Kitbag().open_add_book(anchor->hwnd(), "英语", "大学", &books), 1);
 }
 
 TEST_F(KitbagExportsTest, TimerFontIsInstalledForTheUser) { EXPECT_EQ(Kitbag().install_font(), 1); }

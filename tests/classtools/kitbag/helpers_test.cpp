@@ -35,6 +35,15 @@ TEST(TextConverters, NoTextGivesEmptyText) {
     EXPECT_EQ(Utf8ToAnsi("张"), "\xD5\xC5");
 }
 
+TEST(TextConverters, CutToWideCharactersWithoutHalfOnes) {
+    EXPECT_EQ(CutToUtf16Units("abc", 5), "abc");
+    EXPECT_EQ(CutToUtf16Units("李明同学", 2), "李明");
+    // "😀" takes two units: a cut through it leaves it out whole.
+    EXPECT_EQ(CutToUtf16Units("a😀b", 2), "a");
+    EXPECT_EQ(CutToUtf16Units("a😀b", 3), "a😀");
+    EXPECT_EQ(CutToUtf16Units(std::string(300, 'x'), 259).size(), 259u);
+}
+
 TEST(IsPointInside, BorderIsOutside) {
     EXPECT_FALSE(IsPointInside(10, 15, 10, 10, 20, 20));
     EXPECT_FALSE(IsPointInside(20, 15, 10, 10, 20, 20));

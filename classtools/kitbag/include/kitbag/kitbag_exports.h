@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace kitbag {
-struct BookRecord;
-}
+#include "kitbag/book_record.h"
 
 inline constexpr unsigned kKitbagTextBuffer = 260;
 

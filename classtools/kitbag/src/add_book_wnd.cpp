@@ -1,0 +1,202 @@
+#include "kitbag/add_book_wnd.h"
+
+#include <Qt>
+#include <map>
+
+#include "kitbag/book_catalogue.h"
+#include "kitbag/operation_log.h"
+#include "kitbag/prompt_box.h"
+#include "kitbag/skin_setup.h"
+#include "platform/proc/shell_open.h"
+#include "platform/ui/skin_builder.h"
+
+namespace kitbag {
+
+namespace ui = crest::ui;
+
+namespace {
+
+// Books of every study level come from the subject "其他" of the catalogue.
+constexpr const char* kSubjectFilter = "其他";
+constexpr const char* kTileSkin = "BookListUI.xml";
+constexpr const char* kChosenFrame = "#FF29A9FE";
+constexpr const char* kPlainFrame = "#FFE8E8E8";
+
+std::unique_ptr<ui::Control> MakeControl(const std::string& class_name) {
+    if (class_name == "Videolist") return std::make_unique<BookListUI>();
+    return nullptr;
+}
+
+// A tile's control by name, or nullptr (a template without it skips its step).
+template <class T = ui::Control>
+T* TilePart(ui::Control& tile, const std::string& name) {
+    return dynamic_cast<T*>(tile.FindControl(name));
+}
+
+const char* const kPageButtonNames[kPageButtons] = {"1btn", "2btn", "3btn", "4btn"};
+
+}  // namespace
+
+const ui::BindingTable& CAddBookWnd::Table() {
+    static const ui::BindingTable table =
+        ui::Bindings<CAddBookWnd>("AddBookWnd", {"AddBookWnd.xml"})
+            .Controls(&MakeControl)
+            .Bind(&CAddBookWnd::list_, "Videolist")
+            .Bind(&CAddBookWnd::up_, "upbtn")
+            .Bind(&CAddBookWnd::next_, "nextbtn")
+            .Bind(&CAddBookWnd::entry_, "PagNum")
+            .Bind(&CAddBookWnd::count_, "PagNumShow")
+            .Bind(&CAddBookWnd::save_, "SaveBtn")
+            .Bind(&CAddBookWnd::page1_, "1btn")
+            .Bind(&CAddBookWnd::page2_, "2btn")
+            .Bind(&CAddBookWnd::page3_, "3btn")
+            .Bind(&CAddBookWnd::page4_, "4btn")
+            .OnClick("SaveBtn", &CAddBookWnd::OnSave)
+            .OnClick("closebtn", &CAddBookWnd::OnClose)
+            .OnClick("upbtn", &CAddBookWnd::OnUp)
+            .OnClick("nextbtn", &CAddBookWnd::OnNext)
+            .OnClick("gobtn", &CAddBookWnd::OnGo)
+            .OnClick("1btn", &CAddBookWnd::OnPage)
+            .OnClick("2btn", &CAddBookWnd::OnPage)
+            .OnClick("3btn", &CAddBookWnd::OnPage)
+            .OnClick("4btn", &CAddBookWnd::OnPage)
+            // The tiles' controls come from the tile template, one set per tile.
+            .OnClick("", &CAddBookWnd::OnTileClick);
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(CAddBookWnd);
+
+CAddBookWnd::CAddBookWnd(const std::string& study_level, std::vector<BookRecord*>* result,
+                         const std::string& catalogue)
+    : result_(result), logic_(ReadCatalogue(catalogue, kSubjectFilter, study_level)) {}
+
+std::string CAddBookWnd::GetSkinFolder() { return SkinFolder(); }
+
+void CAddBookWnd::InitWindow() {
+    pages_ = {page1_, page2_, page3_, page4_};
+    Apply(logic_.Init());
+    entry_->SetText(logic_.page_entry());
+}
+
+bool CAddBookWnd::OnKeyDown(int qt_key) {
+    // Enter, Escape and Space neither save nor close the chooser.
+    return qt_key == Qt::Key_Return || qt_key == Qt::Key_Enter || qt_key == Qt::Key_Escape ||
+           qt_key == Qt::Key_Space;
+}
+
+void CAddBookWnd::OnSave() {
+    std::vector<std::unique_ptr<BookRecord>> chosen = logic_.TakeChosen();
+    if (result_ != nullptr)
+        for (auto& book : chosen) result_->push_back(book.release());
+    Close(1);
+}
+
+void CAddBookWnd::OnTileClick(ui::NotifyMsg& msg) {
+    using Handler = void (CAddBookWnd::*)(ui::NotifyMsg&);
+    static const std::map<std::string, Handler> kTileRows = {
+        {"bookimage", &CAddBookWnd::OnSite},
+        {"bookname", &CAddBookWnd::OnSite},
+        {"Changebtn", &CAddBookWnd::OnTick},
+    };
+    const auto row = kTileRows.find(msg.senderName);
+    if (row != kTileRows.end() && msg.sender != nullptr) (this->*row->second)(msg);
+}
+
+void CAddBookWnd::OnSite(ui::NotifyMsg& msg) {
+    const AddBookChanges changes = logic_.OnOpenSite(msg.sender->GetUserData());
+    if (!changes.open_site) return;
+    std::string error;
+    if (!crest::proc::ShellOpen(*changes.open_site, &error))
+        WriteOperationLog("打开教材网址失败：%s（%s）", changes.open_site->c_str(), error.c_str());
+}
+
+void CAddBookWnd::OnTick(ui::NotifyMsg& msg) {
+    auto* tick = dynamic_cast<ui::Option*>(msg.sender);
+    if (tick == nullptr) return;
+    // The click comes before the option turns, so it turns to the opposite.
+    const AddBookChanges changes =
+        logic_.OnTick(static_cast<int>(tick->GetTag()), !tick->IsSelected());
+    if (changes.refused) {
+        ShowPromptBox(GetHWND(), 1, "最多只能选择四本教材！", "知道了", "知道了", 3);
+        // Selected now, so the option's own turn that follows leaves it unticked.
+        tick->Selected(true, false);
+        return;
+    }
+    Apply(changes);
+}
+
+void CAddBookWnd::OnPage(ui::NotifyMsg& msg) {
+    for (int i = 0; i < kPageButtons; ++i)
+        if (msg.senderName == kPageButtonNames[i]) Apply(logic_.OnPageButton(i));
+}
+
+void CAddBookWnd::Apply(const AddBookChanges& changes) {
+    ApplyPager();
+    if (changes.page_shown) ShowTiles();
+    if (changes.tile) {
+        const auto tiles = logic_.PageTiles();
+        const auto position = static_cast<std::size_t>(*changes.tile);
+        if (position < tiles.size()) MarkTile(*changes.tile, tiles[position].selected);
+    }
+}
+
+void CAddBookWnd::ApplyPager() {
+    const PagerState& pager = logic_.pager();
+    for (int i = 0; i < kPageButtons; ++i) {
+        ui::Option* page = pages_[static_cast<std::size_t>(i)];
+        const PageButton& button = pager.buttons[static_cast<std::size_t>(i)];
+        page->SetVisible(button.visible);
+        page->SetText(button.text);
+    }
+    pages_[static_cast<std::size_t>(pager.selected)]->Selected(true, false);
+    up_->SetVisible(pager.up_visible);
+    up_->SetEnabled(pager.up_enabled);
+    next_->SetVisible(pager.next_visible);
+    next_->SetEnabled(pager.next_enabled);
+    save_->SetEnabled(pager.save_enabled);
+    count_->SetText(pager.page_count);
+}
+
+void CAddBookWnd::ShowTiles() {
+    list_->RemoveAll();
+    list_->SetScrollPos(QPoint(0, 0));
+    for (const BookTile& tile : logic_.PageTiles()) AddBookTile(tile);
+}
+
+void CAddBookWnd::AddBookTile(const BookTile& tile) {
+    ui::SkinBuilder builder(Resources(), &MakeControl);
+    std::string error;
+    std::unique_ptr<ui::Control> item = builder.BuildFile(kTileSkin, nullptr, &error);
+    if (!item) {
+        WriteOperationLog("教材卡片模板无法读取：%s", error.c_str());
+        return;
+    }
+    if (auto* frame = TilePart(*item, "itemwnd"))
+        list_->SetAttribute("itemsize", std::to_string(frame->GetFixedWidth()) + "," +
+                                            std::to_string(frame->GetFixedHeight()));
+    for (const char* name : {"bookimage", "Changebtn", "bookname", "deletebtn"}) {
+        if (auto* part = TilePart(*item, name)) {
+            part->SetUserData(tile.website);
+            part->SetTag(static_cast<std::uintptr_t>(tile.number));
+        }
+    }
+    if (auto* image = TilePart(*item, "bookimage"))
+        image->SetBkImage("file='" + tile.picture + "' dest='2,21,67,102'");
+    if (auto* tick = TilePart<ui::Option>(*item, "Changebtn")) tick->Selected(tile.selected, false);
+    if (auto* name = TilePart(*item, "bookname")) {
+        name->SetText(tile.name);
+        name->SetToolTip(tile.name);
+    }
+    list_->Add(std::move(item));
+    MarkTile(list_->GetCount() - 1, tile.selected);
+}
+
+void CAddBookWnd::MarkTile(int position, bool selected) {
+    ui::Control* tile = list_->GetItemAt(position);
+    if (tile == nullptr) return;
+    if (auto* mark = TilePart(*tile, "deletebtn")) mark->SetVisible(selected);
+    if (auto* frame = TilePart(*tile, "itemVertical"))
+        frame->SetAttribute("bordercolor", selected ? kChosenFrame : kPlainFrame);
+}
+
+}  // namespace kitbag
