@@ -91,21 +91,23 @@ std::optional<Lresult> SendMessage(Hwnd hwnd, MessageId id, Wparam wparam, Lpara
     }
     auto target = detail::WindowTable::Instance().QueueOf(hwnd);
     if (!target) return std::nullopt;
-    auto self = detail::CurrentQueue();
-    if (target == self) {
+    detail::ThreadQueue& self = *detail::CurrentQueue();
+    if (target.get() == &self) {
         Message message(hwnd, id, wparam, lparam);
         message.borrowed = borrowed;
         return detail::CallProc(message);
     }
-    auto call = std::make_shared<detail::SentCall>();
-    call->reply_to = self;
-    call->work = [hwnd, id, wparam, lparam, borrowed]() {
-        Message message(hwnd, id, wparam, lparam);
-        message.borrowed = borrowed;
-        return detail::CallProc(message);
-    };
+    // The call stays on this stack until it is answered; nothing is allocated.
+    detail::SentCall call;
+    call.hwnd = hwnd;
+    call.id = id;
+    call.wparam = wparam;
+    call.lparam = lparam;
+    call.borrowed = borrowed;
+    call.reply_to = &self;
     if (!target->PostSent(call)) return std::nullopt;
-    return self->AwaitReply(*call);
+    target.reset();
+    return self.AwaitReply(call);
 }
 
 }  // namespace crest::win
