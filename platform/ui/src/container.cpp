@@ -23,6 +23,7 @@ std::unique_ptr<Control> Container::Release(Control* child) {
         std::find_if(items_.begin(), items_.end(), [&](const auto& c) { return c.get() == child; });
     if (it == items_.end()) return nullptr;
     std::unique_ptr<Control> out = std::move(*it);
+    if (host_) host_->InvalidateRect(out->PaintRect());  // its area shows what lies below now
     items_.erase(it);
     if (host_) out->ForEach([&](Control* c) { host_->ControlRemoved(c); });
     out->SetHost(nullptr, nullptr);
@@ -95,6 +96,7 @@ void Container::SetScrollPos(QPoint pos) {
 }
 
 void Container::SetPos(const QRect& rect) {
+    const QRect old = rect_;
     rect_ = rect;
     QRect inner = InnerRect();
     content_ = inner.size();
@@ -112,7 +114,12 @@ void Container::SetPos(const QRect& rect) {
             PlaceFloats(inner);
         }
     }
-    Invalidate();
+    // Children that moved asked for their own areas; the container's own
+    // background changes only when it moves.
+    if (old != rect_) {
+        if (host_) host_->InvalidateRect(old);
+        Invalidate();
+    }
 }
 
 void Container::PlaceFloats(const QRect& inner) {

@@ -59,8 +59,10 @@ void Control::SetTag(std::uintptr_t tag) {
 void Control::SetVisible(bool visible) {
     CheckGuiThread("Control::SetVisible");
     if (visible_ == visible) return;
+    Invalidate();
     visible_ = visible;
     NeedParentLayout();
+    Invalidate();
 }
 
 void Control::SetEnabled(bool enabled) {
@@ -77,6 +79,8 @@ void Control::SetFloat(bool f) {
 }
 
 void Control::SetPos(const QRect& rect) {
+    if (rect == rect_) return;
+    Invalidate();  // where it was
     rect_ = rect;
     Invalidate();
 }
@@ -260,7 +264,7 @@ bool Control::Event(const ControlEvent& e) {
 void Control::Activate() {}
 
 void Control::Invalidate() {
-    if (host_) host_->Invalidate();
+    if (host_) host_->InvalidateRect(PaintRect());
 }
 
 void Control::NeedParentLayout() {
@@ -272,7 +276,7 @@ void Control::Notify(const std::string& type, std::uintptr_t w, std::intptr_t l)
 }
 
 void Control::Paint(QPainter& p, const QRect& clip) {
-    if (!visible_ || rect_.isEmpty() || !clip.intersects(rect_)) return;
+    if (!visible_ || rect_.isEmpty() || !clip.intersects(PaintRect())) return;
     p.save();
     if (borderRound_.width() > 0 && borderRound_.height() > 0) {
         QPainterPath path;

@@ -114,8 +114,11 @@ bool Combo::SelectItem(int index, bool notify) {
 
 void Combo::SetDropped(bool dropped) {
     CheckGuiThread("Combo::SetDropped");
+    if (dropped_ == dropped) return;
+    Invalidate();  // the open box, while it is open
     dropped_ = dropped;
     SetPos(rect_);
+    Invalidate();
 }
 
 void Combo::Activate() {
@@ -164,6 +167,13 @@ void Combo::PlaceItems(const QRect&) {
         y += itemHeight_;
         if (y - rect_.bottom() > dropHeight_) break;
     }
+}
+
+QRect Combo::PaintRect() const {
+    QRect r = rect_;
+    if (dropped_)
+        for (const auto& c : items_) r |= c->GetPos();
+    return r;
 }
 
 void Combo::PaintChildren(QPainter& p, const QRect&) {

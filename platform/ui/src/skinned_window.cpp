@@ -36,9 +36,9 @@ SkinnedWindow::~SkinnedWindow() {
     filters_.clear();
     if (hwnd_ != 0 && win::IsWindow(hwnd_)) {
         spdlog::warn(
-            "window {} ended with its window open, so its own clean-up did not run; destroy "
+            "window \"{}\" ended with its window open, so its own clean-up did not run; destroy "
             "the window first (ui::Owned does)",
-            info_.attrs.count("size") ? GetTitle() : std::to_string(hwnd_));
+            GetTitle());
         win::DestroyWindow(hwnd_);
     }
     DropCapture(this);
@@ -151,6 +151,7 @@ win::Lresult SkinnedWindow::HandleMessage(win::Message& m) {
             if (widget_) {
                 if (m.wparam != 0) ApplyWindowKind();
                 widget_->setVisible(m.wparam != 0);
+                if (m.wparam != 0) ApplyInputShape();
                 if (m.wparam != 0) RaiseWindow(this);
                 if (m.wparam == 0 && HasCapture()) ReleaseCapture();
             }
@@ -360,7 +361,9 @@ void SkinnedWindow::Activate() {
 }
 
 void SkinnedWindow::Repaint() {
-    if (widget_ && widget_->isVisible()) widget_->repaint();
+    // Paints what update() queued (the damaged areas), not the whole window.
+    if (widget_ && widget_->isVisible())
+        QCoreApplication::sendPostedEvents(widget_.get(), QEvent::UpdateRequest);
 }
 
 void SkinnedWindow::SetCapture() {
@@ -556,6 +559,7 @@ void SkinnedWindow::SetLayeredAlpha(int alpha) {
             if (shown) widget_->show();
         }
         widget_->setAttribute(Qt::WA_TransparentForMouseEvents, through);
+        ApplyInputShape();
     }
     Invalidate();
 }
@@ -572,15 +576,22 @@ void SkinnedWindow::SetPerPixelAlpha(bool on) {
     Invalidate();
 }
 
+bool SkinnedWindow::IsComposed() const {
+    return perPixel_ || colourKey_.has_value() || alpha_ < 255 || !roundCorner_.isEmpty();
+}
+
+bool SkinnedWindow::IsShaped() const {
+    return perPixel_ || colourKey_.has_value() || !roundCorner_.isEmpty();
+}
+
 bool SkinnedWindow::IsClickThrough(QPoint pt) {
     if (alpha_ == 0) return true;
-    if (!colourKey_ && !perPixel_ && roundCorner_.isEmpty()) return false;
+    if (!IsShaped()) return false;
     // Constant alpha above 0 takes clicks however faint; only the pixels'
-    // own transparency lets them through.
-    const QImage img = RenderContent();
+    // own transparency lets them through, read from the picture shown.
+    const QImage& img = Composed();
     if (!img.valid(pt)) return true;
-    const QRgb px = img.pixel(pt);
-    return qAlpha(px) == 0;
+    return qAlpha(img.pixel(pt)) == 0;
 }
 
 QImage SkinnedWindow::Render() {
@@ -597,41 +608,118 @@ QImage SkinnedWindow::Render() {
     return img;
 }
 
-QImage SkinnedWindow::RenderContent() {
+QImage SkinnedWindow::RenderContent() { return Composed(); }
+
+const QImage& SkinnedWindow::Composed() {
     Layout();
     const QSize s = root_ ? root_->GetPos().size() : size_;
-    if (s.isEmpty()) return QImage();
-    QImage img(s, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    {
-        QPainter p(&img);
-        if (root_) root_->Paint(p, img.rect());
-        if (roundCorner_.width() > 0 && roundCorner_.height() > 0) {
-            QPainterPath outside;
-            outside.addRect(QRectF(img.rect()));
-            QPainterPath inside;
-            inside.addRoundedRect(QRectF(img.rect()), roundCorner_.width() / 2.0,
-                                  roundCorner_.height() / 2.0);
-            p.setCompositionMode(QPainter::CompositionMode_Clear);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.fillPath(outside.subtracted(inside), Qt::transparent);
+    if (s.isEmpty()) {
+        composed_ = QImage();
+        return composed_;
+    }
+    if (composed_.size() != s) {
+        composed_ = QImage(s, QImage::Format_ARGB32_Premultiplied);
+        dirty_ = QRegion(composed_.rect());
+        opaque_ = QRegion();
+    }
+    dirty_ &= QRegion(composed_.rect());
+    if (dirty_.isEmpty()) return composed_;
+    const QRegion damaged = std::exchange(dirty_, QRegion());
+    bool shapeChanged = false;
+    for (const QRect& r : damaged) {
+        {
+            QPainter p(&composed_);
+            p.setClipRect(r);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(r, Qt::transparent);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            if (root_) root_->Paint(p, r);
+            if (roundCorner_.width() > 0 && roundCorner_.height() > 0) ClearCorners(p, r);
+        }
+        if (colourKey_) KeyOut(r);
+        shapeChanged |= UpdateOpaque(r);
+    }
+    if (shapeChanged) ApplyInputShape();
+    return composed_;
+}
+
+void SkinnedWindow::ClearCorners(QPainter& p, const QRect& area) {
+    const QRect all = composed_.rect();
+    const int rw = roundCorner_.width(), rh = roundCorner_.height();
+    // Only the four corner squares can hold pixels outside the rounding.
+    const QRect corners[] = {QRect(0, 0, rw, rh), QRect(all.width() - rw, 0, rw, rh),
+                             QRect(0, all.height() - rh, rw, rh),
+                             QRect(all.width() - rw, all.height() - rh, rw, rh)};
+    bool touched = false;
+    for (const QRect& c : corners) touched |= c.intersects(area);
+    if (!touched) return;
+    QPainterPath outside;
+    outside.addRect(QRectF(all));
+    QPainterPath inside;
+    inside.addRoundedRect(QRectF(all), rw / 2.0, rh / 2.0);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillPath(outside.subtracted(inside), Qt::transparent);
+}
+
+void SkinnedWindow::KeyOut(const QRect& area) {
+    const QRgb key = colourKey_->rgb() & 0xffffff;
+    const QRect r = area & composed_.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(composed_.scanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qAlpha(line[x]) == 255 && (line[x] & 0xffffff) == key) line[x] = 0;
+    }
+}
+
+bool SkinnedWindow::UpdateOpaque(const QRect& area) {
+    if (!IsShaped()) return false;
+    const QRect r = area & composed_.rect();
+    // The pixels that take clicks, as runs of each row.
+    QRegion now;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(composed_.constScanLine(y));
+        int x = r.left();
+        while (x <= r.right()) {
+            while (x <= r.right() && qAlpha(line[x]) == 0) ++x;
+            const int from = x;
+            while (x <= r.right() && qAlpha(line[x]) != 0) ++x;
+            if (x > from) now += QRect(from, y, x - from, 1);
         }
     }
-    if (colourKey_) {
-        const QRgb key = colourKey_->rgb() & 0xffffff;
-        for (int y = 0; y < img.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < img.width(); ++x)
-                if (qAlpha(line[x]) == 255 && (line[x] & 0xffffff) == key) line[x] = 0;
-        }
-    }
-    return img;
+    if ((opaque_ & r) == now) return false;
+    opaque_ = opaque_.subtracted(QRegion(r)).united(now);
+    return true;
+}
+
+QRegion SkinnedWindow::InputRegion() {
+    if (alpha_ == 0) return QRegion();
+    const QImage& img = Composed();
+    return IsShaped() ? opaque_ : QRegion(img.rect());
+}
+
+void SkinnedWindow::ApplyInputShape() {
+    if (!widget_ || !OnX11()) return;
+    if (alpha_ == 0) return;  // the window takes no input at all (see SetLayeredAlpha)
+    if (IsShaped())
+        SetInputShape(widget_.get(), opaque_);
+    else
+        ClearInputShape(widget_.get());
 }
 
 void SkinnedWindow::PaintTo(QPainter& p, const QRect& clip) {
-    if (perPixel_ || colourKey_ || alpha_ < 255 || !roundCorner_.isEmpty()) {
+    if (IsComposed()) {
+        // The constant alpha is the platform's window opacity; the picture
+        // itself is drawn as composed.
+        const QImage& img = Composed();
+        const QRect r = clip & img.rect();
+        if (r.isEmpty()) return;
+        // A view of only the damaged part, so that a format the backing
+        // store wants is made of those pixels, not of the whole picture.
+        const QImage part(img.constScanLine(r.top()) + r.left() * 4, r.width(), r.height(),
+                          img.bytesPerLine(), img.format());
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, Render());
+        p.drawImage(r.topLeft(), part);
         return;
     }
     if (root_) root_->Paint(p, clip);
@@ -697,7 +785,14 @@ const QImage* SkinnedWindow::GetImage(const std::string& file) {
 }
 
 void SkinnedWindow::Invalidate() {
+    dirty_ = QRegion(QRect(QPoint(0, 0), composed_.size()));
     if (widget_) widget_->update();
+}
+
+void SkinnedWindow::InvalidateRect(const QRect& rect) {
+    if (rect.isEmpty()) return;
+    dirty_ += rect;
+    if (widget_) widget_->update(rect);
 }
 
 void SkinnedWindow::NeedLayout() { Layout(); }

@@ -2,12 +2,15 @@
 
 // Qt before Xlib: Xlib's macros (Bool, Status) break Qt's headers.
 #include <QGuiApplication>
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 namespace crest::ui {
 namespace {
@@ -48,6 +51,28 @@ void MarkSkipTaskbar(QWidget* widget) {
     XChangeProperty(display, id, state, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(atoms.data()),
                     static_cast<int>(atoms.size()));
+    XFlush(display);
+}
+
+void SetInputShape(QWidget* widget, const QRegion& region) {
+    Display* display = OnX11() ? XDisplay() : nullptr;
+    if (display == nullptr || widget == nullptr) return;
+    std::vector<XRectangle> rects;
+    rects.reserve(static_cast<std::size_t>(region.rectCount()));
+    for (const QRect& r : region)
+        rects.push_back({static_cast<short>(r.x()), static_cast<short>(r.y()),
+                         static_cast<unsigned short>(r.width()),
+                         static_cast<unsigned short>(r.height())});
+    XShapeCombineRectangles(display, static_cast<::Window>(widget->winId()), ShapeInput, 0, 0,
+                            rects.data(), static_cast<int>(rects.size()), ShapeSet, Unsorted);
+    XFlush(display);
+}
+
+void ClearInputShape(QWidget* widget) {
+    Display* display = OnX11() ? XDisplay() : nullptr;
+    if (display == nullptr || widget == nullptr) return;
+    XShapeCombineMask(display, static_cast<::Window>(widget->winId()), ShapeInput, 0, 0, None,
+                      ShapeSet);
     XFlush(display);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "harness/ui_test.h"
+#include "platform/gfx/capture.h"
 #include "platform/ui/test_driver.h"
 #include "platform/ui/window_stack.h"
 #include "ui_app.h"
@@ -87,6 +89,79 @@ TEST_F(LayeredWindows, TopmostWindowsStayAboveOthers) {
     below_.SetTopmost(false);
     RaiseWindow(&over_);
     EXPECT_EQ(t::ClickScreen(QPoint(50, 55)), &over_);
+}
+
+}  // namespace
+}  // namespace crest::ui
+
+namespace crest::ui {
+namespace {
+
+class KeyedWindow : public harness::UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        ASSERT_NE(w_.Create(0, "Keyed", {win::Rect{0, 0, 0, 0}, true}), 0u);
+        t::ProcessEvents();  // shown and painted once
+        t::Grab(w_);
+    }
+    test::RecordingWindow w_{"sample/keyed.xml", "KeyedWnd"};
+};
+
+TEST_F(KeyedWindow, OnlyTheDamagedAreaIsComposedAgainAndThePictureStaysRight) {
+    EXPECT_TRUE(w_.DamagedRegion().isEmpty());
+    Control* spot = w_.FindControl("spot");
+    spot->SetAttribute("bkcolor", "#FFD02020");
+    EXPECT_EQ(w_.DamagedRegion(), QRegion(spot->GetPos()));
+
+    // Changes of every kind, each composed before the next, give the
+    // picture a full composition gives.
+    const std::function<void()> changes[] = {
+        [&] { w_.FindControl("note")->SetText("另一段说明"); },
+        [&] { w_.FindControl("block")->SetVisible(false); },
+        [&] { spot->SetAttribute("pos", "260,200,310,250"); },
+        [&] { t::Hover(w_, "note"); },
+    };
+    for (const auto& change : changes) {
+        change();
+        t::Grab(w_);
+    }
+    const QImage pieced = t::Grab(w_);
+    w_.Invalidate();
+    EXPECT_EQ(w_.DamagedRegion(), QRegion(QRect(0, 0, 400, 300)));
+    EXPECT_EQ(pieced, t::Grab(w_));
+    EXPECT_EQ(qAlpha(pieced.pixel(100, 100)), 0);  // the hidden block shows the key: see-through
+    EXPECT_EQ(pieced.pixel(270, 210), qRgb(0xd0, 0x20, 0x20));
+
+    // Repaint shows the damaged part on the screen at once.
+    spot->SetAttribute("bkcolor", "#FF2020D0");
+    w_.Repaint();
+    const QImage shown = gfx::CaptureWindow(w_.Widget()->windowHandle());
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(270, 210) | 0xff000000u, qRgb(0x20, 0x20, 0xd0));
+}
+
+TEST_F(KeyedWindow, HitTestAndInputShapeReadTheComposedPicture) {
+    const QRegion input = w_.InputRegion();
+    const struct {
+        QPoint at;
+        bool own;
+    } probes[] = {{{10, 10}, false},   {{60, 60}, true},   {{149, 149}, true},
+                  {{150, 150}, false}, {{225, 225}, true}, {{300, 100}, false}};
+    for (const auto& p : probes) {
+        EXPECT_EQ(input.contains(p.at), p.own) << p.at.x() << "," << p.at.y();
+        EXPECT_EQ(w_.IsClickThrough(p.at), !p.own) << p.at.x() << "," << p.at.y();
+    }
+    // A click on a key-coloured pixel reaches the window below.
+    test::RecordingWindow below;
+    ASSERT_NE(below.Create(0, "BelowKeyed", {win::Rect{0, 0, 0, 0}, true}), 0u);
+    RaiseWindow(&w_);
+    EXPECT_EQ(t::ClickScreen(QPoint(10, 10)), &below);
+    EXPECT_EQ(t::ClickScreen(QPoint(60, 60)), &w_);
+    // The shape follows the picture: a hidden block takes no clicks.
+    w_.FindControl("block")->SetVisible(false);
+    EXPECT_FALSE(w_.InputRegion().contains(QPoint(60, 60)));
+    EXPECT_EQ(t::ClickScreen(QPoint(60, 60)), &below);
 }
 
 }  // namespace

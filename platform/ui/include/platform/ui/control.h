@@ -87,6 +87,9 @@ class Control {
 
     // The place in window coordinates, set by the layout.
     QRect GetPos() const { return rect_; }
+    // What the control paints: its place, and more for one that draws
+    // outside it (an open combo box).
+    virtual QRect PaintRect() const { return rect_; }
     virtual void SetPos(const QRect& rect);
     // The "pos" attribute of a floating control: x,y relative to the parent.
     Quad GetFixedPos() const { return fixedPos_; }
@@ -153,6 +156,7 @@ class Control {
     // Draws an image attribute into this control (dest relative to the control).
     bool DrawImage(QPainter& p, const std::string& image, const QRect& area = QRect());
     void DrawTextIn(QPainter& p, const std::string& text, const QColor& colour);
+    // Asks the window to paint the control's PaintRect again.
     void Invalidate();
     void NeedParentLayout();
     void Notify(const std::string& type, std::uintptr_t w = 0, std::intptr_t l = 0);

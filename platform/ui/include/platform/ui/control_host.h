@@ -24,7 +24,9 @@ class ControlHost {
     virtual QFont GetFont(int id) const = 0;
     // A picture of the skin, by its file name; nullptr when it cannot be loaded.
     virtual const QImage* GetImage(const std::string& file) = 0;
+    // Paints everything again, or only this window rectangle.
     virtual void Invalidate() {}
+    virtual void InvalidateRect(const QRect& rect) { Invalidate(); }
     virtual void NeedLayout() {}
     // The control that takes key presses.
     virtual void SetFocus(Control* control) {}

@@ -70,6 +70,7 @@ class Combo : public Container {
     bool SelectItem(int index, bool notify = true);
     bool IsDropped() const { return dropped_; }
     void SetDropped(bool dropped);
+    QRect PaintRect() const override;
     void Activate() override;
     bool Event(const ControlEvent& e) override;
     Control* FindControlAt(QPoint pt) override;

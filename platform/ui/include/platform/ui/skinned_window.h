@@ -178,6 +178,10 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     bool IsPerPixelAlpha() const { return perPixel_; }
     // True when a click at this window point passes to what lies below.
     bool IsClickThrough(QPoint pt);
+    // The pixels that take clicks (the input shape under X11).
+    QRegion InputRegion();
+    // What is to be composed again before the next paint or hit test.
+    const QRegion& DamagedRegion() const { return dirty_; }
     QSize GetRoundCorner() const { return roundCorner_; }
     QRect GetCaptionRect() const;
 
@@ -216,6 +220,7 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     QFont GetFont(int id) const override;
     const QImage* GetImage(const std::string& file) override;
     void Invalidate() override;
+    void InvalidateRect(const QRect& rect) override;
     void NeedLayout() override;
     void SetFocus(Control* control) override;
     Control* GetFocus() const override { return focus_; }
@@ -238,6 +243,18 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     void ApplyCursor();
     // The picture before the constant alpha is applied.
     QImage RenderContent();
+    // The composed picture of a layered, colour-keyed or rounded window,
+    // brought up to date where it was damaged.
+    const QImage& Composed();
+    bool IsComposed() const;
+    // True when some pixels may let clicks through.
+    bool IsShaped() const;
+    void ClearCorners(QPainter& p, const QRect& area);
+    void KeyOut(const QRect& area);
+    // Brings the region of pixels that take clicks up to date in `area`;
+    // true when it changed.
+    bool UpdateOpaque(const QRect& area);
+    void ApplyInputShape();
     void ApplyWindowAttributes();
     void SyncGeometry();
     void UpdateMask();
@@ -271,6 +288,9 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     bool ending_ = false;
     bool created_ = false;  // kWmCreate succeeded and kWmDestroy has not come
     Cursor cursor_;
+    QImage composed_;  // see Composed()
+    QRegion dirty_;    // what changed since composed_ was brought up to date
+    QRegion opaque_;   // pixels of composed_ that take clicks
     std::vector<std::unique_ptr<Control>> graveyard_;
 };
 

@@ -1,0 +1,75 @@
+#include "x_probe.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace crest::ui::test {
+namespace {
+
+struct Connection {
+    explicit Connection(const std::string& name) : d(XOpenDisplay(name.c_str())) {}
+    ~Connection() {
+        if (d) XCloseDisplay(d);
+    }
+    Display* d;
+};
+
+}  // namespace
+
+std::vector<std::string> XAtomProperty(const std::string& display, std::uint64_t window,
+                                       const std::string& property) {
+    Connection x(display);
+    std::vector<std::string> out;
+    if (!x.d) return out;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x.d, static_cast<Window>(window),
+                           XInternAtom(x.d, property.c_str(), False), 0, 1024, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) != Success)
+        return out;
+    if (data && type == XA_ATOM && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(x.d, atoms[i]);
+            if (name) out.emplace_back(name);
+            XFree(name);
+        }
+    }
+    if (data) XFree(data);
+    return out;
+}
+
+std::string XWindowTitle(const std::string& display, std::uint64_t window) {
+    Connection x(display);
+    if (!x.d) return "";
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(x.d, static_cast<Window>(window),
+                           XInternAtom(x.d, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(x.d, "UTF8_STRING", False), &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        out.assign(reinterpret_cast<const char*>(data), count);
+        XFree(data);
+    }
+    return out;
+}
+
+bool XClickAt(const std::string& display, int x, int y) {
+    Connection c(display);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!c.d || !XTestQueryExtension(c.d, &event, &error, &major, &minor)) return false;
+    XTestFakeMotionEvent(c.d, DefaultScreen(c.d), x, y, 0);
+    XTestFakeButtonEvent(c.d, 1, True, 0);
+    XTestFakeButtonEvent(c.d, 1, False, 0);
+    XSync(c.d, False);
+    return true;
+}
+
+}  // namespace crest::ui::test

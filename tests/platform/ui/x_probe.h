@@ -1,0 +1,21 @@
+#pragma once
+// What the tests ask of an X server directly (apart from Qt, whose headers
+// do not mix with Xlib's).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace crest::ui::test {
+
+// The names of the atoms an ATOM property of a window holds
+// ("_NET_WM_STATE" -> {"_NET_WM_STATE_SKIP_TASKBAR", ...}); empty when unset.
+std::vector<std::string> XAtomProperty(const std::string& display, std::uint64_t window,
+                                       const std::string& property);
+// The window's _NET_WM_NAME (UTF-8), else its WM_NAME.
+std::string XWindowTitle(const std::string& display, std::uint64_t window);
+// Moves the pointer to a screen point and clicks the left button there, as
+// a user's mouse does (XTest). False without the XTest extension.
+bool XClickAt(const std::string& display, int x, int y);
+
+}  // namespace crest::ui::test
