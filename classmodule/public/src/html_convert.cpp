@@ -9,13 +9,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <vector>
 
 #include "deskpanel/public.h"
 #include "deskpanel/routine_log.h"
 #include "deskpanel/safe_paths.h"
+#include "line_splitter.h"
 #include "page_file.h"
 #include "platform/text/codepage.h"
+#include "text_source.h"
 
 namespace deskpanel {
 namespace {
@@ -24,6 +26,19 @@ namespace fs = std::filesystem;
 
 constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kFooter = "</pre></BODY></HTML>";
+
+// IsValidUtf8's test over bytes that come in pieces: a sequence cut by the
+// end of one piece goes on in the next.
+class Utf8Check {
+  public:
+    // False from the first byte that fails on.
+    bool Feed(const unsigned char* bytes, std::size_t length);
+    bool ok() const { return ok_; }
+
+  private:
+    int follow_ = 0;  // continuation bytes still wanted
+    bool ok_ = true;
+};
 
 std::string Escape(const std::string& line) {
     std::string out;
@@ -62,46 +77,76 @@ std::string Utf8ToGbk(const std::string& utf8) {
     return out;
 }
 
-// Lines as a text-mode read gives them: split at LF, a CR before it dropped.
-template <typename Each>
-void ForEachLine(std::istream& in, Each each) {
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        each(line);
-    }
+// Each line of `source` escaped into the page as it stands, piece by piece
+// (no trail byte of a GBK character is '&', '<' or '>').
+void WriteAnsiBody(TextSource& source, std::ostream& page) {
+    LineSplitter lines([&](std::string_view text, bool ends_line) {
+        page << Escape(std::string(text));
+        if (ends_line) page << kLineEnd;
+    });
+    SplitLines(source, lines);
 }
 
-void WriteLine(std::ostream& page, const std::string& ansi) { page << Escape(ansi) << kLineEnd; }
+// Each line of UTF-8 `source` converted into the page, piece by piece
+// without cutting a sequence.
+void WriteUtf8Body(TextSource& source, std::ostream& page) {
+    std::string carry;
+    LineSplitter lines([&](std::string_view text, bool ends_line) {
+        carry += text;
+        const std::size_t whole = ends_line ? carry.size() : CompleteUtf8Prefix(carry);
+        page << Escape(Utf8ToGbk(carry.substr(0, whole)));
+        carry.erase(0, whole);
+        if (ends_line) page << kLineEnd;
+    });
+    SplitLines(source, lines);
+}
 
 // UTF-16 units after the byte-order mark; a CR ends a line and the unit after
-// it is skipped; the last line goes out without a line break.
-void WriteUtf16Body(std::istream& raw, bool big_endian, std::ostream& page) {
-    raw.seekg(2);
+// it is skipped; the last line goes out without a line break. A long line
+// goes out in pieces, never between the two halves of a surrogate pair.
+void WriteUtf16Body(TextSource& raw, bool big_endian, std::ostream& page) {
+    constexpr std::size_t kUnitsPerPiece = 16 * 1024;
     std::u16string units;
     auto flush = [&](bool line_end) {
-        const std::string ansi = crest::text::Utf8ToAnsi(crest::text::Utf16ToUtf8(units));
+        std::size_t take = units.size();
+        if (!line_end && take > 0 && units[take - 1] >= 0xD800 && units[take - 1] <= 0xDBFF) --take;
+        const std::string ansi = crest::text::Utf8ToAnsi(
+            crest::text::Utf16ToUtf8(std::u16string_view(units).substr(0, take)));
         page << Escape(ansi);
         if (line_end) page << kLineEnd;
-        units.clear();
+        units.erase(0, take);
     };
-    char pair[2];
+    std::vector<char> buffer(kTextPieceBytes);
+    std::size_t skip = 2;  // the byte-order mark
     bool skip_next = false;
-    while (raw.read(pair, 2)) {
-        const auto a = static_cast<unsigned char>(pair[0]);
-        const auto b = static_cast<unsigned char>(pair[1]);
-        const char16_t unit =
-            big_endian ? static_cast<char16_t>((a << 8) | b) : static_cast<char16_t>((b << 8) | a);
-        if (skip_next) {
-            skip_next = false;
-            continue;
+    int pending = -1;  // the first byte of a unit cut by a read
+    for (std::size_t n; (n = raw.Read(buffer.data(), buffer.size())) > 0;) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto byte = static_cast<unsigned char>(buffer[i]);
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
+            if (pending < 0) {
+                pending = byte;
+                continue;
+            }
+            const auto a = static_cast<unsigned char>(pending);
+            pending = -1;
+            const char16_t unit = big_endian ? static_cast<char16_t>((a << 8) | byte)
+                                             : static_cast<char16_t>((byte << 8) | a);
+            if (skip_next) {
+                skip_next = false;
+                continue;
+            }
+            if (unit == u'\r') {
+                flush(true);
+                skip_next = true;
+                continue;
+            }
+            units += unit;
+            if (units.size() >= kUnitsPerPiece) flush(false);
         }
-        if (unit == u'\r') {
-            flush(true);
-            skip_next = true;
-            continue;
-        }
-        units += unit;
     }
     flush(false);
 }
@@ -138,50 +183,50 @@ const char* TextEncodingName(int encoding) {
     }
 }
 
-bool IsValidUtf8(const unsigned char* bytes, std::size_t length) {
-    std::size_t i = 0;
-    while (i < length) {
-        const unsigned char lead = bytes[i];
-        std::size_t follow = 0;
-        if (lead < 0x80) {
-            follow = 0;
-        } else if (lead < 0xC0) {
-            return false;
-        } else if (lead < 0xE0) {
-            follow = 1;
-        } else if (lead < 0xF0) {
-            follow = 2;
+bool Utf8Check::Feed(const unsigned char* bytes, std::size_t length) {
+    for (std::size_t i = 0; i < length && ok_; ++i) {
+        const unsigned char byte = bytes[i];
+        if (follow_ > 0) {
+            ok_ = (byte & 0xC0) == 0x80;
+            --follow_;
+        } else if (byte < 0x80) {
+            follow_ = 0;
+        } else if (byte < 0xC0) {
+            ok_ = false;
+        } else if (byte < 0xE0) {
+            follow_ = 1;
+        } else if (byte < 0xF0) {
+            follow_ = 2;
         } else {
-            return false;
+            ok_ = false;
         }
-        for (std::size_t k = 1; k <= follow; ++k) {
-            if (i + k >= length) return true;  // cut off by the end: accepted
-            if ((bytes[i + k] & 0xC0) != 0x80) return false;
-        }
-        i += follow + 1;
     }
-    return true;
+    return ok_;
+}
+
+bool IsValidUtf8(const unsigned char* bytes, std::size_t length) {
+    Utf8Check check;
+    return check.Feed(bytes, length);  // a sequence cut off by the end passes
 }
 
 int ConvertUtf8FileToAnsi(const std::string& source, const std::string& target) {
-    std::ifstream in(source, std::ios::binary);
+    TextSource in(source);
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (!out.is_open()) return 0;
-    if (in.is_open()) in.ignore(3);
     std::string collected;
-    auto flush = [&] {
-        out << crest::text::Utf8ToAnsi(collected);
+    auto flush = [&](std::size_t bytes) {
+        out << crest::text::Utf8ToAnsi(std::string_view(collected).substr(0, bytes));
         out.flush();
-        collected.clear();
+        collected.erase(0, bytes);
     };
-    if (in.is_open()) {
-        ForEachLine(in, [&](const std::string& line) {
-            collected += line;
-            collected += kLineEnd;
-            if (collected.size() >= 1024) flush();
-        });
-    }
-    flush();
+    LineSplitter lines([&](std::string_view text, bool ends_line) {
+        collected += text;
+        if (ends_line) collected += kLineEnd;
+        if (collected.size() >= 1024) flush(CompleteUtf8Prefix(collected));
+    });
+    char mark[3];
+    if (in.ReadFull(mark, 3) == 3) SplitLines(in, lines);
+    flush(collected.size());
     return 1;
 }
 
@@ -204,13 +249,9 @@ int Public::TypeJudge(std::string path) {
     const RoutineLog log("判断txt文件的编码格式函数", "TypeJudge");
     log.Entry();
     log.Value("文件路径:", path);
-    std::ifstream file(path, std::ios::binary);
+    TextSource file(path);
     unsigned char head[3] = {0, 0, 0};
-    std::size_t got = 0;
-    if (file.is_open()) {
-        file.read(reinterpret_cast<char*>(head), 3);
-        got = static_cast<std::size_t>(file.gcount());
-    }
+    const std::size_t got = file.ReadFull(reinterpret_cast<char*>(head), 3);
     int encoding = kTextAnsi;
     if (got >= 2 && head[0] == 0xFF && head[1] == 0xFE) {
         encoding = kTextUtf16Le;
@@ -218,15 +259,13 @@ int Public::TypeJudge(std::string path) {
         encoding = kTextUtf16Be;
     } else if (got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) {
         encoding = kTextUtf8Bom;
-    } else if (file.is_open()) {
-        file.clear();
-        file.seekg(0);
-        std::ostringstream all;
-        all << file.rdbuf();
-        const std::string bytes = all.str();
-        if (IsValidUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
-            encoding = kTextUtf8;
+    } else if (file.Rewind()) {
+        Utf8Check check;
+        std::vector<char> buffer(kTextPieceBytes);
+        for (std::size_t n; (n = file.Read(buffer.data(), buffer.size())) > 0;) {
+            if (!check.Feed(reinterpret_cast<const unsigned char*>(buffer.data()), n)) break;
         }
+        if (check.ok()) encoding = kTextUtf8;
     }
     log.Exit();
     return encoding;
@@ -255,14 +294,15 @@ int Public::TxtToHtml(std::string source, std::string& folder) {
     const RoutineLog log("txt文件转html文件函数", "TxtToHtml");
     log.Entry();
     log.Value("源文件路径:", source);
-    std::ifstream in(source, std::ios::binary);
-    std::error_code ec;
-    if (!in.is_open() || fs::is_directory(source, ec)) {
+    // Only a regular file: a named pipe or a device would hold the caller.
+    TextSource in(source);
+    if (!in.ok()) {
         log.Text(source + "无法打开！");
         return 0;
     }
     log.Text(source + "打开成功！");
     folder = PagePathFor(folder, source);
+    std::error_code ec;
     if (fs::exists(folder, ec)) {
         log.Exit();
         return 1;
@@ -279,10 +319,10 @@ int Public::TxtToHtml(std::string source, std::string& folder) {
     log.Text(std::string("源文件编码格式为") + TextEncodingName(encoding));
     switch (encoding) {
         case kTextAnsi:
-            ForEachLine(in, [&](const std::string& line) { WriteLine(out, line); });
+            WriteAnsiBody(in, out);
             break;
         case kTextUtf8:
-            ForEachLine(in, [&](const std::string& line) { WriteLine(out, Utf8ToGbk(line)); });
+            WriteUtf8Body(in, out);
             break;
         case kTextUtf8Bom: {
             const std::string temp = UniqueTempFile();
@@ -291,15 +331,16 @@ int Public::TxtToHtml(std::string source, std::string& folder) {
                 if (!temp.empty()) fs::remove(temp, ec);
                 return 0;
             }
-            std::ifstream converted(temp, std::ios::binary);
-            ForEachLine(converted, [&](const std::string& line) { WriteLine(out, line); });
-            converted.close();
+            {
+                TextSource converted(temp);
+                WriteAnsiBody(converted, out);
+            }
             fs::remove(temp, ec);
             break;
         }
         default: {
-            std::ifstream raw(source, std::ios::binary);
-            if (!raw.is_open()) {
+            TextSource raw(source);
+            if (!raw.ok()) {
                 log.Text(source + "无法打开！");
                 return 0;  // the unfinished page is dropped
             }

@@ -1,15 +1,20 @@
 // Public's conversion of Word and Excel documents into web pages through
 // LibreOffice headless, which stands in for the Office automation servers.
 //
-// Each run gets a fresh temporary folder with its own LibreOffice profile
-// (macros disabled in it) and its own output folder, is started from an
-// argument vector through platform/proc and is given a time limit. The page
-// is moved into place only when LibreOffice wrote it.
+// Each run gets a fresh run folder with its own LibreOffice profile (macros
+// disabled in it), its own output folder and its own temporary folder
+// (TMPDIR, TMP and TEMP of the child), is started from an argument vector
+// through platform/proc and is given a time limit; the run folder goes when
+// the run ends, killed or not. The source is handed over as a file:// URL of
+// a short, fixed-length name staged in the run folder, so neither its length
+// nor bytes that are not UTF-8 reach LibreOffice. The page is moved into
+// place only when LibreOffice wrote it.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -18,7 +23,10 @@
 #include "deskpanel/office_settings.h"
 #include "deskpanel/public.h"
 #include "deskpanel/routine_log.h"
+#include "page_file.h"
 #include "platform/proc/process.h"
+
+extern char** environ;
 
 namespace deskpanel {
 namespace {
@@ -91,6 +99,55 @@ std::string OfficeProgram(const std::string& soffice) {
     return soffice;
 }
 
+// The staged name of a source: "d" and 16 hexadecimal digits of a hash of
+// its absolute path, and its extension when that is short and plain (it
+// helps LibreOffice pick the filter). Pictures of the page are named after
+// it, so two sources converted into one folder do not share picture names.
+std::string StagedName(const std::string& absolute) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : absolute) hash = (hash ^ c) * 1099511628211ull;
+    static const char* const kHex = "0123456789abcdef";
+    std::string name = "d";
+    for (int shift = 60; shift >= 0; shift -= 4) name += kHex[(hash >> shift) & 15];
+    std::string extension = fs::path(absolute).extension().string();
+    bool plain = extension.size() >= 2 && extension.size() <= 6;
+    for (std::size_t i = 1; plain && i < extension.size(); ++i) {
+        plain = std::isalnum(static_cast<unsigned char>(extension[i])) != 0;
+    }
+    if (plain) {
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        name += extension;
+    }
+    return name;
+}
+
+// The source under its staged name: a hard link where the file
+// system allows one, else a copy.
+bool StageSource(const std::string& absolute, const fs::path& staged) {
+    std::error_code ec;
+    fs::create_hard_link(absolute, staged, ec);
+    if (!ec) return true;
+    ec.clear();
+    fs::copy_file(absolute, staged, ec);
+    return !ec;
+}
+
+// The caller's environment with the temporary folders pointing into `tmp`.
+std::vector<std::string> ChildEnvironment(const std::string& tmp) {
+    std::vector<std::string> out;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (text.rfind("TMPDIR=", 0) == 0 || text.rfind("TMP=", 0) == 0 ||
+            text.rfind("TEMP=", 0) == 0) {
+            continue;
+        }
+        out.emplace_back(text);
+    }
+    for (const char* name : {"TMPDIR=", "TMP=", "TEMP="}) out.push_back(name + tmp);
+    return out;
+}
+
 // Moves `from` to `to`, copying across file systems.
 bool MoveFile(const fs::path& from, const fs::path& to) {
     std::error_code ec;
@@ -115,9 +172,13 @@ bool RunConversion(const std::string& soffice, const std::string& source, const 
     }
     const fs::path profile = fs::path(run.path()) / "profile";
     const fs::path out = fs::path(run.path()) / "out";
+    const fs::path tmp = fs::path(run.path()) / "tmp";
+    const fs::path stage = fs::path(run.path()) / "in";
     std::error_code ec;
     fs::create_directories(profile / "user", ec);
     fs::create_directories(out, ec);
+    fs::create_directories(tmp, ec);
+    fs::create_directories(stage, ec);
     {
         std::ofstream settings(profile / "user" / "registrymodifications.xcu", std::ios::binary);
         settings << kMacrosOff;
@@ -127,6 +188,12 @@ bool RunConversion(const std::string& soffice, const std::string& source, const 
         }
     }
     const std::string absolute = fs::absolute(source, ec).string();
+    const std::string staged_name = StagedName(absolute);
+    const fs::path staged_source = stage / staged_name;
+    if (!StageSource(absolute, staged_source)) {
+        *why = "无法读取源文件";
+        return false;
+    }
     const std::vector<std::string> arguments = {
         "-env:UserInstallation=" + FileUrl(profile.string()),
         "--headless",
@@ -139,11 +206,12 @@ bool RunConversion(const std::string& soffice, const std::string& source, const 
         spreadsheet ? "html:HTML (StarCalc)" : "html:HTML (StarWriter)",
         "--outdir",
         out.string(),
-        absolute,
+        FileUrl(staged_source.string()),
     };
     crest::proc::StartOptions options;
     options.discard_output = true;
     options.working_folder = run.path();
+    options.environment = ChildEnvironment(tmp.string());
     const std::string program = OfficeProgram(soffice);
     const auto deadline = std::chrono::steady_clock::now() + OfficeConversionTimeLimit();
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -168,8 +236,7 @@ bool RunConversion(const std::string& soffice, const std::string& source, const 
             break;
         }
     }
-    const std::string stem = fs::path(absolute).stem().string();
-    const fs::path written = out / (stem + ".html");
+    const fs::path written = out / (fs::path(staged_name).stem().string() + ".html");
     if (!fs::is_regular_file(written, ec)) {
         *why = "LibreOffice未生成网页";
         return false;
@@ -182,9 +249,9 @@ bool RunConversion(const std::string& soffice, const std::string& source, const 
         std::error_code exists_ec;
         if (!fs::exists(target, exists_ec)) MoveFile(it->path(), target);
     }
-    // Put in place under a temporary name first, so the page is whole or absent.
-    const fs::path staged = page + ".part-" + fs::path(run.path()).filename().string();
-    bool placed = MoveFile(written, staged);
+    // Put in place under a short temporary name first, so the page is whole or absent.
+    const std::string staged = MakeStagedFile(page);
+    bool placed = !staged.empty() && MoveFile(written, staged);
     if (placed) {
         fs::rename(staged, page, ec);
         placed = !ec;

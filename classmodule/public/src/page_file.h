@@ -1,11 +1,17 @@
 #pragma once
 // A file written under a temporary name beside its final path and put in
-// place by Commit; dropped without Commit, nothing is left behind.
+// place by Commit; dropped without Commit, nothing is left behind. The
+// temporary name is short and of fixed length, so any final name that fits
+// the file system can be written.
 
 #include <fstream>
 #include <string>
 
 namespace deskpanel {
+
+// A new empty file in the folder of `final_path` under a short unique name
+// (".part-XXXXXX"), to be renamed onto it; empty when it could not be made.
+std::string MakeStagedFile(const std::string& final_path);
 
 class PageFile {
   public:

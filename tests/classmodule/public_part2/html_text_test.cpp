@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <future>
 
 #include "deskpanel/html_convert.h"
 #include "deskpanel/office_settings.h"
@@ -128,6 +134,81 @@ TEST_F(TextPageTest, AnExistingPageIsReusedAndAMissingSourceFails) {
     folder = dir_.File("no/such/folder");
     EXPECT_EQ(Public::TxtToHtml(source, folder), 0);
     EXPECT_FALSE(fs::exists(dir_.File("no")));
+}
+
+// The expected page body of UTF-8 text whose lines end in LF or CR LF.
+std::string EscapedGbkLines(const std::string& utf8) {
+    std::string body;
+    std::size_t start = 0;
+    while (start < utf8.size()) {
+        std::size_t end = utf8.find('\n', start);
+        const std::size_t next = end == std::string::npos ? utf8.size() : end + 1;
+        if (end == std::string::npos) end = utf8.size();
+        std::string line = utf8.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+                 {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}}) {
+            for (std::size_t at = 0; (at = line.find(from, at)) != std::string::npos;
+                 at += to.size()) {
+                line.replace(at, from.size(), to);
+            }
+        }
+        body += crest::text::Utf8ToAnsi(line) + "\r\n";
+        start = next;
+    }
+    return body;
+}
+
+TEST_F(TextPageTest, LongTextsAreReadInPiecesAndComeOutWhole) {
+    // The converter reads 64 KiB at a time: a character and a CR LF stand
+    // across those borders, and one line is longer than several reads.
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string text(kPiece - 1, 'a');
+    text += "课<";
+    text += std::string(2 * kPiece - 1 - text.size(), 'b') + "\r\n";
+    for (int i = 0; i < 40000; ++i) text += "长行&";
+    text += "\nlast line";
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string body;
+    };
+    const std::string lines = EscapedGbkLines(text);
+    std::string utf16_body = lines.substr(0, lines.size() - 2);  // the last line has no break
+    std::string utf16_text = text;
+    for (std::size_t at = 0; (at = utf16_text.find('\n', at)) != std::string::npos; at += 2) {
+        if (at == 0 || utf16_text[at - 1] != '\r') utf16_text.insert(at, "\r");
+    }
+    for (const Case& c : std::vector<Case>{
+             {"utf8.txt", text, lines},
+             {"bom.txt", "\xEF\xBB\xBF" + text, lines},
+             {"ansi.txt", crest::text::Utf8ToAnsi(text), lines},
+             {"le.txt", "\xFF\xFE" + crest::text::Utf8ToUtf16Le(utf16_text), utf16_body},
+         }) {
+        SCOPED_TRACE(c.name);
+        const std::string body = Body(Page(Source(c.name, c.bytes)));
+        ASSERT_EQ(body.size(), c.body.size() + kFooter.size());
+        EXPECT_TRUE(body == c.body + kFooter);
+    }
+}
+
+TEST_F(TextPageTest, ANamedPipeIsRefusedAtOnce) {
+    const std::string pipe = dir_.File("pipe.txt");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string folder = out();
+    auto converted = std::async(std::launch::async, [&] {
+        return std::make_pair(Public::TxtToHtml(pipe, folder), Public::TypeJudge(pipe));
+    });
+    if (converted.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let a reader that waits on the pipe go, so the test can end.
+        for (int i = 0; i < 4; ++i) ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+        FAIL() << "the conversion waited on a named pipe";
+    }
+    const auto [page, encoding] = converted.get();
+    EXPECT_EQ(page, 0);
+    EXPECT_EQ(encoding, kTextAnsi);
+    EXPECT_EQ(folder, out());
+    EXPECT_TRUE(log_.Has(pipe + "无法打开！"));
 }
 
 TEST_F(TextPageTest, UtfHelpersConvertAndLog) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "deskpanel/html_convert.h"
@@ -104,6 +105,65 @@ TEST_F(OfficeConvertTest, WordAndExcelDocumentsBecomePagesInParallel) {
     EXPECT_EQ(Public::DocumentConversion(&items, out()), 1);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].Path, word_page);
+}
+
+TEST_F(OfficeConvertTest, AnyNameThatFitsTheFileSystemConverts) {
+    const std::string made = Make("plain.txt", "Lesson text 课文\n", "docx");
+    std::string long_name;
+    while (long_name.size() + 3 + 5 <= 240) long_name += "课";
+    long_name += std::string(240 - 5 - long_name.size(), 'n') + ".docx";
+    ASSERT_EQ(long_name.size(), 240u);
+    for (const std::string& name : {long_name, std::string("\xFF\xFE\xBF\xCE lesson.docx")}) {
+        SCOPED_TRACE(name.size());
+        const std::string source = dir_.File(name);
+        fs::copy_file(made, source);
+        std::string page = out();
+        ASSERT_EQ(Public::WordToHtml(source, page), 1) << log_.Text();
+        EXPECT_EQ(page, out() + "/" + name + ".html");
+        EXPECT_NE(ReadFile(page).find("Lesson text"), std::string::npos);
+    }
+    EXPECT_EQ(LeftoverRunFolders(), 0);
+}
+
+// A document of a few hundred kilobytes whose text inflates to 400 MB.
+std::string MakeZipBomb(const std::string& path) {
+    const char* script = R"PY(import sys, zipfile
+w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED, compresslevel=1) as z:
+    z.writestr("[Content_Types].xml", '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>')
+    z.writestr("_rels/.rels", '<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>')
+    with z.open("word/document.xml", "w", force_zip64=True) as doc:
+        doc.write(('<?xml version="1.0"?><w:document xmlns:w="%s"><w:body>' % w).encode())
+        paragraph = ("<w:p><w:r><w:t>" + "bomb " * 200 + "</w:t></w:r></w:p>").encode()
+        block = paragraph * 400
+        for _ in range(400 * 1024 * 1024 // len(block)):
+            doc.write(block)
+        doc.write(b"</w:body></w:document>")
+)PY";
+    const auto run = crest::harness::RunCommand({"/usr/bin/python3", "-c", script, path},
+                                                std::chrono::seconds(120));
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    return path;
+}
+
+std::set<std::string> TempEntries() {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST_F(OfficeConvertTest, AConversionStoppedAtTheLimitLeavesNothingInTheTemporaryFolder) {
+    const std::string bomb = MakeZipBomb(dir_.File("bomb.docx"));
+    const std::set<std::string> before = TempEntries();
+    // Long enough for LibreOffice to start and open the document, too short to finish it.
+    SetOfficeConversionTimeLimit(std::chrono::seconds(8));
+    std::string page = out();
+    EXPECT_EQ(Public::WordToHtml(bomb, page), 0);
+    EXPECT_TRUE(log_.Has("转换超时"));
+    EXPECT_FALSE(fs::exists(page));
+    EXPECT_EQ(TempEntries(), before);
 }
 
 TEST_F(OfficeConvertTest, AFailedConversionLeavesNoPageAndIsReported) {

@@ -10,9 +10,14 @@
 //
 // Text pages are written in the ANSI code page: a fixed header line, the
 // source's lines with '&', '<' and '>' as entities, and a footer, each ending
-// in CR LF. Word and Excel documents are converted by LibreOffice headless,
-// started with an argument vector, its own fresh profile (macros disabled) and
-// a time limit, so conversions in parallel do not collide.
+// in CR LF. A text source must be a regular file (a named pipe or a device is
+// refused before it is read) and is read in pieces, so its size does not
+// matter. Word and Excel documents are converted by LibreOffice headless,
+// started with an argument vector, its own fresh profile (macros disabled),
+// its temporary folders inside a run folder that goes after the run (killed
+// at the time limit or not), and the source staged there under a short name
+// handed over as a file:// URL, so conversions in parallel do not collide and
+// any source name that fits the file system converts.
 
 #include <chrono>
 #include <cstddef>
