@@ -3,6 +3,7 @@
 #include "platform/proc/folders.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/settings.h"
+#include "platform/text/winpath.h"
 
 namespace crest::iis {
 namespace {
@@ -22,7 +23,13 @@ SystemFolders LoadSystemFolders() {
     registry::ReadNonEmptyString(key, "WindowsFolder", &folders.windows);
     folders.system = folders.windows + "/system32";
     registry::ReadNonEmptyString(key, "SystemFolder", &folders.system);
+    folders.drive_root = proc::UserDataFolder();
+    registry::ReadNonEmptyString(key, "DriveRoot", &folders.drive_root);
     return folders;
+}
+
+std::string NativeSetupPath(std::string_view windows_path) {
+    return text::ToNativePath(windows_path, LoadSystemFolders().drive_root);
 }
 
 std::string AdminProgramPath() {

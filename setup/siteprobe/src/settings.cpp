@@ -20,6 +20,9 @@ Settings LoadSettings() {
     reg::ReadNonEmptyString(key, "FtpPassword", &settings.ftp_password);
     reg::ReadMilliseconds(key, "ServiceConfigPauseMs", &settings.service_config_pause);
     reg::ReadMilliseconds(key, "ServiceQueryPauseMs", &settings.service_query_pause);
+    reg::ReadNonEmptyString(key, "DbName", &settings.db_name);
+    reg::ReadNonEmptyString(key, "DbLogin", &settings.db_login);
+    reg::ReadNonEmptyString(key, "DbPassword", &settings.db_password);
     return settings;
 }
 

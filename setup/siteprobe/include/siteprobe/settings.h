@@ -15,6 +15,11 @@ struct Settings {
     std::string ftp_password;               // "FtpPassword"
     std::chrono::milliseconds service_config_pause{50};  // "ServiceConfigPauseMs"
     std::chrono::milliseconds service_query_pause{500};  // "ServiceQueryPauseMs"
+    // The built-in database account that SetVirDirConnection writes into a
+    // site's web.config (where the site reads it).
+    std::string db_name = "CRDB";            // "DbName"
+    std::string db_login = "VantaSoftUser";  // "DbLogin"
+    std::string db_password;                 // "DbPassword"
 };
 
 // Reads the settings; missing values keep their defaults.

@@ -72,6 +72,40 @@ int CheckVirtualDir(int kind, const char* key, const char* name);
 int StartSite(int kind, const char* key);
 int CreateAppPool(const char* pool_name);
 int ModifyUserNamePwd(const char* old_name, const char* new_name, const char* password);
+
+// web.config editing. `folder` is a site folder (its "web.config" is edited);
+// the editing calls report nothing.
+void SetConnectionString(const char* folder, const char* server, const char* database,
+                         const char* login, const char* password);
+// The database, login and password are the built-in database account of the
+// settings.
+void SetVirDirConnection(const char* folder, const char* server, const char* key1,
+                         const char* value1, const char* key2, const char* value2);
+void SetVirDirConnectEx(const char* folder, const char* server, const char* database,
+                        const char* login, const char* password, const char* key1,
+                        const char* value1, const char* key2, const char* value2);
+void SetWebConfig(const char* folder, const char* server, const char* database, const char* login,
+                  const char* password, const char* key1, const char* value1, const char* key2,
+                  const char* value2, const char* key3, const char* value3);
+void SetWebConfigEx(const char* folder, const char* server, const char* database, const char* login,
+                    const char* password, const char* key1, const char* value1, const char* key2,
+                    const char* value2, const char* key3, const char* value3, const char* key4,
+                    const char* value4);
+void SetConnectEx(const char* folder, const char* name1, const char* connection1, const char* name2,
+                  const char* connection2, const char* name3, const char* connection3,
+                  const char* name4, const char* connection4);
+void ModifyConfigfile(const char* file, const char* key1, const char* value1, const char* key2,
+                      const char* value2, const char* key3, const char* value3, const char* key4,
+                      const char* value4);
+void SetHttpModule(const char* folder, const char* name1, const char* type1, const char* name2,
+                   const char* type2);
+const char* GetSqlCnnStr(int mode, const char* folder, const char* name);
+int DetectAspnet();
+int Detect_Indexaspx(const char* folder);
+
+// The file scrambler (an obfuscation, not encryption).
+int EncryptMyFile(const char* source, const char* destination, const char* password);
+int DecryptMyFile(const char* source, const char* destination, const char* password);
 }
 
 // The two forms of CreateWebSiteEx are bound by name and parameter types, so

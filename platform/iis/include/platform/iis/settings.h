@@ -5,6 +5,7 @@
 // defaults below.
 
 #include <string>
+#include <string_view>
 
 namespace crest::iis {
 
@@ -16,8 +17,15 @@ inline constexpr const char* kSetupKey =
 struct SystemFolders {
     std::string windows;  // "WindowsFolder": default <user data folder>/Windows
     std::string system;   // "SystemFolder": default <windows>/system32
+    // "DriveRoot": where a Windows path's drive letter "X:" lies (X below it);
+    // default the user data folder.
+    std::string drive_root;
 };
 SystemFolders LoadSystemFolders();
+
+// A path given in Windows form ("C:\Inetpub\wwwroot", "folder\web.config")
+// on this machine: its drive letter under the drive root, '\' as '/'.
+std::string NativeSetupPath(std::string_view windows_path);
 
 // "AdminProgram": the program that applies the administration commands;
 // default "iisadmin" in the program folder.
