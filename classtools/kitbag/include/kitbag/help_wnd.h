@@ -26,7 +26,7 @@ class CWebBrowserUI : public crest::ui::WndHost {
     crest::browser::Browser* Browser() const { return browser_.get(); }
 
   private:
-    std::unique_ptr<crest::browser::Browser> browser_;
+    std::shared_ptr<crest::browser::Browser> browser_;
 };
 
 class CHelpWnd : public crest::ui::SkinnedWindow {

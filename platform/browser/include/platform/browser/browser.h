@@ -5,6 +5,11 @@
 //   auto view = crest::browser::CreateBrowser(parentWidget);
 //   view->SetLoadFinished([](bool ok, const std::string& title) { ... });
 //   view->Navigate("/opt/help/index.html");
+//   ...
+//   view->Close();   // or let its widget go with the parent window
+//
+// The process's browser client (browser_client.h) hears of each browser from
+// its creation to its close and may hold a reference to it meanwhile.
 //
 // Qt WebEngine runs its pages in a sandbox; it refuses to start as root unless
 // QTWEBENGINE_DISABLE_SANDBOX=1 is set, which only tests running as root do.
@@ -30,12 +35,21 @@ class Browser {
     virtual std::string CurrentAddress() const = 0;
     virtual void SetLoadFinished(LoadFinished callback) = 0;
     // The widget to place in a window; owned by the browser (or its parent).
+    // Null once the browser is closed.
     virtual QWidget* Widget() = 0;
+    // The text of the browser's own window (its widget's title).
+    virtual void SetWindowText(const std::string& text) = 0;
+    virtual std::string WindowText() const = 0;
+    // Closes the browser unless its client keeps it open (DoClose); the widget
+    // goes. True when it is closed now or was already.
+    virtual bool Close() = 0;
+    virtual bool IsClosed() const = 0;
 };
 
 // A browser on Qt WebEngine whose widget is a child of `parent` (or a
-// top-level widget for nullptr). Null when there is no QApplication.
-std::unique_ptr<Browser> CreateBrowser(QWidget* parent);
+// top-level widget for nullptr), served by the default client. Null when
+// there is no QApplication.
+std::shared_ptr<Browser> CreateBrowser(QWidget* parent);
 
 // True when this process may start the browser engine: a QApplication
 // exists and, when running as root, QTWEBENGINE_DISABLE_SANDBOX is set.
