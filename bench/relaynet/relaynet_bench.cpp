@@ -242,7 +242,7 @@ class EchoServer {
 class DirectSink final : public relaynet::HostSink {
   public:
     explicit DirectSink(Samples& samples) : samples_(samples) {}
-    void Deliver(int k, std::uintptr_t, std::string payload) override {
+    void Deliver(int k, std::uintptr_t, std::string payload, std::string) override {
         if (k == 0) Sample(samples_, payload.c_str());
     }
 

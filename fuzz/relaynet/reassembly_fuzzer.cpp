@@ -1,6 +1,8 @@
 // Feeds outside bytes to the reassembly as one client would send them: the
 // input is cut into chunks (each led by a size byte) and every chunk passes
 // through the same path a received TCP chunk takes, registration included.
+// Every byte counted against a client is given back once its events are
+// gone and its connection has ended.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include "relaynet/client_table.h"
 #include "relaynet/event_queue.h"
 #include "relaynet/reassembly.h"
+#include "relaynet/receive_credit.h"
 
 namespace {
 
@@ -34,21 +37,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         table.Attach(1, 0x0100007F, link);
         table.Attach(2, 0x0200007F, other);
     }
+    auto credit1 = std::make_shared<relaynet::ReceiveCredit>(1u << 20, nullptr);
+    auto credit2 = std::make_shared<relaynet::ReceiveCredit>(1u << 20, nullptr);
     std::size_t at = 0;
     while (at < size) {
         const std::size_t chunk = 1 + data[at] % 64;
         ++at;
         const std::size_t take = chunk < size - at ? chunk : size - at;
         // Alternate between two clients so registration clashes are reached.
-        relaynet::ReceiveEntry entry{(at & 1) ? 1u : 2u, relaynet::ReceiveEntry::Kind::kData,
-                                     std::string(reinterpret_cast<const char*>(data + at), take)};
+        const bool first = (at & 1) != 0;
+        auto& credit = first ? credit1 : credit2;
+        credit->Take(take);
+        relaynet::ReceiveEntry entry{first ? 1u : 2u, relaynet::ReceiveEntry::Kind::kData,
+                                     std::string(reinterpret_cast<const char*>(data + at), take),
+                                     relaynet::HeldBytes(credit, take)};
         reassembly.Process(entry);
         at += take;
     }
     for (auto& event : events.TakeAll()) {
         if (event.payload.size() > 4096) __builtin_trap();  // never more than the cap
     }
-    relaynet::ReceiveEntry end{1, relaynet::ReceiveEntry::Kind::kClosedAbnormally, {}};
-    reassembly.Process(end);
+    for (std::uint64_t id : {1u, 2u}) {
+        relaynet::ReceiveEntry end{id, relaynet::ReceiveEntry::Kind::kClosedAbnormally, {}, {}};
+        reassembly.Process(end);
+    }
+    events.TakeAll();
+    if (credit1->held() != 0 || credit2->held() != 0) __builtin_trap();  // a share was lost
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "hubcast/tcp_server.h"
 
-#include <cstring>
-
 #include "hubcast/run_error.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
@@ -152,30 +150,38 @@ win::Lresult Cls_TcpServer::TcpHandleMessage(win::Message& message) {
         Cls_TcpServer& tcp_;
     } depth(*this);
     try {
+        // Relaynet's events carry their data as borrowed HostEvent; anything
+        // else with these numbers (an integer post from another process)
+        // holds no pointer to read and is passed over.
+        const relaynet::HostEvent* event = nullptr;
+        if (message.id >= kNetText && message.id <= kNetNormalDisconnect) {
+            event = message.Data<relaynet::HostEvent>();
+            if (event == nullptr) return 0;
+        }
         switch (message.id) {
             case kNetText: {
-                const std::string text = PointerToStringA(message.lparam);
-                HandleMessage(text);
+                const std::string text = EventText(*event);
+                HandleMessage(text, event->sender);
                 relaynet_.CR_ServerEndHandleMessage();
                 Trace("收到TCP：" + text);
                 return 0;
             }
             case kNetAbnormalDisconnect: {
-                const std::string name = PointerToStringA(message.lparam);
+                const std::string name = EventText(*event);
                 Trace("断开连接:" + name);
                 events_.TcpDisConnect(name);
                 relaynet_.CR_ServerEndHandleMessage();
                 return 0;
             }
             case kNetConnect: {
-                const std::string name = PointerToStringA(message.lparam);
+                const std::string name = EventText(*event);
                 Trace("正常连接:" + name);
                 events_.TcpConnect(name);
                 relaynet_.CR_ServerEndHandleMessage();
                 return 0;
             }
             case kNetNormalDisconnect: {
-                const std::string name = PointerToStringA(message.lparam);
+                const std::string name = EventText(*event);
                 Trace("正常断开:" + name);
                 events_.TCPDisConnectSafe(name);
                 relaynet_.CR_ServerEndHandleMessage();
@@ -196,8 +202,11 @@ win::Lresult Cls_TcpServer::TcpHandleMessage(win::Message& message) {
     }
 }
 
-void Cls_TcpServer::HandleMessage(const std::string& text) {
+void Cls_TcpServer::HandleMessage(const std::string& text, const std::string& sender) {
     try {
+        // The sender is the client's registered name, whatever address the
+        // text claims: a client that has not registered speaks for no one.
+        if (sender.empty()) return;
         const auto first = text.find_first_not_of(' ');
         if (first == std::string::npos) return;
         const std::string trimmed = text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -206,7 +215,7 @@ void Cls_TcpServer::HandleMessage(const std::string& text) {
         const std::string field = trimmed.substr(0, bar);
         if (field.empty() || field.back() != 'S') return;
         // "<address>S|<command>": the whole command, its own "|" included.
-        events_.TCPMsgReceive(trimmed.substr(bar + 1), field.substr(0, field.size() - 1));
+        events_.TCPMsgReceive(trimmed.substr(bar + 1), sender);
     } catch (...) {
         try {
             relaynet_.CR_ServerEndHandleMessage();
@@ -216,12 +225,10 @@ void Cls_TcpServer::HandleMessage(const std::string& text) {
     }
 }
 
-std::string Cls_TcpServer::PointerToStringA(win::Lparam address) {
+std::string Cls_TcpServer::EventText(const relaynet::HostEvent& event) {
     try {
-        const char* text = reinterpret_cast<const char*>(address);
-        if (text == nullptr || text[0] == '\0') return {};
-        // Relaynet hands its texts over in UTF-8 already.
-        return std::string(text, std::strlen(text));
+        // Up to the first NUL; Relaynet hands its texts over in UTF-8 already.
+        return event.payload.substr(0, event.payload.find('\0'));
     } catch (...) {
         RaiseError(" PointerToStringA->");
         return {};

@@ -14,6 +14,7 @@ void ClientSlot::Clear() {
     upload.reset();
     upload_name.clear();
     pending.Clear();
+    pending_held.Release();
     link.reset();
 }
 

@@ -49,6 +49,7 @@ ClientSlot* ClientTable::FindByName(std::string_view name, bool connected_only) 
 }
 
 ClientTable::Registration ClientTable::Register(ClientSlot& slot, std::string_view name) {
+    if (!NameIsPeerAddress(name, slot.peer_address)) return Registration::kRefused;
     const std::string stored = StoredName(name);
     for (auto& other : slots_) {
         if (other->name != stored) continue;

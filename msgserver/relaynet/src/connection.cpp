@@ -5,16 +5,27 @@ namespace relaynet {
 namespace asio = boost::asio;
 
 Connection::Connection(asio::ip::tcp::socket socket, std::uint64_t id, ConnectionOwner& owner,
-                       std::size_t receive_size, std::size_t max_queued_bytes)
+                       std::size_t receive_size, std::size_t max_queued_bytes,
+                       std::size_t max_held_bytes)
     : socket_(std::move(socket)),
       id_(id),
       owner_(owner),
       socket_number_(static_cast<int>(socket_.native_handle())),
       receive_size_(receive_size),
-      max_queued_bytes_(max_queued_bytes) {}
+      max_queued_bytes_(max_queued_bytes),
+      max_held_bytes_(max_held_bytes) {}
 
 void Connection::StartReceive() {
     asio::post(socket_.get_executor(), [self = shared_from_this()] {
+        // The credit resumes reading on the strand; it holds the connection
+        // weakly, since its shares may outlive it.
+        std::weak_ptr<Connection> weak = self;
+        self->credit_ = std::make_shared<ReceiveCredit>(self->max_held_bytes_, [weak] {
+            if (auto connection = weak.lock()) {
+                asio::post(connection->socket_.get_executor(),
+                           [connection] { connection->ReceiveNext(); });
+            }
+        });
         self->receive_buffer_.resize(self->receive_size_);
         self->ReceiveNext();
     });
@@ -31,9 +42,12 @@ void Connection::ReceiveNext() {
 void Connection::OnReceive(const boost::system::error_code& error, std::size_t count) {
     if (!error && count > 0) {
         // The bytes are handed on before the next receive is posted, so they
-        // reach the reassembly in order.
-        owner_.OnReceived(id_, std::string(receive_buffer_.data(), count));
-        ReceiveNext();
+        // reach the reassembly in order. Over the cap no receive is posted:
+        // the credit posts it once the server has let enough go.
+        const bool more = credit_->Take(count);
+        owner_.OnReceived(id_, std::string(receive_buffer_.data(), count),
+                          HeldBytes(credit_, count));
+        if (more) ReceiveNext();
         return;
     }
     const bool normally = error == asio::error::eof && !closed_by_server_.load();
@@ -92,7 +106,11 @@ void Connection::OnWritten(const boost::system::error_code& error) {
 
 void Connection::Close() {
     closed_by_server_ = true;
-    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->ShutDown(); });
+    asio::post(socket_.get_executor(), [self = shared_from_this()] {
+        self->ShutDown();
+        // A paused connection reads again, to find its end and report it.
+        if (self->credit_ && self->credit_->EndPause()) self->ReceiveNext();
+    });
 }
 
 void Connection::ShutDown() {

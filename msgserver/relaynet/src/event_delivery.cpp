@@ -48,11 +48,16 @@ void EventDelivery::Run() {
         auto batch = events_.WaitTakeAll();
         for (auto& event : batch) {
             if (IsFileFrame(event.kind)) {
+                // The save queue bounds file frames itself; they no longer
+                // hold their sender back.
+                event.held.Release();
                 save_queue_.Push(std::move(event));  // dropped when the queue is full
             } else if (const int k = HostEventIndex(event.kind); k >= 0) {
                 if (k <= 4) ToHostText(event);
-                sink_.Deliver(k, event.length, std::move(event.payload));
+                sink_.Deliver(k, event.length, std::move(event.payload),
+                              std::move(event.sender_name));
             }
+            event.held.Release();  // the host has it: the sender may send more
             if (events_.stop_requested()) break;
         }
         if (events_.stop_requested()) break;

@@ -27,6 +27,7 @@ void Reassembly::Process(ReceiveEntry& entry) {
     }
     if (slot->closing) return;
     slot->pending.Append(AsBytes(entry.bytes));
+    slot->pending_held.Merge(std::move(entry.held));
     Cut(*slot);
 }
 
@@ -40,11 +41,13 @@ void Reassembly::Cut(ClientSlot& slot) {
                 return;
             case CutStatus::kBadHeader:
                 slot.pending.Clear();
+                slot.pending_held.Release();
                 return;
             case CutStatus::kTooLong:
                 // Such a frame can never complete: end the connection rather
                 // than keep a client whose every later byte would be lost.
                 slot.pending.Clear();
+                slot.pending_held.Release();
                 slot.closing = true;
                 if (slot.link) slot.link->Close();
                 return;
@@ -53,12 +56,14 @@ void Reassembly::Cut(ClientSlot& slot) {
         }
         NetEvent event;
         event.sender = slot.id;
+        if (slot.registered) event.sender_name = slot.name;
         event.length = cut.length;
         event.flow = cut.flow;
         event.kind = cut.kind;
         const auto payload = bytes.subspan(crest::frame::kHeadSize, cut.length);
         event.payload.assign(reinterpret_cast<const char*>(payload.data()), payload.size());
         slot.pending.Consume(cut.frame_size);
+        event.held = slot.pending_held.Split(cut.frame_size);
         Deliver(slot, std::move(event));
     }
 }
@@ -76,6 +81,7 @@ bool Reassembly::Deliver(ClientSlot& slot, NetEvent event) {
             // The connect event reports the name in full, the slot keeps 50.
             NetEvent registered = MakeNameEvent(kRegistered, *name);
             registered.sender = slot.id;
+            registered.sender_name = slot.name;
             registered.flow = event.flow;
             events_.Push(std::move(registered));
             return true;
@@ -90,10 +96,13 @@ void Reassembly::Closed(ClientSlot& slot, bool normally) {
     if (normally && !slot.closing) {
         if (slot.registered) {
             NetEvent event = MakeNameEvent(kNormalDisconnect, slot.name);
+            event.sender_name = slot.name;
             events_.Push(std::move(event));
         }
     } else if (!slot.name.empty()) {
-        events_.Push(MakeNameEvent(kAbnormalDisconnect, slot.name));
+        NetEvent event = MakeNameEvent(kAbnormalDisconnect, slot.name);
+        event.sender_name = slot.name;
+        events_.Push(std::move(event));
     }
     table_.Detach(slot);
 }

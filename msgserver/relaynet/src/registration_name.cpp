@@ -1,5 +1,7 @@
 #include "relaynet/registration_name.h"
 
+#include <arpa/inet.h>
+
 namespace relaynet {
 namespace {
 
@@ -19,6 +21,15 @@ std::optional<std::string> RegistrationName(std::string_view text) {
 
 std::string StoredName(std::string_view name) {
     return std::string(name.substr(0, kMaxStoredName));
+}
+
+bool NameIsPeerAddress(std::string_view name, std::uint32_t peer_address) {
+    if (peer_address == 0) return false;
+    in_addr address{};
+    address.s_addr = peer_address;
+    char dotted[INET_ADDRSTRLEN] = {};
+    if (::inet_ntop(AF_INET, &address, dotted, sizeof dotted) == nullptr) return false;
+    return name.substr(0, name.find(',')) == dotted;
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {

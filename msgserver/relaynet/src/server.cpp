@@ -148,7 +148,7 @@ void Server::OnAccepted(tcp::socket socket) {
     const std::uint64_t id = next_id_++;
     auto connection =
         std::make_shared<Connection>(std::move(socket), id, *this, settings_.receive_buffer_bytes,
-                                     settings_.max_send_queue_bytes);
+                                     settings_.max_send_queue_bytes, settings_.held_receive_cap());
     {
         std::lock_guard lock(table_.mutex());
         // Over the connection cap the connection is closed at once.
@@ -157,15 +157,17 @@ void Server::OnAccepted(tcp::socket socket) {
     connection->StartReceive();
 }
 
-void Server::OnReceived(std::uint64_t id, std::string bytes) {
+void Server::OnReceived(std::uint64_t id, std::string bytes, HeldBytes held) {
     if (!running_) return;
-    receive_queue_.Push(ReceiveEntry{id, ReceiveEntry::Kind::kData, std::move(bytes)});
+    receive_queue_.Push(
+        ReceiveEntry{id, ReceiveEntry::Kind::kData, std::move(bytes), std::move(held)});
 }
 
 void Server::OnClosed(std::uint64_t id, bool normally) {
     receive_queue_.Push(ReceiveEntry{
         id,
         normally ? ReceiveEntry::Kind::kClosedNormally : ReceiveEntry::Kind::kClosedAbnormally,
+        {},
         {}});
 }
 

@@ -1,5 +1,7 @@
 #include "relaynet/settings.h"
 
+#include <algorithm>
+
 #include "platform/registry/registry.h"
 #include "platform/registry/settings.h"
 
@@ -20,6 +22,11 @@ std::uint32_t Settings::max_payload() const {
     return max_frame_bytes > 28 ? max_frame_bytes - 28 : 1;
 }
 
+std::size_t Settings::held_receive_cap() const {
+    return std::max<std::size_t>(max_held_receive_bytes,
+                                 std::size_t{max_frame_bytes} + receive_buffer_bytes);
+}
+
 Settings LoadSettings() {
     Settings settings;
     reg::Key key;
@@ -33,6 +40,7 @@ Settings LoadSettings() {
     ReadNumber(key, "MaxFrameBytes", &settings.max_frame_bytes);
     ReadNumber(key, "MaxUploadBytes", &settings.max_upload_bytes);
     ReadNumber(key, "MaxQueuedFileBytes", &settings.max_queued_file_bytes);
+    ReadNumber(key, "MaxHeldReceiveBytes", &settings.max_held_receive_bytes);
     ReadMilliseconds(key, "PollIntervalMs", &settings.poll_interval);
     ReadMilliseconds(key, "ReportUnitMs", &settings.report_unit);
     ReadMilliseconds(key, "KeepAliveIdleMs", &settings.keepalive_idle);

@@ -10,13 +10,18 @@
 
 namespace hubcast::testing {
 
-ClassroomClient::ClassroomClient(int port) {
+ClassroomClient::ClassroomClient(int port, const std::string& source) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source.c_str(), &from.sin_addr);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<std::uint16_t>(port));
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof(to)) != 0) Close();
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof(from)) != 0 ||
+        ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof(to)) != 0)
+        Close();
 }
 
 ClassroomClient::~ClassroomClient() { Close(); }

@@ -12,7 +12,9 @@ namespace hubcast::testing {
 
 class ClassroomClient {
   public:
-    explicit ClassroomClient(int port);
+    // Connects from `source` (another loopback address stands for another
+    // machine); a classroom client registers that address as its name.
+    explicit ClassroomClient(int port, const std::string& source = "127.0.0.1");
     ~ClassroomClient();
     ClassroomClient(const ClassroomClient&) = delete;
     ClassroomClient& operator=(const ClassroomClient&) = delete;

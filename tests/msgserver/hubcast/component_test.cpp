@@ -99,10 +99,9 @@ class UdpPeer {
     bool bound_ = false;
 };
 
+// Client i's machine: a loopback address of its own, which is its name.
 std::string Name(int i) {
-    char name[16];
-    std::snprintf(name, sizeof(name), "stu%03d", i);
-    return name;
+    return "127.0." + std::to_string(1 + i / 250) + "." + std::to_string(1 + i % 250);
 }
 
 class Component : public ::testing::Test {
@@ -165,7 +164,7 @@ TEST_F(Component, AHostSeatsThreeHundredClientsAndTalksToThem) {
     // 300 clients get their seats, each announced at once with its name.
     std::vector<std::unique_ptr<ClassroomClient>> clients;
     for (int i = 1; i <= 300; ++i) {
-        clients.push_back(std::make_unique<ClassroomClient>(port));
+        clients.push_back(std::make_unique<ClassroomClient>(port, Name(i)));
         ASSERT_TRUE(clients.back()->Register(Name(i)));
         expected.push_back("2:EnetConnect(" + Name(i) + ")");
         ASSERT_TRUE(PumpUntil([&] { return sink->lines.size() == expected.size(); }))
@@ -174,23 +173,23 @@ TEST_F(Component, AHostSeatsThreeHundredClientsAndTalksToThem) {
     ASSERT_EQ(sink->lines, expected);
 
     // The 301st is refused: told so, an Error at once, the overflow event later.
-    auto refused = std::make_unique<ClassroomClient>(port);
-    ASSERT_TRUE(refused->Register("stu301"));
+    auto refused = std::make_unique<ClassroomClient>(port, Name(301));
+    ASSERT_TRUE(refused->Register(Name(301)));
     ASSERT_TRUE(PumpUntil([&] { return sink->lines.size() == expected.size() + 1; }));
     EXPECT_EQ(sink->lines.back().rfind("8:Error(", 0), 0u) << sink->lines.back();
-    EXPECT_NE(sink->lines.back().find(
-                  " m_clsTcpServer_TCPConnect->stu301 已超过最大支持的客户端人数300)"),
+    EXPECT_NE(sink->lines.back().find(" m_clsTcpServer_TCPConnect->" + Name(301) +
+                                      " 已超过最大支持的客户端人数300)"),
               std::string::npos)
         << sink->lines.back();
     expected.push_back(sink->lines.back());
     EXPECT_EQ(refused->ReadText(), "PT_ENETCONN_CLIENTFLOW");
-    expected.push_back("1:EnetClientOverFlow(stu301)");
+    expected.push_back("1:EnetClientOverFlow(" + Name(301) + ")");
     ASSERT_TRUE(PumpUntil([&] { return sink->lines.size() == expected.size(); }));
     EXPECT_EQ(sink->lines, expected);
 
     // To one seat, then to all seats (the second argument left out).
     ASSERT_TRUE(com::Call(*hub, "SendTCPMsg",
-                          {com::Variant::String("CALL|点名"), com::Variant::String("stu007")})
+                          {com::Variant::String("CALL|点名"), com::Variant::String(Name(7))})
                     .ok());
     ASSERT_TRUE(com::Call(*hub, "SendTCPMsg", {com::Variant::String("ALL|下课")}).ok());
     for (int i = 1; i <= 300; ++i) {
@@ -202,15 +201,16 @@ TEST_F(Component, AHostSeatsThreeHundredClientsAndTalksToThem) {
     }
     EXPECT_FALSE(refused->ReadText(200ms)) << "a refused client has no seat";
 
-    // Texts of seated clients arrive batched, in order, with the sender's seat.
+    // Texts of seated clients arrive batched, in order, with the sender's
+    // seat: the sender is who registered, whatever the text claims.
     for (const char* text : {"ANSWER|A", "答案|乙", "DONE"}) {
-        ASSERT_TRUE(clients[4]->SendText(crest::text::Utf8ToAnsi(std::string("stu005S|") + text)));
-        expected.push_back(std::string("6:EnetTCPMsgReceive(") + text + ",stu005)");
+        ASSERT_TRUE(clients[4]->SendText(crest::text::Utf8ToAnsi(Name(5) + "S|" + text)));
+        expected.push_back(std::string("6:EnetTCPMsgReceive(") + text + "," + Name(5) + ")");
     }
     ASSERT_TRUE(PumpUntil([&] { return sink->lines.size() == expected.size(); }));
-    ASSERT_TRUE(clients[2]->SendText("stu003S|HAND|up"));
-    expected.push_back("6:EnetTCPMsgReceive(HAND|up,stu003)");
-    ASSERT_TRUE(refused->SendText("stu301S|ignored"));
+    ASSERT_TRUE(clients[2]->SendText(Name(9) + "S|HAND|up"));
+    expected.push_back("6:EnetTCPMsgReceive(HAND|up," + Name(3) + ")");
+    ASSERT_TRUE(refused->SendText(Name(301) + "S|ignored"));
     ASSERT_TRUE(PumpUntil([&] { return sink->lines.size() == expected.size(); }));
     EXPECT_EQ(sink->lines, expected);
 
@@ -223,7 +223,7 @@ TEST_F(Component, AHostSeatsThreeHundredClientsAndTalksToThem) {
 
     // A seated client leaves; the refused one leaves without an event.
     clients[1]->Close();
-    expected.push_back("4:EnetDisconnect(stu002)");
+    expected.push_back("4:EnetDisconnect(" + Name(2) + ")");
     ASSERT_TRUE(PumpUntil([&] { return sink->lines.size() == expected.size(); }));
     refused->Close();
     PumpUntil([] { return false; }, 300ms);
@@ -245,10 +245,10 @@ TEST_F(Component, AHostMayStopTheServerFromAConnectEvent) {
     ASSERT_TRUE(com::Call(*hub, "StartServer")->ToBool());
     const int port = com::Call(*hub, "GetTcpPort")->ToInt();
     sink->on_event = [&](const std::string& line) {
-        if (line == "2:EnetConnect(stu001)") com::Call(*hub, "StopServer");
+        if (line == "2:EnetConnect(127.0.0.1)") com::Call(*hub, "StopServer");
     };
     ClassroomClient client(port);
-    ASSERT_TRUE(client.Register("stu001"));
+    ASSERT_TRUE(client.Register("127.0.0.1"));
     ASSERT_TRUE(PumpUntil([&] { return !sink->lines.empty(); }));
     EXPECT_EQ(com::Call(*hub, "GetTcpPort")->ToInt(), 0);
     // The library was stopped once the delivery returned: a new start works.
@@ -259,7 +259,7 @@ TEST_F(Component, AHostMayStopTheServerFromAConnectEvent) {
         },
         5s));
     ASSERT_TRUE(com::Call(*hub, "StopServer").ok());
-    EXPECT_EQ(sink->lines, Lines{"2:EnetConnect(stu001)"});
+    EXPECT_EQ(sink->lines, Lines{"2:EnetConnect(127.0.0.1)"});
 }
 
 TEST_F(Component, ReleasingTheObjectWithoutAStopLeavesTheServerListening) {
@@ -272,7 +272,7 @@ TEST_F(Component, ReleasingTheObjectWithoutAStopLeavesTheServerListening) {
     }
     ClassroomClient client(port);
     ASSERT_TRUE(client.connected());
-    ASSERT_TRUE(client.Register("stu001"));
+    ASSERT_TRUE(client.Register("127.0.0.1"));
     PumpUntil([] { return false; }, 200ms);
     // The process ends with the server running: the component stops it on the way out.
 }

@@ -7,6 +7,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/messaging.h"
 #include "platform/win/payload.h"
+#include "relaynet/host_event.h"
 
 namespace hubcast::testing {
 
@@ -32,16 +33,31 @@ int FakeRelaynet::CR_SendMessage(const char* text, const char* client_name, int 
     return send_result;
 }
 
-void FakeRelaynet::Deliver(win::MessageId id, const std::string& text) const {
-    win::Boxed<std::string> data(text);
-    win::SendMessage(window, id, text.size() + 1, reinterpret_cast<win::Lparam>(data.value.c_str()),
-                     &data);
+void FakeRelaynet::Deliver(win::MessageId id, const std::string& text,
+                           const std::string& sender) const {
+    relaynet::HostEvent data(text, sender);
+    win::SendMessage(window, id, text.size() + 1,
+                     reinterpret_cast<win::Lparam>(data.payload.c_str()), &data);
 }
 
-void FakeRelaynet::Connect(const std::string& name) const { Deliver(kNetConnect, name); }
-void FakeRelaynet::Text(const std::string& text) const { Deliver(kNetText, text); }
+void FakeRelaynet::Connect(const std::string& name) const { Deliver(kNetConnect, name, name); }
+
+void FakeRelaynet::Text(const std::string& text) const {
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t bar = text.find('|');
+    std::string sender;
+    if (first != std::string::npos && bar != std::string::npos && bar > first &&
+        text[bar - 1] == 'S')
+        sender = text.substr(first, bar - 1 - first);
+    Text(text, sender);
+}
+
+void FakeRelaynet::Text(const std::string& text, const std::string& sender) const {
+    Deliver(kNetText, text, sender);
+}
+
 void FakeRelaynet::Disconnect(const std::string& name, bool normally) const {
-    Deliver(normally ? kNetNormalDisconnect : kNetAbnormalDisconnect, name);
+    Deliver(normally ? kNetNormalDisconnect : kNetAbnormalDisconnect, name, name);
 }
 
 std::int16_t FakeBoardlink::InitmyDll(const char* group_text, std::int32_t port_number,

@@ -33,11 +33,16 @@ class FakeRelaynet final : public RelaynetApi {
         return 0;
     }
 
-    // Delivers event message `id` with `text` to the window of the last start,
-    // as the library does (synchronously, the text borrowed for the call).
-    void Deliver(crest::win::MessageId id, const std::string& text) const;
+    // Delivers event message `id` with `text` from `sender` to the window of
+    // the last start, as the library does (synchronously, the text borrowed
+    // for the call).
+    void Deliver(crest::win::MessageId id, const std::string& text,
+                 const std::string& sender = {}) const;
     void Connect(const std::string& name) const;
+    // A text from a client registered as `sender`; by default the address
+    // the text itself begins with ("<address>S|..."), as an honest client's.
     void Text(const std::string& text) const;
+    void Text(const std::string& text, const std::string& sender) const;
     void Disconnect(const std::string& name, bool normally = false) const;
 
     int start_result = 0;

@@ -13,6 +13,7 @@
 #include "hubcast/tcp_server.h"
 #include "hubcast/udp_server.h"
 #include "platform/text/codepage.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
 
@@ -111,6 +112,31 @@ TEST_F(TcpTransport, TextsOfAnotherFormRaiseNothingButAreAcknowledged) {
         relaynet_.Text(text);
     EXPECT_TRUE(events_.lines.empty());
     EXPECT_EQ(relaynet_.acknowledged, 6);
+}
+
+// The sender of a text is the client's registered name, never what the text
+// claims; an unregistered client speaks for no one.
+TEST_F(TcpTransport, ATextsSenderIsItsClientsRegisteredName) {
+    ASSERT_TRUE(tcp_.StartTCPServer("10.1.1.5", false));
+    relaynet_.Text("10.1.1.99S|LOGIN|tom|1", "10.1.1.20");
+    relaynet_.Text("10.1.1.99S|LOGIN|eve|1", "");
+    EXPECT_EQ(events_.lines, (std::vector<std::string>{"TCPMsgReceive(LOGIN|tom|1,10.1.1.20)"}));
+    EXPECT_EQ(relaynet_.acknowledged, 2);
+}
+
+// The event numbers without the library's data (an integer post, from this
+// process or another) hold no pointer: nothing is read, raised or acknowledged.
+TEST_F(TcpTransport, EventNumbersWithoutTheLibrarysDataAreIgnored) {
+    ASSERT_TRUE(tcp_.StartTCPServer("10.1.1.5", false));
+    for (win::MessageId id :
+         {kNetText, kNetAbnormalDisconnect, kNetConnect, kNetNormalDisconnect}) {
+        win::SendMessage(tcp_.window(), id, 5, 0x1124);
+        ASSERT_TRUE(win::PostMessage(tcp_.window(), id, 5, 0x1124));
+    }
+    win::ProcessPendingMessages();
+    EXPECT_TRUE(events_.lines.empty());
+    EXPECT_EQ(relaynet_.acknowledged, 0);
+    EXPECT_TRUE(win::IsWindow(tcp_.window()));
 }
 
 TEST_F(TcpTransport, FileAndTestReportMessagesGoToTheWindowsOwnProcedure) {

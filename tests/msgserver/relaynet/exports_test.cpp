@@ -19,6 +19,7 @@
 #include "platform/registry/registry.h"
 #include "platform/win/win.h"
 #include "relaynet/exports.h"
+#include "relaynet/host_event.h"
 #include "relaynet/net_event.h"
 #include "relaynet/settings.h"
 #include "test_support.h"
@@ -41,9 +42,9 @@ void Record(RecordingSink& sink, win::Message& m, std::atomic<int>& mismatches) 
     const int k = static_cast<int>(m.id - kWmNetEventMsg);
     const char* at = reinterpret_cast<const char*>(m.lparam);
     std::string bytes = k == 5 ? std::string(at, m.wparam) : std::string(at);
-    const auto* borrowed = m.Data<std::string>();
-    if (borrowed == nullptr || borrowed->c_str() != at) ++mismatches;
-    sink.Deliver(k, m.wparam, std::move(bytes));
+    const auto* borrowed = m.Data<HostEvent>();
+    if (borrowed == nullptr || borrowed->payload.c_str() != at) ++mismatches;
+    sink.Deliver(k, m.wparam, std::move(bytes), borrowed ? borrowed->sender : std::string());
 }
 
 win::Lresult HostProc(RecordingSink& sink, std::atomic<int>& mismatches, win::Message& m) {
@@ -163,10 +164,10 @@ TEST_F(RelaynetExports, EventsReachTheHostWindowAsSentMessages) {
     ASSERT_EQ(Start(host.hwnd()), 0);
     {
         TestClient client(port_);
-        ASSERT_TRUE(client.Register("192.168.0.7"));
+        ASSERT_TRUE(client.Register("127.0.0.1"));
         ASSERT_TRUE(client.Write(TextFrame("abc")));
         ASSERT_TRUE(host.sink.WaitFor(0, 1));
-        EXPECT_EQ(CR_SendMessage("abc", "192.168.0.7", -3), 0);
+        EXPECT_EQ(CR_SendMessage("abc", "127.0.0.1", -3), 0);
         const auto frame = client.ReadFrame();
         ASSERT_TRUE(frame);
         EXPECT_EQ(frame->size(), 32u);
@@ -175,13 +176,14 @@ TEST_F(RelaynetExports, EventsReachTheHostWindowAsSentMessages) {
     const auto events = host.sink.events();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].k, 2);
-    EXPECT_EQ(events[0].payload, "192.168.0.7");
-    EXPECT_EQ(events[0].wparam, 12u);
+    EXPECT_EQ(events[0].payload, "127.0.0.1");
+    EXPECT_EQ(events[0].wparam, 10u);
     EXPECT_EQ(events[1].k, 0);
     EXPECT_EQ(events[1].payload, "abc");
     EXPECT_EQ(events[1].wparam, 4u);
     EXPECT_EQ(events[2].k, 3);
-    EXPECT_EQ(events[2].payload, "192.168.0.7");
+    EXPECT_EQ(events[2].payload, "127.0.0.1");
+    for (const auto& event : events) EXPECT_EQ(event.sender, "127.0.0.1") << event.k;
     EXPECT_EQ(host.mismatches.load(), 0);
 }
 
@@ -192,7 +194,7 @@ TEST_F(RelaynetExports, AStopOnTheHostWindowsThreadServesTheDeliveriesInProgress
                               [&](win::Message& m) { return HostProc(sink, mismatches, m); });
     ASSERT_EQ(Start(window.hwnd()), 0);
     TestClient client(port_);
-    ASSERT_TRUE(client.Register("pc"));
+    ASSERT_TRUE(client.Register("127.0.0.1,pc"));
     std::string burst;
     for (int i = 0; i < 200; ++i) burst += TextFrame("t" + std::to_string(i));
     ASSERT_TRUE(client.Write(burst));
@@ -214,7 +216,7 @@ TEST_F(RelaynetExports, TheClientListIsAppendedToTheCurrentFolder) {
     ASSERT_EQ(Start(host.hwnd()), 0);
     EXPECT_EQ(CR_ServerGetClient(), 0);
     TestClient client(port_);
-    ASSERT_TRUE(client.Register("pc-1"));
+    ASSERT_TRUE(client.Register("127.0.0.1,pc-1"));
     ASSERT_TRUE(host.sink.WaitFor(2, 1));
     EXPECT_EQ(CR_ServerGetClient(), 0);
     const std::string list = crest::harness::ReadFile(dir.File("clientlist.txt"));
@@ -226,7 +228,7 @@ TEST_F(RelaynetExports, TheClientListIsAppendedToTheCurrentFolder) {
     ASSERT_EQ(lines.size(), 200u);
     EXPECT_EQ(lines[0], "0::::0::0.0.0.0\r");
     EXPECT_EQ(lines[99], "99::::0::0.0.0.0\r");
-    EXPECT_EQ(lines[100].rfind("0::pc-1::", 0), 0u) << lines[100];
+    EXPECT_EQ(lines[100].rfind("0::127.0.0.1,pc-1::", 0), 0u) << lines[100];
     EXPECT_NE(lines[100].find("::127.0.0.1\r"), std::string::npos) << lines[100];
     EXPECT_EQ(lines[101], "1::::0::0.0.0.0\r");
 }

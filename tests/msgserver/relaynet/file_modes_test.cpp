@@ -61,7 +61,7 @@ TEST_F(RelaynetSave, FilesLandInTheSaveFolderAndNamesThatLeaveItAreRefused) {
     fs::create_directory_symlink(outside_, save_ + "/link");
     crest::harness::WriteFile(outside_ + "/target.txt", "keep");
     fs::create_symlink(outside_ + "/target.txt", save_ + "/linkfile.txt");
-    auto client = Connect("pc");
+    auto client = Connect("127.0.0.1,pc");
     ASSERT_EQ(server_->BeginSave(save_.c_str()), 0);
 
     struct Case {
@@ -111,7 +111,7 @@ TEST_F(RelaynetSave, FilesLandInTheSaveFolderAndNamesThatLeaveItAreRefused) {
 
 TEST_F(RelaynetSave, ASecondBeginClosesAndReportsTheFirstFile) {
     StartServer();
-    auto client = Connect("pc");
+    auto client = Connect("127.0.0.1,pc");
     ASSERT_EQ(server_->BeginSave(save_.c_str()), 0);
     ASSERT_TRUE(client->Write(Begin("x.txt") + Data("1") + Begin("y.txt") + Data("2") + End()));
     ASSERT_TRUE(sink_.WaitFor(4, 2));
@@ -125,7 +125,7 @@ TEST_F(RelaynetSave, UploadsOverTheLimitOrFromUnregisteredClientsAreDropped) {
     settings.max_upload_bytes = 8;
     StartServer(settings);
     auto stranger = Connect("");
-    auto client = Connect("pc");
+    auto client = Connect("127.0.0.1,pc");
     ASSERT_EQ(server_->BeginSave(save_.c_str()), 0);
     ASSERT_TRUE(stranger->Write(Upload("stranger.txt", "S")));
     ASSERT_TRUE(client->Write(Begin("big.txt") + Data("12345") + Data("67890") + End()));
@@ -139,8 +139,8 @@ TEST_F(RelaynetSave, UploadsOverTheLimitOrFromUnregisteredClientsAreDropped) {
 
 TEST_F(RelaynetSave, FilesStillOpenAreClosedAtDisconnectAndAtTheEndOfSaveMode) {
     StartServer();
-    auto client = Connect("pc");
-    auto other = Connect("pc-2");
+    auto client = Connect("127.0.0.1,pc");
+    auto other = Connect("127.0.0.1,pc-2");
     ASSERT_EQ(server_->BeginSave(save_.c_str()), 0);
     // Wait until the save-queue thread runs, then count descriptors.
     ASSERT_TRUE(client->Write(Upload("warm.txt", "w")));
@@ -180,7 +180,7 @@ TEST_F(RelaynetSave, AnEmptySaveFolderIsTheCurrentFolder) {
     StartServer();
     const auto previous = fs::current_path();
     fs::current_path(save_);
-    auto client = Connect("pc");
+    auto client = Connect("127.0.0.1,pc");
     ASSERT_EQ(server_->BeginSave(""), 0);
     ASSERT_TRUE(client->Write(Upload("here/h.txt", "H")));
     const bool seen = sink_.WaitFor(4, 1);
@@ -193,8 +193,8 @@ class RelaynetNetTest : public ServerTest {};
 
 TEST_F(RelaynetNetTest, ReportsCountEachClientAndOnlyRegisteredOnesArePolled) {
     StartServer();
-    auto a = Connect("pc-a");
-    auto b = Connect("pc-b");
+    auto a = Connect("127.0.0.1,pc-a");
+    auto b = Connect("127.0.0.1,pc-b");
     auto stranger = Connect("");
     ASSERT_TRUE(WaitConnected(3));
     ASSERT_EQ(server_->BeginTestNet(1), 0);
@@ -214,7 +214,7 @@ TEST_F(RelaynetNetTest, ReportsCountEachClientAndOnlyRegisteredOnesArePolled) {
             if (event.k != 5 || event.payload.size() != 180) continue;
             std::int32_t a_bytes = 0;
             for (std::size_t at = 0; at < 180; at += 60) {
-                if (event.payload.substr(at + 1, 4) == "pc-a")
+                if (event.payload.substr(at + 1, 14) == "127.0.0.1,pc-a")
                     std::memcpy(&a_bytes, event.payload.data() + at + 52, 4);
             }
             if (a_bytes == 150) {
@@ -230,10 +230,10 @@ TEST_F(RelaynetNetTest, ReportsCountEachClientAndOnlyRegisteredOnesArePolled) {
             report.payload.substr(at + 1, static_cast<unsigned char>(report.payload[at]));
         std::int32_t flow = 0;
         std::memcpy(&flow, report.payload.data() + at + 56, 4);
-        if (name == "pc-a") {
+        if (name == "127.0.0.1,pc-a") {
             EXPECT_EQ(flow, 90);
         }
-        if (name == "pc-b") {
+        if (name == "127.0.0.1,pc-b") {
             EXPECT_EQ(flow, 7);
         }
         if (name.empty()) {

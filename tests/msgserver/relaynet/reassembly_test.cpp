@@ -34,14 +34,15 @@ class RelaynetReassembly : public ::testing::Test {
         table_.Attach(1, 0x0100007F, link_);
     }
 
-    void Feed(std::string bytes, std::uint64_t id = 1) {
-        ReceiveEntry entry{id, ReceiveEntry::Kind::kData, std::move(bytes)};
+    void Feed(std::string bytes, std::uint64_t id = 1, HeldBytes held = {}) {
+        ReceiveEntry entry{id, ReceiveEntry::Kind::kData, std::move(bytes), std::move(held)};
         reassembly_.Process(entry);
     }
     void End(bool normally, std::uint64_t id = 1) {
         ReceiveEntry entry{
             id,
             normally ? ReceiveEntry::Kind::kClosedNormally : ReceiveEntry::Kind::kClosedAbnormally,
+            {},
             {}};
         reassembly_.Process(entry);
     }
@@ -97,23 +98,26 @@ TEST_F(RelaynetReassembly, ChunkBoundariesDoNotChangeTheFrames) {
 }
 
 TEST_F(RelaynetReassembly, ByteByByteGivesEveryFrame) {
-    const std::string stream = RegistrationFrame("pc-1") + TextFrame("hello") + TextFrame("");
+    const std::string stream =
+        RegistrationFrame("127.0.0.1,pc-1") + TextFrame("hello") + TextFrame("");
     for (char c : stream) Feed(std::string(1, c));
-    EXPECT_EQ(Taken(), (Seen{{12, "pc-1"}, {0, "hello"}, {0, ""}}));
+    EXPECT_EQ(Taken(), (Seen{{12, "127.0.0.1,pc-1"}, {0, "hello"}, {0, ""}}));
 }
 
 TEST_F(RelaynetReassembly, RegistrationTakesTheFirstMarkerTextOnly) {
     Feed(TextFrame("before"));
-    Feed(RegistrationFrame("pc-1") + TextFrame("after"));
-    Feed(RegistrationFrame("pc-2"));  // once registered, a marker text is a text
-    EXPECT_EQ(Taken(),
-              (Seen{{0, "before"}, {12, "pc-1"}, {0, "after"}, {0, "****CLIENTIPIS****,pc-2"}}));
+    Feed(RegistrationFrame("127.0.0.1") + TextFrame("after"));
+    Feed(RegistrationFrame("127.0.0.1,2"));  // once registered, a marker text is a text
+    EXPECT_EQ(Taken(), (Seen{{0, "before"},
+                             {12, "127.0.0.1"},
+                             {0, "after"},
+                             {0, "****CLIENTIPIS****,127.0.0.1,2"}}));
     std::lock_guard lock(table_.mutex());
-    EXPECT_EQ(table_.FindById(1)->name, "pc-1");
+    EXPECT_EQ(table_.FindById(1)->name, "127.0.0.1");
 }
 
 TEST_F(RelaynetReassembly, ALongNameIsReportedWholeAndStoredAsFiftyCharacters) {
-    const std::string name(60, 'n');
+    const std::string name = "127.0.0.1," + std::string(50, 'n');
     Feed(RegistrationFrame(name));
     auto events = events_.TakeAll();
     ASSERT_EQ(events.size(), 1u);
@@ -124,13 +128,13 @@ TEST_F(RelaynetReassembly, ALongNameIsReportedWholeAndStoredAsFiftyCharacters) {
 }
 
 TEST_F(RelaynetReassembly, AnOversizeFrameClosesTheConnectionAndReportsItOnce) {
-    Feed(RegistrationFrame("pc-1"));
+    Feed(RegistrationFrame("127.0.0.1"));
     Taken();
     Feed(Frame(std::string(2000, 'x')).substr(0, 100));
     EXPECT_EQ(link_->closes, 1);
     Feed(TextFrame("late"));  // bytes after the close are dropped
     End(true);                // the close the server made is not a normal end
-    EXPECT_EQ(Taken(), (Seen{{11, "pc-1"}}));
+    EXPECT_EQ(Taken(), (Seen{{11, "127.0.0.1"}}));
     std::lock_guard lock(table_.mutex());
     EXPECT_EQ(table_.FindById(1), nullptr);
 }
@@ -140,31 +144,49 @@ TEST_F(RelaynetReassembly, DisconnectEventsFollowRegistrationAndName) {
     EXPECT_TRUE(Taken().empty());
     {
         std::lock_guard lock(table_.mutex());
-        table_.Attach(2, 1, std::make_shared<FakeLink>());
-        table_.Attach(3, 1, std::make_shared<FakeLink>());
+        table_.Attach(2, 0x0200000A, std::make_shared<FakeLink>());  // 10.0.0.2
+        table_.Attach(3, 0x0300000A, std::make_shared<FakeLink>());
     }
-    Feed(RegistrationFrame("two"), 2);
-    Feed(RegistrationFrame("three"), 3);
+    Feed(RegistrationFrame("10.0.0.2"), 2);
+    Feed(RegistrationFrame("10.0.0.3,three"), 3);
     Taken();
     End(true, 2);
     End(false, 3);
     Feed(TextFrame("gone"), 3);  // a slot no one holds drops its bytes
-    EXPECT_EQ(Taken(), (Seen{{13, "two"}, {11, "three"}}));
+    EXPECT_EQ(Taken(), (Seen{{13, "10.0.0.2"}, {11, "10.0.0.3,three"}}));
 }
 
-TEST_F(RelaynetReassembly, ADuplicateNameFromAnotherAddressIsAnsweredWithHaveExit) {
-    auto other = std::make_shared<FakeLink>();
-    {
-        std::lock_guard lock(table_.mutex());
-        table_.Attach(2, 0x0200007F, other);  // 127.0.0.2
+// A name must begin with the connection's own address, so no machine can
+// register as another: anything else is answered with HAVEEXIT, and the
+// connection may try again.
+TEST_F(RelaynetReassembly, ANameThatIsNotTheOwnAddressIsAnsweredWithHaveExit) {
+    for (const char* name : {"pc", "127.0.0.2", "127.0.0.10", "127.0.0", "x,127.0.0.1", ""}) {
+        Feed(RegistrationFrame(name));
+        EXPECT_TRUE(Taken().empty()) << name;
     }
-    Feed(RegistrationFrame("pc"));
-    Feed(RegistrationFrame("pc"), 2);
-    EXPECT_EQ(Taken(), (Seen{{12, "pc"}}));
-    ASSERT_EQ(other->sent.size(), 1u);
-    EXPECT_EQ(other->sent[0], TextFrame("HAVEEXIT"));
-    Feed(RegistrationFrame("PC"), 2);  // exact comparison: another case is another name
-    EXPECT_EQ(Taken(), (Seen{{12, "PC"}}));
+    ASSERT_EQ(link_->sent.size(), 6u);
+    EXPECT_EQ(link_->sent[0], TextFrame("HAVEEXIT"));
+    Feed(RegistrationFrame("127.0.0.1,001a2b3c4d5e,1.0"));  // the update agent's hello
+    EXPECT_EQ(Taken(), (Seen{{12, "127.0.0.1,001a2b3c4d5e,1.0"}}));
+}
+
+// Every byte counted against a client goes back once the events cut from it
+// are gone: a partial frame keeps its share until it completes.
+TEST_F(RelaynetReassembly, HeldBytesFollowTheFramesCutFromThem) {
+    auto credit = std::make_shared<ReceiveCredit>(1u << 20, nullptr);
+    const std::string frames = TextFrame("one") + TextFrame("two");
+    const std::string partial = TextFrame("three").substr(0, 10);
+    const std::string bytes = frames + partial;
+    credit->Take(bytes.size());
+    Feed(bytes, 1, HeldBytes(credit, bytes.size()));
+    EXPECT_EQ(credit->held(), bytes.size());
+    {
+        auto events = events_.TakeAll();
+        ASSERT_EQ(events.size(), 2u);
+    }
+    EXPECT_EQ(credit->held(), partial.size());
+    End(false);
+    EXPECT_EQ(credit->held(), 0u);
 }
 
 }  // namespace

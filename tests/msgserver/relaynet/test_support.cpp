@@ -146,10 +146,10 @@ void TestClient::Reset() {
     Close();
 }
 
-void RecordingSink::Deliver(int k, std::uintptr_t wparam, std::string payload) {
+void RecordingSink::Deliver(int k, std::uintptr_t wparam, std::string payload, std::string sender) {
     std::string text = k < 5 ? payload.substr(0, payload.find('\0')) : payload;
     std::lock_guard lock(mutex_);
-    events_.push_back({k, wparam, std::move(text), std::move(payload)});
+    events_.push_back({k, wparam, std::move(text), std::move(payload), std::move(sender)});
 }
 
 std::vector<SeenEvent> RecordingSink::events() const {

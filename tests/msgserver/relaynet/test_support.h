@@ -62,11 +62,12 @@ struct SeenEvent {
     std::uintptr_t wparam = 0;
     std::string payload;  // texts and names up to their NUL; the records of k = 5
     std::string raw;      // the bytes as delivered
+    std::string sender;   // the registered name it came with
 };
 
 class RecordingSink final : public HostSink {
   public:
-    void Deliver(int k, std::uintptr_t wparam, std::string payload) override;
+    void Deliver(int k, std::uintptr_t wparam, std::string payload, std::string sender) override;
     std::vector<SeenEvent> events() const;
     std::vector<SeenEvent> events(int k) const;
     // Waits until `count` events of kind k have arrived.
@@ -83,8 +84,8 @@ class RecordingSink final : public HostSink {
 class ForwardingSink final : public HostSink {
   public:
     explicit ForwardingSink(RecordingSink& target) : target_(target) {}
-    void Deliver(int k, std::uintptr_t wparam, std::string payload) override {
-        target_.Deliver(k, wparam, std::move(payload));
+    void Deliver(int k, std::uintptr_t wparam, std::string payload, std::string sender) override {
+        target_.Deliver(k, wparam, std::move(payload), std::move(sender));
     }
 
   private:

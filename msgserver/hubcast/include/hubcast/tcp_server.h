@@ -1,7 +1,8 @@
 #pragma once
 // The TCP transport: starts Relaynet with a hidden window "SOCKET_WINDOW" of
-// its own, turns the library's event messages to that window into events,
-// and sends texts to one client. Runs on the thread that starts it, which
+// its own, turns the library's event messages to that window into events
+// (a text's sender is the client's registered name, never what the text
+// says), and sends texts to one client. Runs on the thread that starts it, which
 // must pump messages (the library sends its events to the window).
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "hubcast/component_logs.h"
 #include "hubcast/relaynet_api.h"
 #include "platform/win/window_proc.h"
+#include "relaynet/host_event.h"
 
 namespace hubcast {
 
@@ -55,12 +57,14 @@ class Cls_TcpServer {
         crest::win::Lresult Handle(crest::win::Message& message) override;
     };
 
-    void HandleMessage(const std::string& text);
+    void HandleMessage(const std::string& text, const std::string& sender);
     void StopLibrary();
     // Relaynet's stop waits for the event being delivered, so a stop asked
     // for from inside an event handler is posted to run after it.
     void DeferStop();
-    std::string PointerToStringA(crest::win::Lparam address);
+    // The text of an event's payload (what lParam points to), read from
+    // the event's own data.
+    std::string EventText(const relaynet::HostEvent& event);
     // Raises Error for the exception being handled.
     void RaiseError(const char* procedure);
     void Trace(const std::string& line) const;

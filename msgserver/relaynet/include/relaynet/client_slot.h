@@ -8,6 +8,7 @@
 
 #include "relaynet/client_link.h"
 #include "relaynet/pending_bytes.h"
+#include "relaynet/receive_credit.h"
 #include "relaynet/upload_file.h"
 
 namespace relaynet {
@@ -26,6 +27,7 @@ struct ClientSlot {
     std::unique_ptr<UploadFile> upload;  // the file being received in save mode
     std::string upload_name;             // its name as the client sent it
     PendingBytes pending;
+    HeldBytes pending_held;  // the connection's share for the pending bytes
     std::shared_ptr<ClientLink> link;
 
     bool connected() const { return id != 0; }

@@ -1,7 +1,8 @@
 #pragma once
 // The client table: the slots of every connection, kept while the server
 // runs and reused by later connections, all under one lock (the table lock).
-// Lock order: receive queue or save queue, then this, then the event queue.
+// Lock order: receive queue or save queue, then this, then the event queue;
+// this, then a connection's receive credit (receive_credit.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -34,8 +35,9 @@ class ClientTable {
     ClientSlot* FindByName(std::string_view name, bool connected_only);
 
     enum class Registration { kAccepted, kRefused };
-    // Registers `name` for `slot`: refused when a connected slot of another
-    // peer address already bears exactly that name (letter case counts).
+    // Registers `name` for `slot`: refused when the name does not begin with
+    // the slot's own address (NameIsPeerAddress), or when a connected slot of
+    // another peer address already bears exactly that name (letter case counts).
     Registration Register(ClientSlot& slot, std::string_view name);
 
     std::size_t size() const { return slots_.size(); }

@@ -2,8 +2,10 @@
 // One client connection on the server's io_context. Every operation of the
 // socket runs on the connection's strand; one receive is outstanding at any
 // time and the next is posted only after the bytes were handed on, so a
-// client's bytes arrive in order whichever worker runs the completion. The
-// socket is closed once, when the last completion has released the object.
+// client's bytes arrive in order whichever worker runs the completion. While
+// the bytes it handed on and the server still holds are over the cap, no
+// receive is outstanding: the client waits in TCP. The socket is closed
+// once, when the last completion has released the object.
 
 #include <utility>  // before Boost.Asio 1.74, whose awaitable.hpp misses it
 
@@ -17,13 +19,15 @@
 #include <vector>
 
 #include "relaynet/client_link.h"
+#include "relaynet/receive_credit.h"
 
 namespace relaynet {
 
 class ConnectionOwner {
   public:
     virtual ~ConnectionOwner() = default;
-    virtual void OnReceived(std::uint64_t id, std::string bytes) = 0;
+    // `held` counts the bytes against the connection until it goes.
+    virtual void OnReceived(std::uint64_t id, std::string bytes, HeldBytes held) = 0;
     // Called once, after the last received bytes.
     virtual void OnClosed(std::uint64_t id, bool normally) = 0;
 };
@@ -32,7 +36,7 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
   public:
     // `socket`'s executor must be a strand of its own.
     Connection(boost::asio::ip::tcp::socket socket, std::uint64_t id, ConnectionOwner& owner,
-               std::size_t receive_size, std::size_t max_queued_bytes);
+               std::size_t receive_size, std::size_t max_queued_bytes, std::size_t max_held_bytes);
 
     void StartReceive();
     bool Send(std::string frame) override;
@@ -52,7 +56,9 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
     const int socket_number_;
     const std::size_t receive_size_;
     const std::size_t max_queued_bytes_;
-    std::vector<char> receive_buffer_;  // allocated when the first receive is posted
+    const std::size_t max_held_bytes_;
+    std::shared_ptr<ReceiveCredit> credit_;  // made when the first receive is posted
+    std::vector<char> receive_buffer_;       // allocated then too
     std::atomic<bool> closed_by_server_{false};
 
     std::mutex send_mutex_;  // guards the fields below

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "relaynet/receive_credit.h"
+
 namespace relaynet {
 
 // WM_NET_EVENT_MSG: the host window gets message kWmNetEventMsg + k.
@@ -34,7 +36,9 @@ struct NetEvent {
     std::uint32_t length = 0;  // the declared payload length (wParam of the message)
     std::int32_t flow = 0;     // the header's flow value
     std::uint8_t kind = kText;
-    std::string payload;  // the payload bytes (a NUL follows them in memory)
+    std::string payload;      // the payload bytes (a NUL follows them in memory)
+    std::string sender_name;  // the client's registered name; empty: none
+    HeldBytes held;           // the sender's bytes this event stands for, until the host took it
 };
 
 // An event whose payload is a name: its length counts the name and a NUL.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "relaynet/receive_credit.h"
 #include "relaynet/signalled_queue.h"
 
 namespace relaynet {
@@ -14,6 +15,7 @@ struct ReceiveEntry {
     std::uint64_t id = 0;
     Kind kind = Kind::kData;
     std::string bytes;
+    HeldBytes held;  // counted against the connection until the bytes are let go
 };
 
 using ReceiveQueue = SignalledQueue<ReceiveEntry>;

@@ -60,7 +60,7 @@ class Server final : public ConnectionOwner {
     FileModes& modes() { return *modes_; }
     const Settings& settings() const { return settings_; }
 
-    void OnReceived(std::uint64_t id, std::string bytes) override;
+    void OnReceived(std::uint64_t id, std::string bytes, HeldBytes held) override;
     void OnClosed(std::uint64_t id, bool normally) override;
 
   private:

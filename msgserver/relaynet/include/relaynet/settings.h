@@ -22,14 +22,21 @@ struct Settings {
     std::size_t max_queued_file_bytes = 256u << 20;  // "MaxQueuedFileBytes": file frames held
     std::size_t max_send_queue_bytes = 64u << 20;    // frames queued for one slow client
     std::size_t receive_buffer_bytes = 64u << 10;    // one connection's receive buffer
-    std::chrono::milliseconds poll_interval{1000};   // "PollIntervalMs": save mode and test
-    std::chrono::milliseconds report_unit{1000};  // "ReportUnitMs": one second of the test period
+    // "MaxHeldReceiveBytes": what one client may have waiting in the server
+    // (queued, part of a frame, or on its way to the host) before its
+    // reading pauses.
+    std::size_t max_held_receive_bytes = 4u << 20;
+    std::chrono::milliseconds poll_interval{1000};  // "PollIntervalMs": save mode and test
+    std::chrono::milliseconds report_unit{1000};    // "ReportUnitMs": one second of the test period
     std::chrono::milliseconds keepalive_idle{10000};     // "KeepAliveIdleMs"
     std::chrono::milliseconds keepalive_interval{1000};  // "KeepAliveIntervalMs" (whole seconds)
     int workers_per_processor = 2;
 
     // The largest payload a frame can carry.
     std::uint32_t max_payload() const;
+    // The held-bytes cap in force: never below one whole frame and a
+    // receive, or a large frame could never complete.
+    std::size_t held_receive_cap() const;
 };
 
 // HKLM "SoftWare\Microsoft\Windows\CurrentVersion\App Paths\Cresthall\Relaynet".
