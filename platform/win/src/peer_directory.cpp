@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -170,8 +171,15 @@ std::vector<WindowInfo> ReadPeerTable(int pid) {
     return ParsePeerTable(text.str(), pid);
 }
 
+namespace {
+std::atomic<int> g_table_writes{0};
+}  // namespace
+
+int PeerTableWrites() { return g_table_writes; }
+
 bool WritePeerTable(const std::vector<WindowInfo>& windows) {
     if (PeerFolder().empty()) return false;
+    ++g_table_writes;
     const std::string path = PeerTablePath(getpid());
     const std::string temp = path + ".tmp";
     const std::string text = FormatPeerTable(windows);

@@ -1,7 +1,8 @@
 #pragma once
 // Where the suite's processes meet: one folder per user holding, for each
 // process with windows, its socket "<pid>.sock" and its window table
-// "<pid>.win" (one line per window, rewritten whole on every change).
+// "<pid>.win" (one line per window, rewritten whole on every change; moves
+// at most once per loop turn).
 
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ std::vector<int> LivePeers();
 std::vector<WindowInfo> ReadPeerTable(int pid);
 // Rewrites this process's table atomically.
 bool WritePeerTable(const std::vector<WindowInfo>& windows);
+// How many times this process wrote its table.
+int PeerTableWrites();
 void RemoveOwnPeerFiles();
 
 // The table text; parsing skips malformed lines and handles of other pids.

@@ -13,6 +13,9 @@
 #include <string>
 #include <thread>
 
+#include <QAbstractEventDispatcher>
+#include <QTimer>
+
 #include "peer_directory.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
@@ -98,8 +101,53 @@ void PeerLink::Start() {
     Publish();
 }
 
+namespace {
+
+// Moves of a thread with a Qt loop are written at most once per turn of its
+// loop: the first of a turn at once, later ones of the same turn together
+// at its end. Threads without a Qt loop write every move.
+thread_local bool t_deferring = false;  // a write is due when this turn ends
+thread_local bool t_dirty = false;      // a move is waiting for that write
+
+}  // namespace
+
 void PeerLink::Publish() {
     if (!started_) return;
+    t_dirty = false;  // this write holds it
+    Write();
+}
+
+void PeerLink::PublishSoon() {
+    if (!started_) return;
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    if (loop == nullptr) {
+        Write();
+        return;
+    }
+    if (t_deferring) {
+        t_dirty = true;
+        return;
+    }
+    Write();
+    t_deferring = true;
+    QTimer::singleShot(0, loop, [this] { EndOfTurn(); });
+}
+
+void PeerLink::EndOfTurn() {
+    if (!t_dirty) {
+        t_deferring = false;
+        return;
+    }
+    t_dirty = false;
+    Write();
+    // The turn this write belongs to defers its own changes in turn.
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+        QTimer::singleShot(0, loop, [this] { EndOfTurn(); });
+    else
+        t_deferring = false;
+}
+
+void PeerLink::Write() {
     std::lock_guard lock(publish_mutex_);
     WritePeerTable(WindowTable::Instance().All());
 }

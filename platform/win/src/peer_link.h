@@ -19,12 +19,17 @@ class PeerLink {
     void Start();
     // Rewrites the published table (after the process started listening).
     void Publish();
+    // The same for a window that moved: at once, or at the end of the
+    // calling thread's loop turn when a move of this turn was written.
+    void PublishSoon();
     // One datagram to the socket of process `pid`; false when it could not
     // be handed over (no such socket, queue full).
     bool Send(int pid, const WireMessage& message);
 
   private:
     void Listen(int fd);
+    void Write();
+    void EndOfTurn();
 
     std::once_flag start_once_;
     std::atomic<bool> started_{false};

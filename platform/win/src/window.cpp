@@ -55,16 +55,20 @@ void Notify(Hwnd hwnd, MessageId id, Wparam wparam) {
 }
 
 // Applies a change to a window of this process; publishes and notifies when
-// `change` reports that something changed.
+// `change` reports that something changed. A move or resize (`place`) may be
+// published at the end of the loop turn, with the other moves of the turn.
 bool Change(Hwnd hwnd, const std::function<bool(WindowRecord&)>& change, MessageId notice,
-            Wparam wparam) {
+            Wparam wparam, bool place = false) {
     if (!IsLocal(hwnd)) return false;
     bool changed = false;
     if (!WindowTable::Instance().Update(hwnd, [&](WindowRecord& r) { changed = change(r); })) {
         return false;
     }
     if (changed) {
-        PeerLink::Instance().Publish();
+        if (place)
+            PeerLink::Instance().PublishSoon();
+        else
+            PeerLink::Instance().Publish();
         Notify(hwnd, notice, wparam);
     }
     return true;
@@ -223,7 +227,7 @@ bool SetTopmost(Hwnd hwnd, bool topmost) {
 bool MoveWindow(Hwnd hwnd, const Rect& rect) {
     return Change(
         hwnd, [&rect](WindowRecord& r) { return std::exchange(r.info.rect, rect) != rect; },
-        kWmWindowPosChanged, 0);
+        kWmWindowPosChanged, 0, true);
 }
 
 Hwnd GetParent(Hwnd hwnd) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <filesystem>
 
@@ -112,6 +113,33 @@ TEST_F(PeerTest, AModalWindowOwnedByAWindowOfAnotherProcessDisablesItMeanwhile) 
     ASSERT_TRUE(WaitFinished(peer));
     EXPECT_EQ(peer.exitCode(), 0);  // the loop ended by destruction, without a result
     EXPECT_TRUE(PumpUntil([&] { return host.seen(kWmEnable).size() == 2; }));
+}
+
+// A drag moves a window on every mouse move: the table that the other
+// processes read is written at most once per turn of the loop for moves,
+// and holds the last place once the turn ends. Other changes are written at
+// once, as a peer may read them before this loop turns again.
+TEST_F(PeerTest, MovesAreWrittenAtMostOncePerLoopTurn) {
+    RecordingWindow window("DraggedWnd");
+    const auto published = [&] {
+        for (const WindowInfo& w : detail::ReadPeerTable(getpid()))
+            if (w.hwnd == window.hwnd()) return w;
+        return WindowInfo{};
+    };
+    EXPECT_EQ(published().title, "DraggedWnd");  // a new window is published at once
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    const int before = detail::PeerTableWrites();
+    for (int i = 1; i <= 50; ++i) MoveWindow(window.hwnd(), {i, i, 300, 200});
+    EXPECT_EQ(detail::PeerTableWrites(), before + 1);  // the first move, at once
+    EXPECT_EQ(published().rect, (Rect{1, 1, 300, 200}));
+    SetWindowText(window.hwnd(), "Dragged");  // written at once, with the moves so far
+    EXPECT_EQ(published().title, "Dragged");
+    EXPECT_EQ(published().rect, (Rect{50, 50, 300, 200}));
+    MoveWindow(window.hwnd(), {60, 60, 300, 200});
+    EXPECT_EQ(published().rect, (Rect{50, 50, 300, 200}));
+    const int burst = detail::PeerTableWrites();
+    ASSERT_TRUE(PumpUntil([&] { return published().rect == Rect{60, 60, 300, 200}; }));
+    EXPECT_EQ(detail::PeerTableWrites(), burst + 1);  // the turn's end wrote the rest
 }
 
 TEST_F(PeerTest, APostToAProcessThatIsGoneFails) {
