@@ -85,8 +85,12 @@ win::Hwnd SkinnedWindow::Create(win::Hwnd owner, const std::string& title,
     static bool screenSet = false;
     if (!screenSet && QGuiApplication::platformName() != "offscreen" &&
         QGuiApplication::primaryScreen()) {
-        const QSize s = QGuiApplication::primaryScreen()->size();
-        win::SetScreenSize({s.width(), s.height()});
+        QScreen* screen = QGuiApplication::primaryScreen();
+        win::SetScreenSize({screen->size().width(), screen->size().height()});
+        // A later change of the screen reaches every window as kWmDisplayChange.
+        QObject::connect(screen, &QScreen::geometryChanged, [](const QRect& r) {
+            win::SetScreenSize({r.width(), r.height()});
+        });
     }
     screenSet = true;
     const std::string folder = GetSkinFolder();
@@ -448,6 +452,11 @@ void SkinnedWindow::ApplyCursor() {
         }
     }
     widget_->setCursor(QCursor(qt));
+}
+
+void SkinnedWindow::SetToolWindow(bool tool) {
+    tool_ = tool;
+    ApplyWindowKind();
 }
 
 void SkinnedWindow::ApplyWindowKind() {

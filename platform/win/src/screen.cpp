@@ -1,9 +1,14 @@
 #include "platform/win/screen.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+
+#include "platform/win/messaging.h"
+#include "platform/win/window.h"
 
 namespace crest::win {
 namespace {
@@ -33,8 +38,20 @@ Size ScreenSize() {
 }
 
 void SetScreenSize(Size size) {
-    std::lock_guard lock(g_screen_mutex);
-    g_screen = (size.width > 0 && size.height > 0) ? size : kDefault;
+    const Size next = (size.width > 0 && size.height > 0) ? size : kDefault;
+    {
+        std::lock_guard lock(g_screen_mutex);
+        const Size before = g_screen ? *g_screen : FromEnvironment();
+        g_screen = next;
+        if (before == next) return;
+    }
+    // Every top-level window of this process learns the new size.
+    const Lparam sizes =
+        static_cast<Lparam>((next.width & 0xFFFF) | ((next.height & 0xFFFF) << 16));
+    for (const WindowInfo& info : EnumWindows()) {
+        if (info.pid == ::getpid() && info.parent == 0)
+            PostMessage(info.hwnd, kWmDisplayChange, 0, sizes);
+    }
 }
 
 }  // namespace crest::win

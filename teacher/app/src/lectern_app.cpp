@@ -107,7 +107,6 @@ int RunLectern(int argc, char** argv) {
     SetWebHttpSettings(crest::http::HttpServiceSettings::Default());
 
     WindowStartupUi::Options ui_options;
-    ui_options.main_window.start_classroom = true;
     // Read when the main window opens: reading a key creates it, and the
     // program key's defaults are written only for a key that is missing.
     ui_options.main_window.tcp_port = 0;

@@ -81,7 +81,7 @@ void WindowStartupUi::OpenMainWindow() {
         options.listen_address = ClassroomListenAddress();
     }
     options.end_process = [&end_requested] { end_requested = true; };
-    CMainWnd window(options);
+    crest::ui::Owned<CMainWnd> window(options);
     if (window.Create(0, ProductTitle()) == 0) {
         LOG(ERROR) << "The main window could not be created";
         return;

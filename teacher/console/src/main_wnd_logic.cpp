@@ -12,6 +12,7 @@
 #include "console/console_messages.h"
 #include "console/lecture_screen.h"
 #include "console/net_thread.h"
+#include "platform/win/input.h"
 #include "platform/win/messaging.h"
 #include "platform/win/screen.h"
 #include "platform/win/timer.h"
@@ -32,6 +33,7 @@ MainWndLogic::MainWndLogic(MainWndView& view, MainWndLogicOptions options)
     : view_(view), options_(std::move(options)) {
     bindings_ = options_.bindings ? options_.bindings : MakeShellBindings();
     classroom_.m_nTcpPort = options_.tcp_port;
+    window_ = view_.Window();  // 0 while the window is still to be made
     areas_ = options_.areas ? options_.areas(*this) : MakeConsoleAreas(*this);
 }
 
@@ -185,8 +187,13 @@ Lresult MainWndLogic::OnTrayNotify(Message& m) {
         }
     } else if (m.lparam == kTrayRightButtonUp) {
         view_.BringToFront();
-        if (view_.ShowTrayMenu() == kTrayExitCommand) OnTrayExit();
+        view_.PopupTrayMenu();
     }
+    return 0;
+}
+
+Lresult MainWndLogic::OnCommand(Message& m) {
+    if (m.wparam == static_cast<crest::win::Wparam>(kTrayExitCommand)) OnTrayExit();
     return 0;
 }
 

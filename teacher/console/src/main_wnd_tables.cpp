@@ -3,6 +3,7 @@
 #include "comm/message_ids.h"
 #include "console/console_messages.h"
 #include "console/main_wnd_logic.h"
+#include "platform/win/input.h"
 
 namespace lectern {
 
@@ -15,6 +16,7 @@ const std::vector<L::MessageRow>& L::MessageTable() {
         {WM_DORIDEDCHANGE, "OnDoridedChange", &L::OnDoridedChange, false},
         {crest::win::kWmTimer, "OnTimer", &L::OnTimerMessage, true},
         {WM_TRAY_NOTIFY_MSG, "OnTrayNotify", &L::OnTrayNotify, false},
+        {crest::win::kWmCommand, "OnTrayExit", &L::OnCommand, false},
         {WM_EXIT_PROGRAM_MSG, "ShutdownProgram", &L::OnExitProgram, false},
         {WM_BEGIN_CLASS_MSG, "OnBeginClass", &L::OnBeginClass, true},
         {WM_PAGE_UP_MSG, "PptPageUp", &L::OnPageUp, false},

@@ -197,5 +197,26 @@ TEST_F(WindowTest, ScreenSizeDefaultsToFullHdAndIsSettable) {
     EXPECT_EQ(ScreenSize(), (Size{1920, 1080}));
 }
 
+TEST_F(WindowTest, AChangedScreenSizeIsPostedToTopLevelWindows) {
+    std::vector<Lparam> seen;
+    MessageWindow top(WindowSpec::Of("Top", "display-top"), [&](Message& m) {
+        if (m.id == kWmDisplayChange) seen.push_back(m.lparam);
+        return DefWindowProc(m);
+    });
+    WindowSpec child_spec = WindowSpec::Of("Child", "display-child");
+    child_spec.parent = top.hwnd();
+    int child_seen = 0;
+    MessageWindow child(child_spec, [&](Message& m) {
+        if (m.id == kWmDisplayChange) ++child_seen;
+        return DefWindowProc(m);
+    });
+    SetScreenSize({1280, 800});
+    SetScreenSize({1280, 800});  // no change, no message
+    ProcessPendingMessages();
+    EXPECT_EQ(seen, std::vector<Lparam>{1280 | (800 << 16)});
+    EXPECT_EQ(child_seen, 0);
+    SetScreenSize({0, 0});
+}
+
 }  // namespace
 }  // namespace crest::win

@@ -15,13 +15,13 @@
 #include "app/window_startup_ui.h"
 #include "comm/communicate.h"
 #include "common/dialogs/waiting_window.h"
-#include "console/main_wnd_standin.h"
-#include "console/net_thread.h"
+#include "console/main_wnd.h"
 #include "harness/harness.h"
 #include "platform/net/adapters.h"
 #include "platform/proc/folders.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/test_driver.h"
+#include "platform/ui/window_owner.h"
 #include "platform/ui/window_stack.h"
 #include "shell/registry_config.h"
 
@@ -108,7 +108,7 @@ TEST(StartupWindowsTest, SavingAServerAddressRunsStartUpAgain) {
     crest::net::SetAdapterTableForTesting(std::nullopt);
 }
 
-TEST(MainWndStandInTest, OpensWithItsHubAndEndsThroughTheExitSequence) {
+TEST(MainWndStartupTest, OpensWithItsHubAndEndsThroughTheExitSequence) {
     EnsureApp();
     using namespace std::chrono_literals;
     crest::harness::TempDir dir("mainwnd");
@@ -117,30 +117,33 @@ TEST(MainWndStandInTest, OpensWithItsHubAndEndsThroughTheExitSequence) {
     WriteRegString(kVersionKey, "Working", "广播教学");
 
     MainWndOptions options;
-    options.start_classroom = true;
     options.tcp_port = crest::harness::FreeLoopbackPort();
     options.listen_address = "127.0.0.1";
     int ended = 0;
     options.end_process = [&ended] { ++ended; };
-    CMainWnd window(options);
+    crest::ui::Owned<CMainWnd> window(options);
     ASSERT_NE(window.Create(0, "Aulora"), 0u);
     EXPECT_EQ(window.GetTitle(), "Aulora");
-    EXPECT_TRUE(std::filesystem::is_directory(window.Folders().Test));
-    EXPECT_EQ(window.Folders().Teacher, root + "/Teacher");
-    EXPECT_FALSE(window.PeriodStartTime().empty());
-    ASSERT_NE(window.Hub(), nullptr);
-    EXPECT_EQ(&window.Hub()->Owner(), static_cast<crest::comm::HubOwner*>(&window));
-    EXPECT_EQ(window.State().m_nTcpPort, options.tcp_port);
+    const PlatformFields& platform = window.Logic().Console().platform;
+    EXPECT_TRUE(std::filesystem::is_directory(platform.m_folders.Test));
+    EXPECT_EQ(platform.m_folders.Teacher, root + "/Teacher");
+    EXPECT_FALSE(platform.m_strStartTime.empty());
+    ASSERT_NE(window.Logic().Hub(), nullptr);
+    EXPECT_EQ(&window.Logic().Hub()->Owner(), static_cast<crest::comm::HubOwner*>(&window.Logic()));
+    EXPECT_EQ(window.Logic().Classroom().m_nTcpPort, options.tcp_port);
     EXPECT_TRUE(crest::harness::WaitUntil(
         [&] { return crest::harness::PortAccepts(options.tcp_port); }, 5s))
         << "the classroom server listens";
-    ASSERT_NE(window.NetThread(), nullptr);
-    EXPECT_NE(window.NetThread()->ThreadId(), 0u);
+    EXPECT_NE(window.Logic().NetThreadId(), 0u);
 
+    // The close button asks first; the exit then runs.
     window.ShowWindow(true);
+    WhenShown("GenericPromptWnd", [](crest::ui::SkinnedWindow& prompt) {
+        EXPECT_TRUE(t::Click(prompt, "comfirmBtn"));
+    });
     EXPECT_TRUE(t::Click(window, "closeBtn"));
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(window.Hub(), nullptr);
+    EXPECT_EQ(window.Logic().Hub(), nullptr);
     EXPECT_EQ(ReadRegString(reg::Root::kLocalMachine, 0, kVersionKey, "Working"), "");
     const std::string program = crest::proc::ProgramFolder();
     if (std::filesystem::exists(program + "/dirsweep")) {

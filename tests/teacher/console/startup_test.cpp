@@ -9,11 +9,13 @@
 
 #include "comm/comm_log.h"
 #include "comm/communicate.h"
+#include "comm/msg_send_data.h"
 #include "console/console_messages.h"
 #include "console/net_thread.h"
 #include "console/recording_bindings.h"
 #include "console_testing.h"
 #include "harness/harness.h"
+#include "platform/win/messaging.h"
 #include "platform/win/timer.h"
 #include "shell/registry_config.h"
 #include "shell/startup_globals.h"
@@ -158,6 +160,15 @@ TEST_F(ConsoleStartupTest, FillsTheMembersFromThePlatformInOrderAndServesTheClas
     ASSERT_TRUE(student.Register());
     EXPECT_TRUE(student.WaitFor("T|PT_GetStudentInfo", 5s));
     EXPECT_EQ(logic.Classroom().m_nTcpPort, tcp_port_);
+
+    // A tool window's text goes through the message thread and the console
+    // (WM_CLIENT_SEND_MSG) to the student.
+    ASSERT_TRUE(win::PostThreadMessage(logic.NetThreadId(), crest::comm::WM_MSG_SEND, 0, 0,
+                                       win::MakePayload<crest::comm::MsgSendData>(
+                                           crest::comm::MsgSendData{"T|PT_CompleteLogin", ""})));
+    std::optional<std::string> text;
+    ASSERT_TRUE(testing::PumpUntil([&] { return (text = student.Receive(10ms)).has_value(); }));
+    EXPECT_EQ(*text, "T|PT_CompleteLogin");
 }
 
 TEST_F(ConsoleStartupTest, PackageVersionChoosesSubscriptionsTokenLoginAndTimer7) {

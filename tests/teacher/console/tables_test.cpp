@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 #include "comm/msg_send_data.h"
 #include "console/console_messages.h"
@@ -15,6 +16,7 @@
 #include "console_testing.h"
 #include "harness/harness.h"
 #include "platform/win/clock.h"
+#include "platform/win/input.h"
 #include "platform/win/message_window.h"
 #include "platform/win/messaging.h"
 #include "platform/win/payload.h"
@@ -131,11 +133,15 @@ TEST_F(ConsoleTablesTest, EveryMessageRowReachesItsHandler) {
         }
     }
     // Every row of the table is one of the cases above or has its own test below.
-    const std::vector<win::MessageId> own_tests = {
-        WM_DORIDEDCHANGE,           comm::WM_PAGE_UP_MSG,
-        comm::WM_PAGE_DOWN_MSG,     comm::WM_SIGNAL_DORIDED_MSG,
-        comm::WM_SIGNAL_LAPTOP_MSG, WM_SIGNAL_SWITCHED_MSG,
-        comm::WM_CLIENT_SEND_MSG,   WM_QUESTION_FINISHED_MSG};
+    const std::vector<win::MessageId> own_tests = {WM_DORIDEDCHANGE,
+                                                   win::kWmCommand,
+                                                   comm::WM_PAGE_UP_MSG,
+                                                   comm::WM_PAGE_DOWN_MSG,
+                                                   comm::WM_SIGNAL_DORIDED_MSG,
+                                                   comm::WM_SIGNAL_LAPTOP_MSG,
+                                                   WM_SIGNAL_SWITCHED_MSG,
+                                                   comm::WM_CLIENT_SEND_MSG,
+                                                   WM_QUESTION_FINISHED_MSG};
     for (const auto& row : MainWndLogic::MessageTable()) {
         const bool covered =
             std::any_of(cases.begin(), cases.end(),
@@ -344,10 +350,10 @@ TEST_F(ConsoleTablesTest, BeginningTheLectureHidesTheConsoleOffTheTaskbarUntilIt
 TEST_F(ConsoleTablesTest, TrayDuringTheLectureGoesToTheLectureScreen) {
     win::MessageWindow pen(win::WindowSpec::Of("DesktopEpenWnd", "DesktopEpenWnd"),
                            [](win::Message& m) { return win::DefWindowProc(m); });
-    view_.tray_choice = kTrayExitCommand;
     DuringLecture during([&] {
         Deliver(comm::WM_TRAY_NOTIFY_MSG, 0, kTrayDoubleClick);
-        Deliver(comm::WM_TRAY_NOTIFY_MSG, 0, kTrayRightButtonUp);  // "退出": the lecture's exit
+        Deliver(comm::WM_TRAY_NOTIFY_MSG, 0, kTrayRightButtonUp);
+        Deliver(win::kWmCommand, kTrayExitCommand);  // "退出": the lecture's exit
     });
     ASSERT_TRUE(win::PostMessage(view_.Window(), comm::WM_BEGIN_CLASS_MSG));
     during.Arm();
@@ -356,17 +362,42 @@ TEST_F(ConsoleTablesTest, TrayDuringTheLectureGoesToTheLectureScreen) {
               (std::vector<std::string>{"Run", "ReturnToClass()", "RaiseToolStrips", "ExitClass(1)",
                                         "Ended"}));
     EXPECT_FALSE(record_.Has("Exit.ShutdownProgram(1)"));
+    EXPECT_TRUE(view_.calls.Has("TrayMenu"));
     EXPECT_TRUE(testing::PumpUntil([&] { return pen.hwnd() == 0; })) << "the desktop pen closed";
 
-    // Without the lecture the same choice is the console's exit, asked first.
+    // Without the lecture the same choice is the console's exit, asked first;
+    // the right click itself only brings the console up with its menu.
     record_.Clear();
+    view_.calls.Clear();
     Deliver(comm::WM_TRAY_NOTIFY_MSG, 0, kTrayRightButtonUp);
-    EXPECT_EQ(record_.Calls(), std::vector<std::string>{"Exit.ShutdownProgram(1)"});
-    EXPECT_TRUE(view_.calls.Has("BringToFront"));
-    view_.tray_choice = 0;  // the menu closed without a choice
-    record_.Clear();
-    Deliver(comm::WM_TRAY_NOTIFY_MSG, 0, kTrayRightButtonUp);
+    EXPECT_EQ(view_.calls.Calls(), (std::vector<std::string>{"BringToFront", "TrayMenu"}));
     EXPECT_TRUE(record_.Calls().empty());
+    Deliver(win::kWmCommand, kTrayExitCommand);
+    EXPECT_EQ(record_.Calls(), std::vector<std::string>{"Exit.ShutdownProgram(1)"});
+    record_.Clear();
+    Deliver(win::kWmCommand, 2099);  // another command
+    EXPECT_TRUE(record_.Calls().empty());
+}
+
+TEST_F(ConsoleTablesTest, HubCallsFromItsThreadsReachTheConsoleByPosts) {
+    std::thread hub_thread([&] {
+        logic_->NotifyViewdeck("T|PS_StudentInfo|127.0.0.2");
+        logic_->OnQuestionFinished();  // no lecture runs: nothing to reset
+    });
+    hub_thread.join();
+    EXPECT_TRUE(bindings_->Calls().empty()) << "nothing runs on the hub's thread";
+    ASSERT_TRUE(testing::PumpUntil([&] { return !bindings_->Calls().empty(); }));
+    EXPECT_EQ(bindings_->CallsTo("CallNotifyToViewdeck")[0].args,
+              std::vector<std::string>{"T|PS_StudentInfo|127.0.0.2"});
+
+    DuringLecture during([&] {
+        std::thread([&] { logic_->OnQuestionFinished(); }).join();
+        win::PostMessage(win::FindWindowByTitle("课堂讲解"), win::kWmClose);
+    });
+    ASSERT_TRUE(win::PostMessage(view_.Window(), comm::WM_BEGIN_CLASS_MSG));
+    during.Arm();
+    ASSERT_TRUE(testing::PumpUntil([&] { return lectures_->log()->Has("Ended"); }));
+    EXPECT_TRUE(lectures_->log()->Has("ResetQuestionButton"));
 }
 
 TEST_F(ConsoleTablesTest, DisplayChangeStoresTheScreenSize) {

@@ -7,7 +7,7 @@
 
 #include "app/startup_flow.h"
 #include "common/dialogs/waiting_ticket.h"
-#include "console/main_wnd_standin.h"
+#include "console/main_wnd.h"
 #include "platform/win/types.h"
 
 namespace lectern {
@@ -15,6 +15,8 @@ namespace lectern {
 class WindowStartupUi : public StartupUi {
   public:
     struct Options {
+        // The console's options; a tcp_port of 0 stands for the program's
+        // settings of the classroom server's port and listen address.
         MainWndOptions main_window;
         // What EndProgram does; empty: nothing (tests).
         std::function<void()> end_program;

@@ -165,6 +165,7 @@ class MainWndLogic : public ConsoleOwner, public crest::comm::HubOwner {
     crest::win::Lresult OnDoridedChange(crest::win::Message& m);
     crest::win::Lresult OnTimerMessage(crest::win::Message& m);
     crest::win::Lresult OnTrayNotify(crest::win::Message& m);
+    crest::win::Lresult OnCommand(crest::win::Message& m);
     crest::win::Lresult OnExitProgram(crest::win::Message& m);
     crest::win::Lresult OnBeginClass(crest::win::Message& m);
     crest::win::Lresult OnPageUp(crest::win::Message& m);

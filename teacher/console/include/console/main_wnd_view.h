@@ -40,9 +40,9 @@ class MainWndView {
     virtual int ShowPrompt(crest::win::Hwnd owner, const std::string& text, int icon,
                            const std::string& confirm_text, const std::string& cancel_text,
                            int button_mode) = 0;
-    // The tray icon's one-item menu at the cursor; the chosen command
-    // (kTrayExitCommand) or 0.
-    virtual int ShowTrayMenu() = 0;
+    // Opens the tray icon's one-item menu at the cursor; choosing "退出"
+    // posts kWmCommand with kTrayExitCommand to the console.
+    virtual void PopupTrayMenu() = 0;
 
     // Controls by their skin names.
     virtual void SelectTabPage(const std::string& tab, int page) = 0;
@@ -51,7 +51,8 @@ class MainWndView {
     virtual void SetControlText(const std::string& control, const std::string& text) = 0;
     virtual void SetControlAttribute(const std::string& control, const std::string& name,
                                      const std::string& value) = 0;
-    // Replaces a combo box's entries and selects `selected` (-1: none).
+    // Replaces a combo box's entries and selects `selected` (-1: none)
+    // without a selection notification.
     virtual void SetComboEntries(const std::string& combo, const std::vector<ComboEntry>& entries,
                                  int selected) = 0;
 };

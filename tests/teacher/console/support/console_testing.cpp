@@ -44,11 +44,6 @@ int FakeMainWndView::ShowPrompt(crest::win::Hwnd owner, const std::string& text,
     return answer;
 }
 
-int FakeMainWndView::ShowTrayMenu() {
-    calls.Add("TrayMenu");
-    return tray_choice;
-}
-
 void FakeMainWndView::SelectTabPage(const std::string& tab, int page) {
     calls.Add("SelectTabPage(" + tab + "," + std::to_string(page) + ")");
 }

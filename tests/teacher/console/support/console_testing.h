@@ -32,8 +32,6 @@ class FakeMainWndView : public MainWndView {
 
     // The answers of the prompts, in order (1 confirmed); then 0.
     std::vector<int> prompt_answers;
-    // The tray menu's answer.
-    int tray_choice = 0;
     // What the logic asked: "ShowConsole(1)", "Prompt(<text>)", "SetOffTaskbar(1)",
     // "SelectTabPage(SwitchTab,1)", "SelectOption(GroupTeachOpt)",
     // "Combo(ClassCombo,<text>|...,<selected>)", "CloseConsole(1)", "TrayMenu", "BringToFront".
@@ -48,7 +46,7 @@ class FakeMainWndView : public MainWndView {
     int ShowPrompt(crest::win::Hwnd owner, const std::string& text, int icon,
                    const std::string& confirm_text, const std::string& cancel_text,
                    int button_mode) override;
-    int ShowTrayMenu() override;
+    void PopupTrayMenu() override { calls.Add("TrayMenu"); }
     void SelectTabPage(const std::string& tab, int page) override;
     void SelectOption(const std::string& option) override;
     void SetControlVisible(const std::string& control, bool visible) override;

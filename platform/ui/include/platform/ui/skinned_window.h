@@ -139,6 +139,8 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     void SetTopmost(bool topmost);
     bool IsTopmost() const;
     bool IsToolWindow() const { return tool_; }
+    // Makes it a tool window (no task-bar button) or an ordinary one again.
+    void SetToolWindow(bool tool);
     std::string GetTitle() const;
     // Gives the window the keyboard (raises and activates it).
     void Activate();
