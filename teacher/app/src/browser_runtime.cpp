@@ -24,4 +24,10 @@ bool InitBrowserRuntime(int argc, char** argv, int* exit_code) {
     return true;
 }
 
+void ShutdownBrowserRuntime() {
+#ifdef LECTERN_HAVE_BROWSER
+    ShutdownCef();
+#endif
+}
+
 }  // namespace lectern

@@ -111,6 +111,7 @@ int RunLectern(int argc, char** argv) {
     // program key's defaults are written only for a key that is missing.
     ui_options.main_window.tcp_port = 0;
     ui_options.main_window.shut_down_logs = true;
+    ui_options.main_window.bindings = MakeShellBindings(&ShutdownBrowserRuntime);
     ui_options.end_program = [] { lectern::EndProgram(0); };
     WindowStartupUi ui(ui_options);
     ui.KeepWaitingTicket(crest::dialogs::ShowWaitingWindow(0, kConnectingServerText));

@@ -139,14 +139,15 @@ class ExitSeam final : public ExitArea {
         shut_down_ = true;
         LOG(INFO) << "系统退出！";
         WriteRegString(kVersionKey, "Working", "");
-        console_.StopClassroom();
         if (!RunDirsweep()) LOG(ERROR) << "DeleteFolder : failed!";
+        console_.Bindings().ShutdownBrowser();
+        console_.StopClassroom();
         WriteCommLog("软件关闭！", std::string(44, '~'));
-        RemoveKeyboardFilter();
         if (console_.Options().shut_down_logs) {
             LOG(INFO) << "Close Glog!";
             GLog::GetInstance().Shutdown();
         }
+        RemoveKeyboardFilter();
         console_.View().CloseConsole(1);
         if (console_.Options().end_process) console_.Options().end_process();
     }

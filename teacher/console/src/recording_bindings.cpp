@@ -213,6 +213,9 @@ bool RecordingBindings::GenerateQRCodeBmp(const std::string& text, const std::st
 }
 
 void RecordingBindings::StopLeftoverRecording() { Record("StopLeftoverRecording"); }
-void RecordingBindings::ShutdownBrowser() { Record("ShutdownBrowser"); }
+void RecordingBindings::ShutdownBrowser() {
+    Record("ShutdownBrowser");
+    if (browser_shutdown) browser_shutdown();
+}
 
 }  // namespace lectern

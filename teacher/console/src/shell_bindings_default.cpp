@@ -5,8 +5,9 @@
 
 namespace lectern {
 
-std::shared_ptr<ShellBindings> MakeShellBindings() {
+std::shared_ptr<ShellBindings> MakeShellBindings(std::function<void()> browser_shutdown) {
     auto bindings = std::make_shared<RecordingBindings>(RecordingBindings::Mode::kLogOnly);
+    bindings->browser_shutdown = std::move(browser_shutdown);
     // Nothing is loaded: the console's class-module handle stays empty.
     bindings->deskpanel_loads = false;
     bindings->viewdeck_loads = false;

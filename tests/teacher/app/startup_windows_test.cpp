@@ -16,6 +16,7 @@
 #include "comm/communicate.h"
 #include "common/dialogs/waiting_window.h"
 #include "console/main_wnd.h"
+#include "console/recording_bindings.h"
 #include "harness/harness.h"
 #include "platform/net/adapters.h"
 #include "platform/proc/folders.h"
@@ -121,6 +122,8 @@ TEST(MainWndStartupTest, OpensWithItsHubAndEndsThroughTheExitSequence) {
     options.listen_address = "127.0.0.1";
     int ended = 0;
     options.end_process = [&ended] { ++ended; };
+    auto bindings = std::make_shared<RecordingBindings>();
+    options.bindings = bindings;
     crest::ui::Owned<CMainWnd> window(options);
     ASSERT_NE(window.Create(0, "Aulora"), 0u);
     EXPECT_EQ(window.GetTitle(), "Aulora");
@@ -144,6 +147,7 @@ TEST(MainWndStartupTest, OpensWithItsHubAndEndsThroughTheExitSequence) {
     EXPECT_TRUE(t::Click(window, "closeBtn"));
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(window.Logic().Hub(), nullptr);
+    EXPECT_EQ(bindings->CallsTo("ShutdownBrowser").size(), 1u) << "the browser runtime ended";
     EXPECT_EQ(ReadRegString(reg::Root::kLocalMachine, 0, kVersionKey, "Working"), "");
     const std::string program = crest::proc::ProgramFolder();
     if (std::filesystem::exists(program + "/dirsweep")) {

@@ -109,10 +109,10 @@ class ExitArea {
     // "TeachingPlanBtn1" to "TeachingPlanBtn3".
     virtual void OpenQuickLink(const std::string& control) = 0;
     // The seam keeps the program's present exit: it asks first when
-    // `confirm`, then empties "Working", stops the classroom, starts the
-    // folder cleaner, writes the last communication-log line, removes the
-    // key filter, closes the logs (when asked to), closes the console and
-    // ends the program.
+    // `confirm`, then empties "Working", starts the folder cleaner, shuts
+    // the embedded browser down, stops the classroom, writes the last
+    // communication-log line, closes the logs (when asked to), removes the
+    // key filter, closes the console and ends the program.
     virtual void ShutdownProgram(bool confirm) = 0;
 };
 

@@ -61,8 +61,9 @@ struct MainWndLogicOptions {
     std::function<void()> end_process;
 };
 
-// The program's shell bindings (the shell's own once they are in).
-std::shared_ptr<ShellBindings> MakeShellBindings();
+// The program's shell bindings (the shell's own once they are in);
+// `browser_shutdown` ends the embedded browser runtime (ShutdownBrowser).
+std::shared_ptr<ShellBindings> MakeShellBindings(std::function<void()> browser_shutdown = {});
 
 class MainWndLogic : public ConsoleOwner, public crest::comm::HubOwner {
   public:

@@ -6,6 +6,7 @@
 //
 // Calls may come from any thread; the record is guarded by its mutex.
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ class RecordingBindings : public ShellBindings {
     std::string saved_course_name, saved_ftp_path, saved_at, saved_remark;
     std::vector<crest::FileItem> recovered_files;  // what CallRecoverClass restores
     std::vector<TextbookLink> chosen_books;        // what CallOpenAddBook adds
+    std::function<void()> browser_shutdown;        // what ShutdownBrowser runs, if anything
 
     // The calls so far, oldest first.
     std::vector<BindingCall> Calls() const;
