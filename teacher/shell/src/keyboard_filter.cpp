@@ -5,7 +5,7 @@
 
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
-#include "shell/server_setting_wnd.h"
+#include "shell/server_setting_model.h"
 #include "shell/startup_globals.h"
 
 namespace lectern {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <cstdio>
+
 #include "harness/ui_test.h"
 #include "platform/ui/bindings.h"
 
@@ -12,9 +16,11 @@ namespace {
 class SkinCheck : public harness::UiTest {};
 
 TEST_F(SkinCheck, EveryBoundNameIsInItsSkins) {
-    for (TableFunction table : RegisteredWindowTables()) {
+    const auto tables = RegisteredWindowTables();
+    for (TableFunction table : tables) {
         for (const std::string& problem : CheckWindowSkins(table())) ADD_FAILURE() << problem;
     }
+    std::printf("checked the skins of %zu windows\n", tables.size());
 }
 
 }  // namespace

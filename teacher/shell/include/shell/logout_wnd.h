@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/controls.h"
 #include "platform/ui/skinned_window.h"
 #include "shell/logout_card.h"
 
@@ -19,10 +20,9 @@ class CLogoutWnd : public crest::ui::SkinnedWindow {
   public:
     CLogoutWnd() = default;
 
-    std::string GetWindowClassName() const override { return "LogoutWnd"; }
-    std::string GetSkinFile() override { return "LogoutWnd.xml"; }
+    static const crest::ui::BindingTable& Table();
+    const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
     void InitWindow() override;
-    void Notify(crest::ui::NotifyMsg& msg) override;
 
     // Fills the card (now, or when the window is made if it is not yet).
     void SetUserInfo(std::uint16_t kind, const std::string& photo, const std::string& staff_number,
@@ -30,8 +30,18 @@ class CLogoutWnd : public crest::ui::SkinnedWindow {
 
   private:
     void Apply(const LogoutCard& card);
+    void OnLogout() { Close(kLogoutConfirmed); }
+    void OnClose() { Close(kLogoutClosed); }
 
     std::optional<LogoutCard> card_;
+    crest::ui::Control* photo_ = nullptr;
+    crest::ui::Label* staffNumber_ = nullptr;
+    crest::ui::Label* name_ = nullptr;
+    crest::ui::Label* role_ = nullptr;
+    crest::ui::Label* staffNumberLabel_ = nullptr;
+    crest::ui::Label* nameLabel_ = nullptr;
+    crest::ui::Label* roleLabel_ = nullptr;
+    crest::ui::Label* message_ = nullptr;
 };
 
 }  // namespace lectern

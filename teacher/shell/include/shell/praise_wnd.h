@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/ui/controls.h"
 #include "platform/ui/skinned_window.h"
 #include "platform/win/types.h"
 
@@ -19,20 +20,21 @@ class CPraiseWnd : public crest::ui::SkinnedWindow {
   public:
     explicit CPraiseWnd(std::string text) : text_(std::move(text)) {}
 
-    std::string GetWindowClassName() const override { return "PraiseWnd"; }
-    std::string GetSkinFile() override { return "PraiseWnd.xml"; }
+    static const crest::ui::BindingTable& Table();
+    const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
     void InitWindow() override;
-    void OnTimer(crest::win::TimerId id) override;
-    void OnFinalMessage(crest::win::Hwnd hwnd) override;
 
-    // Opens a pop-up that owns itself, owned by `owner` (the lecture window,
-    // or the main window without one): topmost, 210 x 34, at the top of the
-    // screen in the middle. Returns its window, 0 when it could not be made.
+    // Opens a pop-up that the window layer owns, owned by `owner` (the
+    // lecture window, or the main window without one): topmost, 210 x 34,
+    // at the top of the screen in the middle. Returns its window, 0 when it
+    // could not be made.
     static crest::win::Hwnd ShowPraise(crest::win::Hwnd owner, const std::string& text);
 
   private:
+    void OnShown();
+
     std::string text_;
-    bool owns_self_ = false;
+    crest::ui::Label* message_ = nullptr;
 };
 
 }  // namespace lectern

@@ -5,7 +5,19 @@
 
 #include <string>
 
+#include "platform/win/types.h"
+
 namespace lectern {
+
+// The window's numbers and size. The keyboard filter finds the window by
+// its title to post Enter (2055) and Tab (2056); saving posts the login
+// restart (2025) to the host window.
+inline constexpr crest::win::MessageId kWmRestartLoginMsg = 2025;
+inline constexpr crest::win::MessageId kWmServerSetEnterMsg = 2055;
+inline constexpr crest::win::MessageId kWmServerSetTabMsg = 2056;
+inline constexpr const char* kServerSetTitle = "ServerSetWnd";
+inline constexpr int kServerSetWidth = 452;
+inline constexpr int kServerSetHeight = 286;
 
 // The window's side: its two edits, prompts, the store and the restart.
 class ServerSettingView {

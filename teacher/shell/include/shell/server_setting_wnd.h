@@ -13,35 +13,32 @@
 
 #include <string>
 
+#include "platform/ui/controls.h"
 #include "platform/ui/skinned_window.h"
 #include "platform/win/types.h"
 #include "shell/server_setting_model.h"
 
 namespace lectern {
 
-// Message numbers of the private catalogue that this window uses.
-inline constexpr crest::win::MessageId kWmRestartLoginMsg = 2025;
-inline constexpr crest::win::MessageId kWmServerSetEnterMsg = 2055;
-inline constexpr crest::win::MessageId kWmServerSetTabMsg = 2056;
-inline constexpr const char* kServerSetTitle = "ServerSetWnd";
-inline constexpr int kServerSetWidth = 452;
-inline constexpr int kServerSetHeight = 286;
-
 class CServerSetWnd : public crest::ui::SkinnedWindow, private ServerSettingView {
   public:
     // `host`: the window that runs the login again (the hidden host dialog).
     explicit CServerSetWnd(crest::win::Hwnd host);
 
-    std::string GetWindowClassName() const override { return "IPPortPromptWnd"; }
-    std::string GetSkinFile() override { return "ServerSetWnd.xml"; }
+    static const crest::ui::BindingTable& Table();
+    const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
     void InitWindow() override;
-    void Notify(crest::ui::NotifyMsg& msg) override;
-    crest::win::Lresult HandleCustomMessage(crest::win::Message& m, bool& handled) override;
 
     void SaveServerAddress() { model_.SaveServerAddress(); }
     const ServerSettingModel& model() const { return model_; }
 
   private:
+    void OnClose() { Close(1); }
+    void OnAddressEdited() { model_.OnTextChanged(ServerSettingModel::kAddressFocus); }
+    void OnPortEdited() { model_.OnTextChanged(ServerSettingModel::kPortFocus); }
+    crest::win::Lresult OnEnter() { return model_.OnEnter(); }
+    crest::win::Lresult OnTab() { return model_.OnTab(); }
+
     // ServerSettingView
     std::string AddressText() const override;
     std::string PortText() const override;
@@ -52,6 +49,8 @@ class CServerSetWnd : public crest::ui::SkinnedWindow, private ServerSettingView
     void RestartLogin() override;
 
     crest::win::Hwnd host_;
+    crest::ui::Edit* address_ = nullptr;
+    crest::ui::Edit* port_ = nullptr;
     ServerSettingModel model_;
 };
 
