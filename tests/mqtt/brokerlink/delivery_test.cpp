@@ -64,31 +64,22 @@ crest::harness::CommandResult RunPub(const std::string& uri, const std::string& 
     return RunCommand({std::getenv("PUB_BIN"), uri, "Tidecast", payload}, 120s);
 }
 
-// Counts the texts a subscription to "Tidecast" receives.
-class Listener {
+// Every text the subscriptions of this program receive. The callback list is
+// process-wide and keeps its entries, so one callback, registered once and
+// never gone, serves every test.
+class Received {
   public:
-    Listener() {
-        brokerlink::AddCallback([this](std::string text) {
-            std::lock_guard lock(mutex_);
-            texts_.push_back(std::move(text));
-        });
-        subscriber_ = std::thread([this] {
-            brokerlink::Subscribe(g_broker->Uri(), "Tidecast", ShortWaits(),
-                                  [this] { return stop_.load(); });
-        });
-        // Up once a probe gets through.
-        up_ = WaitUntil(
-            [&] {
-                brokerlink::Publish(g_broker->Uri(), "Tidecast", "probe", ShortWaits());
-                return Count("probe") > 0;
-            },
-            30s, 50ms);
+    static Received& All() {
+        static Received* const all = [] {
+            auto* received = new Received;
+            brokerlink::AddCallback([received](std::string text) {
+                std::lock_guard lock(received->mutex_);
+                received->texts_.push_back(std::move(text));
+            });
+            return received;
+        }();
+        return *all;
     }
-    ~Listener() {
-        stop_ = true;
-        subscriber_.join();
-    }
-    bool up() const { return up_; }
     int Count(const std::string& text) {
         std::lock_guard lock(mutex_);
         return static_cast<int>(std::count(texts_.begin(), texts_.end(), text));
@@ -97,6 +88,35 @@ class Listener {
   private:
     std::mutex mutex_;  // guards texts_
     std::vector<std::string> texts_;
+};
+
+// A subscription to "Tidecast" for the length of a test, up once a probe of
+// its own got through.
+class Listener {
+  public:
+    Listener() {
+        static std::atomic<int> listeners{0};
+        const std::string probe = "probe " + std::to_string(++listeners);
+        Received::All();
+        subscriber_ = std::thread([this] {
+            brokerlink::Subscribe(g_broker->Uri(), "Tidecast", ShortWaits(),
+                                  [this] { return stop_.load(); });
+        });
+        up_ = WaitUntil(
+            [&] {
+                brokerlink::Publish(g_broker->Uri(), "Tidecast", probe, ShortWaits());
+                return Count(probe) > 0;
+            },
+            30s, 50ms);
+    }
+    ~Listener() {
+        stop_ = true;
+        subscriber_.join();
+    }
+    bool up() const { return up_; }
+    int Count(const std::string& text) { return Received::All().Count(text); }
+
+  private:
     std::atomic<bool> stop_{false};
     std::thread subscriber_;
     bool up_ = false;
