@@ -11,6 +11,7 @@ ClientEntry& ClientTable::Add(ConnectionId id, int socket, std::string peer_addr
     entry.registered_address.clear();
     entry.reassembler.Reset();
     entry.connection = std::move(connection);
+    entry.accepted_at = std::chrono::steady_clock::now();
     return entry;
 }
 
@@ -32,6 +33,23 @@ ClientEntry* ClientTable::FindByAddress(const std::string& address) {
         if (entry.registered_address == address) return &entry;
     }
     return nullptr;
+}
+
+std::size_t ClientTable::CountFrom(const std::string& peer_address) const {
+    std::size_t count = 0;
+    for (const auto& [id, entry] : entries_) {
+        if (entry.peer_address == peer_address) ++count;
+    }
+    return count;
+}
+
+std::vector<ConnectionId> ClientTable::UnregisteredSince(
+    std::chrono::steady_clock::time_point cutoff) const {
+    std::vector<ConnectionId> ids;
+    for (const auto& [id, entry] : entries_) {
+        if (entry.registered_address.empty() && entry.accepted_at < cutoff) ids.push_back(id);
+    }
+    return ids;
 }
 
 RegisterResult ClientTable::Register(ConnectionId id, const std::string& address) {

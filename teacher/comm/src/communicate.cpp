@@ -14,7 +14,7 @@ CCommunicate::CCommunicate(HubOwner& owner, CommLog& log, HubSettings settings)
       students_(std::make_unique<StudentHandlers>()),
       tablets_(std::make_unique<TabletHandlers>()),
       slots_{students_.get(), tablets_.get()},
-      server_(log, settings_.server),
+      server_(log, WithStoredLimits(settings_.server)),
       router_(server_, owner, log, slots_) {
     log_.AddSecret(settings_.ftp_password);
     server_.SetEvents(this);

@@ -38,8 +38,14 @@ void MessageRouter::Route(ConnectionId connection, const std::string& raw, std::
 }
 
 bool MessageRouter::SenderMatches(ConnectionId connection, const std::string& raw) {
+    // A client's text names its sender before "S|". One with a word but no
+    // "S|" would leave the handlers to take a sender from its ','-split,
+    // unchecked: it is dropped.
     const auto claimed = ClaimedSender(raw);
-    if (!claimed) return true;
+    if (!claimed) {
+        log_.Write("TCP RECV: ", "丢弃消息：未注明发送者地址");
+        return false;
+    }
     const auto peer = link_.PeerAddress(connection);
     if (peer && *peer == *claimed) return true;
     log_.Write("TCP RECV: ",
@@ -61,6 +67,11 @@ void MessageRouter::OnStudentInfo(const Routed& text) {
     const auto fields = SplitString(text.raw, '|');
     if (fields.size() < 5) {
         log_.Write("TCP RECV: ", "消息字段不足，已忽略：" + text.raw);
+        return;
+    }
+    // The student's address is the sender's own: no client answers for another.
+    if (fields[2] != ClaimedSender(text.raw)) {
+        log_.Write("TCP RECV: ", "丢弃消息：学生地址" + fields[2] + "与发送者地址不符");
         return;
     }
     students().OnStudentInfo(fields[2], fields[3], fields[4], text.handler_text);

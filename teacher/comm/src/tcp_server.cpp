@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -23,6 +24,11 @@ namespace crest::comm {
 namespace {
 
 std::once_flag g_threads_once;
+
+timeval Timeval(std::chrono::milliseconds wait) {
+    return {static_cast<time_t>(wait.count() / 1000),
+            static_cast<suseconds_t>((wait.count() % 1000) * 1000)};
+}
 
 std::string Format(const char* format, auto... values) {
     char buffer[512];
@@ -143,6 +149,19 @@ bool CTcpServer::RunEventLoop(int port) {
         base, &CTcpServer::OnAccept, this,
         LEV_OPT_CLOSE_ON_FREE | LEV_OPT_REUSEABLE | LEV_OPT_THREADSAFE, options_.backlog,
         reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    if (listener) {
+        // A failed accept (out of descriptors) would else be retried at
+        // once, for ever, each time with a log line.
+        evconnlistener_set_error_cb(listener, &CTcpServer::OnAcceptError);
+        listener_ = listener;
+        accept_error_logged_ = false;
+        rest_timer_ = evtimer_new(base, &CTcpServer::OnListenerRested, this);
+        sweep_timer_ = event_new(base, -1, EV_PERSIST, &CTcpServer::OnSweep, this);
+        const auto every = std::clamp(options_.register_timeout / 4, std::chrono::milliseconds(20),
+                                      std::chrono::milliseconds(1000));
+        const timeval period = Timeval(every);
+        event_add(sweep_timer_, &period);
+    }
     if (!listener) {
         const std::string text =
             Format("Server: Failed to listen on %s:%d!", options_.listen_address.c_str(), port);
@@ -166,6 +185,10 @@ bool CTcpServer::RunEventLoop(int port) {
     SignalListening(ntohs(bound.sin_port));
     if (!stop_early) event_base_dispatch(base);
 
+    event_free(sweep_timer_);
+    event_free(rest_timer_);
+    sweep_timer_ = rest_timer_ = nullptr;
+    listener_ = nullptr;
     evconnlistener_free(listener);
     std::vector<std::shared_ptr<Connection>> open;
     {
@@ -218,7 +241,8 @@ void CTcpServer::OnAccept(evconnlistener*, int fd, sockaddr* address, int, void*
 }
 
 void CTcpServer::Accept(int fd, const std::string& peer, int peer_port) {
-    if (!loop_base_) {
+    accept_error_logged_ = false;  // accepting again: a later failure is news
+    if (!loop_base_ || !WithinCaps(peer)) {
         evutil_closesocket(fd);
         return;
     }
@@ -238,6 +262,68 @@ void CTcpServer::Accept(int fd, const std::string& peer, int peer_port) {
     bufferevent_enable(bev, EV_READ | EV_WRITE);
     std::lock_guard lock(clients_mutex_);
     clients_.Add(id, fd, peer, std::move(connection));
+}
+
+bool CTcpServer::WithinCaps(const std::string& peer) {
+    // Only this thread changes the table, so it reads it without the lock.
+    const std::size_t total = clients_.size();
+    const std::size_t from_peer = clients_.CountFrom(peer);
+    if (total < options_.max_clients && from_peer < options_.max_clients_per_address) return true;
+    // One line now and then, however many connections are refused.
+    const auto now = std::chrono::steady_clock::now();
+    if (refused_since_log_ == 0 || now - last_refusal_log_ >= std::chrono::seconds(10)) {
+        log_.Write(
+            "客户端连接：",
+            Format("拒绝连接：IP---%s  总连接数---%d/%d  该地址连接数---%d/%d  此前另拒%d个",
+                   peer.c_str(), static_cast<int>(total), static_cast<int>(options_.max_clients),
+                   static_cast<int>(from_peer), static_cast<int>(options_.max_clients_per_address),
+                   static_cast<int>(refused_since_log_)));
+        last_refusal_log_ = now;
+        refused_since_log_ = 0;
+    }
+    ++refused_since_log_;
+    return false;
+}
+
+void CTcpServer::OnAcceptError(evconnlistener*, void* self) {
+    static_cast<CTcpServer*>(self)->AcceptFailed(EVUTIL_SOCKET_ERROR());
+}
+
+void CTcpServer::AcceptFailed(int error) {
+    // Rest instead of retrying at once: the listening socket stays readable,
+    // and every retry would fail again until descriptors are freed.
+    if (listener_ == nullptr) return;
+    evconnlistener_disable(listener_);
+    if (!accept_error_logged_) {
+        log_.Write("开启TCP服务", Format("接受连接失败：%s，暂停%d毫秒后重试",
+                                         evutil_socket_error_to_string(error),
+                                         static_cast<int>(options_.accept_error_pause.count())));
+        LOG(ERROR) << "accept failed: " << evutil_socket_error_to_string(error);
+        accept_error_logged_ = true;
+    }
+    const timeval pause = Timeval(options_.accept_error_pause);
+    evtimer_add(rest_timer_, &pause);
+}
+
+void CTcpServer::OnListenerRested(int, short, void* self) {
+    auto* server = static_cast<CTcpServer*>(self);
+    if (server->listener_ != nullptr) evconnlistener_enable(server->listener_);
+}
+
+void CTcpServer::OnSweep(int, short, void* self) {
+    static_cast<CTcpServer*>(self)->CloseUnregistered();
+}
+
+void CTcpServer::CloseUnregistered() {
+    const auto cutoff = std::chrono::steady_clock::now() - options_.register_timeout;
+    for (ConnectionId id : clients_.UnregisteredSince(cutoff)) {
+        ClientEntry* entry = clients_.Find(id);
+        if (entry == nullptr || !entry->connection) continue;
+        // Held here: the entry, and the table's reference with it, goes in Close.
+        const std::shared_ptr<Connection> connection = entry->connection;
+        const std::string text = "注册超时，关闭连接(EnetDisconnect)：" + entry->peer_address;
+        Close(*connection, text.c_str(), "TCP异常断开", "EnetDisconnect");
+    }
 }
 
 void CTcpServer::OnRead(bufferevent*, void* connection) {

@@ -123,5 +123,21 @@ TEST_F(RouterTest, FaultyTextsAreDroppedWithoutAReply) {
     EXPECT_TRUE(log.Contains("与连接地址10.0.0.5不符"));
 }
 
+// No machine speaks as another: a text with a word names its sender with
+// "S|" (without it, the handlers' ','-split would take one unchecked), and a
+// student's information is its own.
+TEST_F(RouterTest, EveryTextThatCarriesAWordNamesItsOwnSender) {
+    for (const char* text : {"10.0.0.9,x|PS_StudentLogin|1234", "X|PS_StudentExitClass",
+                             "|HeartBeat", "10.0.0.5S|PS_StudentInfo|10.0.0.9|S01|李四"}) {
+        Route(1, text);
+        EXPECT_TRUE(calls.All().empty()) << text;
+        EXPECT_TRUE(link.replies.empty()) << text;
+    }
+    EXPECT_TRUE(log.Contains("未注明发送者地址"));
+    EXPECT_TRUE(log.Contains("学生地址10.0.0.9与发送者地址不符"));
+    Route(2, "10.0.0.9S|PS_StudentLogin|1234");
+    EXPECT_EQ(calls.All(), std::vector<std::string>{"Login 10.0.0.9,PS_StudentLogin|1234"});
+}
+
 }  // namespace
 }  // namespace crest::comm

@@ -34,6 +34,7 @@ class ServerFixture : public ::testing::Test {
         settings.local_address = "127.0.0.1";
         settings.ftp_password = "ftp-secret";
         settings.server.listen_address = "127.0.0.1";
+        Adjust(settings);
         owner.state.m_nTcpPort = 0;
         hub = std::make_unique<CCommunicate>(owner, log.log, settings);
         hub->SetStudentHandlers(Students());
@@ -44,6 +45,8 @@ class ServerFixture : public ::testing::Test {
         port = *bound;
     }
     void TearDown() override { hub.reset(); }
+    // A test's own server options, before the hub is made.
+    virtual void Adjust(HubSettings&) {}
     virtual std::unique_ptr<StudentHandlers> Students() {
         return std::make_unique<RecordingStudents>(calls);
     }

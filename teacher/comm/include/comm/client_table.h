@@ -3,6 +3,7 @@
 // which address, and each connection's reassembly state. Not thread-safe by
 // itself; the server guards it with its client mutex.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,8 +21,9 @@ class Connection;  // the server's connection object
 struct ClientEntry {
     ConnectionId id = 0;
     int socket = -1;
-    std::string peer_address;        // where the connection comes from
-    std::string registered_address;  // empty until the client registers
+    std::string peer_address;                           // where the connection comes from
+    std::string registered_address;                     // empty until the client registers
+    std::chrono::steady_clock::time_point accepted_at;  // for the registration time-out
     frame::Reassembler reassembler;
     std::shared_ptr<Connection> connection;
 };
@@ -47,6 +49,10 @@ class ClientTable {
     ClientEntry* Find(ConnectionId id);
     // The first connection (in accept order) registered under the address.
     ClientEntry* FindByAddress(const std::string& address);
+    // Open connections that come from `peer_address`, registered or not.
+    std::size_t CountFrom(const std::string& peer_address) const;
+    // Connections not registered and accepted before `cutoff`.
+    std::vector<ConnectionId> UnregisteredSince(std::chrono::steady_clock::time_point cutoff) const;
 
     // Gives the connection its registered address. The address must be the
     // one the connection comes from, so no client can take over another's

@@ -45,7 +45,8 @@ class MessageRouter {
     static const WordRoute kWordRoutes[];
     static const WordRoute* FindRoute(std::string_view word);
 
-    // A client text that names a sender must come from that address.
+    // A client text with a word must name its sender ("<address>S|"), and
+    // come from that address.
     bool SenderMatches(ConnectionId connection, const std::string& raw);
     void OnStudentInfo(const Routed& text);
     void SendClassState(ConnectionId connection);

@@ -20,6 +20,7 @@
 #include "comm/comm_log.h"
 #include "comm/server_events.h"
 
+struct event;
 struct event_base;
 struct evconnlistener;
 struct sockaddr;
@@ -35,7 +36,25 @@ struct ServerOptions {
     int backlog = 10;
     // A connection whose unsent output exceeds this fails further sends.
     std::size_t max_output_bytes = 16u << 20;
+    // Open connections at once, and from one address (a classroom PC runs
+    // one client, which may reconnect before its old connection is seen to
+    // end); a connection over either is closed as it comes.
+    std::size_t max_clients = 256;
+    std::size_t max_clients_per_address = 8;
+    // A connection that has not registered by then is closed, so idle ones
+    // cannot hold the server's descriptors.
+    std::chrono::milliseconds register_timeout{30000};
+    // After a failed accept (out of descriptors, say) the listener rests
+    // this long instead of retrying at once; the failure is logged once.
+    std::chrono::milliseconds accept_error_pause{1000};
 };
+
+// Where the teacher program keeps the limits above (HKLM, DWORD values
+// "MaxClients", "MaxClientsPerAddress", "RegisterTimeoutMs" and
+// "AcceptErrorPauseMs"); a missing or zero value keeps the option's own.
+inline constexpr const char* kServerSettingsKey =
+    "SoftWare\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Lectern\\ClassroomServer";
+ServerOptions WithStoredLimits(ServerOptions options);
 
 class CTcpServer final : public ClientLink {
   public:
@@ -78,8 +97,16 @@ class CTcpServer final : public ClientLink {
                          void* self);
     static void OnRead(struct bufferevent* bev, void* connection);
     static void OnEvent(struct bufferevent* bev, short what, void* connection);
+    static void OnAcceptError(evconnlistener* listener, void* self);
+    static void OnListenerRested(int fd, short what, void* self);
+    static void OnSweep(int fd, short what, void* self);
 
     void Accept(int fd, const std::string& peer, int peer_port);
+    // Whether one more connection from `peer` stays under the caps; logs a
+    // refusal now and then, never one line per connection.
+    bool WithinCaps(const std::string& peer);
+    void AcceptFailed(int error);
+    void CloseUnregistered();
     void Read(Connection& connection);
     void Close(Connection& connection, const char* log_text, const char* title, const char* reason);
     // A connection picked out of the table for one send; the reference keeps
@@ -110,6 +137,14 @@ class CTcpServer final : public ClientLink {
     ClientTable clients_;
     ConnectionId next_id_ = 0;             // the loop thread only
     std::shared_ptr<LoopBase> loop_base_;  // the loop thread only
+    // The loop thread only: the listener, its rest after a failed accept,
+    // the sweep of unregistered connections, and what the logs have said.
+    evconnlistener* listener_ = nullptr;
+    ::event* rest_timer_ = nullptr;
+    ::event* sweep_timer_ = nullptr;
+    bool accept_error_logged_ = false;
+    std::chrono::steady_clock::time_point last_refusal_log_{};
+    std::size_t refused_since_log_ = 0;
 
     std::mutex base_mutex_;  // guards base_, stop_requested_, listening state
     std::condition_variable listening_cv_;

@@ -1,0 +1,154 @@
+// The classroom server's limits: connection caps, the registration time-out,
+// and a listener that rests after a failed accept instead of spinning.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "server_fixture.h"
+
+namespace crest::comm {
+namespace {
+
+using testing::Eventually;
+using namespace std::chrono_literals;
+
+int CountLines(testing::MemoryLog& log, const std::string& fragment) {
+    int n = 0;
+    for (const auto& line : log.All()) n += line.find(fragment) != std::string::npos;
+    return n;
+}
+
+class CapsTest : public testing::ServerFixture {
+  protected:
+    void Adjust(HubSettings& settings) override {
+        settings.server.max_clients = 4;
+        settings.server.max_clients_per_address = 2;
+    }
+};
+
+TEST_F(CapsTest, ConnectionsOverACapAreClosedAsTheyCome) {
+    auto a1 = Peer("127.0.0.2", false);
+    auto a2 = Peer("127.0.0.2", false);
+    ASSERT_TRUE(Eventually([&] { return hub->Server().ClientCount() == 2; }));
+    auto a3 = Peer("127.0.0.2", false);
+    EXPECT_TRUE(a3->WaitClosed(5s)) << "a third from one address";
+    auto b = Peer("127.0.0.3");
+    auto c = Peer("127.0.0.4");
+    auto d = Peer("127.0.0.5", false);
+    EXPECT_TRUE(d->WaitClosed(5s)) << "a fifth in all";
+    // A freed place is taken again.
+    a1->Close();
+    ASSERT_TRUE(Eventually([&] { return hub->Server().ClientCount() == 3; }));
+    auto e = Peer("127.0.0.6");
+    EXPECT_TRUE(hub->Server().SendTo("127.0.0.6", "T|PT_In"));
+    EXPECT_EQ(e->Receive(5s), "T|PT_In");
+    EXPECT_EQ(CountLines(log, "拒绝连接："), 1) << "refusals are logged now and then";
+}
+
+class RegisterTimeoutTest : public testing::ServerFixture {
+  protected:
+    void Adjust(HubSettings& settings) override { settings.server.register_timeout = 300ms; }
+};
+
+TEST_F(RegisterTimeoutTest, ConnectionsThatNeverRegisterAreClosed) {
+    auto idle = Peer("127.0.0.2", false);
+    auto student = Peer("127.0.0.3");
+    EXPECT_TRUE(idle->WaitClosed(5s));
+    EXPECT_TRUE(log.Contains("注册超时，关闭连接(EnetDisconnect)：127.0.0.2"));
+    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(student->SendText("127.0.0.3S|HeartBeat"));
+    EXPECT_EQ(student->Receive(5s), "T|PT_HEARTBEAT|HeartBeat") << "a registered one stays";
+}
+
+// User and system time this process has used.
+std::chrono::microseconds CpuTime() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+std::size_t OpenDescriptors() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+// Holds `count` connections to the port from 127.0.1.1 on, never a word,
+// in a process of its own; ends with the test.
+pid_t HoldIdleConnections(int port, int count) {
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    for (int i = 0; i < count; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(0x7F000101 + static_cast<std::uint32_t>(i));
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<std::uint16_t>(port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof(from));
+        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof(to));
+    }
+    for (;;) ::pause();
+}
+
+class DescriptorLimitTest : public testing::ServerFixture {
+  protected:
+    void Adjust(HubSettings& settings) override {
+        // Every idle connection waits in the kernel's queue at once, and
+        // stays long enough to exhaust the descriptors on a loaded machine.
+        settings.server.backlog = 128;
+        settings.server.register_timeout = 3s;
+        settings.server.accept_error_pause = 100ms;
+    }
+    void TearDown() override {
+        if (idle_ > 0) {
+            ::kill(idle_, SIGKILL);
+            ::waitpid(idle_, nullptr, 0);
+        }
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+        ServerFixture::TearDown();
+    }
+    pid_t idle_ = 0;
+    rlimit saved_{};
+};
+
+// More idle connections than descriptors: accepts fail, the listener rests
+// and says so once per run of failures, the idle ones time out, and a
+// student who comes meanwhile is served.
+TEST_F(DescriptorLimitTest, IdleConnectionsBeyondTheDescriptorsLeaveAStudentServed) {
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved_), 0);
+    idle_ = HoldIdleConnections(port, 65);
+    ASSERT_GT(idle_, 0);
+    rlimit low = saved_;
+    low.rlim_cur = OpenDescriptors() + 40;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    ASSERT_TRUE(Eventually([&] { return log.Contains("接受连接失败："); }, 10s))
+        << "the server ran out of descriptors";
+    // While out of descriptors the loop rests instead of spinning on accept.
+    const auto cpu = CpuTime();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_LT(CpuTime() - cpu, 250ms) << "the listener rests";
+
+    peers::StudentPeer student;
+    ASSERT_TRUE(
+        Eventually([&] { return student.Connect("127.0.0.2", "127.0.0.1", port, 1s); }, 20s));
+    ASSERT_TRUE(student.Register());
+    EXPECT_TRUE(student.WaitFor("T|PT_GetStudentInfo", 20s));
+    const int failures = CountLines(log, "接受连接失败：");
+    EXPECT_GE(failures, 1);
+    EXPECT_LT(failures, 20) << "once per run of failures, not once per retry";
+}
+
+}  // namespace
+}  // namespace crest::comm
