@@ -16,6 +16,7 @@
 #include "base/file_paths.h"
 #include "common/dialogs/prompt_window.h"
 #include "common/dialogs/waiting_window.h"
+#include "console/lecture_standin_wnd.h"
 #include "platform/proc/folders.h"
 #include "platform/proc/named_mutex.h"
 #include "platform/win/screen.h"
@@ -112,6 +113,8 @@ int RunLectern(int argc, char** argv) {
     ui_options.main_window.tcp_port = 0;
     ui_options.main_window.shut_down_logs = true;
     ui_options.main_window.bindings = MakeShellBindings(&ShutdownBrowserRuntime);
+    // The lecture screen a lesson opens, until its own library registers one.
+    RegisterLectureScreenFactory(std::make_shared<ShownLectureStandInFactory>());
     ui_options.end_program = [] { lectern::EndProgram(0); };
     WindowStartupUi ui(ui_options);
     ui.KeepWaitingTicket(crest::dialogs::ShowWaitingWindow(0, kConnectingServerText));

@@ -21,24 +21,31 @@ StandInLectureScreen::~StandInLectureScreen() = default;
 
 void StandInLectureScreen::Run() {
     log_->Add("Run");
-    crest::win::WindowSpec spec = crest::win::WindowSpec::Of(kLectureTitle, kLectureTitle);
-    const crest::win::Size screen = crest::win::ScreenSize();
-    spec.rect = {0, 0, screen.width, screen.height};
-    window_ = std::make_unique<crest::win::MessageWindow>(spec, [this](crest::win::Message& m) {
-        if (m.id >= crest::win::kWmUser) log_->Add("message " + std::to_string(m.id));
-        return crest::win::DefWindowProc(m);
-    });
-    if (window_->hwnd() == 0) {
+    window_ = MakeWindow();
+    if (window_ == 0) {
         LOG(ERROR) << "The lecture screen's window could not be made";
         return;
     }
     LOG(INFO) << "The lecture screen runs as a stand-in: an empty window";
-    crest::win::RunModal(window_->hwnd());
-    if (window_->hwnd() != 0) crest::win::DestroyWindow(window_->hwnd());
+    crest::win::RunModal(window_);
+    if (crest::win::IsWindow(window_)) crest::win::DestroyWindow(window_);
+    EndWindow();
+    window_ = 0;
     log_->Add("Ended");
 }
 
-crest::win::Hwnd StandInLectureScreen::Window() const { return window_ ? window_->hwnd() : 0; }
+crest::win::Hwnd StandInLectureScreen::MakeWindow() {
+    crest::win::WindowSpec spec = crest::win::WindowSpec::Of(kLectureTitle, kLectureTitle);
+    const crest::win::Size screen = crest::win::ScreenSize();
+    spec.rect = {0, 0, screen.width, screen.height};
+    plain_ = std::make_unique<crest::win::MessageWindow>(spec, [this](crest::win::Message& m) {
+        if (m.id >= crest::win::kWmUser) log_->Add("message " + std::to_string(m.id));
+        return crest::win::DefWindowProc(m);
+    });
+    return plain_->hwnd();
+}
+
+void StandInLectureScreen::EndWindow() { plain_.reset(); }
 
 void StandInLectureScreen::ReturnToClass(const std::string& path) {
     log_->Add("ReturnToClass(" + path + ")");

@@ -12,6 +12,7 @@
 #include "comm/message_ids.h"
 #include "console/console_messages.h"
 #include "console/lecture_screen_standin.h"
+#include "console/lecture_standin_wnd.h"
 #include "console/main_wnd.h"
 #include "console/recording_bindings.h"
 #include "console_testing.h"
@@ -196,6 +197,21 @@ TEST_F(ShownConsoleTest, NoCourseBeginsTheLectureWithTheConsoleHiddenOffTheTaskb
     EXPECT_TRUE(W().IsVisible());
     EXPECT_FALSE(W().IsToolWindow());
     EXPECT_EQ(W().Logic().ClassWnd(), nullptr);
+}
+
+TEST_F(ShownConsoleTest, TheProgramsLectureStandInEndsByItsButton) {
+    auto shown = std::make_shared<ShownLectureStandInFactory>();
+    RegisterLectureScreenFactory(shown);
+    bool seen = false;
+    crest::harness::WhenShown<CLectureStandInWnd>("课堂讲解", [&](CLectureStandInWnd& lecture) {
+        seen = !W().IsVisible();
+        crest::harness::drive::SaveGrab(lecture, dir_.File("lecture-standin.png"));
+        EXPECT_TRUE(Click(lecture, "ExitBtn"));
+    });
+    EXPECT_TRUE(Click(W(), "NoCourseBtn"));
+    EXPECT_TRUE(crest::harness::WaitUntilUi([&] { return shown->log()->Has("Ended"); }));
+    EXPECT_TRUE(seen) << "the console was hidden while the lecture ran";
+    EXPECT_TRUE(W().IsVisible());
 }
 
 TEST_F(ShownConsoleTest, ChoosingAClassAndAScreenChangeReachTheLogic) {

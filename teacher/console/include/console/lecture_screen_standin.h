@@ -34,7 +34,7 @@ class StandInLectureScreen : public LectureScreen {
     ~StandInLectureScreen() override;
 
     void Run() override;
-    crest::win::Hwnd Window() const override;
+    crest::win::Hwnd Window() const override { return window_; }
     bool IsMinimised() const override { return false; }
     void ReturnToClass(const std::string& path) override;
     void RaiseToolStrips() override;
@@ -57,10 +57,19 @@ class StandInLectureScreen : public LectureScreen {
     void PlayOrPause() override;
     crest::win::Hwnd ContentViewerWindow() const override { return 0; }
 
+  protected:
+    // Makes the window Run shows modally: by default a plain window whose
+    // private messages are recorded as "message <number>". 0 on failure.
+    virtual crest::win::Hwnd MakeWindow();
+    // Lets the window go once the lecture has ended.
+    virtual void EndWindow();
+    const std::shared_ptr<LectureCallLog>& log() const { return log_; }
+
   private:
     std::shared_ptr<LectureCallLog> log_;
     StandInViewers viewers_;
-    std::unique_ptr<crest::win::MessageWindow> window_;
+    std::unique_ptr<crest::win::MessageWindow> plain_;
+    crest::win::Hwnd window_ = 0;
 };
 
 class StandInRecordPanel : public RecordPanel {
