@@ -4,42 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
-#include <algorithm>
-#include <cmath>
-#include <random>
 
 #include "drawing/board/draw_doc.h"
-#include "drawing/board/line_ex.h"
 #include "platform/gfx/canvas.h"
+#include "sample_strokes.h"
 
 namespace {
 
 using crest::ink::CDrawDoc;
-using crest::ink::CLineEx;
-using crest::ink::Point;
 
-// Strokes like a pen's samples: steps of 2 to 6 pixels whose heading drifts
-// by up to 25 degrees a sample, so each stroke curls across the board.
 void AddStrokes(CDrawDoc& doc, int strokes, int points) {
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<double> startX(0, 1919), startY(0, 1079), turn(-0.44, 0.44),
-        heading(0, 6.2832), length(2, 6);
-    for (int s = 0; s < strokes; ++s) {
-        std::vector<Point> pts;
-        pts.reserve(points);
-        double x = startX(rng), y = startY(rng), h = heading(rng);
-        for (int i = 0; i < points; ++i) {
-            h += turn(rng);
-            const double l = length(rng);
-            x = std::clamp(x + l * std::cos(h), 0.0, 1919.0);
-            y = std::clamp(y + l * std::sin(h), 0.0, 1079.0);
-            pts.push_back({static_cast<int>(x), static_cast<int>(y)});
-        }
-        auto stroke = std::make_unique<CLineEx>(pts, nullptr);
-        stroke->m_nWidth = 3;
-        stroke->m_crColor = 0x0000FF;
-        doc.m_entities.AddEntity(std::move(stroke));
-    }
+    crest::ink::bench::AddStrokes(doc.m_entities, strokes, points);
 }
 
 // One paint pass: the background, then every entity oldest first.

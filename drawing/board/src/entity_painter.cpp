@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "drawing/board/check.h"
@@ -22,6 +23,16 @@
 
 namespace crest::ink {
 namespace {
+
+gfx::Font FontOf(const LogFont& lf) {
+    gfx::Font f;
+    if (!lf.lfFaceName.empty()) f.family = text::Utf16ToUtf8(lf.lfFaceName);
+    if (lf.lfHeight != 0) f.pixelSize = std::abs(lf.lfHeight);
+    f.bold = lf.lfWeight >= 600;
+    f.italic = lf.lfItalic != 0;
+    f.underline = lf.lfUnderline != 0;
+    return f;
+}
 
 QRect ToQRect(const Rect& r) {
     const Rect n = r.Normalized();
@@ -66,7 +77,8 @@ class GdiPen {
         if (CanRasterStrokes(dc_.Target())) {
             const ColorRef c = pen_.colour;
             RasterPolyline(dc_.Target(), pts.data(), pts.size(), pen_.width,
-                           qRgb(gfx::GetRValue(c), gfx::GetGValue(c), gfx::GetBValue(c)), mask_);
+                           qRgb(gfx::GetRValue(c), gfx::GetGValue(c), gfx::GetBValue(c)), mask_,
+                           dc_.Clip() ? &*dc_.Clip() : nullptr);
             return;
         }
         std::vector<QPointF> f;
@@ -94,6 +106,7 @@ class GdiPen {
         QImage& target = dc_.Target();
         if (target.isNull()) return;
         QPainter p(&target);
+        if (dc_.Clip()) p.setClipRect(*dc_.Clip());
         p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         p.setPen(pen_.ToQPen());
         p.setBrush(Qt::NoBrush);
@@ -182,25 +195,9 @@ class Painter final : public EntityVisitor {
     }
 
     void Visit(CCube& e) override {
-        const float x1 = e.m_pt1.x, y1 = e.m_pt1.y + e.m_fShiftY;
-        const float x2 = e.m_pt2.x, y2 = e.m_pt2.y + e.m_fShiftY;
-        const float d = CCube::kDepth * (x2 - x1);
-        const gfx::Pen oldPen = dc_.CurrentPen();
-        dc_.SetAntialias(true);
-        dc_.SelectPen(gfx::Pen::Solid(std::max(1, e.m_nWidth), e.m_crColor));
-        dc_.Polyline({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
-        dc_.Line({x1, y1}, {x1 + d, y1 - d});
-        dc_.Line({x1 + d, y1 - d}, {x2 + d, y1 - d});
-        dc_.Line({x2 + d, y1 - d}, {x2, y1});
-        dc_.Line({x2 + d, y1 - d}, {x2 + d, y2 - d});
-        dc_.Line({x2, y2}, {x2 + d, y2 - d});
-        gfx::Pen dotted = dc_.CurrentPen();
-        dotted.style = gfx::PenStyle::kDot;
-        dc_.SelectPen(dotted);
-        dc_.Line({x1, y2}, {x1 + d, y2 - d});
-        dc_.Line({x1 + d, y1 - d}, {x1 + d, y2 - d});
-        dc_.Line({x1 + d, y2 - d}, {x2 + d, y2 - d});
-        dc_.SelectPen(oldPen);
+        PaintCubeLines(dc_, QPointF(e.m_pt1.x, e.m_pt1.y + e.m_fShiftY),
+                       QPointF(e.m_pt2.x, e.m_pt2.y + e.m_fShiftY),
+                       gfx::Pen::Solid(std::max(1, e.m_nWidth), e.m_crColor));
     }
 
     void Visit(CPolygons& e) override {
@@ -228,20 +225,75 @@ class Painter final : public EntityVisitor {
         return {r.left, e.ShiftedY(r.top), r.right, e.ShiftedY(r.bottom)};
     }
 
-    static gfx::Font FontOf(const LogFont& lf) {
-        gfx::Font f;
-        if (!lf.lfFaceName.empty()) f.family = text::Utf16ToUtf8(lf.lfFaceName);
-        if (lf.lfHeight != 0) f.pixelSize = std::abs(lf.lfHeight);
-        f.bold = lf.lfWeight >= 600;
-        f.italic = lf.lfItalic != 0;
-        f.underline = lf.lfUnderline != 0;
-        return f;
-    }
-
     gfx::Canvas& dc_;
     bool pageMode_;
     std::vector<QPointF> points_;
     std::vector<Point> strokePoints_;
+};
+
+// Where each class paints, for the board's cached canvas.
+class AreaFinder final : public EntityVisitor {
+  public:
+    void Visit(CLine& e) override { Stroked(Rect::FromPoints(e.m_pt1, e.m_pt2), e); }
+    // The box the stroke keeps of its points (every change of them moves it).
+    void Visit(CLineEx& e) override { Stroked(Rect::FromPoints(e.m_pt1, e.m_pt2), e); }
+    void Visit(CCheck& e) override {
+        // It reads the 20 x 20 mark area and writes its own size.
+        const int side = std::max(e.m_nSize, 20);
+        area = {e.m_ptPos.x, e.m_ptPos.y, e.m_ptPos.x + side, e.m_ptPos.y + side};
+    }
+    void Visit(CRectangle& e) override { Stroked(e.BoardBounds(), e); }
+    void Visit(CText& e) override {
+        const Rect r = e.BoardBounds().Normalized();
+        gfx::Canvas dc(&Scratch());
+        dc.SelectFont(FontOf(e.m_lf));
+        QRect calc(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
+        dc.DrawText(e.m_strText, &calc, CText::kTextFlags | gfx::kDtCalcRect);
+        area = {r.left - 2, r.top - 2, std::numeric_limits<std::int32_t>::max() / 2,
+                std::max(r.bottom, r.top + calc.height()) + 2};
+    }
+    void Visit(CCircle& e) override { Stroked(e.BoardBounds(), e); }
+    void Visit(CImageEntity& e) override {
+        Rect r = e.BoardBounds();
+        if (e.m_pViewer) {
+            const Size px = e.m_pViewer->GetImageSize();
+            if (r.Width() == -1) r.right = r.left + px.cx;
+            if (r.Height() == -1) r.bottom = r.top + px.cy;
+        }
+        area = r.Normalized().Inflated(1);
+    }
+    void Visit(CFill& e) override { area = e.BoardBounds().Normalized().Inflated(1); }
+    void Visit(CCube& e) override {
+        const int d = static_cast<int>(CCube::kDepth * static_cast<float>(e.m_pt2.x - e.m_pt1.x));
+        Rect box = Rect::FromPoints(e.m_pt1, e.m_pt2).Normalized();
+        Grow(box, e.m_pt1 + Point{d, -d});
+        Grow(box, e.m_pt2 + Point{d, -d});
+        Stroked(box, e);
+    }
+    void Visit(CPolygons& e) override {
+        if (e.m_vertices.empty()) return;
+        const Point first = e.m_vertices.front();
+        Rect box{first.x, first.y, first.x, first.y};
+        for (const Point& p : e.m_vertices) Grow(box, p);
+        Stroked(box, e);
+    }
+
+    Rect area;
+
+  private:
+    static void Grow(Rect& box, Point p) {
+        box.left = std::min(box.left, p.x), box.top = std::min(box.top, p.y);
+        box.right = std::max(box.right, p.x), box.bottom = std::max(box.bottom, p.y);
+    }
+    // A pen of the entity's width reaches that far past its path, diagonal
+    // runs and round tips included, and antialiased edges one more pixel.
+    void Stroked(const Rect& r, const CEntity& e) {
+        area = r.Normalized().Inflated(std::max(1, e.m_nWidth) + 2);
+    }
+    static QImage& Scratch() {
+        static QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        return image;
+    }
 };
 
 QImage MakeMark(int mark) {
@@ -263,9 +315,36 @@ QImage MakeMark(int mark) {
 
 }  // namespace
 
+void PaintCubeLines(gfx::Canvas& dc, QPointF front1, QPointF front2, const gfx::Pen& pen) {
+    const double x1 = front1.x(), y1 = front1.y(), x2 = front2.x(), y2 = front2.y();
+    const double d = static_cast<double>(CCube::kDepth * static_cast<float>(x2 - x1));
+    const gfx::Pen oldPen = dc.CurrentPen();
+    dc.SetAntialias(true);
+    dc.SelectPen(pen);
+    dc.Polyline({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
+    dc.Line({x1, y1}, {x1 + d, y1 - d});
+    dc.Line({x1 + d, y1 - d}, {x2 + d, y1 - d});
+    dc.Line({x2 + d, y1 - d}, {x2, y1});
+    dc.Line({x2 + d, y1 - d}, {x2 + d, y2 - d});
+    dc.Line({x2, y2}, {x2 + d, y2 - d});
+    gfx::Pen dotted = pen;
+    dotted.style = gfx::PenStyle::kDot;
+    dc.SelectPen(dotted);
+    dc.Line({x1, y2}, {x1 + d, y2 - d});
+    dc.Line({x1 + d, y1 - d}, {x1 + d, y2 - d});
+    dc.Line({x1 + d, y2 - d}, {x2 + d, y2 - d});
+    dc.SelectPen(oldPen);
+}
+
 void PaintEntity(CEntity& e, gfx::Canvas& dc, const IDrawBoard* board) {
     Painter painter(dc, board);
     e.Accept(painter);
+}
+
+Rect PaintedArea(CEntity& e) {
+    AreaFinder finder;
+    e.Accept(finder);
+    return finder.area;
 }
 
 const QImage& MarkBitmap(int mark) {

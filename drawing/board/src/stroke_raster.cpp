@@ -10,18 +10,21 @@ namespace {
 
 class SpanWriter {
   public:
-    SpanWriter(QImage& image, QRgb rgb, bool mask)
+    // Writes inside `area` (within the image).
+    SpanWriter(QImage& image, QRgb rgb, bool mask, const QRect& area)
         : bits_(reinterpret_cast<QRgb*>(image.bits())),
           stride_(image.bytesPerLine() / 4),
-          w_(image.width()),
-          h_(image.height()),
+          left_(area.left()),
+          top_(area.top()),
+          right_(area.right()),
+          bottom_(area.bottom()),
           pen_(0xFF000000u | (rgb & 0xFFFFFFu)),
           mask_(mask) {}
 
     // Pixels (x0..x1, y), both ends included.
     void Row(int y, int x0, int x1) {
-        if (y < 0 || y >= h_) return;
-        x0 = std::max(x0, 0), x1 = std::min(x1, w_ - 1);
+        if (y < top_ || y > bottom_) return;
+        x0 = std::max(x0, left_), x1 = std::min(x1, right_);
         QRgb* row = bits_ + static_cast<std::ptrdiff_t>(y) * stride_;
         if (mask_) {
             for (int x = x0; x <= x1; ++x) row[x] &= pen_;
@@ -31,8 +34,8 @@ class SpanWriter {
     }
     // Pixels (x, y0..y1), both ends included.
     void Column(int x, int y0, int y1) {
-        if (x < 0 || x >= w_) return;
-        y0 = std::max(y0, 0), y1 = std::min(y1, h_ - 1);
+        if (x < left_ || x > right_) return;
+        y0 = std::max(y0, top_), y1 = std::min(y1, bottom_);
         QRgb* p = bits_ + static_cast<std::ptrdiff_t>(y0) * stride_ + x;
         for (int y = y0; y <= y1; ++y, p += stride_) *p = mask_ ? (*p & pen_) : pen_;
     }
@@ -40,7 +43,7 @@ class SpanWriter {
   private:
     QRgb* bits_;
     std::ptrdiff_t stride_;
-    int w_, h_;
+    int left_, top_, right_, bottom_;
     QRgb pen_;
     bool mask_;
 };
@@ -120,11 +123,21 @@ bool CanRasterStrokes(const QImage& image) {
                                f == QImage::Format_RGB32 || f == QImage::Format_ARGB32);
 }
 
-void RasterPolyline(QImage& image, const Point* pts, std::size_t n, int width, QRgb rgb,
-                    bool mask) {
+void RasterPolyline(QImage& image, const Point* pts, std::size_t n, int width, QRgb rgb, bool mask,
+                    const QRect* clip) {
     if (n < 2 || !CanRasterStrokes(image)) return;
     width = std::max(1, width);
-    SpanWriter out(image, rgb, mask);
+    const QRect area = clip != nullptr ? (*clip & image.rect()) : image.rect();
+    if (area.isEmpty()) return;
+    SpanWriter out(image, rgb, mask, area);
+    // How far past its path a piece may write: diagonal runs and round tips.
+    const int reach = width + 1;
+    auto near = [&](Point a, Point b) {
+        return std::max(a.x, b.x) + reach >= area.left() &&
+               std::min(a.x, b.x) - reach <= area.right() &&
+               std::max(a.y, b.y) + reach >= area.top() &&
+               std::min(a.y, b.y) - reach <= area.bottom();
+    };
     // Pieces overlap at the joints; both operations give the same pixel when
     // applied twice, so nothing needs to be masked out.
     const Disc disc(width);
@@ -135,6 +148,7 @@ void RasterPolyline(QImage& image, const Point* pts, std::size_t n, int width, Q
                         p.x + disc.rows[r].second);
     };
     for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (clip != nullptr && !near(pts[i], pts[i + 1])) continue;
         Segment(out, pts[i], pts[i + 1], width, i + 2 == n);
         if (width > 1 && (i == 0 || NeedsTip(pts[i - 1], pts[i], pts[i + 1]))) tip(pts[i]);
     }

@@ -5,6 +5,7 @@
 // this is many times quicker than a general path stroker.
 
 #include <QImage>
+#include <QRect>
 #include <cstddef>
 
 #include "drawing/board/geometry.h"
@@ -15,7 +16,10 @@ namespace crest::ink {
 bool CanRasterStrokes(const QImage& image);
 
 // Draws the polyline through pts[0..n) with a pen of `width` pixels in
-// `rgb` (0xRRGGBB); with `mask` the pen is ANDed with the pixels.
-void RasterPolyline(QImage& image, const Point* pts, std::size_t n, int width, QRgb rgb, bool mask);
+// `rgb` (0xRRGGBB); with `mask` the pen is ANDed with the pixels. With a
+// clip only pixels inside it change, and pieces that cannot reach it are
+// skipped.
+void RasterPolyline(QImage& image, const Point* pts, std::size_t n, int width, QRgb rgb, bool mask,
+                    const QRect* clip = nullptr);
 
 }  // namespace crest::ink

@@ -3,10 +3,14 @@
 // how a tracker looks, and the mark pictures.
 
 #include <QImage>
+#include <QPointF>
+
+#include "drawing/board/geometry.h"
 
 namespace crest::gfx {
 class Canvas;
-}
+struct Pen;
+}  // namespace crest::gfx
 
 namespace crest::ink {
 
@@ -17,6 +21,15 @@ class RectTracker;
 // Paints one entity on dc as its class paints in dmRefresh (the model steps,
 // tracker and rescaling, are done by the caller).
 void PaintEntity(CEntity& e, gfx::Canvas& dc, const IDrawBoard* board);
+
+// The lines of a cube in oblique projection from its front face's corners,
+// antialiased, with `pen` (the hidden edges dotted).
+void PaintCubeLines(gfx::Canvas& dc, QPointF front1, QPointF front2, const gfx::Pen& pen);
+
+// The area that painting e outside page mode changes or reads, normalised;
+// every such pixel lies inside. A text box reaches the right edge, as words
+// too long for its width run past it.
+Rect PaintedArea(CEntity& e);
 
 // The hatched border and, with the resize style, the eight handles.
 void DrawTracker(const RectTracker& tracker, gfx::Canvas& dc);

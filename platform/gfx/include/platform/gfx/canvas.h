@@ -59,6 +59,7 @@ class Canvas {
     void SetAntialias(bool on) { antialias_ = on; }
     void SetClip(const QRect& clip) { clip_ = clip; }
     void ClearClip() { clip_.reset(); }
+    const std::optional<QRect>& Clip() const { return clip_; }
 
     void MoveTo(double x, double y) { current_ = QPointF(x, y); }
     // A line from the current point to (x, y) with the selected pen; the

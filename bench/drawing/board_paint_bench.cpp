@@ -1,0 +1,188 @@
+// The drawing board's paint at full HD over 10,000 strokes of 200 points: a
+// full rebuild of the canvas at every paint (the reference), against the
+// cached canvas after adding one stroke, after erasing one, and an expose of
+// the whole window; the layer's composition of the colour-keyed window; and
+// how often an idle board with the pen chosen repaints.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "drawing/board/board_messages.h"
+#include "drawing/board/paint_board.h"
+#include "drawing/board/window/paint_dlg.h"
+#include "platform/gfx/bmp_codec.h"
+#include "platform/proc/folders.h"
+#include "sample_strokes.h"
+
+namespace {
+
+using namespace crest::ink;
+
+constexpr int kStrokes = 10000;
+constexpr int kPoints = 200;
+
+// A window that only counts what the board asks of it.
+class CountingHost : public BoardHost {
+  public:
+    Size ClientSize() const override { return {1920, 1080}; }
+    int ScreenHeight() const override { return 1080; }
+    void RequestPaint() override { ++paints; }
+    bool HasParent() const override { return false; }
+    std::intptr_t SendToParent(std::uint32_t, std::uintptr_t, std::intptr_t) override { return 0; }
+    void PostToParent(std::uint32_t, std::uintptr_t, std::intptr_t) override {}
+    void SetTimer(int, int) override {}
+    void KillTimer(int) override {}
+    bool TrackPointer(const std::function<void(Point)>&) override { return false; }
+    void SetCursorResource(int) override {}
+    std::optional<Rect> ShownEditorRect() const override { return std::nullopt; }
+    long paints = 0;
+};
+
+// A data folder with a full-HD background, made once.
+const std::string& DataFolder() {
+    static const std::string folder = [] {
+        char name[] = "/tmp/boardbenchXXXXXX";
+        const std::string dir = mkdtemp(name) ? name : "/tmp";
+        QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, qRgb(x % 256, 200, y % 256));
+        std::vector<std::uint8_t> bytes;
+        crest::gfx::EncodeBmp(img, 24, &bytes);
+        FILE* f = std::fopen((dir + "/" + kBackgroundFileName).c_str(), "wb");
+        if (f) std::fwrite(bytes.data(), 1, bytes.size(), f), std::fclose(f);
+        return dir;
+    }();
+    return folder;
+}
+
+struct Board {
+    Board() : board(host, BoardFolders{DataFolder(), crest::proc::ProgramFolder()}) {
+        board.OnInitDialog();
+        bench::AddStrokes(board.Drawing(), kStrokes, kPoints, &board);
+        board.OnPaint();
+    }
+    CountingHost host;
+    PaintBoard board;
+};
+
+Board& SharedBoard() {
+    static Board* b = new Board;
+    return *b;
+}
+
+void BM_FullRebuildEveryPaint(benchmark::State& state) {
+    PaintBoard& board = SharedBoard().board;
+    for (auto _ : state) {
+        board.RefreshWhiteBoard();
+        board.OnPaint();
+        benchmark::DoNotOptimize(board.Frame().constBits());
+    }
+}
+BENCHMARK(BM_FullRebuildEveryPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_PaintAfterAddingAStroke(benchmark::State& state) {
+    PaintBoard& board = SharedBoard().board;
+    std::mt19937 rng(11);
+    for (auto _ : state) {
+        board.Drawing().AddEntity(bench::SampleEntity(rng, kPoints, &board));
+        board.Invalidate(nullptr, true);
+        board.OnPaint();
+        benchmark::DoNotOptimize(board.Frame().constBits());
+        state.PauseTiming();
+        board.Drawing().RemoveHead();
+        board.Invalidate(nullptr, true);
+        board.OnPaint();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PaintAfterAddingAStroke)->Unit(benchmark::kMillisecond);
+
+void BM_PaintAfterErasingAStroke(benchmark::State& state) {
+    PaintBoard& board = SharedBoard().board;
+    CEntityList& drawing = board.Drawing();
+    std::mt19937 rng(13);
+    std::uniform_int_distribution<std::size_t> pick(1, kStrokes);
+    std::size_t painted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* stroke = static_cast<CLineEx*>(drawing.At(pick(rng)));
+        const Point on = stroke->m_points[kPoints / 2] + Point{5, 5};
+        state.ResumeTiming();
+        drawing.EraseAt(on);
+        board.OnPaint();
+        benchmark::DoNotOptimize(board.Frame().constBits());
+        painted += board.Canvas().LastPaintedCount();
+        state.PauseTiming();
+        // Undo the erase: its second reference leaves the head.
+        std::shared_ptr<CEntity> erased = drawing.RemoveHead();
+        if (erased) erased->m_bErased = 0;
+        board.Invalidate(nullptr, true);
+        board.OnPaint();
+        state.ResumeTiming();
+    }
+    state.counters["strokes_repainted"] =
+        benchmark::Counter(static_cast<double>(painted), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PaintAfterErasingAStroke)->Unit(benchmark::kMillisecond);
+
+// The board's side of an expose: nothing changed, the frame drawn whole.
+void BM_ExposeWholeWindow(benchmark::State& state) {
+    PaintBoard& board = SharedBoard().board;
+    QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        board.OnPaint();
+        QPainter p(&target);
+        p.drawImage(0, 0, board.Frame());
+        p.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_ExposeWholeWindow)->Unit(benchmark::kMillisecond);
+
+// The layer's side of the same expose: the colour-keyed window's whole
+// picture composed and keyed.
+void BM_LayerComposesTheKeyedWindow(benchmark::State& state) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char arg0[] = "board_paint_bench";
+    static char* argv[] = {arg0, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+    crest::ui::Owned<PaintDlg> dlg(std::nullopt,
+                                   BoardFolders{DataFolder(), crest::proc::ProgramFolder()});
+    if (dlg.Create(0, kBoardWindowClass, PaintDlg::Spec(0).options) == 0) {
+        state.SkipWithError("no board window");
+        return;
+    }
+    bench::AddStrokes(dlg.Board().Drawing(), kStrokes, kPoints, &dlg.Board());
+    dlg.Board().Invalidate(nullptr, true);
+    benchmark::DoNotOptimize(dlg.Render().constBits());
+    for (auto _ : state) benchmark::DoNotOptimize(dlg.Render().constBits());
+}
+BENCHMARK(BM_LayerComposesTheKeyedWindow)->Unit(benchmark::kMillisecond);
+
+// One second of tail ticks (every 15 ms) on a board with the pen chosen.
+void BM_IdleBoardWithThePen(benchmark::State& state) {
+    CountingHost host;
+    PaintBoard board(host, BoardFolders{DataFolder(), crest::proc::ProgramFolder()});
+    board.OnInitDialog();
+    board.m_nTool = 0;
+    long repaints = 0;
+    for (auto _ : state) {
+        const long before = host.paints;
+        for (int tick = 0; tick < 1000 / 15; ++tick) board.OnTimer(kTailTimer);
+        repaints += host.paints - before;
+    }
+    state.counters["repaints_per_s"] =
+        benchmark::Counter(static_cast<double>(repaints), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_IdleBoardWithThePen);
+
+}  // namespace

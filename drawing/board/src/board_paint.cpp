@@ -1,0 +1,149 @@
+// The board's background, canvas and paint.
+
+#include <algorithm>
+
+#include "drawing/board/board_colours.h"
+#include "drawing/board/debug_trace.h"
+#include "drawing/board/entity_painter.h"
+#include "drawing/board/paint_board.h"
+#include "platform/gfx/canvas.h"
+
+namespace crest::ink {
+
+void PaintBoard::LoadBackground(const std::string& path) {
+    BoardBackground loaded;
+    std::string why;
+    if (LoadBitmapFile(path, &loaded, &why)) {
+        m_bmBackground = std::move(loaded);
+        m_bHasBackground = true;
+    } else {
+        DebugTrace("LoadBackground: " + why + "\n");
+        m_bmBackground = BoardBackground{};
+        m_bmBackground.width = kBoardSizeWithoutBackground.cx;
+        m_bmBackground.height = kBoardSizeWithoutBackground.cy;
+        m_bHasBackground = false;
+    }
+    ++backgroundSerial_;
+    m_rcBoard = {0, 0, m_bmBackground.width, m_bmBackground.height};
+    m_nCanvasWidth = m_bmBackground.width;
+    m_nCanvasHeight = m_bmBackground.height;
+    m_bSnapshotPending = true;
+    CreateCanvas();
+    Invalidate(nullptr, true);
+}
+
+void PaintBoard::CreateCanvas() {
+    canvas_.Create(m_nCanvasWidth, m_nCanvasHeight);
+    frameDirty_ = QRegion(frame_.rect());
+}
+
+QRect PaintBoard::ClientRect() const {
+    const Size s = host_.ClientSize();
+    return QRect(0, 0, std::max(0, s.cx), std::max(0, s.cy));
+}
+
+void PaintBoard::EnsureFrame() {
+    const QRect client = ClientRect();
+    if (frame_.size() == client.size()) return;
+    // A new window shows what lies below it until the board paints there.
+    frame_ = QImage(client.size(), QImage::Format_ARGB32_Premultiplied);
+    frame_.fill(gfx::ToQColor(kColourKey));
+    overlay_ = QRegion();
+    frameDirty_ = QRegion(frame_.rect());
+}
+
+void PaintBoard::SyncCanvasBase() {
+    // The background is squeezed to the screen when the window was cut to it.
+    const int drawnHeight =
+        m_bTallerThanScreen ? m_nScreenCy - m_nCaption - 2 * m_nBorder : m_bmBackground.height;
+    canvas_.SetBase(m_bHasBackground ? &m_bmBackground.picture : nullptr, backgroundSerial_,
+                    QSize(m_bmBackground.width, drawnHeight), m_nPyMode, ClientRect());
+    // A rescale hands the factors to every live entity, which apply them as they paint.
+    if (m_bRescale) HandScaleFactors();
+}
+
+void PaintBoard::HandScaleFactors() {
+    for (const auto& e : m_doc.m_entities.Nodes()) {
+        if (!e || !e->IsLive()) continue;
+        e->m_fScaleX = m_fScaleX;
+        e->m_fScaleY = m_fScaleY;
+    }
+}
+
+void PaintBoard::RefreshWhiteBoard() {
+    DebugTrace("RefreshWhiteBoard() 重绘背景...\n");
+    SyncCanvasBase();
+    canvas_.Rebuild(m_doc.m_entities, this);
+    m_bRescale = false;
+    frameDirty_ = QRegion(frame_.rect());
+    host_.RequestPaint();
+}
+
+void PaintBoard::OnPaint() {
+    EnsureFrame();
+    if (m_bPageMode) {
+        PaintPageMode();
+        DrawEditorTracker();
+        return;
+    }
+    SyncCanvasBase();
+    if (m_bRescale) canvas_.InvalidateAll();
+    const QRegion changed = canvas_.Update(m_doc.m_entities, this);
+    m_bRescale = false;
+    ShowCanvas(changed);
+    // The snapshot is what the window shows after this paint.
+    if (m_bSnapshotPending) {
+        TakeSnapshot();
+        m_bSnapshotPending = false;
+    }
+    DrawEditorTracker();
+}
+
+void PaintBoard::ShowCanvas(const QRegion& changed) {
+    if (frame_.isNull() || canvas_.IsNull()) return;
+    if (m_bEditing) {
+        const QRegion copy = (changed | frameDirty_) & frame_.rect();
+        if (!copy.isEmpty()) DebugTrace("OnPaint() 贴图...\n");
+        for (const QRect& r : copy) CopyArea(canvas_.Image(), frame_, r);
+        overlay_ -= copy;
+    } else {
+        gfx::Canvas dc(&frame_);
+        dc.StretchBlt(QRect(0, 0, static_cast<int>(m_fShowWidth), static_cast<int>(m_fShowHeight)),
+                      canvas_.Image(), QRect(), gfx::RasterOp::kSrcCopy, false);
+        overlay_ = QRegion();
+    }
+    frameDirty_ = QRegion();
+}
+
+void PaintBoard::TakeSnapshot() {
+    const QImage shown = frame_.copy(0, 0, m_bmBackground.width, m_bmBackground.height);
+    m_doc.SetSnapshot(shown);
+}
+
+void PaintBoard::DrawEditorTracker() {
+    const std::optional<Rect> editor = host_.ShownEditorRect();
+    if (!editor || frame_.isNull()) return;
+    m_tracker.m_rect = *editor;
+    gfx::Canvas dc(&frame_);
+    DrawTracker(m_tracker, dc);
+    const Rect t = m_tracker.TrueRect().Inflated(m_tracker.HandleSize() + 1);
+    overlay_ += QRect(t.left, t.top, t.Width(), t.Height());
+}
+
+void PaintBoard::PaintPageMode() {
+    if (m_pageList.empty()) return;
+    const QRect client = ClientRect();
+    QImage page(client.size(), QImage::Format_ARGB32_Premultiplied);
+    if (page.isNull()) {
+        DebugTrace("CreateCompatibleBitmap fail");
+        return;
+    }
+    page.fill(Qt::black);
+    gfx::Canvas dc(&page);
+    PaintPages(dc, client);
+    CopyArea(page, frame_, QRect(0, 0, m_nCanvasWidth, m_nCanvasHeight));
+    overlay_ = QRegion();
+    frameDirty_ = QRegion();
+}
+
+}  // namespace crest::ink
