@@ -4,15 +4,12 @@
 #include "platform/net/http_client.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <limits>
 
 #include "harness/bad_http_server.h"
+#include "harness/memory_limit.h"
 #include "harness/platform_peer_fixture.h"
 
 namespace {
@@ -91,15 +88,6 @@ TEST(HttpPerform, BodiesStreamToTheSinkWithinTheCap) {
     EXPECT_EQ(response.message, "the answer could not be taken");
 }
 
-// Virtual memory of this process now, in bytes.
-rlim_t VirtualSize() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
-    }
-    return 0;
-}
-
 // With no cap to stop it, an endless answer meets a memory limit: the
 // allocation that fails is a failed request, not an exception thrown through
 // libcurl (which would end the process).
@@ -111,19 +99,9 @@ TEST(HttpPerform, RunningOutOfMemoryIsAFailureNotAnException) {
     HttpRequest request = Request(endless.Url("/answer"));
     request.max_body_bytes = std::numeric_limits<std::size_t>::max() / 2;
     request.timeouts.total = 60s;
-    const rlim_t limit = VirtualSize() + (256u << 20);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const rlimit memory{limit, limit};
-        ::setrlimit(RLIMIT_AS, &memory);
-        const auto response = HttpPerform(request);
-        ::_exit(response.error == HttpError::kOther ? 0 : 3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const int result = crest::harness::RunUnderMemoryLimit(
+        256u << 20, [&] { return HttpPerform(request).error == HttpError::kOther ? 0 : 3; });
+    EXPECT_EQ(result, 0) << "128 + n: ended by signal n";
     EXPECT_GT(endless.sent(), 64u << 20);
 }
 

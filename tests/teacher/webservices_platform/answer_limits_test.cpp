@@ -3,15 +3,12 @@
 // a trickling one at the overall limit; running out of memory is a failed
 // call, never an exception.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <limits>
 
 #include "harness/bad_http_server.h"
+#include "harness/memory_limit.h"
 #include "platform_test_support.h"
 #include "webservices/basic_server.h"
 #include "webservices/web_client_context.h"
@@ -75,32 +72,15 @@ TEST_F(AnswerLimitsTest, EndlessAndTricklingAnswersEndTheCall) {
     }
 }
 
-rlim_t VirtualSize() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
-    }
-    return 0;
-}
-
 TEST_F(AnswerLimitsTest, RunningOutOfMemoryIsAFailedCall) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit under a memory limit";
 #endif
     Limit(60s, std::numeric_limits<std::size_t>::max() / 2);
     BadHttpServer endless(BadHttpServer::Mode::kEndless);
-    const rlim_t limit = VirtualSize() + (256u << 20);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const rlimit memory{limit, limit};
-        ::setrlimit(RLIMIT_AS, &memory);
-        ::_exit(Discover(endless.port()) ? 3 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const int result = crest::harness::RunUnderMemoryLimit(
+        256u << 20, [&] { return Discover(endless.port()) ? 3 : 0; });
+    EXPECT_EQ(result, 0) << "128 + n: ended by signal n";
 }
 
 }  // namespace

@@ -83,6 +83,13 @@ class AgentProgramTest : public ::testing::Test {
         ASSERT_TRUE(ftp_.Start()) << ftp_.error();
         Send("S|PS_FtpInfo|" + ftp_.Url("update/") + "|" + ftp_.user() + "|" + ftp_.password());
     }
+    // Publishes a signed package that writes the marker, orders it, and
+    // waits until it ran.
+    bool OrderSignedPackage(const std::string& name) {
+        Publish(name, PackageWritingMarker(), &publisher_);
+        Send("S|PS_BeginUpload|" + name);
+        return harness::WaitUntil([&] { return fs::exists(marker_); }, seconds(20));
+    }
     int Count(const std::string& text, const std::string& fragment) const {
         int n = 0;
         for (std::size_t p = text.find(fragment); p != std::string::npos;
@@ -161,10 +168,7 @@ TEST_F(AgentProgramTest, RestartOrderAsksForAnOrdinaryReboot) {
 TEST_F(AgentProgramTest, SignedPackageIsDownloadedVerifiedRunAndItsVersionReported) {
     StartAgent();
     StartFtp();
-    Publish("setup.sh", PackageWritingMarker(), &publisher_);
-    Send("S|PS_BeginUpload|setup.sh");
-    ASSERT_TRUE(harness::WaitUntil([&] { return fs::exists(marker_); }, seconds(20)))
-        << agent_.LogText();
+    ASSERT_TRUE(OrderSignedPackage("setup.sh")) << agent_.LogText();
     // The launcher gets the sealed copy the check ran over, not the file in "tmp".
     EXPECT_EQ(harness::ReadFile(launches_).rfind("/proc/", 0), 0u) << harness::ReadFile(launches_);
     EXPECT_EQ(fs::status(agent_.TmpFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
@@ -220,10 +224,7 @@ TEST_F(AgentProgramTest, PackageSwappedBetweenCheckAndRunNeverRuns) {
                                                      "exec \"$1\"\n"));
     StartAgent();
     StartFtp();
-    Publish("setup.sh", PackageWritingMarker(), &publisher_);
-    Send("S|PS_BeginUpload|setup.sh");
-    ASSERT_TRUE(harness::WaitUntil([&] { return fs::exists(marker_); }, seconds(20)))
-        << agent_.LogText();
+    ASSERT_TRUE(OrderSignedPackage("setup.sh")) << agent_.LogText();
     EXPECT_NE(harness::ReadFile(agent_.TmpFolder() + "/setup.sh").find("swapped"),
               std::string::npos)
         << "the launcher did swap the file";

@@ -15,4 +15,8 @@ int FreeLoopbackPortRange(int count);
 // True when something accepts TCP connections on 127.0.0.1:port.
 bool PortAccepts(int port);
 
+// A socket listening on 127.0.0.1 at a port the kernel picks, for an
+// in-process test server; its port in *port. -1 when none could be made.
+int ListenOnLoopback(int* port, int backlog = 16);
+
 }  // namespace crest::harness
