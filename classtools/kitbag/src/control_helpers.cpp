@@ -53,16 +53,7 @@ void SetControlFloatPos(const SkinnedWindow& w, const std::string& name, const R
                         bool invalidate) {
     Control* c = w.FindControl(name);
     if (c == nullptr) return;
-    c->SetFloat(true);
-    // A floating control is placed from its "pos", relative to its parent,
-    // at every layout; writing it keeps the place.
-    QPoint origin;
-    if (const Control* parent = c->GetParent()) origin = parent->GetPos().topLeft();
-    c->SetAttribute("pos", std::to_string(rect.left - origin.x()) + "," +
-                               std::to_string(rect.top - origin.y()) + "," +
-                               std::to_string(rect.right - origin.x()) + "," +
-                               std::to_string(rect.bottom - origin.y()));
-    c->SetPos(ToQRect(rect));
+    c->PlaceFloat(ToQRect(rect));
     if (invalidate && c->GetHost() != nullptr) c->GetHost()->Invalidate();
 }
 

@@ -30,11 +30,7 @@ bool ToolWindow::OnKeyDown(int qtKey) {
 bool ToolWindow::PlaceFloat(const std::string& name, const Box& box) {
     crest::ui::Control* c = FindControl(name);
     if (c == nullptr) return false;
-    if (!c->IsFloat()) c->SetFloat(true);
-    // Sizes first, so that an empty box does not keep an older size.
-    c->SetFixedWidth(std::max(0, box.Width()));
-    c->SetFixedHeight(std::max(0, box.Height()));
-    c->SetAttribute("pos", crest::ui::FormatQuad({box.left, box.top, box.right, box.bottom}));
+    c->PlaceFloat(QRect(box.left, box.top, std::max(0, box.Width()), std::max(0, box.Height())));
     return true;
 }
 

@@ -310,14 +310,10 @@ void LoginWnd::ApplyModel() {
         const FormControl& f = m.at(name);
         c->SetVisible(f.visible);
         if (c->IsEnabled() != f.enabled) c->SetEnabled(f.enabled);
-        const std::string pos = std::to_string(f.left) + "," + std::to_string(f.top) + "," +
-                                std::to_string(f.left + f.width) + "," +
-                                std::to_string(f.top + f.height);
-        if (c->GetAttribute("pos") != pos) {
-            c->SetAttribute("pos", pos);
-            c->SetFixedWidth(f.width);
-            c->SetFixedHeight(f.height);
-        }
+        const ui::Quad pos{f.left, f.top, f.left + f.width, f.top + f.height};
+        if (!c->IsFloat() || c->GetFixedPos() != pos || c->GetFixedWidth() != f.width ||
+            c->GetFixedHeight() != f.height)
+            c->SetFloatPos(QRect(f.left, f.top, f.width, f.height));
         if (f.kind == ControlKind::kImage || f.kind == ControlKind::kPictureBox) {
             const std::string file = PictureFile(f.picture);
             if (c->BkImage() != file) c->SetBkImage(file);

@@ -85,6 +85,23 @@ void Control::SetPos(const QRect& rect) {
     Invalidate();
 }
 
+void Control::SetFloatPos(const QRect& rect) {
+    CheckGuiThread("Control::SetFloatPos");
+    float_ = true;
+    fixedWidth_ = std::max(0, rect.width());
+    fixedHeight_ = std::max(0, rect.height());
+    fixedPos_ = {rect.left(), rect.top(), rect.left() + fixedWidth_, rect.top() + fixedHeight_};
+    attrs_["float"] = "true";
+    attrs_["pos"] = FormatQuad(fixedPos_);
+    NeedParentLayout();
+    Invalidate();
+}
+
+void Control::PlaceFloat(const QRect& windowRect) {
+    const QPoint origin = parent_ != nullptr ? parent_->GetPos().topLeft() : QPoint();
+    SetFloatPos(windowRect.translated(-origin));
+}
+
 void Control::SetFixedWidth(int w) {
     CheckGuiThread("Control::SetFixedWidth");
     if (w < 0) return;
@@ -283,7 +300,7 @@ void Control::Paint(QPainter& p, const QRect& clip) {
         path.addRoundedRect(rect_, borderRound_.width() / 2.0, borderRound_.height() / 2.0);
         p.setClipPath(path, Qt::IntersectClip);
     } else {
-        p.setClipRect(rect_ & clip, Qt::IntersectClip);
+        p.setClipRect(PaintRect() & clip, Qt::IntersectClip);
     }
     PaintBk(p);
     PaintStatus(p);

@@ -37,7 +37,7 @@ void CommLog::AddSecret(std::string value) {
 
 void CommLog::Write(std::string_view title, std::string_view text) {
     if (!sink_) return;
-    if (text.size() > 1 && text.find("HeartBeat", 1) != std::string_view::npos) return;
+    if (text.find("HeartBeat") != std::string_view::npos) return;
     std::string line(title);
     line += "  ";
     line += text;

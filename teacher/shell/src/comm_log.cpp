@@ -1,19 +1,28 @@
 #include "shell/comm_log.h"
 
 #include <spdlog/logger.h>
-#include <spdlog/spdlog.h>
 #include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <cstdio>
 #include <mutex>
 
-#include "common/log/mask.h"
+#include "comm/comm_log.h"
 
 namespace lectern {
 namespace {
 
 std::mutex g_comm_mutex;  // guards g_pCommLogger
 std::shared_ptr<spdlog::logger> g_pCommLogger;
+
+// The program's one writer of communication lines (the classroom hub's
+// CommLog writes through the same logger): title, two blanks, text, secrets
+// masked, heartbeats dropped.
+crest::comm::CommLog& Writer() {
+    static auto* writer =
+        new crest::comm::CommLog(crest::comm::MakeSpdlogCommSink(kCommLoggerName));
+    return *writer;
+}
 
 }  // namespace
 
@@ -44,15 +53,8 @@ bool CreateCommLogger(const std::string& log_dir, const crest::log::Clock& clock
 }
 
 void WriteCommLog(std::string_view title, std::string_view text) {
-    if (text.find("HeartBeat") != std::string_view::npos) return;
-    const std::shared_ptr<spdlog::logger> logger = CommLogger();
-    if (!logger) return;
-    std::string line(title);
-    line += "  ";
-    line += text;
     try {
-        logger->info(crest::log::MaskSecrets(line));
-        logger->flush();
+        Writer().Write(title, text);
     } catch (const std::exception&) {
         // A full disk must not stop the classroom traffic.
     }

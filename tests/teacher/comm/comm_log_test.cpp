@@ -10,9 +10,10 @@ TEST(CommLog, WritesTitleTwoBlanksAndTextButNoHeartBeats) {
     testing::MemoryLog log;
     log.log.Write("TCP RECV: ", "10.0.0.5S|PS_StudentLogin|1234");
     log.log.Write("TCP SEND: ", "T|PT_HEARTBEAT|HeartBeat");
-    log.log.Write("TCP RECV: ", "HeartBeat");  // at the first character: still written
+    log.log.Write("TCP RECV: ", "HeartBeat");  // anywhere, the first character too
+    log.log.Write("HeartBeat", "x");           // the title does not count
     EXPECT_EQ(log.All(), (std::vector<std::string>{"TCP RECV:   10.0.0.5S|PS_StudentLogin|1234",
-                                                   "TCP RECV:   HeartBeat"}));
+                                                   "HeartBeat  x"}));
 }
 
 TEST(CommLog, FtpPasswordAndTokensNeverReachTheLog) {

@@ -27,8 +27,8 @@ class CommLog {
   public:
     explicit CommLog(std::unique_ptr<CommLogSink> sink);
 
-    // Writes "title  text" unless the text holds "HeartBeat" after its first
-    // character. Thread-safe.
+    // Writes "title  text" unless the text holds "HeartBeat" anywhere.
+    // Thread-safe. The teacher shell's WriteCommLog writes through one too.
     void Write(std::string_view title, std::string_view text);
 
     // False when lines go nowhere, so callers can skip building them.

@@ -93,6 +93,12 @@ class Control {
     virtual void SetPos(const QRect& rect);
     // The "pos" attribute of a floating control: x,y relative to the parent.
     Quad GetFixedPos() const { return fixedPos_; }
+    // Makes the control floating at `rect`, relative to its parent's corner
+    // as a skin's "pos" is, of exactly that size; the place holds through
+    // later layouts.
+    void SetFloatPos(const QRect& rect);
+    // The same with `rect` in window coordinates.
+    void PlaceFloat(const QRect& windowRect);
     int GetFixedWidth() const { return fixedWidth_; }
     int GetFixedHeight() const { return fixedHeight_; }
     void SetFixedWidth(int w);

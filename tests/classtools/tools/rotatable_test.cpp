@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "harness/temp_dir.h"
-#include "kitbag/control_helpers.h"
-#include "kitbag/rotatable_ui.h"
-#include "kitbag_app.h"
+#include "harness/ui_test.h"
+#include "kitbag/tools/rotatable_ui.h"
+#include "platform/ui/window_owner.h"
 
-namespace kitbag {
+namespace kitbag::tools {
 namespace {
 
 // A window with one turnable control and one ordinary control over the same
@@ -28,10 +28,10 @@ class RotatingWnd : public crest::ui::SkinnedWindow {
     std::string folder_;
 };
 
-class Rotatable : public ::testing::Test {
+class Rotatable : public crest::harness::UiTest {
   protected:
     void SetUp() override {
-        test::EnsureApp();
+        UiTest::SetUp();
         QImage img(40, 20, QImage::Format_ARGB32);
         img.fill(QColor(255, 0, 0));
         QPainter(&img).fillRect(0, 0, 20, 20, QColor(0, 0, 255));
@@ -43,12 +43,12 @@ class Rotatable : public ::testing::Test {
                "<Control name=\"plain\" float=\"true\" pos=\"20,20,60,40\" bkimage=\"pic.png\"/>"
                "</Container></Window>";
         ASSERT_NE(window.Create(0, "RotatingWnd"), 0u);
-        rot = window.Find<CRotatableUI>("rot");
+        rot = window.Find<RotatableUI>("rot");
         ASSERT_NE(rot, nullptr);
     }
     crest::harness::TempDir tmp;
-    RotatingWnd window{tmp.path()};
-    CRotatableUI* rot = nullptr;
+    crest::ui::Owned<RotatingWnd> window{tmp.path()};
+    RotatableUI* rot = nullptr;
 };
 
 TEST_F(Rotatable, UnturnedDrawsLikeAnOrdinaryControl) {
@@ -72,19 +72,19 @@ TEST_F(Rotatable, AQuarterTurnAboutTheTopLeftCorner) {
     EXPECT_EQ(CreateRotatableControl("Label", 0.0f), nullptr);
 }
 
-TEST_F(Rotatable, HelpersByNameTolerateMissingControls) {
-    SetControlVisible(window, "none", false);
-    SetControlText(window, "none", "x");
-    SetControlFloatPos(window, "none", {1, 2, 3, 4});
-    EXPECT_FALSE(IsControlVisible(window, "none"));
-    EXPECT_FALSE(IsOptionSelected(window, "none"));
-    EXPECT_EQ(GetControlText(window, "none"), "");
-    EXPECT_EQ(GetControlPos(window, "none"), Rect4{});
-    // A float place holds through the next layout.
-    SetControlFloatPos(window, "plain", {30, 40, 70, 60});
+TEST_F(Rotatable, TurningRedrawsTheOldAndTheNewPlace) {
     window.Render();
-    EXPECT_EQ(GetControlPos(window, "plain"), (Rect4{30, 40, 70, 60}));
+    rot->SetCentre(100, 100);
+    rot->SetAngle(90);
+    // Only what the picture covered before and covers now is drawn again,
+    // and the result is what a whole new picture shows.
+    EXPECT_TRUE(window.DamagedRegion().boundingRect().contains(QRect(100, 100, 40, 20)));
+    EXPECT_TRUE(window.DamagedRegion().boundingRect().contains(QRect(80, 100, 20, 40)));
+    EXPECT_FALSE(window.DamagedRegion().contains(QPoint(20, 20)));
+    const QImage pieced = window.Render();
+    window.Invalidate();
+    EXPECT_EQ(pieced, window.Render());
 }
 
 }  // namespace
-}  // namespace kitbag
+}  // namespace kitbag::tools
