@@ -1,12 +1,24 @@
 #include "common/dialogs/generic_prompt_wnd.h"
 
-#include "platform/ui/attribute_text.h"
 #include "platform/ui/control.h"
 #include "platform/win/screen.h"
 
 namespace crest::dialogs {
 
 CGenericPromptWnd::CGenericPromptWnd(PromptOptions options) : options_(std::move(options)) {}
+
+const ui::BindingTable& CGenericPromptWnd::Table() {
+    static const ui::BindingTable table =
+        ui::Bindings<CGenericPromptWnd>("GenericPromptWnd", {"GenericPromptWnd.xml"})
+            .OnClick("closeBtn",
+                     [](CGenericPromptWnd& w) { w.End("关闭提示框（关闭）！", kPromptCancel); })
+            .OnClick("comfirmBtn",
+                     [](CGenericPromptWnd& w) { w.End("关闭提示框（确定）！", kPromptConfirm); })
+            .OnClick("cancelBtn",
+                     [](CGenericPromptWnd& w) { w.End("关闭提示框（取消）！", kPromptCancel); });
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(CGenericPromptWnd);
 
 void CGenericPromptWnd::SetPromptContent(const std::string& message, int icon_type,
                                          const std::string& confirm_text,
@@ -27,28 +39,15 @@ void CGenericPromptWnd::Apply(const PromptLayout& layout) {
     for (const auto& move : layout.moves) {
         ui::Control* c = FindControl(move.control);
         if (c == nullptr) continue;
-        ui::Quad q = c->GetFixedPos();
-        q.l += move.dx;
-        q.t += move.dy;
-        if (q.r != 0) q.r += move.dx;
-        if (q.b != 0) q.b += move.dy;
-        c->SetAttribute("pos", ui::FormatQuad(q));
+        const ui::Quad q = c->GetFixedPos();
+        c->SetFloatPos(
+            QRect(q.l + move.dx, q.t + move.dy, c->GetFixedWidth(), c->GetFixedHeight()));
     }
 }
 
-void CGenericPromptWnd::Notify(ui::NotifyMsg& msg) {
-    if (msg.type != ui::kNotifyClick) return;
-    const bool log = options_.flavour == PromptFlavour::kLectern;
-    if (msg.senderName == "closeBtn") {
-        if (log) WriteLog(options_.log, "关闭提示框（关闭）！");
-        Close(kPromptCancel);
-    } else if (msg.senderName == "comfirmBtn") {
-        if (log) WriteLog(options_.log, "关闭提示框（确定）！");
-        Close(kPromptConfirm);
-    } else if (msg.senderName == "cancelBtn") {
-        if (log) WriteLog(options_.log, "关闭提示框（取消）！");
-        Close(kPromptCancel);
-    }
+void CGenericPromptWnd::End(const char* line, int result) {
+    if (options_.flavour == PromptFlavour::kLectern) WriteLog(options_.log, line);
+    Close(result);
 }
 
 }  // namespace crest::dialogs

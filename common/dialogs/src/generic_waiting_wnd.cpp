@@ -1,6 +1,5 @@
 #include "common/dialogs/generic_waiting_wnd.h"
 
-#include "platform/ui/control.h"
 #include "platform/ui/skin_resources.h"
 #include "platform/win/window.h"
 #include "waiting_box_state.h"
@@ -18,19 +17,23 @@ CGenericWaitingWnd::CGenericWaitingWnd(std::string message, const WaitingOptions
                  (skin_folder_.empty() ? ui::SkinResources::DefaultFolder() : skin_folder_));
 }
 
-void CGenericWaitingWnd::InitWindow() {
-    if (ui::Control* text = FindControl("MessageText")) text->SetText(message_);
+const ui::BindingTable& CGenericWaitingWnd::Table() {
+    static const ui::BindingTable table =
+        ui::Bindings<CGenericWaitingWnd>("GenericWaitingWnd", {"GenericWaitingWnd.xml"})
+            .Bind(&CGenericWaitingWnd::text_, "MessageText");
+    return table;
 }
+CREST_UI_REGISTER_WINDOW(CGenericWaitingWnd);
 
-void CGenericWaitingWnd::OnFinalMessage(win::Hwnd hwnd) {
-    SkinnedWindow::OnFinalMessage(hwnd);
+void CGenericWaitingWnd::InitWindow() { text_->SetText(message_); }
+
+void CGenericWaitingWnd::OnDestroy() {
     if (disabled_owner_ != 0) win::EnableWindow(disabled_owner_, true);
     if (state_) {
         std::lock_guard lock(state_->mutex);
         state_->hwnd = 0;
         state_->closed = true;
     }
-    if (owns_self_) delete this;
 }
 
 }  // namespace crest::dialogs

@@ -1,9 +1,7 @@
 #include "common/dialogs/prompt_window.h"
 
-#include <QApplication>
-#include <QThread>
-#include <memory>
-
+#include "platform/ui/gui_thread.h"
+#include "platform/ui/window_owner.h"
 #include "platform/win/screen.h"
 #include "platform/win/window.h"
 
@@ -14,12 +12,11 @@ bool ShowPromptWindow(win::Hwnd parent, const std::string& message, int icon_typ
                       int button_style, const PromptOptions& options) {
     WriteLog(options.log, "提示：" + message);
     // Widgets live on the GUI thread only; a prompt asked for elsewhere is refused.
-    QCoreApplication* app = QCoreApplication::instance();
-    if (qobject_cast<QApplication*>(app) == nullptr || QThread::currentThread() != app->thread()) {
+    if (!ui::IsGuiThread()) {
         WriteLog(options.log, "提示框未显示：不在界面线程");
         return false;
     }
-    auto prompt = std::make_unique<CGenericPromptWnd>(options);
+    auto prompt = std::make_unique<ui::Owned<CGenericPromptWnd>>(options);
     const win::Hwnd hwnd = prompt->Create(parent, "GenericPromptWnd");
     if (hwnd == 0) return false;
     prompt->SetPromptContent(message, icon_type, confirm_text, cancel_text, button_style);

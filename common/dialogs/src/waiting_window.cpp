@@ -1,12 +1,14 @@
 #include "common/dialogs/waiting_window.h"
 
-#include <QApplication>
-#include <QThread>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <atomic>
 #include <exception>
 #include <thread>
 
 #include "common/dialogs/generic_waiting_wnd.h"
+#include "platform/ui/gui_thread.h"
+#include "platform/ui/window_owner.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/modal.h"
 #include "platform/win/window.h"
@@ -18,11 +20,7 @@ namespace {
 constexpr int kBoxWidth = 316;
 constexpr int kBoxHeight = 116;
 
-bool HaveGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
-
-bool OnGuiThread() {
-    return HaveGui() && QThread::currentThread() == QCoreApplication::instance()->thread();
-}
+bool HaveGui() { return QCoreApplication::instance() != nullptr; }
 
 void Settle(detail::WaitingBoxState& state, win::Hwnd hwnd) {
     {
@@ -47,18 +45,16 @@ void OpenBox(const std::shared_ptr<detail::WaitingBoxState>& state, win::Hwnd pa
             return;
         }
     }
-    auto box = std::make_unique<CGenericWaitingWnd>(message, options, state);
-    ui::WindowOptions place;
-    place.rect = {0, 0, kBoxWidth, kBoxHeight};
-    place.topmost = options.topmost;
-    const win::Hwnd hwnd = box->Create(parent, options.title, place);
+    ui::CreateSpec spec{.owner = parent, .title = options.title};
+    spec.options.rect = {0, 0, kBoxWidth, kBoxHeight};
+    spec.options.topmost = options.topmost;
+    const win::Hwnd hwnd = ui::Open<CGenericWaitingWnd>(spec, message, options, state);
     if (hwnd == 0) {
         WriteLog(options.log, "GenericWaitingWnd：等待窗口创建失败");
         Settle(*state, 0);
         return;
     }
-    box->OwnSelf();
-    CGenericWaitingWnd* shown = box.release();
+    CGenericWaitingWnd* shown = ui::FromHandle<CGenericWaitingWnd>(hwnd);
     bool closed_meanwhile = false;
     {
         std::lock_guard lock(state->mutex);
@@ -89,7 +85,7 @@ WaitingTicket Open(win::Hwnd parent, const std::string& message, const WaitingOp
         Settle(*state, 0);
         return ticket;
     }
-    if (OnGuiThread()) {
+    if (ui::IsGuiThread()) {
         OpenBox(state, parent, message, options, modeless);
         return ticket;
     }
@@ -112,7 +108,7 @@ WaitingTicket ShowWaitingWindow(win::Hwnd parent, const std::string& message,
 
 void RunWithWaitingWindow(win::Hwnd parent, const std::string& message,
                           const std::function<void()>& work, const WaitingOptions& options) {
-    if (!OnGuiThread()) {
+    if (!ui::IsGuiThread()) {
         WaitingTicket ticket = ShowWaitingWindow(parent, message, options);
         work();  // the ticket closes the box however this ends
         return;
@@ -120,6 +116,9 @@ void RunWithWaitingWindow(win::Hwnd parent, const std::string& message,
     WaitingTicket ticket = Open(parent, message, options, false);
     std::atomic<bool> done{false};
     std::exception_ptr error;
+    // Ends the wait below when the work is done (a queued call: it waits for
+    // the loop to run, and goes with `waiting` if nobody waits any more).
+    QEventLoop waiting;
     std::thread worker([&] {
         try {
             work();
@@ -128,14 +127,14 @@ void RunWithWaitingWindow(win::Hwnd parent, const std::string& message,
         }
         done = true;
         ticket.Close();
+        QMetaObject::invokeMethod(
+            &waiting, [&waiting] { waiting.quit(); }, Qt::QueuedConnection);
     });
     if (const win::Hwnd box = ticket.hwnd(); box != 0) win::RunModal(box);
-    // The box went early (closed by its title, or never made): wait on,
-    // serving the GUI thread's events and messages meanwhile.
-    while (!done.load()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (!done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // The box went early (closed by its title, or never made): wait on in
+    // the GUI thread's loop, serving its events and messages, until the
+    // work ends.
+    if (!done.load()) waiting.exec();
     worker.join();
     if (error) std::rethrow_exception(error);
 }

@@ -3,13 +3,14 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QScreen>
-#include <QThread>
 #include <cctype>
 #include <cstdio>
 
 #include "gatepass/login_layout.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/gui_thread.h"
 #include "platform/ui/text_measure.h"
+#include "platform/ui/window_owner.h"
 #include "platform/win/messaging.h"
 
 namespace gatepass {
@@ -85,22 +86,41 @@ QFont LoginWnd::GetFont(int id) const {
     return MakeFont(9, false, false, dpi_);
 }
 
+const ui::BindingTable& LoginWnd::Table() {
+    static const ui::BindingTable table =
+        ui::Bindings<LoginWnd>("LoginForm", {"gatepass/LoginWnd.xml"})
+            .Bind(&LoginWnd::account_, ctl::kUserId)
+            .Bind(&LoginWnd::password_, ctl::kPwd)
+            .Bind(&LoginWnd::panel_, kPanel)
+            .Bind(&LoginWnd::panelTitle_, kPanelTitle)
+            .Bind(&LoginWnd::panelIcon_, kPanelIcon)
+            .Bind(&LoginWnd::panelText_, kPanelText)
+            .Bind(&LoginWnd::panelOk_, kPanelOk)
+            .OnText(ctl::kUserId, &LoginWnd::OnBoxText)
+            .OnText(ctl::kPwd, &LoginWnd::OnBoxText)
+            .On(ui::kNotifySetFocus, ctl::kUserId, &LoginWnd::OnBoxFocus)
+            .On(ui::kNotifySetFocus, ctl::kPwd, &LoginWnd::OnBoxFocus)
+            .On(ui::kNotifyKillFocus, ctl::kUserId, &LoginWnd::OnBoxBlur)
+            .On(ui::kNotifyKillFocus, ctl::kPwd, &LoginWnd::OnBoxBlur)
+            .OnMessage(kLoginTimerMessage, &LoginWnd::OnLoginTimer);
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(LoginWnd);
+
 void LoginWnd::InitWindow() {
     const auto& table = LoginFontTable();
     for (std::size_t i = 0; i < table.size(); ++i)
         if (ui::Control* c = FindControl(table[i].control))
             c->SetAttribute("font", std::to_string(kFirstModelFont + static_cast<int>(i)));
-    if (ui::Control* c = FindControl(kPanelTitle))
-        c->SetAttribute("font", std::to_string(kPanelTitleFont));
-    for (const char* name : {kPanelText, kPanelOk})
-        if (ui::Control* c = FindControl(name))
-            c->SetAttribute("font", std::to_string(kPanelTextFont));
-    // No taskbar button of its own.
-    if (QWidget* w = Widget()) w->setWindowFlag(Qt::Tool, true);
+    panelTitle_->SetAttribute("font", std::to_string(kPanelTitleFont));
+    panelText_->SetAttribute("font", std::to_string(kPanelTextFont));
+    panelOk_->SetAttribute("font", std::to_string(kPanelTextFont));
 }
 
 bool LoginWnd::Open(std::string* error) {
-    if (Create(0, kLoginWindowText) == 0) {
+    ui::WindowOptions kind;
+    kind.tool = true;  // no task-bar button of its own
+    if (Create(0, kLoginWindowText, kind) == 0) {
         if (error) *error = "the login window could not be created (skin " + GetSkinFile() + ")";
         return false;
     }
@@ -113,18 +133,17 @@ bool LoginWnd::Open(std::string* error) {
 }
 
 void LoginWnd::AttachShadow() {
-    if (!shadow_) shadow_ = std::make_unique<LoginShadow>();
-    if (shadow_->Shadow(Widget())) {
+    if (!shadow_) shadow_ = std::make_unique<ui::WindowShadow>();
+    if (shadow_->Attach(*this)) {
         shadow_->SetDepth(2);
         shadow_->SetColor(QColor(0, 0, 0));
         shadow_->SetTransparency(40);
     }
 }
 
-void LoginWnd::OnFinalMessage(win::Hwnd hwnd) {
+void LoginWnd::OnDestroy() {
     flow_.Unload();
     shadow_.reset();
-    SkinnedWindow::OnFinalMessage(hwnd);
 }
 
 bool LoginWnd::IsTextBox(const std::string& name) const {
@@ -142,8 +161,7 @@ std::string LoginWnd::NameAt(QPoint pt) const {
 
 bool LoginWnd::OnLButtonDown(QPoint pt) {
     if (MessageShown()) {
-        ui::Control* ok = FindControl(kPanelOk);
-        msg_pressed_ = ok != nullptr && ok->GetPos().contains(pt);
+        msg_pressed_ = panelOk_->GetPos().contains(pt);
         return true;
     }
     left_down_ = true;
@@ -157,17 +175,11 @@ bool LoginWnd::OnLButtonDown(QPoint pt) {
 
 bool LoginWnd::OnLButtonUp(QPoint pt) {
     if (MessageShown()) {
-        ui::Control* ok = FindControl(kPanelOk);
-        if (msg_pressed_ && ok != nullptr && ok->GetPos().contains(pt)) DismissMessage();
+        if (msg_pressed_ && panelOk_->GetPos().contains(pt)) DismissMessage();
         msg_pressed_ = false;
         return true;
     }
     left_down_ = false;
-    if (dragging_) {
-        dragging_ = false;
-        pressed_.clear();
-        return true;
-    }
     const std::string pressed = std::exchange(pressed_, std::string());
     if (IsTextBox(pressed)) return false;
     flow_.MouseUp(pressed);
@@ -178,13 +190,6 @@ bool LoginWnd::OnLButtonUp(QPoint pt) {
 }
 
 bool LoginWnd::OnMouseMove(QPoint pt) {
-    const win::Rect r = GetRect();
-    const QPoint screen = pt + QPoint(r.x, r.y);
-    if (dragging_) {
-        const QPoint d = screen - drag_start_;
-        MoveWindow(drag_rect_.x + d.x(), drag_rect_.y + d.y());
-        return true;
-    }
     if (MessageShown()) return true;
     // With the button held the pressed control keeps the pointer, as a
     // capture does.
@@ -192,10 +197,12 @@ bool LoginWnd::OnMouseMove(QPoint pt) {
     drag_requested_ = false;
     flow_.PointerMove(over, left_down_);
     if (drag_requested_) {
+        // The window follows the pointer until the button goes up; that
+        // press is the drag's, not a control's.
         drag_requested_ = false;
-        dragging_ = true;
-        drag_start_ = screen;
-        drag_rect_ = GetRect();
+        left_down_ = false;
+        pressed_.clear();
+        BeginDrag(pt);
     }
     Sync();
     return true;
@@ -221,38 +228,35 @@ bool LoginWnd::OnKeyDown(int qtKey) {
     return false;
 }
 
-void LoginWnd::Notify(ui::NotifyMsg& msg) {
-    if (!IsTextBox(msg.senderName) || msg.sender == nullptr) return;
-    if (msg.type == ui::kNotifyTextChanged) {
-        if (msg.senderName == ctl::kUserId)
-            flow_.AccountChanged(msg.sender->GetText());
-        else
-            flow_.PasswordChanged(msg.sender->GetText());
-    } else if (msg.type == ui::kNotifySetFocus) {
-        flow_.FocusChanged(msg.senderName);
-    } else if (msg.type == ui::kNotifyKillFocus) {
-        if (flow_.focused() == msg.senderName) flow_.FocusChanged("");
-    } else {
-        return;
-    }
+void LoginWnd::OnBoxText(ui::NotifyMsg& msg) {
+    if (msg.senderName == ctl::kUserId)
+        flow_.AccountChanged(account_->GetText());
+    else
+        flow_.PasswordChanged(password_->GetText());
     Sync();
 }
 
-win::Lresult LoginWnd::HandleCustomMessage(win::Message& m, bool& handled) {
-    if (m.id != kLoginTimerMessage) return SkinnedWindow::HandleCustomMessage(m, handled);
-    handled = true;
-    if (timer_running_) {
-        timer_running_ = false;
-        flow_.LoginTimerTick();
-        Sync();
-    }
-    return 0;
+void LoginWnd::OnBoxFocus(ui::NotifyMsg& msg) {
+    flow_.FocusChanged(msg.senderName);
+    Sync();
+}
+
+void LoginWnd::OnBoxBlur(ui::NotifyMsg& msg) {
+    if (flow_.focused() == msg.senderName) flow_.FocusChanged("");
+    Sync();
+}
+
+void LoginWnd::OnLoginTimer() {
+    if (!timer_running_) return;
+    timer_running_ = false;
+    flow_.LoginTimerTick();
+    Sync();
 }
 
 void LoginWnd::StartLoginTimer() {
     // The disabled window is drawn before the request goes out.
     Sync();
-    if (QWidget* w = Widget(); w != nullptr && w->isVisible()) w->repaint();
+    Repaint();
     timer_running_ = true;
     if (!win::PostMessage(GetHWND(), kLoginTimerMessage)) timer_running_ = false;
 }
@@ -264,21 +268,15 @@ void LoginWnd::ShowMessage(const LoginMessage& message) {
 }
 
 void LoginWnd::ShowPanel() {
-    ui::Control* panel = FindControl(kPanel);
-    if (panel == nullptr) return;
     if (pending_.empty()) {
-        panel->SetVisible(false);
-        Invalidate();
+        panel_->SetVisible(false);
         return;
     }
     const LoginMessage& m = pending_.front();
-    if (ui::Control* c = FindControl(kPanelTitle))
-        c->SetText(m.title.empty() ? kComponentName : m.title);
-    if (ui::Control* c = FindControl(kPanelText)) c->SetText(m.text);
-    if (ui::Control* c = FindControl(kPanelIcon))
-        c->SetVisible(m.icon == MessageIcon::kInformation);
-    panel->SetVisible(true);
-    Invalidate();
+    panelTitle_->SetText(m.title.empty() ? kComponentName : m.title);
+    panelText_->SetText(m.text);
+    panelIcon_->SetVisible(m.icon == MessageIcon::kInformation);
+    panel_->SetVisible(true);
 }
 
 void LoginWnd::DismissMessage() {
@@ -299,7 +297,7 @@ void LoginWnd::Sync() {
         ApplyFocus();
     } while (dirty_ && ++rounds < 8);
     syncing_ = false;
-    if (QWidget* w = Widget()) w->setCursor(flow_.busy() ? Qt::WaitCursor : Qt::ArrowCursor);
+    SetCursor(flow_.busy() ? ui::CursorShape::kWait : ui::CursorShape::kArrow);
 }
 
 void LoginWnd::ApplyModel() {
@@ -339,16 +337,15 @@ void LoginWnd::ApplyFocus() {
 }
 
 bool LoginWndLauncher::ShowModal(LoginWindowHost& host, std::string* error) {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (app == nullptr) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         if (error) *error = "the login window needs the host's Qt application";
         return false;
     }
-    if (QThread::currentThread() != app->thread()) {
+    if (!ui::IsGuiThread()) {
         if (error) *error = "the login window can only be shown on the GUI thread";
         return false;
     }
-    LoginWnd window(host, options_);
+    ui::Owned<LoginWnd> window(host, options_);
     if (!window.Open(error)) return false;
     window.ShowModal();
     return true;

@@ -352,6 +352,13 @@ int SkinnedWindow::ShowModal() {
     return result;
 }
 
+void SkinnedWindow::BeginDrag(QPoint pt) {
+    const win::Rect r = GetRect();
+    dragging_ = true;
+    dragStart_ = pt + QPoint(r.x, r.y);
+    dragRect_ = r;
+}
+
 void SkinnedWindow::Destroy() {
     if (hwnd_ != 0 && win::IsWindow(hwnd_)) win::DestroyWindow(hwnd_);
 }
@@ -958,9 +965,7 @@ void SkinnedWindow::LeftButton(ControlEvent::Kind kind, QPoint pt) {
                     combo->SetDropped(false);
             });
             if (HitTest(pt) == HitArea::kCaption) {
-                dragging_ = true;
-                dragStart_ = screen;
-                dragRect_ = r;
+                BeginDrag(pt);
                 return;
             }
             SetFocus(c && c->WantsFocus() ? c : nullptr);

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "gatepass/login_flow.h"
-#include "gatepass/login_shadow.h"
 #include "gatepass/login_window_launcher.h"
+#include "platform/ui/bindings.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/skinned_window.h"
+#include "platform/ui/window_shadow.h"
 
 namespace gatepass {
 
@@ -30,8 +32,8 @@ class LoginWnd : public crest::ui::SkinnedWindow, private LoginFlowView {
     explicit LoginWnd(LoginWindowHost& host, LoginWndOptions options = {});
     ~LoginWnd() override;
 
-    std::string GetWindowClassName() const override { return "LoginForm"; }
-    std::string GetSkinFile() override { return "gatepass/LoginWnd.xml"; }
+    static const crest::ui::BindingTable& Table();
+    const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
     std::string GetSkinFolder() override { return options_.skin_folder; }
 
     // Creates the window and runs its opening (fonts, places, title, layout,
@@ -45,19 +47,17 @@ class LoginWnd : public crest::ui::SkinnedWindow, private LoginFlowView {
     // Messages shown so far, and the one the panel shows now (if any).
     const std::vector<LoginMessage>& messages() const { return messages_; }
     bool MessageShown() const { return !pending_.empty(); }
-    LoginShadow* shadow() const { return shadow_.get(); }
+    crest::ui::WindowShadow* shadow() const { return shadow_.get(); }
 
     // SkinnedWindow
     QFont GetFont(int id) const override;
     void InitWindow() override;
-    void Notify(crest::ui::NotifyMsg& msg) override;
     bool OnLButtonDown(QPoint pt) override;
     bool OnLButtonDblClk(QPoint pt) override { return OnLButtonDown(pt); }
     bool OnLButtonUp(QPoint pt) override;
     bool OnMouseMove(QPoint pt) override;
     bool OnKeyDown(int qtKey) override;
-    crest::win::Lresult HandleCustomMessage(crest::win::Message& m, bool& handled) override;
-    void OnFinalMessage(crest::win::Hwnd hwnd) override;
+    void OnDestroy() override;
 
   private:
     // LoginFlowView
@@ -65,6 +65,12 @@ class LoginWnd : public crest::ui::SkinnedWindow, private LoginFlowView {
     void StartLoginTimer() override;
     void StopLoginTimer() override { timer_running_ = false; }
     void StartDrag() override { drag_requested_ = true; }
+
+    // The account and password boxes' notifications, and the login timer.
+    void OnBoxText(crest::ui::NotifyMsg& msg);
+    void OnBoxFocus(crest::ui::NotifyMsg& msg);
+    void OnBoxBlur(crest::ui::NotifyMsg& msg);
+    void OnLoginTimer();
     void CloseWindow() override { Close(1); }
 
     // The model's control under a window point ("" for the background or a
@@ -81,16 +87,20 @@ class LoginWnd : public crest::ui::SkinnedWindow, private LoginFlowView {
     LoginWndOptions options_;
     double dpi_ = 96;
     LoginFlow flow_;
-    std::unique_ptr<LoginShadow> shadow_;
+    std::unique_ptr<crest::ui::WindowShadow> shadow_;
+    crest::ui::Edit* account_ = nullptr;
+    crest::ui::Edit* password_ = nullptr;
+    crest::ui::Control* panel_ = nullptr;
+    crest::ui::Label* panelTitle_ = nullptr;
+    crest::ui::Control* panelIcon_ = nullptr;
+    crest::ui::Label* panelText_ = nullptr;
+    crest::ui::Label* panelOk_ = nullptr;
     std::vector<LoginMessage> messages_;
     std::deque<LoginMessage> pending_;
     std::string pressed_;
     bool left_down_ = false;
     bool msg_pressed_ = false;
-    bool dragging_ = false;
     bool drag_requested_ = false;
-    QPoint drag_start_;
-    crest::win::Rect drag_rect_;
     bool timer_running_ = false;
     bool syncing_ = false;
     bool dirty_ = false;

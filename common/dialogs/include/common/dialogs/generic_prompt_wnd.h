@@ -7,6 +7,7 @@
 
 #include "common/dialogs/dialog_log.h"
 #include "common/dialogs/prompt_layout.h"
+#include "platform/ui/bindings.h"
 #include "platform/ui/skinned_window.h"
 
 namespace crest::dialogs {
@@ -24,8 +25,8 @@ class CGenericPromptWnd : public ui::SkinnedWindow {
   public:
     explicit CGenericPromptWnd(PromptOptions options = {});
 
-    std::string GetWindowClassName() const override { return "GenericPromptWnd"; }
-    std::string GetSkinFile() override { return "GenericPromptWnd.xml"; }
+    static const ui::BindingTable& Table();
+    const ui::BindingTable* GetBindings() const override { return &Table(); }
     std::string GetSkinFolder() override { return options_.skin_folder; }
 
     // Fills the created window: message lines, icon, button texts and style.
@@ -35,10 +36,11 @@ class CGenericPromptWnd : public ui::SkinnedWindow {
     // The layout the last SetPromptContent applied (its size places the window).
     const PromptLayout& Layout() const { return layout_; }
 
-    void Notify(ui::NotifyMsg& msg) override;
-
   private:
     void Apply(const PromptLayout& layout);
+    // A button's end of the box: its log line (the teacher program's kind
+    // only) and the box's result.
+    void End(const char* line, int result);
 
     PromptOptions options_;
     PromptLayout layout_;

@@ -1,12 +1,13 @@
 #pragma once
 // The waiting box: the message under a turning mark, no buttons. It lives
-// until its ticket closes it (see waiting_window.h), and deletes itself when
-// its window goes.
+// until its ticket closes it (see waiting_window.h); the window layer owns it.
 
 #include <memory>
 #include <string>
 
 #include "common/dialogs/waiting_window.h"
+#include "platform/ui/bindings.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/skinned_window.h"
 
 namespace crest::dialogs {
@@ -16,14 +17,13 @@ class CGenericWaitingWnd : public ui::SkinnedWindow {
     CGenericWaitingWnd(std::string message, const WaitingOptions& options,
                        std::shared_ptr<detail::WaitingBoxState> state);
 
+    static const ui::BindingTable& Table();
+    const ui::BindingTable* GetBindings() const override { return &Table(); }
     std::string GetWindowClassName() const override { return class_name_; }
-    std::string GetSkinFile() override { return "GenericWaitingWnd.xml"; }
     std::string GetSkinFolder() override { return skin_folder_; }
     void InitWindow() override;
-    void OnFinalMessage(win::Hwnd hwnd) override;
+    void OnDestroy() override;
 
-    // From now on the window deletes this object when it goes.
-    void OwnSelf() { owns_self_ = true; }
     // The owner was disabled for this box and is enabled again when it goes.
     void SetDisabledOwner(win::Hwnd owner) { disabled_owner_ = owner; }
 
@@ -32,8 +32,8 @@ class CGenericWaitingWnd : public ui::SkinnedWindow {
     std::string class_name_;
     std::string skin_folder_;
     std::shared_ptr<detail::WaitingBoxState> state_;
+    ui::Label* text_ = nullptr;
     win::Hwnd disabled_owner_ = 0;
-    bool owns_self_ = false;
 };
 
 }  // namespace crest::dialogs

@@ -128,6 +128,11 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     int ShowModal();
     // Destroys the window now (its OnDestroy runs); nothing when it has none.
     void Destroy();
+    // The window follows the pointer from this window point until the left
+    // button goes up, as a press on the caption makes it do; the moves and
+    // the release meanwhile reach no hook or control.
+    void BeginDrag(QPoint pt);
+    bool IsDragging() const { return dragging_; }
     // Ends the modal loop with `result` (when one runs) and closes the window.
     void Close(int result = 1);
     void ShowWindow(bool show = true);

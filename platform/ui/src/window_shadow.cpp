@@ -1,15 +1,17 @@
-#include "gatepass/login_shadow.h"
+#include "platform/ui/window_shadow.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <algorithm>
 
-namespace gatepass {
+#include "platform/ui/skinned_window.h"
+
+namespace crest::ui {
 
 // The shadow's window: rings of the colour that fade towards the outside.
-class LoginShadow::Surface : public QWidget {
+class WindowShadow::Surface : public QWidget {
   public:
-    explicit Surface(LoginShadow* owner)
+    explicit Surface(WindowShadow* owner)
         : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
                                Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
           owner_(owner) {
@@ -32,16 +34,18 @@ class LoginShadow::Surface : public QWidget {
     }
 
   private:
-    LoginShadow* owner_;
+    WindowShadow* owner_;
 };
 
-LoginShadow::LoginShadow() = default;
+WindowShadow::WindowShadow() = default;
 
-LoginShadow::~LoginShadow() {
+WindowShadow::~WindowShadow() {
     if (target_) target_->removeEventFilter(this);
 }
 
-bool LoginShadow::Shadow(QWidget* window) {
+bool WindowShadow::Attach(SkinnedWindow& window) { return Shadow(window.Widget()); }
+
+bool WindowShadow::Shadow(QWidget* window) {
     if (window == nullptr || !window->isWindow()) return false;
     if (target_ && target_ != window) return false;
     if (!surface_) surface_ = std::make_unique<Surface>(this);
@@ -53,24 +57,24 @@ bool LoginShadow::Shadow(QWidget* window) {
     return true;
 }
 
-void LoginShadow::SetDepth(int depth) {
+void WindowShadow::SetDepth(int depth) {
     depth_ = std::max(0, depth);
     Follow();
 }
 
-void LoginShadow::SetColor(const QColor& colour) {
+void WindowShadow::SetColor(const QColor& colour) {
     colour_ = colour.isValid() ? colour.toRgb() : QColor(0, 0, 0);
     if (surface_) surface_->update();
 }
 
-void LoginShadow::SetTransparency(int alpha) {
+void WindowShadow::SetTransparency(int alpha) {
     transparency_ = std::clamp(alpha, 0, 255);
     if (surface_) surface_->update();
 }
 
-QWidget* LoginShadow::ShadowWidget() const { return surface_.get(); }
+QWidget* WindowShadow::ShadowWidget() const { return surface_.get(); }
 
-void LoginShadow::Follow() {
+void WindowShadow::Follow() {
     if (!surface_ || !target_) return;
     const QRect r = target_->geometry();
     surface_->setGeometry(r.adjusted(-depth_, -depth_, depth_, depth_));
@@ -84,7 +88,7 @@ void LoginShadow::Follow() {
     surface_->update();
 }
 
-bool LoginShadow::eventFilter(QObject* watched, QEvent* event) {
+bool WindowShadow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == target_) {
         switch (event->type()) {
             case QEvent::Move:
@@ -100,4 +104,4 @@ bool LoginShadow::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace gatepass
+}  // namespace crest::ui

@@ -1,7 +1,7 @@
 #pragma once
-// LoginShadow: a drop shadow for a borderless window. A frameless,
-// click-through window of its own lies just behind the target, larger by
-// the depth, and follows it as it moves, resizes, shows and hides.
+// A drop shadow for a borderless skinned window: a frameless, click-through
+// window of its own lies just behind the window, larger by the depth, and
+// follows it as it moves, resizes, shows and hides.
 
 #include <QColor>
 #include <QObject>
@@ -9,18 +9,20 @@
 #include <QWidget>
 #include <memory>
 
-namespace gatepass {
+namespace crest::ui {
 
-class LoginShadow : public QObject {
+class SkinnedWindow;
+
+class WindowShadow : public QObject {
   public:
-    LoginShadow();
-    ~LoginShadow() override;
-    LoginShadow(const LoginShadow&) = delete;
-    LoginShadow& operator=(const LoginShadow&) = delete;
+    WindowShadow();
+    ~WindowShadow() override;
+    WindowShadow(const WindowShadow&) = delete;
+    WindowShadow& operator=(const WindowShadow&) = delete;
 
-    // Attaches the shadow to a top-level widget; true when attached. One
+    // Attaches the shadow to a created window; true when attached. One
     // shadow serves one window: attaching again to another fails.
-    bool Shadow(QWidget* window);
+    bool Attach(SkinnedWindow& window);
 
     int Depth() const { return depth_; }
     void SetDepth(int depth);
@@ -29,15 +31,15 @@ class LoginShadow : public QObject {
     int Transparency() const { return transparency_; }
     void SetTransparency(int alpha);
 
-    // The shadow's own window (nullptr until attached).
+    // The shadow's own window (nullptr until attached), for tests.
     QWidget* ShadowWidget() const;
-    QWidget* Target() const { return target_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     class Surface;
+    bool Shadow(QWidget* window);
     void Follow();
 
     QPointer<QWidget> target_;
@@ -47,4 +49,4 @@ class LoginShadow : public QObject {
     int transparency_ = 140;
 };
 
-}  // namespace gatepass
+}  // namespace crest::ui
