@@ -39,15 +39,23 @@ bool CWebBrowserUI::Navigate(const std::string& page) {
 
 std::string CHelpWnd::GetSkinFolder() { return SkinFolder(); }
 
-std::unique_ptr<crest::ui::Control> CHelpWnd::CreateControl(const std::string& class_name) {
-    if (QString::fromStdString(class_name).compare("WebBrowser", Qt::CaseInsensitive) == 0)
-        return std::make_unique<CWebBrowserUI>();
-    return nullptr;
+const crest::ui::BindingTable& CHelpWnd::Table() {
+    static const crest::ui::BindingTable table =
+        crest::ui::Bindings<CHelpWnd>("HelpWnd", {"HelpWnd.xml"})
+            .Controls([](const std::string& class_name) -> std::unique_ptr<crest::ui::Control> {
+                if (QString::fromStdString(class_name).compare("WebBrowser", Qt::CaseInsensitive) ==
+                    0)
+                    return std::make_unique<CWebBrowserUI>();
+                return nullptr;
+            })
+            .Bind(&CHelpWnd::browser_, "help_browser")
+            .OnClick("closebtn", &CHelpWnd::OnClose);
+    return table;
 }
+CREST_UI_REGISTER_WINDOW(CHelpWnd);
 
 void CHelpWnd::InitWindow() {
-    auto* browser = Find<CWebBrowserUI>("help_browser");
-    if (browser == nullptr) return;
+    CWebBrowserUI* browser = browser_;
     if (!browser->Navigate(page_)) {
         WriteOperationLog("帮助页面无法打开：%s", page_.c_str());
         load_done_ = true;
@@ -60,12 +68,6 @@ void CHelpWnd::InitWindow() {
         loaded_title_ = title;
     });
 #endif
-}
-
-void CHelpWnd::Notify(crest::ui::NotifyMsg& msg) {
-    if (msg.type == crest::ui::kNotifyClick &&
-        QString::fromStdString(msg.senderName).compare("closebtn", Qt::CaseInsensitive) == 0)
-        Close(1);
 }
 
 bool CHelpWnd::OnKeyDown(int qt_key) { return HandleToolKey(*this, qt_key); }

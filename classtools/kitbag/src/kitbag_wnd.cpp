@@ -12,6 +12,7 @@
 #include "kitbag/skin_setup.h"
 #include "kitbag/tool_keys.h"
 #include "kitbag/tool_registry.h"
+#include "platform/ui/window_owner.h"
 #include "platform/win/messaging.h"
 #include "platform/win/screen.h"
 #include "platform/win/timer.h"
@@ -21,23 +22,28 @@ namespace kitbag {
 
 namespace win = crest::win;
 
-std::string CFullBKWnd::GetSkinFolder() { return SkinFolder(); }
-
-void CFullBKWnd::OnFinalMessage(win::Hwnd hwnd) {
-    SkinnedWindow::OnFinalMessage(hwnd);
-    delete this;
+const crest::ui::BindingTable& CFullBKWnd::Table() {
+    static const crest::ui::BindingTable table =
+        crest::ui::Bindings<CFullBKWnd>("CFullBKWnd", {"FullBKWnd.xml"});
+    return table;
 }
+CREST_UI_REGISTER_WINDOW(CFullBKWnd);
+
+std::string CFullBKWnd::GetSkinFolder() { return SkinFolder(); }
 
 CKitbagWnd::CKitbagWnd(std::string text, win::Hwnd anchor, const Rect4& strip)
     : result_text_(std::move(text)), anchor_(anchor), anchor_strip_(strip) {}
 
-CKitbagWnd::~CKitbagWnd() { DestroyBackdrop(); }
+const crest::ui::BindingTable& CKitbagWnd::Table() {
+    static const crest::ui::BindingTable table =
+        crest::ui::Bindings<CKitbagWnd>("KitbagWnd", {"KitbagWnd.xml"})
+            .OnClick("", &CKitbagWnd::OnClick)
+            .OnTimer(kWatchTimer, &CKitbagWnd::OnWatchTick);
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(CKitbagWnd);
 
 std::string CKitbagWnd::GetSkinFolder() { return SkinFolder(); }
-
-void CKitbagWnd::Notify(crest::ui::NotifyMsg& msg) {
-    if (msg.type == crest::ui::kNotifyClick) OnClick(msg.senderName);
-}
 
 bool CKitbagWnd::OnKeyDown(int qt_key) { return HandleToolKey(*this, qt_key); }
 
@@ -49,8 +55,8 @@ void CKitbagWnd::OnKillFocus() {
     Close(1);
 }
 
-void CKitbagWnd::OnClick(const std::string& name) {
-    const PaletteButton button = PaletteButtonFor(name);
+void CKitbagWnd::OnClick(crest::ui::NotifyMsg& msg) {
+    const PaletteButton button = PaletteButtonFor(msg.senderName);
     switch (button.action) {
         case PaletteAction::kOpenTool:
             OpenTool(button.tool);
@@ -91,24 +97,20 @@ void CKitbagWnd::OpenTool(const std::string& window_name) {
 void CKitbagWnd::StartMindaxis(bool second_mode) {
     close_on_focus_loss_ = false;
     const win::Size screen = win::ScreenSize();
-    auto* backdrop = new CFullBKWnd;
-    crest::ui::WindowOptions options;
-    options.rect = {0, 0, screen.width, screen.height};
-    backdrop_ = backdrop->Create(anchor_, "FullBKWnd", options);
-    if (backdrop_ == 0) {
-        delete backdrop;
-    } else {
+    crest::ui::CreateSpec spec{.owner = anchor_, .title = "FullBKWnd"};
+    spec.options.rect = {0, 0, screen.width, screen.height};
+    backdrop_ = crest::ui::Open<CFullBKWnd>(spec);
+    if (auto* backdrop = crest::ui::FromHandle<CFullBKWnd>(backdrop_)) {
         backdrop->SetTopmost(false);
         backdrop->ShowWindow(true);
-        if (QWidget* w = backdrop->Widget()) w->setFocus();
+        backdrop->Activate();
     }
     RunProgram(MindaxisProgram(), MindaxisArguments(second_mode, backdrop_, GetHWND()));
     win::SetTimer(GetHWND(), kWatchTimer, std::chrono::milliseconds(100));
     ShowWindow(false);
 }
 
-void CKitbagWnd::OnTimer(win::TimerId id) {
-    if (id != kWatchTimer) return;
+void CKitbagWnd::OnWatchTick() {
     if (win::FindWindowByTitle(kMindaxisSecondTitle) != 0 ||
         win::FindWindowByTitle(kMindaxisTitle) != 0)
         return;

@@ -3,6 +3,7 @@
 #include "kitbag/control_helpers.h"
 #include "kitbag/skin_setup.h"
 #include "platform/ui/container.h"
+#include "platform/ui/window_owner.h"
 #include "platform/win/screen.h"
 #include "platform/win/timer.h"
 
@@ -12,18 +13,20 @@ namespace win = crest::win;
 
 std::string CTimerWnd::GetSkinFolder() { return SkinFolder(); }
 
-void CTimerWnd::Notify(crest::ui::NotifyMsg& msg) {
-    if (msg.type == crest::ui::kNotifyWindowInit)
-        logic_.OnWindowInit();
-    else if (msg.type == crest::ui::kNotifySelectChanged)
-        logic_.OnSelectChanged(msg.senderName);
-    else if (msg.type == crest::ui::kNotifyClick)
-        logic_.OnClick(msg.senderName);
+const crest::ui::BindingTable& CTimerWnd::Table() {
+    static const crest::ui::BindingTable table =
+        crest::ui::Bindings<CTimerWnd>(kTimerTool, {"TimerWnd.xml"})
+            .On(crest::ui::kNotifyWindowInit, "", &CTimerWnd::OnInit)
+            .OnSelect("", &CTimerWnd::OnSelect)
+            .OnClick("", &CTimerWnd::OnClick)
+            .OnMessage(win::kWmClose, &CTimerWnd::OnClose);
+    return table;
 }
+CREST_UI_REGISTER_WINDOW(CTimerWnd);
 
-win::Lresult CTimerWnd::HandleMessage(win::Message& m) {
-    if (m.id == win::kWmClose) logic_.OnClose();
-    return SkinnedWindow::HandleMessage(m);
+win::Lresult CTimerWnd::OnClose(win::Message& m) {
+    logic_.OnClose();
+    return win::DefWindowProc(m);
 }
 
 bool CTimerWnd::OnMouseMove(QPoint pt) {
@@ -76,7 +79,7 @@ win::Size CTimerWnd::Screen() const { return win::ScreenSize(); }
 
 int RunTimerTool(ToolRequest&) {
     const win::Size screen = win::ScreenSize();
-    CTimerWnd timer;
+    crest::ui::Owned<CTimerWnd> timer;
     crest::ui::WindowOptions options;
     options.rect = {0, 0, screen.width, screen.height};
     options.topmost = true;

@@ -79,7 +79,7 @@ int OpenKitbag(win::Hwnd anchor, char* text) {
         const win::Rect& r = info->rect;
         anchor_rect = {r.x, r.y, r.x + r.width, r.y + r.height};
     }
-    CKitbagWnd palette(FromCallerBuffer(text), anchor, AnchorStrip(anchor_rect));
+    crest::ui::Owned<CKitbagWnd> palette(FromCallerBuffer(text), anchor, AnchorStrip(anchor_rect));
     const Rect4 place = PalettePlacement(cursor, anchor_rect);
     crest::ui::WindowOptions options;
     options.rect = {place.left, place.top, place.Width(), place.Height()};
@@ -146,7 +146,7 @@ int OpenHelpWnd(win::Hwnd owner, const char* page) {
     if (!SetBrowserEmulation())
         spdlog::warn("Kitbag::InitPath():设置默认浏览器版本[IE11]失败：写入注册表失败...");
     const win::Size screen = win::ScreenSize();
-    CHelpWnd help(page == nullptr ? std::string() : std::string(page));
+    crest::ui::Owned<CHelpWnd> help(page == nullptr ? std::string() : std::string(page));
     crest::ui::WindowOptions options;
     options.rect = {0, 0, screen.width, screen.height};
     if (help.Create(owner, "HelpWnd", options) == 0) return 0;

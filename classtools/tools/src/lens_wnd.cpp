@@ -9,19 +9,16 @@
 
 namespace kitbag::tools {
 
-LensWnd::LensWnd(QWidget* owner, int zoom, MouseSink sink)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                         Qt::WindowDoesNotAcceptFocus),
+LensWnd::LensWnd(const crest::win::Rect& owner, int zoom, MouseSink sink)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus),
       zoom_(zoom),
       sink_(std::move(sink)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
     resize(400, 400);
-    if (owner != nullptr) {
-        const QRect o = owner->geometry();
-        move(o.x() + (o.width() - 400) / 2, o.y() + (o.height() - 400) / 2);
-    }
+    move(owner.x + (owner.width - 400) / 2, owner.y + (owner.height - 400) / 2);
     placement_ = {x(), y(), x() + width(), y() + height()};
 }
 

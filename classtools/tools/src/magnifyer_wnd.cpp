@@ -15,37 +15,46 @@ CMagnifyer::CMagnifyer()
 
 CMagnifyer::~CMagnifyer() = default;
 
+const crest::ui::BindingTable& CMagnifyer::Table() {
+    static const crest::ui::BindingTable table =
+        crest::ui::Bindings<CMagnifyer>(kMagnifierWindowName, {"Magnifyer.xml"})
+            .Folder(kToolsSkinSubfolder)
+            .Bind(&CMagnifyer::frame_, "mainfram")
+            .Bind(&CMagnifyer::lightButton_, "lightbtn")
+            .Bind(&CMagnifyer::closeButton_, "closebtn")
+            .On(crest::ui::kNotifyWindowInit, "", &CMagnifyer::OnShown)
+            .OnClick("closebtn", [](CMagnifyer& w) { w.Close(1); })
+            .OnClick("lightbtn", &CMagnifyer::ToggleLights);
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(CMagnifyer);
+
 void CMagnifyer::InitWindow() {
     const crest::win::Size s = crest::win::ScreenSize();
     model_ = MagnifierModel(s.width, s.height);
     // The lens is built before the magnifier shows, so its snapshot holds
     // the screen without the magnifier.
-    lens_ = std::make_unique<LensWnd>(Widget(), MagnifierModel::kZoom, [this](int kind, QPoint at) {
-        const QPoint local = at - QPoint(GetRect().x, GetRect().y);
-        InputMouse(kind == 0   ? crest::ui::ControlEvent::kMouseDown
-                   : kind == 1 ? crest::ui::ControlEvent::kMouseMove
-                               : crest::ui::ControlEvent::kMouseUp,
-                   local);
-    });
+    lens_ =
+        std::make_unique<LensWnd>(GetRect(), MagnifierModel::kZoom, [this](int kind, QPoint at) {
+            const QPoint local = at - QPoint(GetRect().x, GetRect().y);
+            InputMouse(kind == 0   ? crest::ui::ControlEvent::kMouseDown
+                       : kind == 1 ? crest::ui::ControlEvent::kMouseMove
+                                   : crest::ui::ControlEvent::kMouseUp,
+                       local);
+        });
     lens_->TakeSnapshot(GrabScreen);
 }
 
-void CMagnifyer::OnFinalMessage(crest::win::Hwnd hwnd) {
+void CMagnifyer::OnDestroy() {
     lens_.reset();
     ready_ = false;
-    ToolWindow::OnFinalMessage(hwnd);
 }
 
-void CMagnifyer::Notify(crest::ui::NotifyMsg& msg) {
-    if (msg.type == crest::ui::kNotifyWindowInit) {
-        model_.Init();
-        ready_ = true;
-        LayOut();
-        if (lens_) lens_->raise();
-    } else if (msg.type == crest::ui::kNotifyClick) {
-        if (msg.senderName == "closebtn") Close(1);
-        if (msg.senderName == "lightbtn") ToggleLights();
-    }
+void CMagnifyer::OnShown() {
+    model_.Init();
+    ready_ = true;
+    LayOut();
+    if (lens_) lens_->raise();
 }
 
 void CMagnifyer::LayOut() {
@@ -58,24 +67,19 @@ void CMagnifyer::LayOut() {
 }
 
 void CMagnifyer::ToggleLights() {
-    crest::ui::Control* frame = FindControl("mainfram");
-    if (frame == nullptr) return;
-    crest::ui::Control* light = FindControl("lightbtn");
-    crest::ui::Control* close = FindControl("closebtn");
+    crest::ui::Control* frame = frame_;
+    crest::ui::Control* light = lightButton_;
+    crest::ui::Control* close = closeButton_;
     if (!model_.LightsOff()) {
         frame->SetBkImage("image\\放大镜\\bk.png");
-        if (light) {
-            light->SetText("开灯");
-            light->SetBkImage("file='image\\放大镜\\开灯.png' dest='13,5,35,27'");
-        }
+        light->SetText("开灯");
+        light->SetBkImage("file='image\\放大镜\\开灯.png' dest='13,5,35,27'");
     } else {
         frame->SetBkImage("");
-        if (light) {
-            light->SetText("关灯");
-            light->SetBkImage("file='image\\放大镜\\关灯.png' dest='13,5,35,27'");
-        }
+        light->SetText("关灯");
+        light->SetBkImage("file='image\\放大镜\\关灯.png' dest='13,5,35,27'");
     }
-    if (close) close->SetBkImage("file='image\\放大镜\\关闭.png' dest='16,8,34,26'");
+    close->SetBkImage("file='image\\放大镜\\关闭.png' dest='16,8,34,26'");
     model_.ToggleLights();
     Invalidate();
 }

@@ -7,9 +7,21 @@ namespace kitbag::tools {
 CRulerMainWnd::CRulerMainWnd()
     : model_(crest::win::ScreenSize().width, crest::win::ScreenSize().height) {}
 
+const crest::ui::BindingTable& CRulerMainWnd::Table() {
+    static const crest::ui::BindingTable table =
+        crest::ui::Bindings<CRulerMainWnd>(kRulerWindowName, {"RulerMainWnd.xml"})
+            .Folder(kToolsSkinSubfolder)
+            .Controls([](const std::string& cls) { return CreateRotatableControl(cls); })
+            .Bind(&CRulerMainWnd::ruler_, "ruler")
+            .On(crest::ui::kNotifyWindowInit, "", &CRulerMainWnd::OnShown)
+            .OnClick("btn_close", [](CRulerMainWnd& w) { w.Close(1); });
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(CRulerMainWnd);
+
+// The ruler starts at the model's angle.
 std::unique_ptr<crest::ui::Control> CRulerMainWnd::CreateControl(const std::string& className) {
-    if (!IsRotatableClass(className)) return nullptr;
-    return std::make_unique<RotatableUI>(model_.Angle());
+    return CreateRotatableControl(className, model_.Angle());
 }
 
 void CRulerMainWnd::InitWindow() {
@@ -18,26 +30,18 @@ void CRulerMainWnd::InitWindow() {
     model_ = RulerModel(s.width, s.height);
 }
 
-void CRulerMainWnd::Notify(crest::ui::NotifyMsg& msg) {
-    if (msg.type == crest::ui::kNotifyWindowInit) {
-        const crest::win::Size s = crest::win::ScreenSize();
-        PlaceFloat("main", {0, 0, s.width, s.height});
-        ruler_ = Find<RotatableUI>("ruler");
-        model_.Init();
-        ready_ = true;
-        Apply({true, false});
-    } else if (msg.type == crest::ui::kNotifyClick && msg.senderName == "btn_close") {
-        Close(1);
-    }
+void CRulerMainWnd::OnShown() {
+    const crest::win::Size s = crest::win::ScreenSize();
+    PlaceFloat("main", {0, 0, s.width, s.height});
+    model_.Init();
+    ready_ = true;
+    Apply({true, false});
 }
 
 void CRulerMainWnd::Apply(const ToolAction& action) {
     PlaceFloat("ruler", model_.RulerRect());
-    if (ruler_) {
-        ruler_->SetAngle(model_.Angle());
-        ruler_->SetCentre(static_cast<float>(model_.Centre().x),
-                          static_cast<float>(model_.Centre().y));
-    }
+    ruler_->SetAngle(model_.Angle());
+    ruler_->SetCentre(static_cast<float>(model_.Centre().x), static_cast<float>(model_.Centre().y));
     PlaceFloat("btn_rotating", model_.RotateButton());
     PlaceFloat("btn_close", model_.CloseButton());
     if (action.repaint) Invalidate();

@@ -1,13 +1,7 @@
 #include "kitbag/tools/screenshots_wnd.h"
 
-#include <strings.h>
 #include <QClipboard>
-#include <QEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QObject>
-#include <QWidget>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +9,7 @@
 #include "kitbag/tools/screen_source.h"
 #include "kitbag/tools/screenshot_files.h"
 #include "kitbag/tools/tool_log.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/win/screen.h"
 #include "platform/win/timer.h"
 
@@ -24,40 +19,10 @@ namespace {
 constexpr const char* kGripNames[8] = {"roundleft1", "roundleft2", "roundright1", "roundright2",
                                        "roundleft",  "roundtop",   "roundright",  "roundbottom"};
 
-// The window layer hands on the left button only; the right button's
-// release is caught here.
-class RightButtonFilter : public QObject {
-  public:
-    explicit RightButtonFilter(CScreenshotsWnd* wnd) : wnd_(wnd) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease) {
-            auto* m = static_cast<QMouseEvent*>(e);
-            if (m->button() == Qt::RightButton) {
-                wnd_->OnRButtonUp(m->position().toPoint());
-                return true;
-            }
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-  private:
-    CScreenshotsWnd* wnd_;
-};
-
-bool SameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
-
 std::string ColourText(std::uint32_t argb) {
     char text[16];
     std::snprintf(text, sizeof text, "%08X", argb);
     return text;
-}
-
-std::optional<std::string> DefaultChooser(QWidget* parent, const std::string& suggested) {
-    const QString chosen =
-        QFileDialog::getSaveFileName(parent, QString(), QString::fromStdString(suggested),
-                                     QStringLiteral("文件 (*.jpg *.png *.bmp)"));
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen.toStdString();
 }
 
 }  // namespace
@@ -65,9 +30,21 @@ std::optional<std::string> DefaultChooser(QWidget* parent, const std::string& su
 CScreenshotsWnd::CScreenshotsWnd()
     : model_(crest::win::ScreenSize().width, crest::win::ScreenSize().height) {}
 
-CScreenshotsWnd::~CScreenshotsWnd() {
-    if (Widget() && rightButtonFilter_) Widget()->removeEventFilter(rightButtonFilter_.get());
+const crest::ui::BindingTable& CScreenshotsWnd::Table() {
+    static const crest::ui::BindingTable table =
+        crest::ui::Bindings<CScreenshotsWnd>(kScreenshotWindowName, {"ScreenshotsWnd.xml"})
+            .Folder(kToolsSkinSubfolder)
+            .Bind(&CScreenshotsWnd::frame_, "mainfram")
+            .Bind(&CScreenshotsWnd::toolBar_, "midfram")
+            .On(crest::ui::kNotifyWindowInit, "", &CScreenshotsWnd::OnShown)
+            .OnClick("lightbtn", &CScreenshotsWnd::SaveAs)
+            .OnClick("finishbtn", &CScreenshotsWnd::Finish)
+            .OnClick("closebtn", [](CScreenshotsWnd& w) { w.Close(1); })
+            .OnTimer(kFinishTimer, &CScreenshotsWnd::OnFinishTick)
+            .OnTimer(kSaveAsTimer, &CScreenshotsWnd::OnSaveAsTick);
+    return table;
 }
+CREST_UI_REGISTER_WINDOW(CScreenshotsWnd);
 
 std::string CScreenshotsWnd::NewPath() const {
     return ScreenshotPath(input_, ScreenshotFileName(std::chrono::system_clock::now()));
@@ -86,32 +63,24 @@ void CScreenshotsWnd::InitWindow() {
     frozen_ = CaptureRegion(GrabScreen(), {0, 0, w, h}, w, h);
     if (!frozen_.isNull() && SaveScreenshotFile(frozen_, frozenFile_)) {
         // The teacher selects on this frozen picture of the screen.
-        if (crest::ui::Control* frame = FindControl("mainfram"))
-            frame->SetBkImage(std::filesystem::absolute(frozenFile_, ec).string());
-    }
-    if (Widget()) {
-        rightButtonFilter_ = std::make_unique<RightButtonFilter>(this);
-        Widget()->installEventFilter(rightButtonFilter_.get());
+        frame_->SetBkImage(std::filesystem::absolute(frozenFile_, ec).string());
     }
 }
 
-void CScreenshotsWnd::Notify(crest::ui::NotifyMsg& msg) {
-    if (msg.type == crest::ui::kNotifyWindowInit) {
-        SetCursorShape(CursorShape::kCross);
-        PlaceFloat("shadeleft", {0, 0, model_.ScreenWidth(), model_.ScreenHeight()});
-        for (const char* grip : kGripNames) PlaceFloat(grip, ScreenshotModel::kHidden);
-        PlaceFloat("midfram", ScreenshotModel::kHidden);
-        PlaceFloat("change", ScreenshotModel::kHidden);
-        ready_ = true;
-        return;
-    }
-    if (msg.type != crest::ui::kNotifyClick) return;
-    if (SameName(msg.senderName, "lightbtn"))
-        SaveAs();
-    else if (SameName(msg.senderName, "finishbtn"))
-        Finish();
-    else if (SameName(msg.senderName, "closebtn"))
-        Close(1);
+void CScreenshotsWnd::OnShown() {
+    SetCursorShape(CursorShape::kCross);
+    PlaceFloat("shadeleft", {0, 0, model_.ScreenWidth(), model_.ScreenHeight()});
+    for (const char* grip : kGripNames) PlaceFloat(grip, ScreenshotModel::kHidden);
+    PlaceFloat("midfram", ScreenshotModel::kHidden);
+    PlaceFloat("change", ScreenshotModel::kHidden);
+    ready_ = true;
+}
+
+bool CScreenshotsWnd::OnMouse(const crest::ui::MouseInput& e) {
+    if (e.button != crest::ui::MouseButton::kRight) return false;
+    // A right click without a selection closes the window.
+    if (e.action == crest::ui::MouseAction::kUp && !model_.HasSelection()) Close(1);
+    return true;
 }
 
 void CScreenshotsWnd::LayOut() {
@@ -124,8 +93,7 @@ void CScreenshotsWnd::LayOut() {
     PlaceFloat("shadebottom", layout.shadeBottom);
     if (layout.hasToolBar) {
         PlaceFloat("midfram", layout.toolBar);
-        if (crest::ui::Control* bar = FindControl("midfram"))
-            bar->SetAttribute("bkcolor", ColourText(layout.toolBarColour));
+        toolBar_->SetAttribute("bkcolor", ColourText(layout.toolBarColour));
     }
     for (std::size_t i = 0; i < layout.grips.size(); ++i)
         PlaceFloat(kGripNames[i], layout.grips[i]);
@@ -174,10 +142,6 @@ bool CScreenshotsWnd::OnLButtonDblClk(QPoint pt) {
     return true;
 }
 
-void CScreenshotsWnd::OnRButtonUp(QPoint) {
-    if (!model_.HasSelection()) Close(1);
-}
-
 QImage CScreenshotsWnd::CaptureSelection() const {
     // Shrunk by 1 so the frame line stays out; cut from the frozen picture,
     // which is what the screen shows inside the selection.
@@ -196,9 +160,13 @@ void CScreenshotsWnd::SaveAs() {
     if (model_.IsLocked()) return;
     model_.SetLocked(true);
     HideTools();
-    const std::string suggested = NewPath();
-    const std::optional<std::string> chosen =
-        chooser_ ? chooser_(suggested) : DefaultChooser(Widget(), suggested);
+    crest::ui::SaveFileRequest ask;
+    ask.owner = GetHWND();
+    const std::filesystem::path suggested = NewPath();
+    ask.folder = suggested.parent_path().string();
+    ask.suggestedName = suggested.filename().string();
+    ask.filters = {{"文件", {"*.jpg", "*.png", "*.bmp"}}};
+    const std::optional<std::string> chosen = crest::ui::ChooseFileToSave(ask);
     if (!chosen || chosen->empty()) {
         // Cancelled: the selection can be adjusted again.
         model_.SetLocked(false);
@@ -209,27 +177,27 @@ void CScreenshotsWnd::SaveAs() {
     crest::win::SetTimer(GetHWND(), kSaveAsTimer, std::chrono::milliseconds(200));
 }
 
-void CScreenshotsWnd::OnTimer(crest::win::TimerId id) {
-    if (id == kFinishTimer) {
-        crest::win::KillTimer(GetHWND(), kFinishTimer);
-        output_ = NewPath();
-        const QImage region = CaptureSelection();
-        if (!region.isNull()) {
-            WriteToolLog("开始截图！");
-            SaveScreenshotFile(region, output_);
-            if (QClipboard* clip = QGuiApplication::clipboard()) clip->setImage(region);
-        }
-        Close(1);
-    } else if (id == kSaveAsTimer) {
-        crest::win::KillTimer(GetHWND(), kSaveAsTimer);
-        const QImage region = CaptureSelection();
-        if (!region.isNull()) {
-            WriteToolLog("开始截图！");
-            SaveScreenshotFile(region, output_);
-        }
-        output_.clear();
-        Close(1);
+void CScreenshotsWnd::OnFinishTick() {
+    crest::win::KillTimer(GetHWND(), kFinishTimer);
+    output_ = NewPath();
+    const QImage region = CaptureSelection();
+    if (!region.isNull()) {
+        WriteToolLog("开始截图！");
+        SaveScreenshotFile(region, output_);
+        if (QClipboard* clip = QGuiApplication::clipboard()) clip->setImage(region);
     }
+    Close(1);
+}
+
+void CScreenshotsWnd::OnSaveAsTick() {
+    crest::win::KillTimer(GetHWND(), kSaveAsTimer);
+    const QImage region = CaptureSelection();
+    if (!region.isNull()) {
+        WriteToolLog("开始截图！");
+        SaveScreenshotFile(region, output_);
+    }
+    output_.clear();
+    Close(1);
 }
 
 }  // namespace kitbag::tools

@@ -1,8 +1,5 @@
 #include "kitbag/tools/tool_window.h"
 
-#include <QCursor>
-#include <QWidget>
-
 #include "platform/ui/attribute_text.h"
 #include "platform/ui/skin_resources.h"
 #include "platform/win/screen.h"
@@ -10,7 +7,7 @@
 namespace kitbag::tools {
 
 std::string ToolsSkinFolder() {
-    return crest::ui::SkinResources::DefaultFolder() + "/kitbag_tools";
+    return crest::ui::SkinResources::DefaultFolder() + "/" + kToolsSkinSubfolder;
 }
 
 bool ToolWindow::OnKeyDown(int qtKey) {
@@ -43,33 +40,29 @@ Box ToolWindow::PlaceOf(const std::string& name) const {
 
 void ToolWindow::SetCursorShape(CursorShape shape) {
     cursor_ = shape;
-    QWidget* w = Widget();
-    if (w == nullptr) return;
-    Qt::CursorShape qt = Qt::ArrowCursor;
     switch (shape) {
         case CursorShape::kArrow:
-            qt = Qt::ArrowCursor;
+            SetCursor(crest::ui::CursorShape::kArrow);
             break;
         case CursorShape::kCross:
-            qt = Qt::CrossCursor;
+            SetCursor(crest::ui::CursorShape::kCross);
             break;
         case CursorShape::kSizeAll:
-            qt = Qt::SizeAllCursor;
+            SetCursor(crest::ui::CursorShape::kSizeAll);
             break;
         case CursorShape::kSizeNwse:
-            qt = Qt::SizeFDiagCursor;
+            SetCursor(crest::ui::CursorShape::kSizeNwse);
             break;
         case CursorShape::kSizeNesw:
-            qt = Qt::SizeBDiagCursor;
+            SetCursor(crest::ui::CursorShape::kSizeNesw);
             break;
         case CursorShape::kSizeWe:
-            qt = Qt::SizeHorCursor;
+            SetCursor(crest::ui::CursorShape::kSizeWe);
             break;
         case CursorShape::kSizeNs:
-            qt = Qt::SizeVerCursor;
+            SetCursor(crest::ui::CursorShape::kSizeNs);
             break;
     }
-    w->setCursor(QCursor(qt));
 }
 
 int RunFullScreenModal(ToolWindow& window, crest::win::Hwnd owner, const std::string& name) {

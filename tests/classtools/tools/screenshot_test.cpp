@@ -225,16 +225,18 @@ TEST_F(ScreenshotWindow, FinishSavesTheRegionPutsItOnTheClipboardAndHandsBackIts
 TEST_F(ScreenshotWindow, SaveAsWritesTheChosenFileAndHandsBackNothing) {
     for (const char* name : {"chosen.png", "chosen.bmp", "chosen.jpg"}) {
         CScreenshotsWnd w;
-        std::string suggested;
         const std::string chosen = dir.File(name);
-        w.SetSaveAsChooser([&](const std::string& s) -> std::optional<std::string> {
-            suggested = s;
-            return chosen;
-        });
+        t::FileDialogAnswers answers;
+        answers.Save(chosen);
         Open(w);
         test::Drag(w, {500, 400}, {700, 520}, 2);
         ASSERT_TRUE(t::Click(w, "lightbtn"));
-        EXPECT_EQ(fs::path(suggested).parent_path(), fs::path(folder));
+        ASSERT_EQ(answers.Requests().size(), 1u);
+        const crest::ui::SaveFileRequest& asked = answers.Requests()[0].saveAs;
+        EXPECT_EQ(fs::path(asked.folder), fs::path(folder));
+        EXPECT_EQ(asked.owner, w.GetHWND());
+        EXPECT_EQ(asked.filters.at(0).patterns,
+                  (std::vector<std::string>{"*.jpg", "*.png", "*.bmp"}));
         Advance(200);
         t::ProcessEvents();
         EXPECT_EQ(w.GetHWND(), 0u);
@@ -251,7 +253,8 @@ TEST_F(ScreenshotWindow, SaveAsWritesTheChosenFileAndHandsBackNothing) {
 
 TEST_F(ScreenshotWindow, ACancelledSaveAsLetsTheSelectionBeAdjustedAgain) {
     CScreenshotsWnd w;
-    w.SetSaveAsChooser([](const std::string&) { return std::nullopt; });
+    t::FileDialogAnswers answers;
+    answers.Cancel();
     Open(w);
     test::Drag(w, {500, 400}, {700, 520}, 2);
     ASSERT_TRUE(t::Click(w, "lightbtn"));

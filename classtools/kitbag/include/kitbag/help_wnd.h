@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/bindings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/skinned_window.h"
 
@@ -33,12 +34,10 @@ class CHelpWnd : public crest::ui::SkinnedWindow {
   public:
     explicit CHelpWnd(std::string page) : page_(std::move(page)) {}
 
-    std::string GetWindowClassName() const override { return "HelpWnd"; }
-    std::string GetSkinFile() override { return "HelpWnd.xml"; }
+    static const crest::ui::BindingTable& Table();
+    const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
     std::string GetSkinFolder() override;
-    std::unique_ptr<crest::ui::Control> CreateControl(const std::string& class_name) override;
     void InitWindow() override;
-    void Notify(crest::ui::NotifyMsg& msg) override;
     bool OnKeyDown(int qt_key) override;
 
     const std::string& Page() const { return page_; }
@@ -48,7 +47,10 @@ class CHelpWnd : public crest::ui::SkinnedWindow {
     const std::string& LoadedTitle() const { return loaded_title_; }
 
   private:
+    void OnClose() { Close(1); }
+
     std::string page_;
+    CWebBrowserUI* browser_ = nullptr;
     bool load_done_ = false;
     bool load_ok_ = false;
     std::string loaded_title_;

@@ -5,21 +5,21 @@
 #include <string>
 
 #include "kitbag/geometry.h"
+#include "platform/ui/bindings.h"
 #include "platform/ui/skinned_window.h"
 
 namespace kitbag {
 
-// The full-screen backdrop: swallows left clicks, ends on a close. It owns
-// itself and goes with its window.
+// The full-screen backdrop: swallows left clicks, ends on a close. The
+// window layer owns it.
 class CFullBKWnd : public crest::ui::SkinnedWindow {
   public:
-    std::string GetWindowClassName() const override { return "CFullBKWnd"; }
-    std::string GetSkinFile() override { return "FullBKWnd.xml"; }
+    static const crest::ui::BindingTable& Table();
+    const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
     std::string GetSkinFolder() override;
     bool OnLButtonDown(QPoint) override { return true; }
     bool OnLButtonUp(QPoint) override { return true; }
     bool OnLButtonDblClk(QPoint) override { return true; }
-    void OnFinalMessage(crest::win::Hwnd hwnd) override;
 };
 
 class CKitbagWnd : public crest::ui::SkinnedWindow {
@@ -29,15 +29,14 @@ class CKitbagWnd : public crest::ui::SkinnedWindow {
     // `text`: the caller's text; `anchor`: the caller's button window and
     // `strip` its second-click strip (see AnchorStrip).
     CKitbagWnd(std::string text, crest::win::Hwnd anchor, const Rect4& strip);
-    ~CKitbagWnd() override;
 
-    std::string GetWindowClassName() const override { return "KitbagWnd"; }
-    std::string GetSkinFile() override { return "KitbagWnd.xml"; }
+    static const crest::ui::BindingTable& Table();
+    const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
     std::string GetSkinFolder() override;
-    void Notify(crest::ui::NotifyMsg& msg) override;
     bool OnKeyDown(int qt_key) override;
     void OnKillFocus() override;
-    void OnTimer(crest::win::TimerId id) override;
+    // A backdrop still standing goes with the palette.
+    void OnDestroy() override { DestroyBackdrop(); }
 
     // The text handed back to the caller (changed by the screenshot only).
     const std::string& ResultText() const { return result_text_; }
@@ -45,7 +44,9 @@ class CKitbagWnd : public crest::ui::SkinnedWindow {
     crest::win::Hwnd Backdrop() const { return backdrop_; }
 
   private:
-    void OnClick(const std::string& name);
+    // Every palette button: the logic's table says what each one does.
+    void OnClick(crest::ui::NotifyMsg& msg);
+    void OnWatchTick();
     void OpenTool(const std::string& window_name);
     void StartMindaxis(bool second_mode);
     // Destroys a backdrop still standing, so nothing outlives the palette.

@@ -8,6 +8,7 @@
 #include "kitbag/timer_logic.h"
 #include "kitbag/timer_view.h"
 #include "kitbag/tool_registry.h"
+#include "platform/ui/bindings.h"
 #include "platform/ui/skinned_window.h"
 
 namespace kitbag {
@@ -16,11 +17,9 @@ class CTimerWnd : public crest::ui::SkinnedWindow, public TimerView {
   public:
     CTimerWnd() : logic_(*this) {}
 
-    std::string GetWindowClassName() const override { return kTimerTool; }
-    std::string GetSkinFile() override { return "TimerWnd.xml"; }
+    static const crest::ui::BindingTable& Table();
+    const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
     std::string GetSkinFolder() override;
-    void Notify(crest::ui::NotifyMsg& msg) override;
-    crest::win::Lresult HandleMessage(crest::win::Message& m) override;
     void OnTimer(crest::win::TimerId id) override { logic_.OnTimer(id); }
     bool OnLButtonDown(QPoint pt) override { return logic_.OnLButtonDown(pt); }
     bool OnMouseMove(QPoint pt) override;
@@ -46,6 +45,12 @@ class CTimerWnd : public crest::ui::SkinnedWindow, public TimerView {
     crest::win::Size Screen() const override;
 
   private:
+    // The logic names the controls: every notification goes to it.
+    void OnInit() { logic_.OnWindowInit(); }
+    void OnSelect(crest::ui::NotifyMsg& msg) { logic_.OnSelectChanged(msg.senderName); }
+    void OnClick(crest::ui::NotifyMsg& msg) { logic_.OnClick(msg.senderName); }
+    crest::win::Lresult OnClose(crest::win::Message& m);
+
     CTimerLogic logic_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// The magnifier's lens: a frameless pop-up above the magnifier that keeps a
+// The magnifier's lens: a frameless topmost pop-up over the magnifier (first
+// in the middle of `owner`, screen coordinates) that keeps a
 // snapshot of the screen taken when it was built and stretches the middle
 // part of what lay under itself over its whole area. Mouse input on it goes
 // on to the magnifier, as if the magnifier had been pressed there.
@@ -9,6 +10,7 @@
 #include <functional>
 
 #include "kitbag/tools/turn_geometry.h"
+#include "platform/win/types.h"
 
 namespace kitbag::tools {
 
@@ -18,7 +20,7 @@ class LensWnd : public QWidget {
     // point in screen coordinates.
     using MouseSink = std::function<void(int kind, QPoint screenPt)>;
 
-    LensWnd(QWidget* owner, int zoom, MouseSink sink);
+    LensWnd(const crest::win::Rect& owner, int zoom, MouseSink sink);
 
     // Takes the snapshot with `grab`, with the lens itself hidden meanwhile,
     // then shows the lens.

@@ -20,11 +20,10 @@ class CMagnifyer : public ToolWindow {
     CMagnifyer();
     ~CMagnifyer() override;
 
-    std::string GetWindowClassName() const override { return kMagnifierWindowName; }
-    std::string GetSkinFile() override { return "Magnifyer.xml"; }
+    static const crest::ui::BindingTable& Table();
+    const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
     void InitWindow() override;
-    void Notify(crest::ui::NotifyMsg& msg) override;
-    void OnFinalMessage(crest::win::Hwnd hwnd) override;
+    void OnDestroy() override;
     bool OnLButtonDown(QPoint pt) override;
     bool OnMouseMove(QPoint pt) override;
     bool OnLButtonUp(QPoint pt) override;
@@ -34,8 +33,12 @@ class CMagnifyer : public ToolWindow {
     LensWnd* Lens() const { return lens_.get(); }
 
   private:
+    void OnShown();
     void LayOut();
     void ToggleLights();
+    crest::ui::Control* frame_ = nullptr;
+    crest::ui::Control* lightButton_ = nullptr;
+    crest::ui::Control* closeButton_ = nullptr;
 
     MagnifierModel model_;
     std::unique_ptr<LensWnd> lens_;

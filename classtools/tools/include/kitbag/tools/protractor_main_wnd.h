@@ -9,6 +9,7 @@
 #include "kitbag/tools/protractor_model.h"
 #include "kitbag/tools/rotatable_ui.h"
 #include "kitbag/tools/tool_window.h"
+#include "platform/ui/controls.h"
 
 namespace kitbag::tools {
 
@@ -18,11 +19,9 @@ class CProtratorMain : public ToolWindow {
   public:
     CProtratorMain();
 
-    std::string GetWindowClassName() const override { return kProtractorWindowName; }
-    std::string GetSkinFile() override { return "ProtratorMain.xml"; }
-    std::unique_ptr<crest::ui::Control> CreateControl(const std::string& className) override;
+    static const crest::ui::BindingTable& Table();
+    const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
     void InitWindow() override;
-    void Notify(crest::ui::NotifyMsg& msg) override;
     bool OnLButtonDown(QPoint pt) override;
     bool OnMouseMove(QPoint pt) override;
     bool OnLButtonUp(QPoint pt) override;
@@ -30,6 +29,11 @@ class CProtratorMain : public ToolWindow {
     const ProtractorModel& Model() const { return model_; }
 
   private:
+    void OnShown();
+    RotatableUI* protractor_ = nullptr;
+    RotatableUI* line1_ = nullptr;
+    RotatableUI* line2_ = nullptr;
+    crest::ui::Label* angleLabel_ = nullptr;
     void Apply(bool repaint);
 
     ProtractorModel model_;

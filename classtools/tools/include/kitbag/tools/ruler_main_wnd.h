@@ -17,11 +17,10 @@ class CRulerMainWnd : public ToolWindow {
   public:
     CRulerMainWnd();
 
-    std::string GetWindowClassName() const override { return kRulerWindowName; }
-    std::string GetSkinFile() override { return "RulerMainWnd.xml"; }
+    static const crest::ui::BindingTable& Table();
+    const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
     std::unique_ptr<crest::ui::Control> CreateControl(const std::string& className) override;
     void InitWindow() override;
-    void Notify(crest::ui::NotifyMsg& msg) override;
     bool OnLButtonDown(QPoint pt) override;
     bool OnMouseMove(QPoint pt) override;
     bool OnLButtonUp(QPoint pt) override;
@@ -33,6 +32,7 @@ class CRulerMainWnd : public ToolWindow {
     void Apply(const ToolAction& action);
 
     RulerModel model_;
+    void OnShown();
     RotatableUI* ruler_ = nullptr;
     bool ready_ = false;
 };

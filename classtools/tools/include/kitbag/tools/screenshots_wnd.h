@@ -13,47 +13,38 @@
 #include "kitbag/tools/screenshot_model.h"
 #include "kitbag/tools/tool_window.h"
 
-class QObject;
-
 namespace kitbag::tools {
 
 inline constexpr const char* kScreenshotWindowName = "ScreenshotsWnd";
 inline constexpr crest::win::TimerId kSaveAsTimer = 1003;
 inline constexpr crest::win::TimerId kFinishTimer = 1004;
 
-// Asks where to save: the suggested path in, the chosen path out, nothing
-// when the teacher cancels.
-using SaveAsChooser = std::function<std::optional<std::string>(const std::string& suggested)>;
-
 class CScreenshotsWnd : public ToolWindow {
   public:
     CScreenshotsWnd();
-    ~CScreenshotsWnd() override;
 
-    std::string GetWindowClassName() const override { return kScreenshotWindowName; }
-    std::string GetSkinFile() override { return "ScreenshotsWnd.xml"; }
+    static const crest::ui::BindingTable& Table();
+    const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
 
     // The caller's folder; set before the window is created.
     void SetInputText(const std::string& folder) { input_ = folder; }
     // The saved file's path after a finish; empty otherwise.
     const std::string& OutputText() const { return output_; }
-    // Replaces the Save As dialog (tests).
-    void SetSaveAsChooser(SaveAsChooser chooser) { chooser_ = std::move(chooser); }
-
     void InitWindow() override;
-    void Notify(crest::ui::NotifyMsg& msg) override;
-    void OnTimer(crest::win::TimerId id) override;
+    bool OnMouse(const crest::ui::MouseInput& e) override;
     bool OnLButtonDown(QPoint pt) override;
     bool OnMouseMove(QPoint pt) override;
     bool OnLButtonUp(QPoint pt) override;
     bool OnLButtonDblClk(QPoint pt) override;
-    void OnRButtonUp(QPoint pt);
 
     const ScreenshotModel& Model() const { return model_; }
     // The full-screen file written when the window was built.
     const std::string& FrozenFile() const { return frozenFile_; }
 
   private:
+    void OnShown();
+    void OnFinishTick();
+    void OnSaveAsTick();
     void LayOut();
     void HideTools();
     void Finish();
@@ -66,8 +57,8 @@ class CScreenshotsWnd : public ToolWindow {
     std::string input_;
     std::string frozenFile_;
     QImage frozen_;
-    SaveAsChooser chooser_;
-    std::unique_ptr<QObject> rightButtonFilter_;
+    crest::ui::Control* frame_ = nullptr;
+    crest::ui::Control* toolBar_ = nullptr;
     bool ready_ = false;
 };
 

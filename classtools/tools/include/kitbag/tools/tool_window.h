@@ -8,17 +8,18 @@
 
 #include "kitbag/tools/magnifier_model.h"
 #include "kitbag/tools/turn_geometry.h"
+#include "platform/ui/bindings.h"
 #include "platform/ui/skinned_window.h"
 #include "platform/win/types.h"
 
 namespace kitbag::tools {
 
-// The folder of the tools' skins.
+// The folder of the tools' skins, and its name below the program's skin folder.
+inline constexpr const char* kToolsSkinSubfolder = "kitbag_tools";
 std::string ToolsSkinFolder();
 
 class ToolWindow : public crest::ui::SkinnedWindow {
   public:
-    std::string GetSkinFolder() override { return ToolsSkinFolder(); }
     bool OnKeyDown(int qtKey) override;
 
     // Places the named control floating at `box`; false when it is missing.
