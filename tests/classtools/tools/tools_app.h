@@ -2,19 +2,14 @@
 // One QApplication for the test program, and small helpers for driving the
 // tool windows without a display.
 
-#include <QApplication>
+#include "harness/ui_test.h"
 
 #include "kitbag/tools/tool_window.h"
 #include "platform/ui/control.h"
 
 namespace kitbag::tools::test {
 
-inline void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "kitbag_tools_test";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QApplication(argc, argv);
-}
+inline void EnsureApp() { crest::harness::UiApplication(); }
 
 // Creates the window over the whole 1920 x 1080 screen and shows it (which
 // sends "windowinit"), without a modal loop.

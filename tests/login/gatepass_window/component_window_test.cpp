@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "harness/platform_peer_fixture.h"
+#include "harness/ui_test.h"
 #include "platform/com/runtime.h"
 #include "platform/net/adapters.h"
 #include "platform/ui/test_driver.h"
@@ -30,10 +31,7 @@ crest::ui::SkinnedWindow* LoginWindow() {
 class ComponentWindowTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "gatepass_window_component_test";
-        static char* argv[] = {name, nullptr};
-        if (QCoreApplication::instance() == nullptr) new QApplication(argc, argv);
+        crest::harness::UiApplication();
         const char* lib = std::getenv("GATEPASS_LIB");
         ASSERT_NE(lib, nullptr);
         crest::com::Error error;

@@ -9,6 +9,7 @@
 #include "gatepass/login_layout.h"
 #include "gatepass/login_wnd.h"
 #include "harness/files.h"
+#include "harness/ui_test.h"
 #include "platform/proc/shell_open.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/test_driver.h"
@@ -22,12 +23,7 @@ namespace {
 using namespace gatepass;
 namespace t = crest::ui::testing;
 
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "gatepass_window_ui_test";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QApplication(argc, argv);
-}
+void EnsureApp() { crest::harness::UiApplication(); }
 
 class WindowTest : public SessionTest {
   protected:

@@ -1,20 +1,15 @@
 #pragma once
 // One QApplication for the test program, and the sample window.
 
-#include <QApplication>
 #include <cstdlib>
 #include <string>
+#include "harness/ui_test.h"
 
 #include "platform/ui/skinned_window.h"
 
 namespace crest::ui::test {
 
-inline void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "platform_ui_test";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QApplication(argc, argv);
-}
+inline void EnsureApp() { crest::harness::UiApplication(); }
 
 // The program folder's skin folder, where the build copies skin/.
 inline std::string SkinFolder() {

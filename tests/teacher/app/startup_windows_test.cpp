@@ -18,6 +18,7 @@
 #include "console/main_wnd.h"
 #include "console/recording_bindings.h"
 #include "harness/harness.h"
+#include "harness/ui_test.h"
 #include "platform/net/adapters.h"
 #include "platform/proc/folders.h"
 #include "platform/registry/registry.h"
@@ -35,28 +36,15 @@ namespace t = crest::ui::testing;
 auto* g_peer = static_cast<crest::harness::PlatformPeerFixture*>(
     ::testing::AddGlobalTestEnvironment(new crest::harness::PlatformPeerFixture));
 
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "teacher_startup_windows_test";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) new QApplication(argc, argv);
-}
+void EnsureApp() { crest::harness::UiApplication(); }
 
 crest::ui::SkinnedWindow* FindShown(const std::string& title) {
-    for (crest::ui::SkinnedWindow* w : crest::ui::WindowsInZOrder())
-        if (w->IsVisible() && w->GetTitle() == title) return w;
-    return nullptr;
+    return crest::harness::FindShown(title);
 }
 
 // Runs `fn` once a shown window titled `title` exists, inside whatever loop runs.
 void WhenShown(const std::string& title, std::function<void(crest::ui::SkinnedWindow&)> fn) {
-    QTimer::singleShot(5, [title, fn] {
-        if (crest::ui::SkinnedWindow* w = FindShown(title)) {
-            fn(*w);
-        } else {
-            WhenShown(title, fn);
-        }
-    });
+    crest::harness::WhenShown<crest::ui::SkinnedWindow>(title, std::move(fn));
 }
 
 TEST(StartupWindowsTest, SavingAServerAddressRunsStartUpAgain) {
