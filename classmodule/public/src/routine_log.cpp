@@ -14,8 +14,15 @@ std::string Arrows(std::string_view arrow) {
 RoutineLog::RoutineLog(std::string description, std::string name)
     : description_(std::move(description)), name_(std::move(name)), routine_("Public::" + name_) {}
 
+RoutineLog::RoutineLog(std::string description, std::string name, std::string file,
+                       std::string routine)
+    : description_(std::move(description)),
+      name_(std::move(name)),
+      file_(std::move(file)),
+      routine_(std::move(routine)) {}
+
 void RoutineLog::Line(std::string_view text, const std::source_location& where) const {
-    WriteLogLine("Public.cpp", static_cast<int>(where.line()), routine_.c_str(), text);
+    WriteLogLine(file_.c_str(), static_cast<int>(where.line()), routine_.c_str(), text);
 }
 
 void RoutineLog::Entry(std::source_location where) const {

@@ -11,6 +11,8 @@ CGenericWaitingWnd::CGenericWaitingWnd(std::string message, const WaitingOptions
     : message_(std::move(message)),
       class_name_(options.class_name),
       skin_folder_(options.skin_folder),
+      skin_file_(options.skin_file),
+      text_control_(options.text_control),
       state_(std::move(state)) {
     WriteLog(options.log,
              "等待窗口xml文件路径：" +
@@ -20,12 +22,16 @@ CGenericWaitingWnd::CGenericWaitingWnd(std::string message, const WaitingOptions
 const ui::BindingTable& CGenericWaitingWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CGenericWaitingWnd>("GenericWaitingWnd", {"GenericWaitingWnd.xml"})
-            .Bind(&CGenericWaitingWnd::text_, "MessageText");
+            // A build with a skin of its own names its label in the options.
+            .BindOptional(&CGenericWaitingWnd::text_, "MessageText");
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CGenericWaitingWnd);
 
-void CGenericWaitingWnd::InitWindow() { text_->SetText(message_); }
+void CGenericWaitingWnd::InitWindow() {
+    ui::Label* text = text_control_ == "MessageText" ? text_ : Find<ui::Label>(text_control_);
+    if (text != nullptr) text->SetText(message_);
+}
 
 void CGenericWaitingWnd::OnDestroy() {
     if (disabled_owner_ != 0) win::EnableWindow(disabled_owner_, true);

@@ -20,6 +20,23 @@ namespace {
 constexpr int kBoxWidth = 316;
 constexpr int kBoxHeight = 116;
 
+// The box of the job the calling thread's work runs for (see JobWaitingWindow).
+thread_local const WaitingTicket* t_job_ticket = nullptr;
+
+// Names the job's ticket for the work's thread while it lives.
+class JobScope {
+  public:
+    explicit JobScope(const WaitingTicket& ticket) : previous_(t_job_ticket) {
+        t_job_ticket = &ticket;
+    }
+    ~JobScope() { t_job_ticket = previous_; }
+    JobScope(const JobScope&) = delete;
+    JobScope& operator=(const JobScope&) = delete;
+
+  private:
+    const WaitingTicket* previous_;
+};
+
 bool HaveGui() { return QCoreApplication::instance() != nullptr; }
 
 void Settle(detail::WaitingBoxState& state, win::Hwnd hwnd) {
@@ -110,6 +127,7 @@ void RunWithWaitingWindow(win::Hwnd parent, const std::string& message,
                           const std::function<void()>& work, const WaitingOptions& options) {
     if (!ui::IsGuiThread()) {
         WaitingTicket ticket = ShowWaitingWindow(parent, message, options);
+        JobScope job(ticket);
         work();  // the ticket closes the box however this ends
         return;
     }
@@ -121,6 +139,7 @@ void RunWithWaitingWindow(win::Hwnd parent, const std::string& message,
     QEventLoop waiting;
     std::thread worker([&] {
         try {
+            JobScope job(ticket);
             work();
         } catch (...) {
             error = std::current_exception();
@@ -138,5 +157,7 @@ void RunWithWaitingWindow(win::Hwnd parent, const std::string& message,
     worker.join();
     if (error) std::rethrow_exception(error);
 }
+
+win::Hwnd JobWaitingWindow() { return t_job_ticket == nullptr ? 0 : t_job_ticket->hwnd(); }
 
 }  // namespace crest::dialogs

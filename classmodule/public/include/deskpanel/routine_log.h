@@ -19,6 +19,9 @@ class RoutineLog {
     // routine's short name ("GetHttpServerInfo"); lines carry "Public.cpp" and
     // "Public::" + name as their place.
     RoutineLog(std::string description, std::string name);
+    // The same lines placed at another source file and routine (the exports:
+    // "LecternInterface.cpp", "SaveClass").
+    RoutineLog(std::string description, std::string name, std::string file, std::string routine);
 
     void Entry(std::source_location where = std::source_location::current()) const;
     void Exit(std::source_location where = std::source_location::current()) const;
@@ -42,6 +45,7 @@ class RoutineLog {
 
     std::string description_;
     std::string name_;
+    std::string file_ = "Public.cpp";
     std::string routine_;  // "Public::" + name
 };
 

@@ -6,23 +6,16 @@
 #include <string>
 
 #include "common/records/msg_send_data.h"
+#include "common/records/student_question_item.h"
 
 namespace crest::comm {
 
 // WM_MSG_SEND: a command text for the students and its target.
 using MsgSendData = crest::MsgSendData;
 
-// WM_TOOL_WND_MSG to "StudentQuestionWnd", and the console's question list.
-struct StudentQuestionItem {
-    std::string sStudentIP;
-    std::string sStudentName;
-    std::string sStudentID;
-    std::string sStudentPhoto;  // local path of the downloaded photo, or empty
-    std::string sQuestion;
-    std::string sImage1;
-    std::string sImage2;
-    std::string sTime;  // "%d-%02d-%02d %02d:%02d:%02d"
-};
+// WM_TOOL_WND_MSG to "StudentQuestionWnd", and the console's question list:
+// one record with the class module, which takes the list.
+using StudentQuestionItem = crest::StudentQuestionItem;
 
 // WM_TOOL_WND_MSG to "RollCallWnd".
 struct RollCallLogin {

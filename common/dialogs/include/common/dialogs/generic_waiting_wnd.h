@@ -21,6 +21,7 @@ class CGenericWaitingWnd : public ui::SkinnedWindow {
     const ui::BindingTable* GetBindings() const override { return &Table(); }
     std::string GetWindowClassName() const override { return class_name_; }
     std::string GetSkinFolder() override { return skin_folder_; }
+    std::string GetSkinFile() override { return skin_file_; }
     void InitWindow() override;
     void OnDestroy() override;
 
@@ -31,6 +32,8 @@ class CGenericWaitingWnd : public ui::SkinnedWindow {
     std::string message_;
     std::string class_name_;
     std::string skin_folder_;
+    std::string skin_file_;
+    std::string text_control_;
     std::shared_ptr<detail::WaitingBoxState> state_;
     ui::Label* text_ = nullptr;
     win::Hwnd disabled_owner_ = 0;

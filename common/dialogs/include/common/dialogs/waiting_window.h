@@ -28,6 +28,8 @@ struct WaitingOptions {
     std::string class_name = "GenericWaitingWnd";
     std::string title = "GenericWaitingWnd";
     std::string skin_folder;  // empty: the program's "skin" folder
+    std::string skin_file = "GenericWaitingWnd.xml";
+    std::string text_control = "MessageText";  // the label that shows the message
     bool topmost = false;
     // How long ShowWaitingWindow, called off the GUI thread, waits for the
     // box to appear before it returns anyway.
@@ -55,5 +57,10 @@ struct WaitingOptions {
 // has closed.
 void RunWithWaitingWindow(win::Hwnd parent, const std::string& message,
                           const std::function<void()>& work, const WaitingOptions& options = {});
+
+// Inside the `work` of RunWithWaitingWindow (on whichever thread runs it):
+// the box of that job, so a notice the work shows can be owned by it. 0
+// before the box appeared, after it went, and outside such work.
+win::Hwnd JobWaitingWindow();
 
 }  // namespace crest::dialogs

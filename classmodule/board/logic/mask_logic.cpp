@@ -1,0 +1,9 @@
+#include "deskpanel/board/mask_logic.h"
+
+namespace deskpanel {
+
+int MaskDoubleClickCode(const crest::win::Rect& mask, int screenWidth) {
+    return mask.x + mask.width == screenWidth ? kMaskFullDoubleClickCode : kMaskDoubleClickCode;
+}
+
+}  // namespace deskpanel
