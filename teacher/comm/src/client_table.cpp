@@ -74,7 +74,7 @@ RegisterResult ClientTable::Register(ConnectionId id, const std::string& address
 std::vector<ConnectionId> ClientTable::BroadcastTargets(const std::string& tablet_address) const {
     std::vector<ConnectionId> ids;
     for (const auto& [id, entry] : entries_) {
-        if (entry.registered_address != tablet_address) ids.push_back(id);
+        if (IsBroadcastTarget(entry.registered_address, tablet_address)) ids.push_back(id);
     }
     return ids;
 }

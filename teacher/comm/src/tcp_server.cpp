@@ -19,6 +19,7 @@
 #include "common/frame/frame_writer.h"
 #include "connection.h"
 #include "platform/text/codepage.h"
+#include "shared_frame.h"
 
 namespace crest::comm {
 namespace {
@@ -52,7 +53,26 @@ void LogBaseFeatures(event_base* base) {
     }
 }
 
+// The frame of a text in the wire code page, encoded once for all its
+// connections; empty (logged) when the text is too long for a frame.
+SharedFrame::Ref BuildFrame(CommLog& log, const std::string& text) {
+    auto frame = frame::EncodeTextFrame(text::Utf8ToAnsi(text));
+    if (!frame) {
+        log.Write("TCP SEND: Failed!", text.substr(0, 200) + " 消息过长！");
+        return nullptr;
+    }
+    return SharedFrame::Make(std::move(*frame));
+}
+
 }  // namespace
+
+struct CTcpServer::Outgoing {
+    SharedFrame::Ref frame;
+    std::shared_ptr<const Targets> targets;  // a broadcast: the table as it stood
+    std::string tablet;                      // ... whose connection it skips
+    Target target;                           // a send to one connection
+    std::string text;                        // for the log, when it has a sink
+};
 
 // Hands the frames of one connection's read to the owner.
 class CTcpServer::ConnectionSink final : public frame::ReassemblySink {
@@ -176,6 +196,13 @@ bool CTcpServer::RunEventLoop(int port) {
     getsockname(evconnlistener_get_fd(listener), reinterpret_cast<sockaddr*>(&bound),
                 &bound_length);
 
+    {
+        std::lock_guard lock(outgoing_mutex_);
+        flush_event_ = event_new(base, -1, 0, &CTcpServer::OnFlush, this);
+        flush_pending_ = false;
+        queued_bytes_ = 0;
+    }
+    loop_thread_ = std::this_thread::get_id();
     bool stop_early = false;
     {
         std::lock_guard lock(base_mutex_);
@@ -190,12 +217,28 @@ bool CTcpServer::RunEventLoop(int port) {
     sweep_timer_ = rest_timer_ = nullptr;
     listener_ = nullptr;
     evconnlistener_free(listener);
+    std::vector<Outgoing> unsent;  // sends the loop did not get to: their clients are closing
+    {
+        std::lock_guard lock(outgoing_mutex_);
+        if (flush_event_) event_free(flush_event_);
+        flush_event_ = nullptr;
+        unsent.swap(outgoing_);
+        queued_bytes_ = 0;
+        room_.notify_all();
+    }
+    loop_thread_ = std::thread::id();
+    unsent.clear();
+    flushing_.clear();
+    flushed_ = 0;
     std::vector<std::shared_ptr<Connection>> open;
+    std::shared_ptr<const Targets> replaced;
     {
         std::lock_guard lock(clients_mutex_);
         for (ConnectionId id : clients_.Ids()) open.push_back(clients_.Find(id)->connection);
         clients_.clear();
+        replaced = std::move(targets_);
     }
+    replaced.reset();
     for (const auto& connection : open) connection->Detach();
     open.clear();
     {
@@ -260,8 +303,10 @@ void CTcpServer::Accept(int fd, const std::string& peer, int peer_port) {
     auto connection = std::make_shared<Connection>(*this, loop_base_, bev, id, fd);
     bufferevent_setcb(bev, &CTcpServer::OnRead, nullptr, &CTcpServer::OnEvent, connection.get());
     bufferevent_enable(bev, EV_READ | EV_WRITE);
+    std::shared_ptr<const Targets> replaced;
     std::lock_guard lock(clients_mutex_);
     clients_.Add(id, fd, peer, std::move(connection));
+    replaced = RenewTargetsLocked();
 }
 
 bool CTcpServer::WithinCaps(const std::string& peer) {
@@ -347,7 +392,9 @@ void CTcpServer::Read(Connection& connection) {
     if (length == 0) return;
     const auto* data = reinterpret_cast<const std::byte*>(evbuffer_pullup(input, -1));
     ConnectionSink sink(*this, *entry);
+    reading_ = &connection;
     const frame::FeedStatus status = entry->reassembler.Feed({data, length}, sink);
+    reading_ = nullptr;
     evbuffer_drain(input, length);
     if (status == frame::FeedStatus::kTooLong) {
         log_.Write("TCP异常断开", Format("消息长度超出限制，关闭连接：%s  套接字：%d",
@@ -372,9 +419,11 @@ void CTcpServer::OnEvent(bufferevent*, short what, void* connection) {
 void CTcpServer::Close(Connection& connection, const char* log_text, const char* title,
                        const char* reason) {
     std::optional<ClientEntry> entry;
+    std::shared_ptr<const Targets> replaced;
     {
         std::lock_guard lock(clients_mutex_);
         entry = clients_.Remove(connection.id());
+        if (entry) replaced = RenewTargetsLocked();
     }
     if (!entry) return;
     // `connection` may go with the entry: only the entry is used from here.
@@ -392,11 +441,14 @@ void CTcpServer::Close(Connection& connection, const char* log_text, const char*
 RegisterOutcome CTcpServer::RegisterClient(ConnectionId connection, const std::string& address) {
     RegisterResult result;
     std::string peer_address;
+    std::shared_ptr<const Targets> replaced;
     {
         std::lock_guard lock(clients_mutex_);
         result = clients_.Register(connection, address);
-        if (const ClientEntry* entry = clients_.Find(connection))
+        if (const ClientEntry* entry = clients_.Find(connection)) {
             peer_address = entry->peer_address;
+        }
+        if (result.outcome == RegisterOutcome::kRegistered) replaced = RenewTargetsLocked();
     }
     // The replaced connection closes once no send holds it any more.
     if (result.replaced && result.replaced->connection) result.replaced->connection->Detach();
@@ -407,68 +459,194 @@ RegisterOutcome CTcpServer::RegisterClient(ConnectionId connection, const std::s
     return result.outcome;
 }
 
-std::optional<std::string> CTcpServer::BuildFrame(const std::string& text) {
-    auto frame = frame::EncodeTextFrame(text::Utf8ToAnsi(text));
-    if (!frame) log_.Write("TCP SEND: Failed!", text.substr(0, 200) + " 消息过长！");
-    return frame;
+std::shared_ptr<const CTcpServer::Targets> CTcpServer::RenewTargetsLocked() {
+    auto targets = std::make_shared<Targets>();
+    targets->reserve(clients_.size());
+    for (ConnectionId id : clients_.Ids()) {
+        const ClientEntry& entry = *clients_.Find(id);
+        if (entry.connection) targets->push_back({entry.connection, entry.registered_address});
+    }
+    std::shared_ptr<const Targets> old = std::move(targets_);
+    targets_ = std::move(targets);
+    return old;
 }
 
-bool CTcpServer::Write(Connection& connection, const std::string& frame) {
+bool CTcpServer::Write(Connection& connection, SharedFrame& frame) {
     // The frame goes whole into the connection's output buffer under the
     // connection's lock; the loop writes it out without blocking.
     bufferevent* bev = connection.bev();
     bufferevent_lock(bev);
     evbuffer* output = bufferevent_get_output(bev);
     const bool ok = evbuffer_get_length(output) + frame.size() <= options_.max_output_bytes &&
-                    bufferevent_write(bev, frame.data(), frame.size()) == 0;
+                    frame.AppendTo(output);
     bufferevent_unlock(bev);
     return ok;
 }
 
-void CTcpServer::Deliver(const std::vector<Target>& targets, const std::string& text,
-                         const std::string& frame, bool two_blanks, std::size_t& sent) {
-    for (const Target& target : targets) {
-        const bool ok = Write(*target.connection, frame);
-        if (log_.enabled()) {
-            log_.Write(ok ? "TCP SEND: " : "TCP SEND: Failed!",
-                       text + " IP地址：" + target.address +
-                           Format(two_blanks ? "  套接字：%d" : "套接字：%d",
-                                  target.connection->socket()));
+void CTcpServer::LogSend(bool ok, const std::string& text, const std::string& address, int socket,
+                         bool two_blanks) {
+    if (!log_.enabled()) return;
+    log_.Write(
+        ok ? "TCP SEND: " : "TCP SEND: Failed!",
+        text + " IP地址：" + address + Format(two_blanks ? "  套接字：%d" : "套接字：%d", socket));
+}
+
+void CTcpServer::WriteOut(Outgoing& item) {
+    if (!item.targets) {
+        const Target& target = item.target;
+        LogSend(Write(*target.connection, *item.frame), item.text, target.address,
+                target.connection->socket(), true);
+        return;
+    }
+    for (const Target& target : *item.targets) {
+        if (ClientTable::IsBroadcastTarget(target.address, item.tablet)) {
+            LogSend(Write(*target.connection, *item.frame), item.text, target.address,
+                    target.connection->socket(), false);
         }
-        if (ok) ++sent;
+    }
+}
+
+void CTcpServer::WriteRun(Outgoing* first, Outgoing* end) {
+    std::size_t size = 0;
+    for (Outgoing* item = first; item != end; ++item) size += item->frame->size();
+    std::string bytes;
+    bytes.reserve(size);
+    for (Outgoing* item = first; item != end; ++item) bytes += item->frame->bytes();
+    const SharedFrame::Ref block = SharedFrame::Make(std::move(bytes));
+    for (const Target& target : *first->targets) {
+        if (!ClientTable::IsBroadcastTarget(target.address, first->tablet)) continue;
+        const bool ok = Write(*target.connection, *block);
+        for (Outgoing* item = first; item != end; ++item) {
+            LogSend(ok, item->text, target.address, target.connection->socket(), false);
+        }
+    }
+}
+
+bool CTcpServer::Send(Outgoing&& item) {
+    // One hand-over per send and one wake of the loop per batch. Sends from
+    // the loop thread itself (the router's replies, handlers) are handed over
+    // too: the loop writes them once the callback at hand has returned, so it
+    // holds one connection's lock at a time and every send keeps its place.
+    const std::size_t size = item.frame->size();
+    std::unique_lock lock(outgoing_mutex_);
+    if (flush_event_ == nullptr) return false;
+    if (queued_bytes_ + size > options_.max_queued_bytes) {
+        // A thread that outruns the loop waits for it, as long as the
+        // setting allows; the loop itself must not wait for itself.
+        if (std::this_thread::get_id() != loop_thread_.load()) {
+            room_.wait_for(lock, options_.queue_wait, [&] {
+                return flush_event_ == nullptr || queued_bytes_ + size <= options_.max_queued_bytes;
+            });
+        }
+        if (flush_event_ == nullptr) return false;
+        if (queued_bytes_ + size > options_.max_queued_bytes) {
+            lock.unlock();
+            log_.Write("TCP SEND: Failed!", item.text.substr(0, 200) + " 发送队列已满！");
+            return false;
+        }
+    }
+    queued_bytes_ += size;
+    outgoing_.push_back(std::move(item));
+    if (!flush_pending_) {
+        flush_pending_ = true;
+        event_active(flush_event_, EV_TIMEOUT, 1);
+    }
+    return true;
+}
+
+void CTcpServer::OnFlush(int, short, void* self) { static_cast<CTcpServer*>(self)->Flush(); }
+
+void CTcpServer::Flush() {
+    // A batch per turn: the loop reads and writes its sockets between batches,
+    // so a flood of sends never holds up the students' texts.
+    constexpr std::size_t kBatch = 512;
+    if (flushed_ == flushing_.size()) {
+        flushing_.clear();
+        flushed_ = 0;
+        std::lock_guard lock(outgoing_mutex_);
+        flushing_.swap(outgoing_);
+        if (flushing_.empty()) {
+            flush_pending_ = false;
+            return;
+        }
+    }
+    Outgoing* item = flushing_.data() + flushed_;
+    Outgoing* const end = flushing_.data() + std::min(flushing_.size(), flushed_ + kBatch);
+    std::size_t written = 0;
+    while (item != end) {
+        Outgoing* run_end = item + 1;
+        if (item->targets) {
+            while (run_end != end && run_end->targets == item->targets &&
+                   run_end->tablet == item->tablet) {
+                ++run_end;
+            }
+        }
+        if (run_end - item > 1) {
+            WriteRun(item, run_end);
+        } else {
+            WriteOut(*item);
+        }
+        for (; item != run_end; ++item) {
+            written += item->frame->size();
+            // Frames and connections are let go of here, outside every lock.
+            *item = Outgoing();
+        }
+    }
+    flushed_ = static_cast<std::size_t>(end - flushing_.data());
+    std::lock_guard lock(outgoing_mutex_);
+    queued_bytes_ -= written;
+    room_.notify_all();
+    if (flushed_ == flushing_.size() && outgoing_.empty()) {
+        flush_pending_ = false;
+    } else if (flush_event_ != nullptr) {
+        // After the loop's next look at the sockets.
+        static const timeval kNow{0, 0};
+        event_add(flush_event_, &kNow);
     }
 }
 
 std::size_t CTcpServer::Broadcast(const std::string& text) {
-    const auto frame = BuildFrame(text);
-    if (!frame) return 0;
-    const std::string tablet = events_ ? events_->TabletAddress() : std::string();
-    std::vector<Target> targets;
+    Outgoing item;
+    item.frame = BuildFrame(log_, text);
+    if (!item.frame) return 0;
+    item.tablet = events_ ? events_->TabletAddress() : std::string();
     {
         std::lock_guard lock(clients_mutex_);
-        for (ConnectionId id : clients_.BroadcastTargets(tablet)) {
-            const ClientEntry& entry = *clients_.Find(id);
-            if (entry.connection) targets.push_back({entry.connection, entry.registered_address});
-        }
+        item.targets = targets_;
     }
-    std::size_t sent = 0;
-    Deliver(targets, text, *frame, false, sent);
-    return sent;
+    if (!item.targets) return 0;
+    std::size_t count = 0;
+    for (const Target& target : *item.targets) {
+        if (ClientTable::IsBroadcastTarget(target.address, item.tablet)) ++count;
+    }
+    if (count == 0) return 0;
+    if (log_.enabled()) item.text = text;
+    return Send(std::move(item)) ? count : 0;
 }
 
 bool CTcpServer::Reply(ConnectionId connection, const std::string& text) {
-    const auto frame = BuildFrame(text);
-    if (!frame) return false;
-    std::vector<Target> targets;
+    Outgoing item;
+    item.frame = BuildFrame(log_, text);
+    if (!item.frame) return false;
+    if (std::this_thread::get_id() == loop_thread_.load() && reading_ != nullptr &&
+        reading_->id() == connection) {
+        // The answer to the text being routed goes straight into its
+        // connection's buffer (whose lock the loop holds already), ahead of
+        // any backlog of other threads' sends, so clients are answered at once.
+        const ClientEntry* entry = clients_.Find(connection);  // the loop thread reads it freely
+        if (entry == nullptr) return false;
+        const bool ok = Write(*reading_, *item.frame);
+        LogSend(ok, text, entry->registered_address, reading_->socket(), true);
+        return ok;
+    }
     {
         std::lock_guard lock(clients_mutex_);
         const ClientEntry* entry = clients_.Find(connection);
         if (!entry || !entry->connection) return false;
-        targets.push_back({entry->connection, entry->registered_address});
+        item.target = {entry->connection, entry->registered_address};
     }
-    std::size_t sent = 0;
-    Deliver(targets, text, *frame, true, sent);
-    return sent == 1;
+    if (log_.enabled()) item.text = text;
+    return Send(std::move(item));
 }
 
 bool CTcpServer::SendTo(const std::string& address, const std::string& text) {
@@ -476,18 +654,17 @@ bool CTcpServer::SendTo(const std::string& address, const std::string& text) {
         log_.Write("TCP SEND: Failed!", text + " IP为空！");
         return false;
     }
-    const auto frame = BuildFrame(text);
-    if (!frame) return false;
-    std::vector<Target> targets;
+    Outgoing item;
+    item.frame = BuildFrame(log_, text);
+    if (!item.frame) return false;
     {
         std::lock_guard lock(clients_mutex_);
         const ClientEntry* entry = clients_.FindByAddress(address);
         if (!entry || !entry->connection) return false;
-        targets.push_back({entry->connection, entry->registered_address});
+        item.target = {entry->connection, entry->registered_address};
     }
-    std::size_t sent = 0;
-    Deliver(targets, text, *frame, true, sent);
-    return sent == 1;
+    if (log_.enabled()) item.text = text;
+    return Send(std::move(item));
 }
 
 std::optional<std::string> CTcpServer::PeerAddress(ConnectionId connection) {

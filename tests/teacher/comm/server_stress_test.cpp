@@ -146,6 +146,15 @@ class Stayer {
                             std::to_string(parsed->seq));
             }
             last = parsed->seq;
+            // Each sender's round n is its broadcast n, then its text n to this
+            // stayer: the two kinds interleave in that order.
+            const long other =
+                parsed->kind == 'B' ? single_[parsed->sender] + 1 : broadcast_[parsed->sender];
+            if (other != parsed->seq) {
+                record.Fail(address_ + ": sender " + std::to_string(parsed->sender) + " " +
+                            parsed->kind + std::to_string(parsed->seq) +
+                            " out of order with its other kind");
+            }
         }
     }
 

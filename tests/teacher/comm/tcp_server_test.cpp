@@ -112,6 +112,58 @@ TEST_F(LeaveAnnouncingTest, TheLeaveHandlerMaySendToTheOthers) {
     EXPECT_EQ(stays->Receive(5s), "T|PT_HEARTBEAT|HeartBeat");
 }
 
+// A student's question holds the loop in its handler until the test lets go.
+class StalledLoopTest : public testing::ServerFixture {
+  protected:
+    struct Staller : testing::RecordingStudents {
+        Staller(testing::CallLog& calls, std::atomic<bool>& release)
+            : RecordingStudents(calls), release(release) {}
+        void OnStudentQuestion(const std::string& text) override {
+            RecordingStudents::OnStudentQuestion(text);
+            while (!release) std::this_thread::sleep_for(1ms);
+        }
+        std::atomic<bool>& release;
+    };
+    void Adjust(HubSettings& settings) override {
+        settings.server.max_queued_bytes = 64 * 1024;
+        settings.server.queue_wait = 300ms;
+    }
+    std::unique_ptr<StudentHandlers> Students() override {
+        return std::make_unique<Staller>(calls, release);
+    }
+    void TearDown() override {
+        release = true;
+        ServerFixture::TearDown();
+    }
+    std::atomic<bool> release{false};
+};
+
+TEST_F(StalledLoopTest, SendsBeyondTheQueueLimitWaitThenFailUntilTheLoopCatchesUp) {
+    auto a = Peer("127.0.0.2");
+    ASSERT_TRUE(a->SendText("127.0.0.2S|PS_StudentQuestion|q"));
+    ASSERT_TRUE(Called("Question 127.0.0.2,PS_StudentQuestion|q"));
+    const std::string text = "T|PT_Big|" + std::string(10000, 'x');
+    int accepted = 0;
+    while (accepted < 100 && hub->Server().SendTo("127.0.0.2", text)) ++accepted;
+    EXPECT_EQ(accepted, 6);  // 64 KB hold six frames of 10 KB
+    EXPECT_TRUE(log.Contains("发送队列已满"));
+    // A sender that waits gets its turn once the loop moves on.
+    std::thread late([&] {
+        std::this_thread::sleep_for(20ms);
+        release = true;
+    });
+    EXPECT_TRUE(hub->Server().SendTo("127.0.0.2", text));
+    late.join();
+    ++accepted;
+    for (int i = 0; i < accepted; ++i) {
+        const auto got = a->Receive(5s);
+        ASSERT_TRUE(got) << i;
+        EXPECT_EQ(*got, text);
+    }
+    EXPECT_TRUE(hub->Server().SendTo("127.0.0.2", "T|PT_After"));
+    EXPECT_EQ(a->Receive(5s), "T|PT_After");
+}
+
 TEST_F(TcpServerTest, GluedAndSplitFramesAreAllDelivered) {
     auto a = Peer("127.0.0.2");
     const std::string beat = *frame::EncodeTextFrame("127.0.0.2S|HeartBeat");

@@ -62,6 +62,10 @@ class ClientTable {
     // Connections whose registered address differs from the tablet's: with no
     // tablet every registered one; with a tablet also the unregistered ones.
     std::vector<ConnectionId> BroadcastTargets(const std::string& tablet_address) const;
+    static bool IsBroadcastTarget(const std::string& registered_address,
+                                  const std::string& tablet_address) {
+        return registered_address != tablet_address;
+    }
 
     std::vector<ConnectionId> Ids() const;
     std::size_t size() const { return entries_.size(); }

@@ -2,10 +2,12 @@
 // The teacher program's classroom server: a libevent loop on a thread of its
 // own that accepts student clients and tablets, keeps one entry per
 // connection, cuts their bytes into frames and hands each text to the owner.
-// Any thread may send. Frames are queued whole on the connection's output
-// buffer, which the loop writes without blocking, so a slow client never
-// stalls the loop and frames from different threads never interleave.
+// Any thread may send. A text is framed once on the sending thread; the loop
+// puts the frame whole into each of its connections' output buffers, in the
+// order the sends came, and writes them out without blocking, so a slow
+// client never stalls the loop and frames never interleave.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -13,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comm/client_link.h"
@@ -30,6 +33,7 @@ namespace crest::comm {
 
 class Connection;
 class LoopBase;
+class SharedFrame;
 
 struct ServerOptions {
     std::string listen_address = "0.0.0.0";
@@ -47,6 +51,12 @@ struct ServerOptions {
     // After a failed accept (out of descriptors, say) the listener rests
     // this long instead of retrying at once; the failure is logged once.
     std::chrono::milliseconds accept_error_pause{1000};
+    // Sends handed to the loop and not yet put into output buffers: beyond
+    // this many bytes of frames a sending thread waits for the loop to catch
+    // up, at most `queue_wait`, and then the send fails (logged). The loop's
+    // own sends never wait.
+    std::size_t max_queued_bytes = 16u << 20;
+    std::chrono::milliseconds queue_wait{1000};
 };
 
 // Where the teacher program keeps the limits above (HKLM, DWORD values
@@ -75,11 +85,13 @@ class CTcpServer final : public ClientLink {
     std::optional<int> WaitUntilListening(std::chrono::milliseconds timeout);
 
     // One frame to every connection whose registered address is not the
-    // tablet's. Returns the number of connections the frame was queued for.
+    // tablet's. Returns the number of connections it goes to. A connection
+    // whose output is full when the loop gets to it misses the frame (logged).
     std::size_t Broadcast(const std::string& text);
-    // One frame to the connection a text came from.
+    // One frame to the connection a text came from; false when it is gone.
     bool Reply(ConnectionId connection, const std::string& text) override;
-    // One frame to the first connection registered under the address.
+    // One frame to the first connection registered under the address; false
+    // when there is none.
     bool SendTo(const std::string& address, const std::string& text);
 
     // Registers the connection under the address (the router calls this for
@@ -100,6 +112,7 @@ class CTcpServer final : public ClientLink {
     static void OnAcceptError(evconnlistener* listener, void* self);
     static void OnListenerRested(int fd, short what, void* self);
     static void OnSweep(int fd, short what, void* self);
+    static void OnFlush(int, short, void* self);
 
     void Accept(int fd, const std::string& peer, int peer_port);
     // Whether one more connection from `peer` stays under the caps; logs a
@@ -109,32 +122,52 @@ class CTcpServer final : public ClientLink {
     void CloseUnregistered();
     void Read(Connection& connection);
     void Close(Connection& connection, const char* log_text, const char* title, const char* reason);
-    // A connection picked out of the table for one send; the reference keeps
+    // A connection picked out of the table for a send; the reference keeps
     // it valid even if the loop closes it meanwhile.
     struct Target {
         std::shared_ptr<Connection> connection;
-        std::string address;
+        std::string address;  // registered address
     };
-    bool Write(Connection& connection, const std::string& frame);
-    void Deliver(const std::vector<Target>& targets, const std::string& text,
-                 const std::string& frame, bool two_blanks, std::size_t& sent);
-    std::optional<std::string> BuildFrame(const std::string& text);
+    using Targets = std::vector<Target>;
+    // The loop thread, with the mutex held, after each change of the table.
+    // Returns the list it replaces, for the caller to let go of after the
+    // mutex (it may hold the last reference to a closed connection).
+    std::shared_ptr<const Targets> RenewTargetsLocked();
+    // One send, for the loop to write: a broadcast to the connections of the
+    // table as it stood (less the tablet's), or a frame to one connection.
+    struct Outgoing;
+    // Hands the send to the loop; false when no loop runs or its queue stays
+    // full.
+    bool Send(Outgoing&& item);
+    // The loop thread: writes what other threads handed over, in order, a
+    // batch at a time between the loop's turns on the sockets.
+    void Flush();
+    void WriteOut(Outgoing& item);
+    // Broadcasts in a row to the same connections: one block of all their
+    // frames, shared by every connection.
+    void WriteRun(Outgoing* first, Outgoing* end);
+    bool Write(Connection& connection, SharedFrame& frame);
+    void LogSend(bool ok, const std::string& text, const std::string& address, int socket,
+                 bool two_blanks);
     void SignalListening(std::optional<int> port);
 
     CommLog& log_;
     ServerOptions options_;
     ServerEvents* events_ = nullptr;
 
-    // Guards the client table. Lock order: it is the innermost lock. It is
+    // Guards the client table. Lock order: it is an innermost lock. It is
     // held only to read or change the table, never while calling libevent
     // (which takes a connection's lock), the owner or the log, so a thread
     // holding a connection's lock (the loop in that connection's callbacks)
     // or the owner's locks may take it, and nothing is taken under it. A send
-    // takes it once to pick its connections (by reference), then writes each
-    // frame under the connection's own lock, so frames never interleave.
-    // Only the loop thread changes the table, so it reads it without the lock.
+    // takes it once to pick its connections (by reference). Only the loop
+    // thread changes the table, so it reads it without the lock.
     std::mutex clients_mutex_;
     ClientTable clients_;
+    // Every connection of the table in accept order, renewed (never changed
+    // in place) with the table, so a broadcast takes the mutex only to copy
+    // this pointer.
+    std::shared_ptr<const Targets> targets_;
     ConnectionId next_id_ = 0;             // the loop thread only
     std::shared_ptr<LoopBase> loop_base_;  // the loop thread only
     // The loop thread only: the listener, its rest after a failed accept,
@@ -145,6 +178,22 @@ class CTcpServer final : public ClientLink {
     bool accept_error_logged_ = false;
     std::chrono::steady_clock::time_point last_refusal_log_{};
     std::size_t refused_since_log_ = 0;
+    std::vector<Outgoing> flushing_;  // the loop thread only: being written
+    std::size_t flushed_ = 0;         // the loop thread only: written of flushing_
+    Connection* reading_ = nullptr;   // the loop thread only: whose texts are routed
+
+    // Guards the sends handed to the loop. Lock order: taken with no other
+    // lock of the server held (a connection's lock may be held: the loop's
+    // callbacks send); libevent's base lock (event_active, event_free) is
+    // taken under it, never the other way round. The loop writes the sends
+    // after releasing it, taking one connection's lock at a time.
+    std::mutex outgoing_mutex_;
+    std::vector<Outgoing> outgoing_;
+    std::size_t queued_bytes_ = 0;         // frames in outgoing_ and flushing_ not yet written
+    std::condition_variable room_;         // queued_bytes_ went down, or the loop ended
+    struct event* flush_event_ = nullptr;  // null while no loop runs
+    bool flush_pending_ = false;
+    std::atomic<std::thread::id> loop_thread_{};
 
     std::mutex base_mutex_;  // guards base_, stop_requested_, listening state
     std::condition_variable listening_cv_;
