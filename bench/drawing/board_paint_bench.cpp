@@ -5,19 +5,15 @@
 // how often an idle board with the pen chosen repaints.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <QApplication>
 #include <QPainter>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <random>
 
+#include "board_bench_setup.h"
+#include "board_host_stand_in.h"
 #include "drawing/board/board_messages.h"
 #include "drawing/board/paint_board.h"
 #include "drawing/board/window/paint_dlg.h"
-#include "platform/gfx/bmp_codec.h"
 #include "platform/proc/folders.h"
 #include "sample_strokes.h"
 
@@ -29,36 +25,19 @@ constexpr int kStrokes = 10000;
 constexpr int kPoints = 200;
 
 // A window that only counts what the board asks of it.
-class CountingHost : public BoardHost {
+class CountingHost : public testing::BoardHostStandIn {
   public:
-    Size ClientSize() const override { return {1920, 1080}; }
-    int ScreenHeight() const override { return 1080; }
-    void RequestPaint() override { ++paints; }
-    bool HasParent() const override { return false; }
-    std::intptr_t SendToParent(std::uint32_t, std::uintptr_t, std::intptr_t) override { return 0; }
-    void PostToParent(std::uint32_t, std::uintptr_t, std::intptr_t) override {}
-    void SetTimer(int, int) override {}
-    void KillTimer(int) override {}
-    bool TrackPointer(const std::function<void(Point)>&) override { return false; }
-    void SetCursorResource(int) override {}
-    std::optional<Rect> ShownEditorRect() const override { return std::nullopt; }
-    long paints = 0;
+    CountingHost() {
+        client = {1920, 1080};
+        hasParent = false;
+    }
+    long paints() const { return paintRequests; }
 };
 
 // A data folder with a full-HD background, made once.
 const std::string& DataFolder() {
-    static const std::string folder = [] {
-        char name[] = "/tmp/boardbenchXXXXXX";
-        const std::string dir = mkdtemp(name) ? name : "/tmp";
-        QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, qRgb(x % 256, 200, y % 256));
-        std::vector<std::uint8_t> bytes;
-        crest::gfx::EncodeBmp(img, 24, &bytes);
-        FILE* f = std::fopen((dir + "/" + kBackgroundFileName).c_str(), "wb");
-        if (f) std::fwrite(bytes.data(), 1, bytes.size(), f), std::fclose(f);
-        return dir;
-    }();
+    static const std::string folder =
+        bench::BackgroundFolder([](int x, int y) { return qRgb(x % 256, 200, y % 256); });
     return folder;
 }
 
@@ -149,12 +128,7 @@ BENCHMARK(BM_ExposeWholeWindow)->Unit(benchmark::kMillisecond);
 // The layer's side of the same expose: the colour-keyed window's whole
 // picture composed and keyed.
 void BM_LayerComposesTheKeyedWindow(benchmark::State& state) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "board_paint_bench";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
+    bench::App();
     crest::ui::Owned<PaintDlg> dlg(std::nullopt,
                                    BoardFolders{DataFolder(), crest::proc::ProgramFolder()});
     if (dlg.Create(0, kBoardWindowClass, PaintDlg::Spec(0).options) == 0) {
@@ -176,9 +150,9 @@ void BM_IdleBoardWithThePen(benchmark::State& state) {
     board.m_nTool = 0;
     long repaints = 0;
     for (auto _ : state) {
-        const long before = host.paints;
+        const long before = host.paints();
         for (int tick = 0; tick < 1000 / 15; ++tick) board.OnTimer(kTailTimer);
-        repaints += host.paints - before;
+        repaints += host.paints() - before;
     }
     state.counters["repaints_per_s"] =
         benchmark::Counter(static_cast<double>(repaints), benchmark::Counter::kAvgIterations);

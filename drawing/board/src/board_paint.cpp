@@ -80,6 +80,9 @@ void PaintBoard::RefreshWhiteBoard() {
 }
 
 void PaintBoard::OnPaint() {
+    // While the text tool is chosen the editor keeps the keyboard, unless a
+    // click outside ended its entry.
+    if (m_nTool == 4 && host_.Editor().IsVisible() && !m_bEditorLostFocus) host_.Editor().Focus();
     EnsureFrame();
     if (m_bPageMode) {
         PaintPageMode();
@@ -121,9 +124,9 @@ void PaintBoard::TakeSnapshot() {
 }
 
 void PaintBoard::DrawEditorTracker() {
-    const std::optional<Rect> editor = host_.ShownEditorRect();
-    if (!editor || frame_.isNull()) return;
-    m_tracker.m_rect = *editor;
+    const BoardEditor& editor = host_.Editor();
+    if (!editor.IsVisible() || frame_.isNull()) return;
+    m_tracker.m_rect = editor.GetRect();
     gfx::Canvas dc(&frame_);
     DrawTracker(m_tracker, dc);
     const Rect t = m_tracker.TrueRect().Inflated(m_tracker.HandleSize() + 1);
@@ -142,6 +145,7 @@ void PaintBoard::PaintPageMode() {
     gfx::Canvas dc(&page);
     PaintPages(dc, client);
     CopyArea(page, frame_, QRect(0, 0, m_nCanvasWidth, m_nCanvasHeight));
+    pagePicture_ = std::move(page);
     overlay_ = QRegion();
     frameDirty_ = QRegion();
 }

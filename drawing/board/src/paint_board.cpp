@@ -21,7 +21,8 @@ gfx::Font QuestionFont(int height, bool bold, bool underline) {
 
 BoardFolders BoardFolders::OfProgram() { return {proc::DataFolder(), proc::ProgramFolder()}; }
 
-PaintBoard::PaintBoard(BoardHost& host, const BoardFolders& folders) : host_(host) {
+PaintBoard::PaintBoard(BoardHost& host, const BoardFolders& folders)
+    : host_(host), serials_(std::random_device{}()) {
     m_nScreenCy = host_.ScreenHeight();
     m_tracker.m_rect = {0, 0, 100, 100};
     m_tracker.m_nStyle = RectTracker::kHatchedBorder | RectTracker::kResizeOutside;

@@ -1,7 +1,8 @@
 #pragma once
 // A window for the board's logic in tests: its client size and screen
-// height are set, and what the board asks of it (paints, messages to the
-// parent, timers) is recorded.
+// height are set, what the board asks of it (paints, messages to the
+// parent, timers, capture, cursors, the eraser window) is recorded, its text
+// editor is a plain record, and a pointer drag is a scripted list of points.
 
 #include <map>
 #include <vector>
@@ -9,6 +10,37 @@
 #include "drawing/board/board_host.h"
 
 namespace crest::ink::testing {
+
+class EditorStandIn : public BoardEditor {
+  public:
+    bool IsVisible() const override { return visible; }
+    Rect GetRect() const override { return rect; }
+    void ShowAt(const Rect& r) override { rect = r, visible = true; }
+    void Hide() override { visible = false; }
+    std::string Text() const override { return text; }
+    void SetText(const std::string& t) override { text = t; }
+    void Focus() override { focused = true; }
+    void FocusAtEnd() override { focused = true; }
+    bool Ended() const override { return ended; }
+    void SetEnded(bool e) override { ended = e; }
+    LogFont Font() const override { return font; }
+    gfx::ColorRef TextColour() const override { return colour; }
+    void SetFontSize(int size) override { font.lfHeight = size; }
+    void SetTextColor(gfx::ColorRef c) override { colour = c; }
+
+    bool visible = false;
+    Rect rect;
+    std::string text;
+    bool focused = false;
+    bool ended = true;
+    LogFont font = [] {
+        LogFont f;
+        f.lfHeight = 20;
+        f.lfWeight = 400;
+        return f;
+    }();
+    gfx::ColorRef colour = 0x0000FF;
+};
 
 class BoardHostStandIn : public BoardHost {
   public:
@@ -29,22 +61,56 @@ class BoardHostStandIn : public BoardHost {
         return 0;
     }
     void PostToParent(std::uint32_t msg, std::uintptr_t w, std::intptr_t l) override {
-        messages.push_back({msg, w, l, true});
+        if (hasParent) messages.push_back({msg, w, l, true});
+    }
+    void SendInputDone(const std::string& text, const Rect& rect) override {
+        if (!hasParent) return;
+        inputDone.push_back({text, rect});
+        messages.push_back({3045, 0, 0, false});
     }
     void SetTimer(int id, int periodMs) override { timers[id] = periodMs; }
     void KillTimer(int id) override { timers.erase(id); }
-    bool TrackPointer(const std::function<void(Point)>&) override { return false; }
+    void SetCapture() override { captured = true; }
+    void ReleaseCapture() override { captured = false; }
+    void FocusBoard() override { ++focusTaken; }
+    Point PointerPosition() const override { return pointer; }
+    bool TrackPointer(const std::function<void(Point)>& onMove) override {
+        ++tracks;
+        for (const Point& p : dragPath) onMove(p);
+        dragPath.clear();
+        return dragReleased;
+    }
     void SetCursorResource(int id) override { cursor = id; }
-    std::optional<Rect> ShownEditorRect() const override { return editor; }
+    void SetCursor(BoardCursor c) override { cursor = 0, shape = c; }
+    void PlaceEraserWindow(Point centre, int side) override { eraser = {centre, side, true}; }
+    void HideEraserWindow() override { eraser.shown = false; }
+    BoardEditor& Editor() override { return editor; }
 
     Size client{800, 560};
     int screenHeight = 1080;
     bool hasParent = true;
     int paintRequests = 0;
     std::vector<Message> messages;
+    struct Input {
+        std::string text;
+        Rect rect;
+    };
+    std::vector<Input> inputDone;
     std::map<int, int> timers;
-    int cursor = 0;
-    std::optional<Rect> editor;
+    bool captured = false;
+    int focusTaken = 0;
+    Point pointer;
+    std::vector<Point> dragPath;
+    bool dragReleased = true;
+    int tracks = 0;
+    int cursor = -1;
+    BoardCursor shape = BoardCursor::kSystem;
+    struct Eraser {
+        Point centre;
+        int side = 0;
+        bool shown = false;
+    } eraser;
+    EditorStandIn editor;
 };
 
 }  // namespace crest::ink::testing

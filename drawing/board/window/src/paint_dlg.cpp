@@ -1,13 +1,19 @@
 #include "drawing/board/window/paint_dlg.h"
 
 #include <spdlog/spdlog.h>
+#include <unistd.h>
+#include <QEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QPainter>
 #include <chrono>
+#include <map>
 
 #include "drawing/board/board_colours.h"
 #include "drawing/board/board_messages.h"
 #include "drawing/board/window/board_payloads.h"
 #include "drawing/board/window/board_surface.h"
+#include "drawing/board/window/draw_edit.h"
 #include "platform/win/input.h"
 #include "platform/win/messaging.h"
 #include "platform/win/screen.h"
@@ -17,10 +23,45 @@
 namespace crest::ink {
 namespace {
 
+// X11 key codes of the left and right Ctrl keys; offscreen gives 0, which
+// counts as left.
+constexpr std::uint32_t kX11RightControl = 105;
+
 std::unique_ptr<ui::Control> MakeControl(const std::string& className) {
     if (className == BoardSurface::kClassName) return std::make_unique<BoardSurface>();
     return nullptr;
 }
+
+BoardPointer PointerOf(const ui::MouseInput& e) {
+    BoardPointer p;
+    p.pt = {e.pos.x(), e.pos.y()};
+    p.buttons = e.buttons & (BoardPointer::kButtonLeft | BoardPointer::kButtonRight);
+    p.shift = (e.modifiers & ui::kModShift) != 0;
+    p.control = (e.modifiers & ui::kModControl) != 0;
+    return p;
+}
+
+// The cursor pictures of the board's cursor resources and their hot spots.
+QPoint HotSpot(int id) {
+    static const std::map<int, QPoint> spots = {{104, {1, 1}}, {1016, {2, 29}}};
+    const auto it = spots.find(id);
+    return it == spots.end() ? QPoint(15, 15) : it->second;
+}
+
+// Keys of the text editor, seen before the editor gets them.
+class EditorKeys final : public QObject {
+  public:
+    explicit EditorKeys(win::Hwnd board) : board_(board) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+            win::IsWindow(board_))
+            win::SendMessage(board_, win::kWmClose);
+        return QObject::eventFilter(watched, e);
+    }
+
+  private:
+    win::Hwnd board_;
+};
 
 }  // namespace
 
@@ -30,12 +71,14 @@ const ui::BindingTable& PaintDlg::Table() {
             .Folder("inkboard")
             .Controls(MakeControl)
             .Bind(&PaintDlg::surface_, "board")
+            .Bind(&PaintDlg::editorPlace_, "editor")
             .OnMessage(win::kWmClose, &PaintDlg::OnCloseMessage)
             .OnMessage(UM_DRAW_DONE, &PaintDlg::OnDrawDone)
             .OnMessage(UM_PAGE_PART, &PaintDlg::OnPagePart)
             .OnMessage(UM_PAGES_DONE, &PaintDlg::OnPagesDone)
             .OnMessage(UM_OPEN_PICTURES, &PaintDlg::OnOpenPictures)
             .OnMessage(UM_INPUT_DONE, &PaintDlg::OnInputDone)
+            .OnMessage(UM_SET_ERASER_SIZE, &PaintDlg::OnSetEraserSize)
             .OnMessage(win::kWmCommand, &PaintDlg::OnCommand)
             .OnMessage(kWmHScroll, &PaintDlg::OnScroll)
             .OnMessage(kWmVScroll, &PaintDlg::OnScroll)
@@ -65,8 +108,34 @@ ui::CreateSpec PaintDlg::Spec(win::Hwnd parent) {
 
 void PaintDlg::InitWindow() {
     surface_->SetPainter([this](QPainter& p, const QRect& where) { Paint(p, where); });
+    auto* edit = new CDrawEdit();
+    edit->SetBoard(GetHWND());
+    editor_.Attach(editorPlace_, edit);
+    WatchEditorKeys();
     const Rect at = board_.OnInitDialog();
     win::MoveWindow(GetHWND(), {at.left, at.top, at.Width(), at.Height()});
+}
+
+void PaintDlg::WatchEditorKeys() {
+    editorKeys_ = std::make_unique<EditorKeys>(GetHWND());
+    editor_.Widget()->installEventFilter(editorKeys_.get());
+}
+
+void PaintDlg::OnDestroy() {
+    if (editor_.Widget() != nullptr && editorKeys_)
+        editor_.Widget()->removeEventFilter(editorKeys_.get());
+    if (tracking_ != nullptr) tracking_->End(false);
+    HideEraserWindow();
+}
+
+void PaintDlg::OnFinalMessage(win::Hwnd hwnd) {
+    // During a tracked drag the code that tracks is still on the stack: the
+    // window's last step (which lets the layer free it) waits until it returns.
+    if (tracking_ != nullptr) {
+        finalPending_ = hwnd;
+        return;
+    }
+    ui::SkinnedWindow::OnFinalMessage(hwnd);
 }
 
 void PaintDlg::Paint(QPainter& p, const QRect& where) {
@@ -74,17 +143,79 @@ void PaintDlg::Paint(QPainter& p, const QRect& where) {
     p.drawImage(where.topLeft(), board_.Frame());
 }
 
-bool PaintDlg::OnMouse(const ui::MouseInput&) {
-    // The board takes every pointer input; its tools handle it.
+void PaintDlg::Tracking::End(bool up) {
+    released = up;
+    if (loop != nullptr) loop->quit();
+}
+
+bool PaintDlg::TrackPointer(const std::function<void(Point)>& onMove) {
+    if (tracking_ != nullptr || GetHWND() == 0) return false;
+    QEventLoop loop;
+    Tracking tracking{&onMove, &loop};
+    tracking_ = &tracking;
+    ui::SkinnedWindow::SetCapture();
+    loop.exec();
+    tracking_ = nullptr;
+    if (finalPending_) {
+        const win::Hwnd gone = *finalPending_;
+        finalPending_.reset();
+        ui::SkinnedWindow::OnFinalMessage(gone);
+        return false;
+    }
+    ui::SkinnedWindow::ReleaseCapture();
+    return tracking.released;
+}
+
+void PaintDlg::OnCaptureLost() {
+    if (tracking_ != nullptr && !HasCapture()) tracking_->End(false);
+}
+
+bool PaintDlg::OnMouse(const ui::MouseInput& e) {
+    pointer_ = {e.pos.x(), e.pos.y()};
+    if (tracking_ != nullptr) {
+        if (e.action == ui::MouseAction::kMove) (*tracking_->onMove)(pointer_);
+        if (e.Is(ui::MouseAction::kUp, ui::MouseButton::kLeft)) tracking_->End(true);
+        if (e.Is(ui::MouseAction::kDown, ui::MouseButton::kRight)) tracking_->End(false);
+        return true;
+    }
+    const BoardPointer p = PointerOf(e);
+    switch (e.action) {
+        case ui::MouseAction::kMove:
+            board_.OnMouseMove(p);
+            break;
+        case ui::MouseAction::kDown:
+            if (e.button == ui::MouseButton::kLeft) {
+                eraser_ = EraserWindow();
+                board_.OnLButtonDown(p);
+            } else if (e.button == ui::MouseButton::kRight) {
+                board_.OnRButtonDown(p);
+            }
+            break;
+        case ui::MouseAction::kUp:
+            if (e.button == ui::MouseButton::kLeft) board_.OnLButtonUp(p);
+            break;
+        case ui::MouseAction::kDoubleClick:
+            if (e.button == ui::MouseButton::kLeft) board_.OnLButtonDblClk(p);
+            break;
+        default:
+            break;
+    }
     return true;
 }
 
 bool PaintDlg::OnKey(const ui::KeyInput& e) {
-    // Escape anywhere in the board closes it.
-    if (e.down && e.key == Qt::Key_Escape) {
-        win::SendMessage(GetHWND(), win::kWmClose);
+    if (e.key == Qt::Key_Control)
+        (e.nativeCode == kX11RightControl ? rightControl_ : leftControl_) = e.down;
+    if (!e.down) return false;
+    if (e.key == Qt::Key_Escape) {
+        // Escape ends a tracked drag; otherwise it closes the board.
+        if (tracking_ != nullptr)
+            tracking_->End(false);
+        else
+            win::SendMessage(GetHWND(), win::kWmClose);
         return true;
     }
+    board_.OnKeyDown(e.key, leftControl_ && (e.modifiers & ui::kModControl) != 0);
     return false;
 }
 
@@ -126,11 +257,18 @@ win::Lresult PaintDlg::OnOpenPictures(win::Message& m) {
 
 win::Lresult PaintDlg::OnInputDone(win::Message&) { return 0; }
 
-// The question menu's commands and the page strip's scroll bars come with
-// the questions and the strip.
-win::Lresult PaintDlg::OnCommand(win::Message&) { return 0; }
+win::Lresult PaintDlg::OnCommand(win::Message& m) {
+    board_.OnCommand(static_cast<std::uint32_t>(m.wparam & 0xFFFF));
+    return 0;
+}
 
+// The page strip's scroll bars come with the strip.
 win::Lresult PaintDlg::OnScroll(win::Message&) { return 0; }
+
+win::Lresult PaintDlg::OnSetEraserSize(win::Message& m) {
+    board_.OnSetEraserSize(m.lparam);
+    return 0;
+}
 
 void PaintDlg::OnBoardTimer(win::TimerId id) { board_.OnTimer(static_cast<int>(id)); }
 
@@ -156,16 +294,54 @@ void PaintDlg::PostToParent(std::uint32_t msg, std::uintptr_t wParam, std::intpt
     if (HasParent()) win::PostMessage(win::GetOwner(GetHWND()), msg, wParam, lParam);
 }
 
+void PaintDlg::SendInputDone(const std::string& text, const Rect& rect) {
+    if (!HasParent()) return;
+    InputDone done;
+    done.text = text;
+    done.rect = rect;
+    win::SendMessage(win::GetOwner(GetHWND()), UM_INPUT_DONE, 0, 0, &done);
+}
+
 void PaintDlg::SetTimer(int id, int periodMs) {
     win::SetTimer(GetHWND(), static_cast<win::TimerId>(id), std::chrono::milliseconds(periodMs));
 }
 
 void PaintDlg::KillTimer(int id) { win::KillTimer(GetHWND(), static_cast<win::TimerId>(id)); }
 
-bool PaintDlg::TrackPointer(const std::function<void(Point)>&) { return false; }
+void PaintDlg::SetCursorResource(int id) {
+    SetCursorImage("cursors/" + std::to_string(id) + ".png", HotSpot(id));
+}
 
-void PaintDlg::SetCursorResource(int) {}
+void PaintDlg::SetCursor(BoardCursor cursor) {
+    switch (cursor) {
+        case BoardCursor::kCross:
+            return ui::SkinnedWindow::SetCursor(ui::CursorShape::kCross);
+        case BoardCursor::kIBeam:
+            return ui::SkinnedWindow::SetCursor(ui::CursorShape::kIBeam);
+        case BoardCursor::kHand:
+            return ui::SkinnedWindow::SetCursor(ui::CursorShape::kHand);
+        default:
+            return ui::SkinnedWindow::SetCursor(ui::CursorShape::kArrow);
+    }
+}
 
-std::optional<Rect> PaintDlg::ShownEditorRect() const { return std::nullopt; }
+win::Hwnd PaintDlg::EraserWindow() {
+    // Only this process's: the booth's sketchpad has a window of that title too.
+    const win::Hwnd found = win::FindWindow("", kEraserWindowTitle);
+    return found != 0 && win::ProcessOfWindow(found) == static_cast<int>(getpid()) ? found : 0;
+}
+
+void PaintDlg::PlaceEraserWindow(Point centre, int side) {
+    if (eraser_ == 0 || !win::IsWindow(eraser_)) return;
+    // The board's point on the screen, so the window is centred on the pointer.
+    const win::Rect board = GetRect();
+    win::MoveWindow(eraser_,
+                    {board.x + centre.x - side / 2, board.y + centre.y - side / 2, side, side});
+    win::ShowWindow(eraser_, true);
+}
+
+void PaintDlg::HideEraserWindow() {
+    if (eraser_ != 0 && win::IsWindow(eraser_)) win::ShowWindow(eraser_, false);
+}
 
 }  // namespace crest::ink

@@ -19,31 +19,14 @@
 #include "platform/win/message_window.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "recording_parent.h"
 
 namespace crest::ink {
 namespace {
 
 namespace drive = harness::drive;
 
-// The board's parent: every message it gets, in order.
-class RecordingParent {
-  public:
-    RecordingParent()
-        : window_(win::WindowSpec::Of("BoardParent", "BoardParent"), [this](win::Message& m) {
-              received.push_back({m.id, m.wparam, m.lparam});
-              return win::DefWindowProc(m);
-          }) {}
-    win::Hwnd hwnd() const { return window_.hwnd(); }
-    struct Got {
-        win::MessageId id;
-        win::Wparam wparam;
-        win::Lparam lparam;
-    };
-    std::vector<Got> received;
-
-  private:
-    win::MessageWindow window_;
-};
+using testing::RecordingParent;
 
 class PaintDlgTest : public harness::UiTest {
   protected:

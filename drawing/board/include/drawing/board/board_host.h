@@ -8,8 +8,37 @@
 #include <string>
 
 #include "drawing/board/geometry.h"
+#include "drawing/board/log_font.h"
+#include "platform/gfx/colour.h"
 
 namespace crest::ink {
+
+// The board's in-place text editor (window coordinates).
+class BoardEditor {
+  public:
+    virtual ~BoardEditor() = default;
+    virtual bool IsVisible() const = 0;
+    virtual Rect GetRect() const = 0;
+    // Moves and sizes it to `r` and shows it.
+    virtual void ShowAt(const Rect& r) = 0;
+    virtual void Hide() = 0;
+    virtual std::string Text() const = 0;
+    // Sets the text; an empty one also clears the selection.
+    virtual void SetText(const std::string& text) = 0;
+    // Gives it the keyboard, the caret where it was or at the end of its text.
+    virtual void Focus() = 0;
+    virtual void FocusAtEnd() = 0;
+    // While ended it takes no keys but Escape and typed characters.
+    virtual bool Ended() const = 0;
+    virtual void SetEnded(bool ended) = 0;
+    virtual LogFont Font() const = 0;
+    virtual gfx::ColorRef TextColour() const = 0;
+    virtual void SetFontSize(int size) = 0;
+    virtual void SetTextColor(gfx::ColorRef c) = 0;
+};
+
+// Cursors the board shows besides its cursor resources.
+enum class BoardCursor { kSystem, kCross, kArrow, kIBeam, kHand };
 
 class BoardHost {
   public:
@@ -26,17 +55,33 @@ class BoardHost {
     virtual std::intptr_t SendToParent(std::uint32_t msg, std::uintptr_t wParam,
                                        std::intptr_t lParam) = 0;
     virtual void PostToParent(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    // UM_INPUT_DONE with the text and its rectangle (window coordinates).
+    virtual void SendInputDone(const std::string& text, const Rect& rect) = 0;
 
     // Timers of the board window; each tick reaches PaintBoard::OnTimer.
     virtual void SetTimer(int id, int periodMs) = 0;
     virtual void KillTimer(int id) = 0;
 
+    // Mouse capture and the keyboard.
+    virtual void SetCapture() = 0;
+    virtual void ReleaseCapture() = 0;
+    virtual void FocusBoard() = 0;
+    // Where the pointer is now (window coordinates).
+    virtual Point PointerPosition() const = 0;
+
     // Modal pointer tracking (see IDrawBoard::TrackPointer).
     virtual bool TrackPointer(const std::function<void(Point)>& onMove) = 0;
     virtual void SetCursorResource(int id) = 0;
+    virtual void SetCursor(BoardCursor cursor) = 0;
 
-    // The in-place text editor's rectangle (window coordinates) while it is shown.
-    virtual std::optional<Rect> ShownEditorRect() const = 0;
+    // The eraser window of this process ("EraserWnd"), centred on a window
+    // point as a square of `side`, shown; or hidden. Nothing without one.
+    virtual void PlaceEraserWindow(Point centre, int side) = 0;
+    virtual void HideEraserWindow() = 0;
+
+    // The in-place text editor, made hidden with the window.
+    virtual BoardEditor& Editor() = 0;
+    const BoardEditor& Editor() const { return const_cast<BoardHost*>(this)->Editor(); }
 };
 
 }  // namespace crest::ink

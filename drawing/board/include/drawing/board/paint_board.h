@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,13 @@
 #include "drawing/board/board_background.h"
 #include "drawing/board/board_canvas.h"
 #include "drawing/board/board_host.h"
+#include "drawing/board/board_primitives.h"
 #include "drawing/board/draw_doc.h"
 #include "drawing/board/owner_state.h"
+#include "drawing/board/polygons.h"
 #include "drawing/board/question_records.h"
 #include "drawing/board/rect_tracker.h"
+#include "drawing/board/shape_recogniser.h"
 #include "platform/gfx/pen.h"
 
 namespace crest::ink {
@@ -42,9 +46,32 @@ struct BoardFolders {
     static BoardFolders OfProgram();
 };
 
+// One press, move or release of the pointer as the board takes it.
+struct BoardPointer {
+    Point pt;              // window coordinates
+    unsigned buttons = 0;  // kButtonLeft | kButtonRight, as held
+    bool shift = false;
+    bool control = false;
+    static constexpr unsigned kButtonLeft = 1;
+    static constexpr unsigned kButtonRight = 2;
+};
+
+// One undone step: an entity taken off the drawing, or an erase or clear
+// that undo took back (redo does it again).
+struct RedoStep {
+    enum Kind { kDrawing, kErase, kClear };
+    Kind kind = kDrawing;
+    std::shared_ptr<CEntity> entity;
+};
+
+// Set by the host's pen method: 2 shows no tool cursor.
+extern int g_nPenCursorMode;
+
 // The board's size without a background.
 inline constexpr Size kBoardSizeWithoutBackground{800, 560};
 inline constexpr const char* kBackgroundFileName = "WallPaper2.bmp";
+
+class CText;
 
 class PaintBoard final : public IDrawBoard {
   public:
@@ -90,6 +117,55 @@ class PaintBoard final : public IDrawBoard {
     // entities over them, the client-sized part at the scroll position into dc.
     void PaintPages(gfx::Canvas& dc, const QRect& client);
 
+    // --- pointer input (window coordinates; the window hands over every
+    // press, move and release, from the screen or posted to its handle)
+    void OnLButtonDown(const BoardPointer& e);
+    void OnMouseMove(const BoardPointer& e);
+    void OnLButtonUp(const BoardPointer& e);
+    void OnLButtonDblClk(const BoardPointer& e);
+    void OnRButtonDown(const BoardPointer& e);
+    // The cursor for the pointer at `pt` (set only when it changes).
+    void OnSetCursor(Point pt);
+    // Ends a text entry: the text (none with `discard`) becomes a text entity.
+    void EndTextInput(bool discard);
+
+    // --- keys and small handlers
+    // A key down: `leftControl` when the left Ctrl key is held.
+    void OnKeyDown(int qtKey, bool leftControl);
+    // The question menu's commands, posted on to the parent with m_nSelTiMu.
+    void OnCommand(std::uint32_t id);
+    void OnSetEraserSize(std::intptr_t side) { m_nEraserSize = static_cast<int>(side); }
+    // A stroke fed by the host: style 1 adds a point, style 0 ends the stroke.
+    void SetWisdomPenPoint(int style, int x, int y);
+    // Left Ctrl+A: a clipboard picture at a window point; Enter: the open
+    // blank's answer. Both come with the files and the questions.
+    void PasteFromClipboard(Point at);
+    void CommitBlankAnswer();
+    // Ends the re-editing of a text entity, giving it the editor's text.
+    void CommitTextReedit();
+    // The cube of the corners p1, p2 leaves room for its back face on the canvas.
+    bool FitsCube(Point p1, Point p2) const;
+
+    // --- history (the host's undo, redo, clear, step save and replay)
+    // Undoes the newest step; false only after undoing a step block.
+    bool Undo();
+    // Redoes the newest undone step: an undone drawing comes back, an
+    // undone erase or clear is done again.
+    bool Redo();
+    bool HasRedo() const { return !m_redoList.empty(); }
+    // Hides the pos-th live entity (1 is the newest) as the eraser does.
+    void EraseSelect(short pos);
+    // Freezes the strokes since the last save into a coloured block.
+    bool StepSave();
+    // Rescales the drawing, its steps and blocks by (h, v).
+    void SetEditingLarge(float h, float v);
+    // Replays one operation record; m_strokePoints holds its points from
+    // position 2 on, (x, y) is its position 1.
+    void ApplyOperation(int code, int lineId, int x, int y);
+    // The board's part of the host's clear: every entity hidden (undoably up
+    // to 1000), the blocks and step points dropped.
+    void Clear();
+
     // --- IDrawBoard
     Point ScrollOrigin() const override { return {m_nScrollX, m_nScrollY}; }
     bool PageMode() const override { return m_bPageMode; }
@@ -124,7 +200,8 @@ class PaintBoard final : public IDrawBoard {
 
     // --- drawing and tools
     CDrawDoc m_doc;
-    CEntityList m_redoList;
+    // Undone steps, newest last.
+    std::vector<RedoStep> m_redoList;
     std::int16_t m_nTool = 0;
     gfx::ColorRef m_crPen = gfx::Rgb(255, 0, 0);
     gfx::ColorRef m_crFill = gfx::Rgb(255, 255, 255);
@@ -147,6 +224,16 @@ class PaintBoard final : public IDrawBoard {
     float m_fShowWidth = 400.0f;
     float m_fShowHeight = 380.0f;
 
+    CCR_ZNB m_recognizer;
+    int m_nRecognizedShape = 0;
+    std::vector<Point> m_recognizedPoints;
+    // The polygon being built.
+    std::unique_ptr<CPolygons> m_pCurPolygon;
+    // Points fed by the host's stroke method.
+    std::vector<Point> m_wisdomPoints;
+    // The question page whose explain button was clicked last.
+    int m_nSelTiMu = -1;
+
     // --- undo, steps and operation records
     std::vector<Point> m_stepPoints;
     Point m_ptStepMin{-1, -1}, m_ptStepMax{-1, -1};
@@ -158,6 +245,10 @@ class PaintBoard final : public IDrawBoard {
     float m_fScaleX = 1.0f, m_fScaleY = 1.0f;
     bool m_bRescale = false;
     Point m_ptLastValid{-1, -1};
+    // Replay: the entity a replayed move applies to (1-based), the picture
+    // of a replayed picture step.
+    int m_nPickedPos = 0;
+    std::string m_strSavePicPath;
 
     // --- pen tail: stored for the host; no board operation adds points
     bool m_bTail = false;
@@ -179,6 +270,33 @@ class PaintBoard final : public IDrawBoard {
     std::optional<gfx::Font> m_pTiMuFont, m_pBlankFont, m_pTitleFont;
     std::string m_strImagDir;
 
+    // --- what the tools use
+    // The point kept inside the client area (x 0..w-2, y 1..h-2).
+    Point Clamp(Point pt) const;
+    bool InSavedBlock(Point pt) const;
+    bool MeetsSavedBlock(const Rect& r) const;
+    void Record(std::int32_t a, std::int32_t b) { m_opPoints.push_back({a, b}); }
+    void Record(Point pt) { Record(pt.x, pt.y); }
+    // Entity points are window points plus the scroll origin in page mode.
+    Point Origin() const { return m_bPageMode ? ScrollOrigin() : Point{}; }
+    // A fresh id no entity of the drawing has.
+    std::int32_t NewSerial();
+    // Gives a new entity a fresh id, the board and the pen, adds it at the
+    // head of the drawing and lets the window show it.
+    CEntity* AddNew(std::unique_ptr<CEntity> e, bool withPen = true);
+    // Repaints an entity whose look changed in place (its area was `before`).
+    void RedrawEntity(CEntity& e, const QRect& before);
+    ShapePen Pen() const { return {m_bMaskPen, m_crPen, m_nLineWidth}; }
+    // Drag feedback: `draw` paints into the window's picture over `area`.
+    void Feedback(const Rect& area, const std::function<void(gfx::Canvas&)>& draw);
+    // The window shows the canvas again over `area`.
+    void RestoreWindow(const Rect& area);
+    // Feedback of a shape drawn over the canvas: the last shape's area is
+    // restored, then `draw` paints the new one over `area`.
+    void RubberBand(const Rect& area, const std::function<void(gfx::Canvas&)>& draw);
+    BoardHost& Host() { return host_; }
+    const BoardHost& Host() const { return host_; }
+
   private:
     // The page painter's back-off when its bitmap cannot be made: one zoom
     // step out; false when the zoom cannot go further out.
@@ -192,6 +310,12 @@ class PaintBoard final : public IDrawBoard {
     void EnsureFrame();
     QRect ClientRect() const;
     void PruneTail();
+    void TextToolDown(Point pt);
+    void RemoveHeadOrNothing();
+    void FinishStep(int effectiveTool, bool earlyEnd);
+    void ApplyCursor(int resource, BoardCursor shape);
+    // The text entity being re-edited while it is still in the drawing.
+    CText* ReeditedText() const;
 
     BoardHost& host_;
     OwnerStateCell m_pOwnerState;
@@ -205,6 +329,15 @@ class PaintBoard final : public IDrawBoard {
     QRegion overlay_;
     // Window areas to take from the canvas at the next paint.
     QRegion frameDirty_;
+    // The page strip as last painted (drag feedback restores from it).
+    QImage pagePicture_;
+    // Where the last rubber band was drawn.
+    std::optional<Rect> rubberArea_;
+    // The text entity being re-edited (kept only while it is in the drawing).
+    std::weak_ptr<CEntity> reedit_;
+    std::mt19937 serials_;
+    // The cursor set last: a resource id, or 0 with a shape.
+    std::pair<int, BoardCursor> cursor_{-1, BoardCursor::kSystem};
 };
 
 }  // namespace crest::ink

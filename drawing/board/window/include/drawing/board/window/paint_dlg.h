@@ -7,18 +7,26 @@
 //
 //   const win::Hwnd board = ui::Open<PaintDlg>(PaintDlg::Spec(parent), capturedRect);
 //   if (auto* dlg = ui::FromHandle<PaintDlg>(board)) dlg->Board().SetOwnerState(state);
+//
+// Pointer input from the screen and mouse messages posted to its handle (the
+// class module posts presses) reach the same handlers.
 
 #include <optional>
 
 #include "drawing/board/board_host.h"
 #include "drawing/board/paint_board.h"
+#include "drawing/board/window/editor_on_board.h"
 #include "platform/ui/ui.h"
+
+class QEventLoop;
 
 namespace crest::ink {
 
 class BoardSurface;
+class CDrawEdit;
 
 inline constexpr const char* kBoardWindowClass = "PaintDlg";
+inline constexpr const char* kEraserWindowTitle = "EraserWnd";
 
 class PaintDlg : public ui::SkinnedWindow, public BoardHost {
   public:
@@ -37,11 +45,15 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
 
     PaintBoard& Board() { return board_; }
     const PaintBoard& Board() const { return board_; }
+    CDrawEdit* TextEditor() const { return editor_.Widget(); }
 
     // --- SkinnedWindow
     void InitWindow() override;
+    void OnDestroy() override;
+    void OnFinalMessage(win::Hwnd hwnd) override;
     bool OnMouse(const ui::MouseInput& e) override;
     bool OnKey(const ui::KeyInput& e) override;
+    void OnCaptureLost() override;
 
     // --- BoardHost
     Size ClientSize() const override;
@@ -51,13 +63,29 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     std::intptr_t SendToParent(std::uint32_t msg, std::uintptr_t wParam,
                                std::intptr_t lParam) override;
     void PostToParent(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void SendInputDone(const std::string& text, const Rect& rect) override;
     void SetTimer(int id, int periodMs) override;
     void KillTimer(int id) override;
+    void SetCapture() override { ui::SkinnedWindow::SetCapture(); }
+    void ReleaseCapture() override { ui::SkinnedWindow::ReleaseCapture(); }
+    void FocusBoard() override { Activate(); }
+    Point PointerPosition() const override { return pointer_; }
     bool TrackPointer(const std::function<void(Point)>& onMove) override;
     void SetCursorResource(int id) override;
-    std::optional<Rect> ShownEditorRect() const override;
+    void SetCursor(BoardCursor cursor) override;
+    void PlaceEraserWindow(Point centre, int side) override;
+    void HideEraserWindow() override;
+    BoardEditor& Editor() override { return editor_; }
 
   private:
+    // A modal drag under way (TrackPointer).
+    struct Tracking {
+        const std::function<void(Point)>* onMove = nullptr;
+        QEventLoop* loop = nullptr;
+        bool released = false;
+        void End(bool up);
+    };
+
     // Message rows.
     win::Lresult OnCloseMessage(win::Message& m);
     win::Lresult OnDrawDone(win::Message& m);
@@ -67,11 +95,28 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     win::Lresult OnInputDone(win::Message& m);
     win::Lresult OnCommand(win::Message& m);
     win::Lresult OnScroll(win::Message& m);
+    win::Lresult OnSetEraserSize(win::Message& m);
     void OnBoardTimer(win::TimerId id);
     void Paint(QPainter& p, const QRect& where);
+    // Keys the text editor gets go past the board first, as a dialog's do.
+    void WatchEditorKeys();
+    win::Hwnd EraserWindow();
 
     BoardSurface* surface_ = nullptr;
+    ui::WndHost* editorPlace_ = nullptr;
+    EditorOnBoard editor_;
     PaintBoard board_;
+    Point pointer_;
+    Tracking* tracking_ = nullptr;
+    // The window went while a drag was tracked: its last step waits for the
+    // drag's loop to unwind.
+    std::optional<win::Hwnd> finalPending_;
+    // The eraser window found at the press, for the drag it starts.
+    win::Hwnd eraser_ = 0;
+    // Left and right Ctrl as the keyboard reports them.
+    bool leftControl_ = false;
+    bool rightControl_ = false;
+    std::unique_ptr<QObject> editorKeys_;
 };
 
 }  // namespace crest::ink

@@ -1,0 +1,42 @@
+#pragma once
+// The board's parent in the window tests: a plain window of platform/win
+// that records every message it gets, and the text of each UM_INPUT_DONE.
+
+#include <vector>
+
+#include "drawing/board/window/board_payloads.h"
+#include "platform/win/message_window.h"
+
+namespace crest::ink::testing {
+
+class RecordingParent {
+  public:
+    struct Got {
+        win::MessageId id;
+        win::Wparam wparam;
+        win::Lparam lparam;
+    };
+
+    RecordingParent()
+        : window_(win::WindowSpec::Of("BoardParent", "BoardParent"), [this](win::Message& m) {
+              received.push_back({m.id, m.wparam, m.lparam});
+              if (const auto* done = m.Data<InputDone>()) inputs.push_back(*done);
+              return win::DefWindowProc(m);
+          }) {
+        received.clear();
+    }
+    win::Hwnd hwnd() const { return window_.hwnd(); }
+    std::vector<win::MessageId> Ids() const {
+        std::vector<win::MessageId> ids;
+        for (const Got& g : received) ids.push_back(g.id);
+        return ids;
+    }
+
+    std::vector<Got> received;
+    std::vector<InputDone> inputs;
+
+  private:
+    win::MessageWindow window_;
+};
+
+}  // namespace crest::ink::testing
