@@ -17,7 +17,7 @@ PACKAGES=(
   libboost-dev libboost-system-dev libboost-thread-dev libboost-filesystem-dev
   libspdlog-dev libfmt-dev libgoogle-glog-dev libjsoncpp-dev libtinyxml2-dev
   libevent-dev libqrencode-dev libgloox-dev libzmq3-dev libpaho-mqtt-dev
-  libvlc-dev
+  libvlc-dev vlc-plugin-base vlc-plugin-video-output
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavdevice-dev
   libavfilter-dev libswresample-dev libx264-dev
   libsdl2-dev libx11-dev libxext-dev libxtst-dev

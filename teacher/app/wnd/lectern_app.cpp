@@ -14,6 +14,8 @@
 #include "app/startup_flow.h"
 #include "app/window_startup_ui.h"
 #include "base/file_paths.h"
+#include "callprogram/kitbag_binding.h"
+#include "callprogram/program_windows.h"
 #include "common/dialogs/prompt_window.h"
 #include "common/dialogs/waiting_window.h"
 #include "console/lecture_standin_wnd.h"
@@ -101,6 +103,8 @@ int RunLectern(int argc, char** argv) {
     }
 
     SetupPathsAndLogs();
+    // The subject tools are bound at start: the program cannot run without them.
+    if (!BindProgramKitbag(g_strExeDir)) return 1;
     if (held == crest::proc::NamedMutex::Result::kError)
         LOG(ERROR) << "Single-instance lock not taken (" << mutex_error << "); starting anyway";
 
@@ -112,7 +116,7 @@ int RunLectern(int argc, char** argv) {
     // program key's defaults are written only for a key that is missing.
     ui_options.main_window.tcp_port = 0;
     ui_options.main_window.shut_down_logs = true;
-    ui_options.main_window.bindings = MakeShellBindings(&ShutdownBrowserRuntime);
+    ui_options.main_window.bindings = MakeProgramBindings(&ShutdownBrowserRuntime);
     // The lecture screen a lesson opens, until its own library registers one.
     RegisterLectureScreenFactory(std::make_shared<ShownLectureStandInFactory>());
     ui_options.end_program = [] { lectern::EndProgram(0); };

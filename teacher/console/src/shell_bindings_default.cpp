@@ -1,20 +1,15 @@
-// The program's shell bindings. Until the shell's own are in, calls are
-// logged as not available and do nothing.
+// The shell's bindings, for a console made without any: the shell's own,
+// whose notices are only logged (the program gives the window house's, see
+// callprogram/program_windows.h).
+#include "callprogram/program_bindings.h"
 #include "console/main_wnd_logic.h"
-#include "console/recording_bindings.h"
 
 namespace lectern {
 
 std::shared_ptr<ShellBindings> MakeShellBindings(std::function<void()> browser_shutdown) {
-    auto bindings = std::make_shared<RecordingBindings>(RecordingBindings::Mode::kLogOnly);
-    bindings->browser_shutdown = std::move(browser_shutdown);
-    // Nothing is loaded: the console's class-module handle stays empty.
-    bindings->deskpanel_loads = false;
-    bindings->viewdeck_loads = false;
-    bindings->hallkeeper_opens = false;
-    bindings->photo_downloads = false;
-    bindings->qr_written = false;
-    return bindings;
+    ProgramBindingsOptions options;
+    options.browser_shutdown = std::move(browser_shutdown);
+    return std::make_shared<ProgramBindings>(std::move(options));
 }
 
 }  // namespace lectern

@@ -65,6 +65,9 @@ class LecternProgramTest : public ::testing::Test {
         std::filesystem::create_directories(program_);
         std::filesystem::create_directory_symlink(BuildProgramFolder() + "/skin",
                                                   program_ + "/skin");
+        // The subject tools, which the program binds at start.
+        std::filesystem::create_symlink(BuildProgramFolder() + "/libkitbag.so",
+                                        program_ + "/libkitbag.so");
     }
 
     bool Start(crest::harness::ChildProcess& child, const std::string& name,

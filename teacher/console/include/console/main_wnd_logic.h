@@ -61,7 +61,7 @@ struct MainWndLogicOptions {
     std::function<void()> end_process;
 };
 
-// The program's shell bindings (the shell's own once they are in);
+// The program's shell bindings (the shell's own);
 // `browser_shutdown` ends the embedded browser runtime (ShutdownBrowser).
 std::shared_ptr<ShellBindings> MakeShellBindings(std::function<void()> browser_shutdown = {});
 

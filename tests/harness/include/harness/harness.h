@@ -8,6 +8,7 @@
 #include "harness/mosquitto_fixture.h"
 #include "harness/platform_peer_fixture.h"
 #include "harness/prosody_fixture.h"
+#include "harness/record_server_fixture.h"
 #include "harness/run_command.h"
 #include "harness/server_fixture.h"
 #include "harness/temp_dir.h"
