@@ -80,6 +80,24 @@ Figures Measure(FanoutReceiver& receiver, std::int64_t start, std::int64_t sent,
     return figures;
 }
 
+// Broadcasts the load's texts through `broadcast` to the connected peers and
+// measures their arrival; empty when texts went missing.
+template <class Broadcast>
+std::optional<Figures> Drive(std::vector<std::unique_ptr<peers::StudentPeer>> peers,
+                             const Load& load, Broadcast broadcast) {
+    FanoutReceiver receiver(std::move(peers));
+    receiver.Start(static_cast<std::size_t>(kStudents) * load.texts);
+    const std::int64_t start = NowNs();
+    const auto paced_from = std::chrono::steady_clock::now();
+    for (int i = 0; i < load.texts; ++i) {
+        Pace(load, paced_from, i);
+        broadcast(Text(i, load));
+    }
+    const std::int64_t sent = NowNs();
+    if (!receiver.Wait(std::chrono::seconds(60))) return std::nullopt;
+    return Measure(receiver, start, sent, load.texts);
+}
+
 std::optional<Figures> RunClassroomServer(const Load& load) {
     comm::StandInOwner owner;
     comm::CommLog log(nullptr);  // the bench measures the server, not the log file
@@ -93,17 +111,8 @@ std::optional<Figures> RunClassroomServer(const Load& load) {
     auto peers = Connect(port, true);
     if (peers.empty()) return std::nullopt;
     owner.state.SetTabletAddress(kTablet);
-    FanoutReceiver receiver(std::move(peers));
-    receiver.Start(static_cast<std::size_t>(kStudents) * load.texts);
-    const std::int64_t start = NowNs();
-    const auto paced_from = std::chrono::steady_clock::now();
-    for (int i = 0; i < load.texts; ++i) {
-        Pace(load, paced_from, i);
-        hub.Server().Broadcast(Text(i, load));
-    }
-    const std::int64_t sent = NowNs();
-    if (!receiver.Wait(std::chrono::seconds(60))) return std::nullopt;
-    return Measure(receiver, start, sent, load.texts);
+    return Drive(std::move(peers), load,
+                 [&](const std::string& text) { hub.Server().Broadcast(text); });
 }
 
 std::optional<Figures> RunBareServer(const Load& load) {
@@ -111,18 +120,10 @@ std::optional<Figures> RunBareServer(const Load& load) {
     auto peers = Connect(server.port(), false);
     if (peers.empty()) return std::nullopt;
     while (server.connections() < peers.size()) std::this_thread::yield();
-    FanoutReceiver receiver(std::move(peers));
-    receiver.Start(static_cast<std::size_t>(kStudents) * load.texts);
-    const std::int64_t start = NowNs();
-    const auto paced_from = std::chrono::steady_clock::now();
-    for (int i = 0; i < load.texts; ++i) {
-        Pace(load, paced_from, i);
+    return Drive(std::move(peers), load, [&](const std::string& text) {
         // The same bytes the classroom server writes, framed ahead of the call.
-        server.Broadcast(*frame::EncodeTextFrame(Text(i, load)), kTablet);
-    }
-    const std::int64_t sent = NowNs();
-    if (!receiver.Wait(std::chrono::seconds(60))) return std::nullopt;
-    return Measure(receiver, start, sent, load.texts);
+        server.Broadcast(*frame::EncodeTextFrame(text), kTablet);
+    });
 }
 
 double Median(std::vector<double> values) {

@@ -2,8 +2,9 @@
 // two threads (a mutex and a condition variable each way), measured in the
 // same run in alternating rounds so both see the same machine. The target
 // window lives on a thread that waits in the layer's own loop (GetMessage),
-// or on a thread inside a Qt event loop. Counters: median and 99th
-// percentile of one round trip in microseconds, and their ratios.
+// or on a thread inside a Qt event loop; calls come back to back or paced.
+// Counters: median and 99th percentile of one round trip in microseconds,
+// and their ratios.
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,6 @@ namespace win = crest::win;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 10;
-constexpr int kCallsPerRound = 5000;
 constexpr win::MessageId kAsk = win::kWmUser + 1;
 constexpr win::MessageId kQuit = win::kWmUser + 2;
 
@@ -154,23 +154,33 @@ class QtLoopTarget {
     win::Hwnd hwnd_ = 0;
 };
 
+// The argument is the pause between two calls in microseconds: 0 for calls
+// back to back, or long enough that the target has gone to sleep, so every
+// call pays for waking it.
 template <class Target>
 void BM_SendBesideBareHandOff(benchmark::State& state) {
+    const std::chrono::microseconds pause(state.range(0));
+    const int calls_per_round = pause.count() > 0 ? 500 : 5000;
+    auto rest = [&] {
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
+    };
     for (auto _ : state) {
         Target target;
         BareHandOff bare;
         std::vector<std::int64_t> send_ns;
         std::vector<std::int64_t> bare_ns;
-        send_ns.reserve(kRounds * kCallsPerRound);
-        bare_ns.reserve(kRounds * kCallsPerRound);
+        send_ns.reserve(kRounds * calls_per_round);
+        bare_ns.reserve(kRounds * calls_per_round);
         bool wrong = false;
         for (int round = 0; round < kRounds; ++round) {
-            for (int i = 0; i < kCallsPerRound; ++i) {
+            for (int i = 0; i < calls_per_round; ++i) {
+                rest();
                 const auto start = Clock::now();
                 bare.RoundTrip();
                 bare_ns.push_back((Clock::now() - start).count());
             }
-            for (int i = 0; i < kCallsPerRound; ++i) {
+            for (int i = 0; i < calls_per_round; ++i) {
+                rest();
                 const auto start = Clock::now();
                 const auto result = win::SendMessage(target.hwnd(), kAsk, i);
                 send_ns.push_back((Clock::now() - start).count());
@@ -191,10 +201,14 @@ void BM_SendBesideBareHandOff(benchmark::State& state) {
 }
 
 BENCHMARK_TEMPLATE(BM_SendBesideBareHandOff, QueueLoopTarget)
+    ->Arg(0)
+    ->Arg(200)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_SendBesideBareHandOff, QtLoopTarget)
+    ->Arg(0)
+    ->Arg(200)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
