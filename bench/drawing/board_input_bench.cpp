@@ -84,7 +84,7 @@ void TakeBack(PaintBoard& board) {
     board.OnPaint();
 }
 
-enum class Path { kQtEvent, kPosted, kFullRepaint };
+enum class Path { kQtEvent, kPosted, kFullRepaint, kComposed };
 
 void Moves(benchmark::State& state, Path path) {
     PaintDlg& dlg = Board();
@@ -106,6 +106,8 @@ void Moves(benchmark::State& state, Path path) {
                     board.RefreshWhiteBoard();
                     board.OnPaint();
                 }
+                // On through the layer: the segment's area composed and keyed.
+                if (path == Path::kComposed) benchmark::DoNotOptimize(dlg.Render().constBits());
             }
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             samples.ms.push_back(ms);
@@ -123,8 +125,10 @@ void Moves(benchmark::State& state, Path path) {
 void BM_PenMoveQtEvent(benchmark::State& state) { Moves(state, Path::kQtEvent); }
 void BM_PenMovePostedMessage(benchmark::State& state) { Moves(state, Path::kPosted); }
 void BM_PenMoveWithFullRepaint(benchmark::State& state) { Moves(state, Path::kFullRepaint); }
+void BM_PenMoveToComposedWindow(benchmark::State& state) { Moves(state, Path::kComposed); }
 BENCHMARK(BM_PenMoveQtEvent)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PenMovePostedMessage)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PenMoveToComposedWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PenMoveWithFullRepaint)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // From the release to the finished stroke in the window's picture.

@@ -125,22 +125,49 @@ void BM_ExposeWholeWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_ExposeWholeWindow)->Unit(benchmark::kMillisecond);
 
-// The layer's side of the same expose: the colour-keyed window's whole
-// picture composed and keyed.
-void BM_LayerComposesTheKeyedWindow(benchmark::State& state) {
+// The board window with the strokes, its layer composing the colour-keyed picture.
+crest::ui::Owned<PaintDlg>& Window() {
     bench::App();
-    crest::ui::Owned<PaintDlg> dlg(std::nullopt,
-                                   BoardFolders{DataFolder(), crest::proc::ProgramFolder()});
-    if (dlg.Create(0, kBoardWindowClass, PaintDlg::Spec(0).options) == 0) {
-        state.SkipWithError("no board window");
-        return;
-    }
-    bench::AddStrokes(dlg.Board().Drawing(), kStrokes, kPoints, &dlg.Board());
-    dlg.Board().Invalidate(nullptr, true);
-    benchmark::DoNotOptimize(dlg.Render().constBits());
-    for (auto _ : state) benchmark::DoNotOptimize(dlg.Render().constBits());
+    static auto* dlg = [] {
+        auto* d = new crest::ui::Owned<PaintDlg>(
+            std::nullopt, BoardFolders{DataFolder(), crest::proc::ProgramFolder()});
+        d->Create(0, kBoardWindowClass, PaintDlg::Spec(0).options);
+        bench::AddStrokes(d->Board().Drawing(), kStrokes, kPoints, &d->Board());
+        d->Board().Invalidate(nullptr, true);
+        benchmark::DoNotOptimize(d->Render().constBits());
+        return d;
+    }();
+    return *dlg;
 }
-BENCHMARK(BM_LayerComposesTheKeyedWindow)->Unit(benchmark::kMillisecond);
+
+// The layer composing the whole keyed window (a full expose).
+void BM_LayerComposesTheWholeWindow(benchmark::State& state) {
+    PaintDlg& dlg = Window();
+    for (auto _ : state) {
+        dlg.Invalidate();
+        benchmark::DoNotOptimize(dlg.Render().constBits());
+    }
+}
+BENCHMARK(BM_LayerComposesTheWholeWindow)->Unit(benchmark::kMillisecond);
+
+// A stroke added, shown through the layer: the board's update and the
+// composition of the area it changed.
+void BM_LayerShowsAnAddedStroke(benchmark::State& state) {
+    PaintDlg& dlg = Window();
+    PaintBoard& board = dlg.Board();
+    std::mt19937 rng(17);
+    for (auto _ : state) {
+        board.Drawing().AddEntity(bench::SampleEntity(rng, kPoints, &board));
+        board.Invalidate(nullptr, true);
+        benchmark::DoNotOptimize(dlg.Render().constBits());
+        state.PauseTiming();
+        board.Drawing().RemoveHead();
+        board.Invalidate(nullptr, true);
+        benchmark::DoNotOptimize(dlg.Render().constBits());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LayerShowsAnAddedStroke)->Unit(benchmark::kMillisecond);
 
 // One second of tail ticks (every 15 ms) on a board with the pen chosen.
 void BM_IdleBoardWithThePen(benchmark::State& state) {

@@ -279,7 +279,7 @@ void PaintBoard::Feedback(const Rect& area, const std::function<void(gfx::Canvas
     gfx::Canvas dc(&frame_);
     draw(dc);
     overlay_ += ToQRect(area);
-    host_.RequestPaint();
+    host_.RequestPaint(&area);
 }
 
 void PaintBoard::RestoreWindow(const Rect& area) {
@@ -287,7 +287,7 @@ void PaintBoard::RestoreWindow(const Rect& area) {
     if (r.isEmpty()) return;
     CopyArea(m_bPageMode && !pagePicture_.isNull() ? pagePicture_ : canvas_.Image(), frame_, r);
     overlay_ -= r;
-    host_.RequestPaint();
+    host_.RequestPaint(&area);
 }
 
 void PaintBoard::RubberBand(const Rect& area, const std::function<void(gfx::Canvas&)>& draw) {

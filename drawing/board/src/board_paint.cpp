@@ -76,46 +76,44 @@ void PaintBoard::RefreshWhiteBoard() {
     canvas_.Rebuild(m_doc.m_entities, this);
     m_bRescale = false;
     frameDirty_ = QRegion(frame_.rect());
-    host_.RequestPaint();
+    host_.RequestPaint(nullptr);
 }
 
-void PaintBoard::OnPaint() {
+QRegion PaintBoard::OnPaint() {
     // While the text tool is chosen the editor keeps the keyboard, unless a
     // click outside ended its entry.
     if (m_nTool == 4 && host_.Editor().IsVisible() && !m_bEditorLostFocus) host_.Editor().Focus();
     EnsureFrame();
-    if (m_bPageMode) {
-        PaintPageMode();
-        DrawEditorTracker();
-        return;
-    }
+    if (m_bPageMode) return PaintPageMode() | DrawEditorTracker();
     SyncCanvasBase();
     if (m_bRescale) canvas_.InvalidateAll();
-    const QRegion changed = canvas_.Update(m_doc.m_entities, this);
+    const QRegion changed = ShowCanvas(canvas_.Update(m_doc.m_entities, this));
     m_bRescale = false;
-    ShowCanvas(changed);
     // The snapshot is what the window shows after this paint.
     if (m_bSnapshotPending) {
         TakeSnapshot();
         m_bSnapshotPending = false;
     }
-    DrawEditorTracker();
+    return changed | DrawEditorTracker();
 }
 
-void PaintBoard::ShowCanvas(const QRegion& changed) {
-    if (frame_.isNull() || canvas_.IsNull()) return;
+QRegion PaintBoard::ShowCanvas(const QRegion& changed) {
+    if (frame_.isNull() || canvas_.IsNull()) return QRegion();
+    QRegion shown;
     if (m_bEditing) {
-        const QRegion copy = (changed | frameDirty_) & frame_.rect();
-        if (!copy.isEmpty()) DebugTrace("OnPaint() 贴图...\n");
-        for (const QRect& r : copy) CopyArea(canvas_.Image(), frame_, r);
-        overlay_ -= copy;
+        shown = (changed | frameDirty_) & frame_.rect();
+        if (!shown.isEmpty()) DebugTrace("OnPaint() 贴图...\n");
+        for (const QRect& r : shown) CopyArea(canvas_.Image(), frame_, r);
+        overlay_ -= shown;
     } else {
         gfx::Canvas dc(&frame_);
         dc.StretchBlt(QRect(0, 0, static_cast<int>(m_fShowWidth), static_cast<int>(m_fShowHeight)),
                       canvas_.Image(), QRect(), gfx::RasterOp::kSrcCopy, false);
         overlay_ = QRegion();
+        shown = QRegion(frame_.rect());
     }
     frameDirty_ = QRegion();
+    return shown;
 }
 
 void PaintBoard::TakeSnapshot() {
@@ -123,31 +121,35 @@ void PaintBoard::TakeSnapshot() {
     m_doc.SetSnapshot(shown);
 }
 
-void PaintBoard::DrawEditorTracker() {
+QRegion PaintBoard::DrawEditorTracker() {
     const BoardEditor& editor = host_.Editor();
-    if (!editor.IsVisible() || frame_.isNull()) return;
+    if (!editor.IsVisible() || frame_.isNull()) return QRegion();
     m_tracker.m_rect = editor.GetRect();
     gfx::Canvas dc(&frame_);
     DrawTracker(m_tracker, dc);
     const Rect t = m_tracker.TrueRect().Inflated(m_tracker.HandleSize() + 1);
-    overlay_ += QRect(t.left, t.top, t.Width(), t.Height());
+    const QRect area(t.left, t.top, t.Width(), t.Height());
+    overlay_ += area;
+    return QRegion(area);
 }
 
-void PaintBoard::PaintPageMode() {
-    if (m_pageList.empty()) return;
+QRegion PaintBoard::PaintPageMode() {
+    if (m_pageList.empty()) return QRegion();
     const QRect client = ClientRect();
     QImage page(client.size(), QImage::Format_ARGB32_Premultiplied);
     if (page.isNull()) {
         DebugTrace("CreateCompatibleBitmap fail");
-        return;
+        return QRegion();
     }
     page.fill(Qt::black);
     gfx::Canvas dc(&page);
     PaintPages(dc, client);
-    CopyArea(page, frame_, QRect(0, 0, m_nCanvasWidth, m_nCanvasHeight));
+    const QRect shown = QRect(0, 0, m_nCanvasWidth, m_nCanvasHeight) & frame_.rect();
+    CopyArea(page, frame_, shown);
     pagePicture_ = std::move(page);
     overlay_ = QRegion();
     frameDirty_ = QRegion();
+    return QRegion(shown);
 }
 
 }  // namespace crest::ink

@@ -88,7 +88,7 @@ void PaintBoard::Invalidate(const Rect* area, bool) {
         frameDirty_ += overlay_;
     else
         frameDirty_ += QRect(area->left, area->top, area->Width(), area->Height()).normalized();
-    host_.RequestPaint();
+    host_.RequestPaint(nullptr);
 }
 
 std::intptr_t PaintBoard::SendToParent(std::uint32_t msg, std::uintptr_t wParam,
@@ -100,7 +100,8 @@ std::unique_ptr<gfx::Canvas> PaintBoard::WindowDC() {
     EnsureFrame();
     // Whatever is drawn here differs from the canvas until the window is repainted.
     overlay_ = QRegion(frame_.rect());
-    host_.RequestPaint();
+    const Rect whole{0, 0, frame_.width(), frame_.height()};
+    host_.RequestPaint(&whole);
     return std::make_unique<gfx::Canvas>(&frame_);
 }
 

@@ -54,7 +54,7 @@ class BoardHostStandIn : public BoardHost {
 
     Size ClientSize() const override { return client; }
     int ScreenHeight() const override { return screenHeight; }
-    void RequestPaint() override { ++paintRequests; }
+    void RequestPaint(const Rect*) override { ++paintRequests; }
     bool HasParent() const override { return hasParent; }
     std::intptr_t SendToParent(std::uint32_t msg, std::uintptr_t w, std::intptr_t l) override {
         messages.push_back({msg, w, l, false});

@@ -114,6 +114,8 @@ void PaintDlg::InitWindow() {
     WatchEditorKeys();
     const Rect at = board_.OnInitDialog();
     win::MoveWindow(GetHWND(), {at.left, at.top, at.Width(), at.Height()});
+    placed_ = true;
+    RequestPaint(nullptr);
 }
 
 void PaintDlg::WatchEditorKeys() {
@@ -138,8 +140,32 @@ void PaintDlg::OnFinalMessage(win::Hwnd hwnd) {
     ui::SkinnedWindow::OnFinalMessage(hwnd);
 }
 
+void PaintDlg::RequestPaint(const Rect* area) {
+    if (!placed_ || GetHWND() == 0) return;
+    if (area != nullptr) {
+        const Rect n = area->Normalized();
+        InvalidateRect(QRect(n.left, n.top, n.Width(), n.Height()));
+        return;
+    }
+    // The board's picture is brought up to date now, so the layer composes
+    // exactly the areas that changed.
+    if (updating_) return;
+    updating_ = true;
+    ShowChanges(board_.OnPaint());
+    updating_ = false;
+}
+
+void PaintDlg::ShowChanges(const QRegion& changed) {
+    for (const QRect& r : changed) InvalidateRect(r);
+}
+
 void PaintDlg::Paint(QPainter& p, const QRect& where) {
-    board_.OnPaint();
+    // Anything still pending is shown where it changed.
+    if (!updating_) {
+        updating_ = true;
+        ShowChanges(board_.OnPaint() - QRegion(where));
+        updating_ = false;
+    }
     p.drawImage(where.topLeft(), board_.Frame());
 }
 

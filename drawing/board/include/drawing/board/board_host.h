@@ -47,8 +47,10 @@ class BoardHost {
     // The client area's size, and the screen's height.
     virtual Size ClientSize() const = 0;
     virtual int ScreenHeight() const = 0;
-    // The window shows the board's picture again on its next loop turn.
-    virtual void RequestPaint() = 0;
+    // The board's picture changed over `area` (window coordinates), or,
+    // with none, the board must bring it up to date (PaintBoard::OnPaint)
+    // and show what that changed.
+    virtual void RequestPaint(const Rect* area) = 0;
 
     // The parent window's messages: nothing is sent or posted without one.
     virtual bool HasParent() const = 0;

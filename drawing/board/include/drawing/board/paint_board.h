@@ -106,8 +106,8 @@ class PaintBoard final : public IDrawBoard {
 
     // --- painting
     // Brings the frame up to date: the canvas copied where it changed, or
-    // stretched, or the page strip.
-    void OnPaint();
+    // stretched, or the page strip. Answers the frame area that changed.
+    QRegion OnPaint();
     // What the window shows (client size; pixels of the colour key show the
     // window below).
     const QImage& Frame() const { return frame_; }
@@ -301,12 +301,12 @@ class PaintBoard final : public IDrawBoard {
     // The page painter's back-off when its bitmap cannot be made: one zoom
     // step out; false when the zoom cannot go further out.
     bool ZoomOutForPaint();
-    void PaintPageMode();
+    QRegion PaintPageMode();
     void SyncCanvasBase();
     void HandScaleFactors();
-    void ShowCanvas(const QRegion& changed);
+    QRegion ShowCanvas(const QRegion& changed);
     void TakeSnapshot();
-    void DrawEditorTracker();
+    QRegion DrawEditorTracker();
     void EnsureFrame();
     QRect ClientRect() const;
     void PruneTail();

@@ -58,7 +58,7 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     // --- BoardHost
     Size ClientSize() const override;
     int ScreenHeight() const override;
-    void RequestPaint() override { Invalidate(); }
+    void RequestPaint(const Rect* area) override;
     bool HasParent() const override;
     std::intptr_t SendToParent(std::uint32_t msg, std::uintptr_t wParam,
                                std::intptr_t lParam) override;
@@ -98,6 +98,8 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     win::Lresult OnSetEraserSize(win::Message& m);
     void OnBoardTimer(win::TimerId id);
     void Paint(QPainter& p, const QRect& where);
+    // Has the layer compose and show these window areas again.
+    void ShowChanges(const QRegion& changed);
     // Keys the text editor gets go past the board first, as a dialog's do.
     void WatchEditorKeys();
     win::Hwnd EraserWindow();
@@ -117,6 +119,9 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     bool leftControl_ = false;
     bool rightControl_ = false;
     std::unique_ptr<QObject> editorKeys_;
+    // The board shows itself once it has placed itself.
+    bool placed_ = false;
+    bool updating_ = false;
 };
 
 }  // namespace crest::ink
