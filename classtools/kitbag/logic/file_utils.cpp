@@ -52,6 +52,11 @@ int RemoveDirectoryTree(const std::string& folder) {
 }
 
 bool DownloadUrlToFile(const std::string& url, const std::string& path) {
+    return DownloadUrlToFile(url, path, nullptr);
+}
+
+bool DownloadUrlToFile(const std::string& url, const std::string& path,
+                       const std::atomic<bool>* stop) {
     if (url.empty()) return false;
     const std::string scheme = crest::net::UrlScheme(url);
     if (scheme != "http" && scheme != "https") {
@@ -72,7 +77,8 @@ bool DownloadUrlToFile(const std::string& url, const std::string& path) {
     request.timeouts.connect = std::chrono::milliseconds(2000);
     request.timeouts.total = crest::net::kDefaultHttpDownloadTimeout;
     request.max_body_bytes = crest::net::kDefaultHttpMaxDownloadBytes;
-    request.body_sink = [&out](std::string_view piece) {
+    request.body_sink = [&out, stop](std::string_view piece) {
+        if (stop != nullptr && stop->load()) return false;
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
         return static_cast<bool>(out);
     };
@@ -109,7 +115,24 @@ std::string GetFileExtension(const std::string& text) {
     return dot == std::string::npos ? text : text.substr(dot + 1);
 }
 
+namespace {
+
+std::function<void()>& TouchKeyboardForTesting() {
+    static std::function<void()> start;
+    return start;
+}
+
+}  // namespace
+
+void SetTouchKeyboardForTesting(std::function<void()> start) {
+    TouchKeyboardForTesting() = std::move(start);
+}
+
 void ShowTouchKeyboard() {
+    if (TouchKeyboardForTesting()) {
+        TouchKeyboardForTesting()();
+        return;
+    }
     std::string error;
     if (!crest::proc::StartDetached("onboard", {}, {}, &error))
         spdlog::info("kitbag: no on-screen keyboard started ({})", error);

@@ -20,6 +20,15 @@ StudentRecord& StudentList::Add(std::string id, std::string name, std::string ad
     return *records_.back();
 }
 
+StudentRecord& StudentList::Adopt(std::unique_ptr<StudentRecord> record) {
+    records_.push_back(std::move(record));
+    return *records_.back();
+}
+
+bool StudentList::Remove(const StudentRecord* record) {
+    return std::erase_if(records_, [record](const auto& r) { return r.get() == record; }) > 0;
+}
+
 const std::string& ClassroomInfo::Get(std::string_view name) const {
     static const std::string none;
     for (std::size_t i = 0; i < kCount; ++i)

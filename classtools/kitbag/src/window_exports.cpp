@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kitbag/add_book_wnd.h"
+#include "kitbag/ask_main_wnd.h"
 #include "kitbag/book_catalogue.h"
 #include "kitbag/cursor.h"
 #include "kitbag/help_wnd.h"
@@ -125,9 +126,13 @@ int OpenQuestionWnd(win::Hwnd, const char* start_text, const char* students_json
                             students_json ? students_json : "", QuestionStartServices()) < 0)
         return 0;
     InstallQuestionCrashFilter();
-    // The composing window, 1036 x 732 centred on `screen`, is not built yet.
-    WriteOperationLog("提问窗口不可用（屏幕 %d×%d）", screen.width, screen.height);
-    return 0;
+    CAskMainWnd& window = CAskMainWnd::Instance();
+    crest::ui::WindowOptions options;
+    options.rect = {(screen.width - 1036) / 2, (screen.height - 732) / 2, 1036, 732};
+    options.topmost = true;
+    if (window.Create(0, "AskQuestionWnd", options) == 0) return 0;
+    window.ShowModal();
+    return 1;
 }
 
 bool SetBrowserEmulation() {

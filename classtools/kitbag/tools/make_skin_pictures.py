@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws Kitbag's skin pictures (timer panel, timer buttons, palette icons,
-textbook covers and the chosen mark) as small PNG files. Run from the
+textbook covers and the chosen mark, the questioning windows' student
+placeholder and option looks) as small PNG files. Run from the
 repository root: writes under skin/."""
 
 import math
@@ -112,6 +113,34 @@ def chosen(x, y):
     return (255, 255, 255, 255) if tick else (41, 169, 254, 255)
 
 
+def placeholder(x, y):
+    # A grey head and shoulders on a light disc.
+    d = math.hypot(x - 29.5, y - 29.5)
+    if d > 29.5:
+        return (0, 0, 0, 0)
+    head = math.hypot(x - 29.5, y - 23) <= 10
+    body = math.hypot((x - 29.5) / 1.5, y - 52) <= 14
+    return (168, 178, 190, 255) if head or body else (228, 233, 240, 255)
+
+
+def option(fill, border):
+    def pixel(x, y, s=38):
+        if not rounded(s, s, 5, x, y):
+            return (0, 0, 0, 0)
+        edge = not rounded(s - 4, s - 4, 4, x - 2, y - 2) if 2 <= x < s - 2 and 2 <= y < s - 2 else True
+        return (*border, 255) if edge else (*fill, 255)
+    return pixel
+
+
+def delete_mark(x, y):
+    d = math.hypot(x - 7.5, y - 7.5)
+    if d > 7.5:
+        return (0, 0, 0, 0)
+    cross = abs((x - 7.5) - (y - 7.5)) <= 1 or abs((x - 7.5) + (y - 7.5)) <= 1
+    return (255, 255, 255, 255) if cross and d <= 4.5 else (255, 74, 0, 255)
+
+
+
 def main():
     timer = "skin/image/计时器"
     png(f"{timer}/背景1.png", 558, 334, panel((70, 130, 200), (40, 90, 160)))
@@ -126,6 +155,11 @@ def main():
     for i, colour in enumerate(((52, 120, 200), (60, 160, 100), (220, 130, 50))):
         png(f"skin/image/addbook/web{i}.png", 65, 81, cover(colour))
     png("skin/image/addbook/chosen.png", 22, 22, chosen)
+    question = "skin/image/随堂提问"
+    png(f"{question}/待定.png", 60, 60, placeholder)
+    png(f"{question}/选项-选中.png", 38, 38, option((255, 238, 228), (255, 74, 0)))
+    png(f"{question}/矩形31拷贝7.png", 38, 38, option((255, 255, 255), (217, 217, 217)))
+    png(f"{question}/选项-删除.png", 16, 16, delete_mark)
 
 
 if __name__ == "__main__":

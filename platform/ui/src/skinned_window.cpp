@@ -82,6 +82,11 @@ win::Hwnd SkinnedWindow::Create(win::Hwnd owner, const std::string& title,
         return 0;
     }
     if (hwnd_ != 0) return hwnd_;
+    // An object may make a new window once its last one is gone: nothing of
+    // that window's input state carries over, and the new one starts anew.
+    inited_ = false;
+    hot_ = pushed_ = focus_ = nullptr;
+    dragging_ = false;
     static bool screenSet = false;
     if (!screenSet && QGuiApplication::platformName() != "offscreen" &&
         QGuiApplication::primaryScreen()) {

@@ -67,11 +67,25 @@ TEST_F(QuestionExport, RefusedStartTextsAndAnOpenWindow) {
     EXPECT_TRUE(peer.Requests().empty());
 }
 
-TEST_F(QuestionExport, ALoadedContextHasNoWindowYet) {
+TEST_F(QuestionExport, ALoadedContextOpensTheComposingWindowUntilItCloses) {
+    win::Rect placed;
+    WhenShown(
+        "AskQuestionWnd",
+        [&](crest::ui::SkinnedWindow& w) {
+            placed = w.GetRect();
+            EXPECT_TRUE(w.IsTopmost());
+            t::Click(w, "closebtn");
+        },
+        alive);
+    EXPECT_EQ(Kitbag().open_question(0, StartText("tk").c_str(), "[]"), 1);
     // The class students stand in for the course roster; no prompt.
-    EXPECT_EQ(Kitbag().open_question(0, StartText("tk").c_str(), "[]"), 0);
-    EXPECT_TRUE(posts.empty());
     EXPECT_EQ(peer.RequestsTo("/UserMgr/UserInfoMgr/Api/Service_UserInfo.ashx").size(), 1u);
+    EXPECT_EQ(placed.x, (1280 - 1036) / 2);
+    EXPECT_EQ(placed.y, (800 - 732) / 2);
+    EXPECT_EQ(placed.width, 1036);
+    win::ProcessPendingMessages();
+    EXPECT_EQ(posts, std::vector<std::string>{"T|PT_QuestionFinish->"});
+    EXPECT_EQ(win::FindWindowByTitle("AskQuestionWnd"), 0u);
 }
 
 }  // namespace

@@ -60,6 +60,10 @@ class StudentList {
     // Appends a record with Index = the list's length before it.
     StudentRecord& Add(std::string id, std::string name, std::string address = {},
                        std::string photo_path = {});
+    // Appends a record made elsewhere (its Index as it was set).
+    StudentRecord& Adopt(std::unique_ptr<StudentRecord> record);
+    // Takes the record out of the list and frees it; false when it is not listed.
+    bool Remove(const StudentRecord* record);
     void Clear() { records_.clear(); }
 
   private:

@@ -1,0 +1,426 @@
+#include "kitbag/ask_main_wnd.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <map>
+
+#include "common/records/tool_messages.h"
+#include "kitbag/file_utils.h"
+#include "kitbag/finish_questioning.h"
+#include "kitbag/last_question_file.h"
+#include "kitbag/operation_log.h"
+#include "kitbag/prompt_box.h"
+#include "kitbag/question_list.h"
+#include "kitbag/skin_setup.h"
+#include "kitbag/ui_pro_interface.h"
+#include "platform/proc/folders.h"
+#include "platform/win/screen.h"
+
+namespace kitbag {
+
+namespace ui = crest::ui;
+namespace win = crest::win;
+
+namespace {
+
+// The looks of the extra options E and F.
+constexpr const char* kMarkedImage = "file='image\\随堂提问\\选项-选中.png' dest='5,5,43,43'";
+constexpr const char* kPlainImage =
+    "file='image\\随堂提问\\矩形31拷贝7.png' dest='5,5,43,43' corner='5,5,5,5'";
+constexpr const char* kDeleteMark = "file='image\\随堂提问\\选项-删除.png' dest='32,2,48,18'";
+
+constexpr int kAnswerWidth = 1070;
+constexpr int kAnswerHeight = 112;
+
+QuestionContext& Context() { return TheQuestionContext(); }
+
+void PlainLook(ui::Control& option) {
+    option.SetBkImage(kPlainImage);
+    option.SetAttribute("selectedimage", kPlainImage);
+    option.SetAttribute("selectedtextcolor", "#FF000000");
+}
+
+void MarkedLook(ui::Control& option) {
+    option.SetBkImage(kMarkedImage);
+    option.SetAttribute("selectedimage", kDeleteMark);
+    option.SetAttribute("selectedtextcolor", "#FFFF4A00");
+}
+
+}  // namespace
+
+CAskMainWnd& CAskMainWnd::Instance() {
+    // Made on first use and kept for the life of the process.
+    static CAskMainWnd* const instance = new CAskMainWnd();
+    return *instance;
+}
+
+const ui::BindingTable& CAskMainWnd::Table() {
+    static const ui::BindingTable table =
+        ui::Bindings<CAskMainWnd>("AskQuestionWnd", {"AskMainWnd.xml"})
+            .Controls(&MakeQuestionControl)
+            .Bind(&CAskMainWnd::list_, "QuestionList")
+            .Bind(&CAskMainWnd::stu_list_, "stu_list")
+            .Bind(&CAskMainWnd::layout_select_, "layout_select")
+            .Bind(&CAskMainWnd::layout_select_stu_, "layout_select_stu")
+            .Bind(&CAskMainWnd::start_, "btn_answer_start")
+            .Bind(&CAskMainWnd::last_, "btn_last")
+            .On(ui::kNotifyWindowInit, "", &CAskMainWnd::OnWindowInit)
+            .OnClick("closebtn", &CAskMainWnd::OnClose)
+            .OnClick("btn_cancel", &CAskMainWnd::OnClose)
+            .OnClick("btn_question_add", &CAskMainWnd::OnAddQuestion)
+            .OnClick("btn_answer_start", &CAskMainWnd::OnStart)
+            .OnClick("radio_all", &CAskMainWnd::OnModeAll)
+            .OnClick("radio_rob", &CAskMainWnd::OnModeRace)
+            .OnClick("radio_select", &CAskMainWnd::OnModeSelect)
+            .OnClick("btn_last", &CAskMainWnd::OnLast)
+            // The cards' and the student tiles' controls come from their templates,
+            // one set per card or tile.
+            .OnClick("", &CAskMainWnd::OnItemClick)
+            .OnMessage(crest::WM_TOOL_WND_MSG, &CAskMainWnd::OnToolMessage)
+            .OnMessage(kWmPhotoReady, &CAskMainWnd::OnPhotoReady);
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(CAskMainWnd);
+
+std::string CAskMainWnd::GetSkinFolder() { return SkinFolder(); }
+
+crest::win::Lresult CAskMainWnd::HandleMessage(win::Message& m) {
+    // A new window of this object starts afresh: none of the last one's
+    // state is carried into it.
+    if (m.id == win::kWmCreate) {
+        touch_ = false;
+        selected_.reset();
+    }
+    return SkinnedWindow::HandleMessage(m);
+}
+
+void CAskMainWnd::OnWindowInit() {
+    QuestionContext& context = Context();
+    context.AskTempFolder = crest::proc::DataFolder() + "/AskTemp";
+    ::mkdir(context.AskTempFolder.c_str(), 0700);
+    StartPhotos();
+    if (!context.QuestionList.empty()) {
+        RebuildCards();
+    } else {
+        OnAddQuestion();
+    }
+    OnModeAll();
+    if (auto* all = Find<ui::Option>("radio_all")) all->Selected(true, false);
+    last_->SetVisible(context.ShowLastQuestion);
+}
+
+void CAskMainWnd::OnDestroy() {
+    // Whatever closed the window (its own buttons, or the answer window's
+    // close), the questioning's work folder and students go with it.
+    photos_.Stop();
+    QuestionContext& context = Context();
+    if (!context.AskTempFolder.empty()) RemoveDirectoryTree(context.AskTempFolder);
+    selected_.reset();
+    context.Students.Clear();
+}
+
+void CAskMainWnd::Prompt(const std::string& message) {
+    ShowPromptBox(GetHWND(), 1, message, "知道了", "知道了", 3);
+}
+
+std::optional<std::size_t> CAskMainWnd::CardPosition(const Msg& msg) const {
+    if (msg.sender == nullptr) return std::nullopt;
+    return QuestionPosition(msg.sender->GetUserData(), Context().QuestionList.size(),
+                            static_cast<std::size_t>(list_->GetCount()));
+}
+
+void CAskMainWnd::RebuildCards() {
+    list_->RemoveAll();
+    for (const QuestionRecord& q : Context().QuestionList) list_->AddEditCard(q);
+    UpdateFirstDeleteButton();
+}
+
+void CAskMainWnd::UpdateFirstDeleteButton() {
+    if (ui::Control* button = list_->CardPart(0, "btn_delete"))
+        button->SetVisible(Context().QuestionList.size() >= 2);
+}
+
+void CAskMainWnd::TakeCardTexts(bool for_students) {
+    auto& questions = Context().QuestionList;
+    const auto cards = static_cast<std::size_t>(list_->GetCount());
+    for (std::size_t i = 0; i < questions.size() && i < cards; ++i) {
+        if (ui::Control* text = list_->CardPart(static_cast<int>(i), "edit_text"))
+            questions[i].QueTitle =
+                for_students ? NormaliseLineBreaks(text->GetText()) : text->GetText();
+    }
+}
+
+void CAskMainWnd::OnItemClick(Msg& msg) {
+    using Handler = void (CAskMainWnd::*)(Msg&);
+    // The card controls carry their question's number as user data, the
+    // select button its student's id.
+    static const std::map<std::string, Handler> kItemRows = {
+        {"radio_single", &CAskMainWnd::OnType},
+        {"radio_multiple", &CAskMainWnd::OnType},
+        {"radio_short", &CAskMainWnd::OnType},
+        {"radio_yes_no", &CAskMainWnd::OnType},
+        {"btn_input", &CAskMainWnd::OnToggleText},
+        {"btn_up", &CAskMainWnd::OnToggleText},
+        {"btn_add", &CAskMainWnd::OnAddOption},
+        {"answer_E", &CAskMainWnd::OnExtraOption},
+        {"answer_F", &CAskMainWnd::OnExtraOption},
+        {"btn_delete_single", &CAskMainWnd::OnDeleteQuestion},
+        {"btn_delete_yes_no", &CAskMainWnd::OnDeleteQuestion},
+        {"btn_delete_short", &CAskMainWnd::OnDeleteQuestion},
+        {"btn_select", &CAskMainWnd::OnSelectStudent},
+    };
+    const auto row = kItemRows.find(msg.senderName);
+    if (row != kItemRows.end()) (this->*row->second)(msg);
+}
+
+void CAskMainWnd::OnAddQuestion() {
+    auto& questions = Context().QuestionList;
+    if (questions.size() >= kMaxQuestions) {
+        Prompt("最多添加5道题！");
+        return;
+    }
+    AppendQuestion(questions);
+    list_->AddEditCard(questions.back());
+    UpdateFirstDeleteButton();
+}
+
+void CAskMainWnd::OnDeleteQuestion(Msg& msg) {
+    auto& questions = Context().QuestionList;
+    if (questions.size() == 1) {
+        Prompt("最少添加1道题！");
+        return;
+    }
+    if (msg.sender == nullptr) return;
+    int number = 0;
+    try {
+        number = std::stoi(msg.sender->GetUserData());
+    } catch (const std::exception&) {
+        return;
+    }
+    TakeCardTexts(false);
+    DeleteQuestion(questions, number);
+    RebuildCards();
+}
+
+void CAskMainWnd::OnType(Msg& msg) {
+    const auto position = CardPosition(msg);
+    if (!position) return;
+    static const std::pair<const char*, int> kTypes[] = {
+        {"radio_single", 0}, {"radio_multiple", 1}, {"radio_short", 2}, {"radio_yes_no", 3}};
+    QuestionRecord& q = Context().QuestionList[*position];
+    for (const auto& [name, type] : kTypes)
+        if (msg.senderName == name) q.QueType = type;
+    const int p = static_cast<int>(*position);
+    if (ui::Control* text = list_->CardPart(p, "edit_text"); text && text->GetText().empty())
+        text->SetText(q.QueTitle);
+    const char* shown = q.QueType <= 1   ? "answer_single"
+                        : q.QueType == 2 ? "answer_short"
+                                         : "answer_yes_no";
+    for (const char* panel : {"answer_single", "answer_short", "answer_yes_no"})
+        if (ui::Control* c = list_->CardPart(p, panel)) c->SetVisible(std::string(panel) == shown);
+}
+
+void CAskMainWnd::OnToggleText(Msg& msg) {
+    const auto position = CardPosition(msg);
+    if (!position) return;
+    const int p = static_cast<int>(*position);
+    ui::Control* container = list_->CardPart(p, "edit_container");
+    ui::Control* frame = list_->CardPart(p, "itemwnd");
+    if (container == nullptr || frame == nullptr) return;
+    const bool open = container->IsVisible();
+    Context().QuestionList[*position].EditOpen = !open;
+    container->SetVisible(!open);
+    frame->SetAttribute("height", std::to_string(open ? kCardHeight : kCardHeightOpen));
+    if (ui::Control* c = list_->CardPart(p, "btn_input")) c->SetVisible(open);
+    if (ui::Control* c = list_->CardPart(p, "btn_up")) c->SetVisible(!open);
+}
+
+void CAskMainWnd::OnAddOption(Msg& msg) {
+    const auto position = CardPosition(msg);
+    if (!position) return;
+    const int p = static_cast<int>(*position);
+    const OptionAdded added = AddOption(Context().QuestionList[*position]);
+    if (added.shown != 0) {
+        if (auto* option =
+                list_->CardPart<ui::Option>(p, added.shown == 'E' ? "answer_E" : "answer_F")) {
+            option->SetVisible(true);
+            option->Selected(false, true);
+        }
+    }
+    if (ui::Control* add = list_->CardPart(p, "btn_add")) add->SetEnabled(added.add_enabled);
+}
+
+void CAskMainWnd::OnExtraOption(Msg& msg) {
+    const auto position = CardPosition(msg);
+    auto* option = dynamic_cast<ui::Option*>(msg.sender);
+    if (!position || option == nullptr) return;
+    const int p = static_cast<int>(*position);
+    const QRect r = option->GetPos();
+    const bool in_zone =
+        InDeleteZone(r.left(), r.top(), r.right() + 1, last_press_.x(), last_press_.y());
+    const bool marked = strcasecmp(option->BkImage().c_str(), kMarkedImage) == 0;
+    const char which = msg.senderName == "answer_E" ? 'E' : 'F';
+    const ExtraOptionClick click = ClickExtraOption(Context().QuestionList[*position], which,
+                                                    option->IsSelected(), in_zone, marked);
+    switch (click.step) {
+        case ExtraOptionClick::kRemoved:
+            if (ui::Control* gone =
+                    list_->CardPart(p, click.hidden == 'E' ? "answer_E" : "answer_F"))
+                gone->SetVisible(false);
+            if (click.plain_e) PlainLook(*option);
+            if (ui::Control* add = list_->CardPart(p, "btn_add")) add->SetEnabled(true);
+            break;
+        case ExtraOptionClick::kPlain:
+            PlainLook(*option);
+            break;
+        case ExtraOptionClick::kMarked:
+            MarkedLook(*option);
+            break;
+    }
+}
+
+void CAskMainWnd::OnModeAll() {
+    Context().AnswerMode = "1";
+    start_->SetText("开始作答");
+    layout_select_->SetVisible(false);
+    layout_select_stu_->SetVisible(false);
+}
+
+void CAskMainWnd::OnModeRace() {
+    Context().AnswerMode = "2";
+    start_->SetText("开始抢答");
+    layout_select_->SetVisible(false);
+    layout_select_stu_->SetVisible(false);
+}
+
+void CAskMainWnd::OnModeSelect() {
+    Context().AnswerMode = "3";
+    start_->SetText("开始作答");
+    if (layout_select_->IsVisible()) {
+        layout_select_->SetVisible(false);
+        return;
+    }
+    layout_select_->SetVisible(true);
+    RebuildStudentItems();
+    ShowSelectedStudent();
+}
+
+void CAskMainWnd::OnStart() {
+    QuestionContext& context = Context();
+    TakeCardTexts(true);
+    ResetAnswering(context);
+    const StudentRecord* chosen = SelectedStudent();
+    const StartCommand command =
+        BuildStartCommand(context.AnswerMode, context.QuestionList, chosen);
+    if (!command.refusal.empty()) {
+        Prompt(command.refusal);
+        return;
+    }
+    if (context.AnswerMode == "3")
+        WriteOperationLog("指定学生作答：%s|%s --> %s", chosen->StudentID.c_str(),
+                          chosen->StudentName.c_str(), chosen->StudentIP.c_str());
+    CUIProInterface::PostThreadMsg(command.text, "");
+
+    answer_.reset();
+    answer_ = std::make_unique<ui::Owned<CAnswerWnd>>();
+    ShowWindow(false);
+    const win::Size screen = win::ScreenSize();
+    ui::WindowOptions options;
+    options.rect = {(screen.width - kAnswerWidth) / 2, (screen.height - kAnswerHeight) / 2,
+                    kAnswerWidth, kAnswerHeight};
+    options.topmost = true;
+    options.visible = true;
+    if (answer_->Create(GetHWND(), "AnswerWnd", options) == 0) {
+        WriteOperationLog("作答窗口创建失败");
+        answer_.reset();
+        ShowWindow(true);
+        return;
+    }
+    SaveLastQuestionsIfKept();
+}
+
+void CAskMainWnd::OnClose() {
+    TakeCardTexts(false);
+    ShowWindow(false);
+    FinishQuestioning();
+    SaveLastQuestionsIfKept();
+    Close(1);
+}
+
+void CAskMainWnd::SaveLastQuestionsIfKept() {
+    const QuestionContext& context = Context();
+    if (context.ShowLastQuestion) SaveLastQuestions(context.LastQuestionFile, context.QuestionList);
+}
+
+void CAskMainWnd::OnLast() {
+    QuestionContext& context = Context();
+    const auto questions = LoadLastQuestions(context.LastQuestionFile);
+    if (!questions || questions->empty()) {
+        Prompt("暂无上次提问题目信息！");
+        return;
+    }
+    ui::Control* only_text = list_->GetCount() == 1 ? list_->CardPart(0, "edit_text") : nullptr;
+    if (only_text != nullptr && only_text->GetText().empty()) {
+        WriteOperationLog("当前题目为一道题且内容为空，为默认状态！");
+    } else if (!ShowPromptBox(GetHWND(), 2, "该操作将覆盖当前题目，是否继续？", "是", "否", 1)) {
+        return;
+    }
+    context.QuestionList = *questions;
+    RebuildCards();
+}
+
+bool CAskMainWnd::OnLButtonDown(QPoint pt) {
+    last_press_ = pt;
+    for (int i = 0; i < list_->GetCount(); ++i) {
+        const ui::Control* text = list_->CardPart(i, "edit_text");
+        if (text == nullptr || !text->IsShown()) continue;
+        const QRect r = text->GetPos();
+        if (r.left() < pt.x() && pt.x() < r.right() && r.top() < pt.y() && pt.y() < r.bottom()) {
+            if (touch_) ShowTouchKeyboard();
+            break;
+        }
+    }
+    touch_ = false;
+    return false;
+}
+
+bool CAskMainWnd::OnMouseMove(QPoint pt) {
+    list_->TrackHover(pt);
+    return false;
+}
+
+void CAskMainWnd::OnTouch(const ui::TouchEventInfo& e) {
+    // A touch is also a press of the left button where it lands, as the
+    // desktop turns touches into mouse input.
+    if (e.points.empty()) return;
+    const QPoint pt = e.points.front().pos;
+    switch (e.phase) {
+        case ui::TouchEventInfo::kBegin:
+            touch_ = true;
+            InputMouse(ui::ControlEvent::kMouseDown, pt);
+            break;
+        case ui::TouchEventInfo::kUpdate:
+            InputMouse(ui::ControlEvent::kMouseMove, pt);
+            break;
+        case ui::TouchEventInfo::kEnd:
+            InputMouse(ui::ControlEvent::kMouseUp, pt);
+            break;
+    }
+}
+
+void CAskMainWnd::OnToolMessage(win::Message& m) {
+    QuestionContext& context = Context();
+    std::lock_guard<std::mutex> lock(context.AskMessageMutex);
+    const std::string* text = m.Data<std::string>();
+    if (text == nullptr) return;
+    WriteOperationLog("CAskMainWnd 收到消息：%s", text->c_str());
+    if (text->find("PS_StudentInfo") != std::string::npos) {
+        StudentArrived(*text);
+    } else if (text->find("EnetDisconnect") != std::string::npos) {
+        StudentLeft(*text);
+    }
+    if (answer_) answer_->RefreshAnsweredCount();
+}
+
+}  // namespace kitbag

@@ -1,0 +1,217 @@
+// The questioning windows as the teacher program opens them: libkitbag.so's
+// ordinal 4, the platform peer for the roster, the program's message thread
+// and classroom server, and student clients on 127.0.0.x.
+
+#include <QtCore/qnamespace.h>
+
+#include <filesystem>
+
+#include "comm/message_ids.h"
+#include "console/net_thread.h"
+#include "exports_fixture.h"
+#include "harness/platform_peer_fixture.h"
+#include "harness/ui_test.h"
+#include "platform/proc/folders.h"
+#include "platform/ui/container.h"
+#include "platform/win/message_window.h"
+#include "question_students.h"
+#include "server_fixture.h"
+
+namespace kitbag::test {
+namespace {
+
+namespace comm = crest::comm;
+namespace fs = std::filesystem;
+namespace ui = crest::ui;
+namespace win = crest::win;
+namespace drive = crest::harness::drive;
+using namespace std::chrono_literals;
+
+constexpr const char* kCourse = "/UserMgr/TeachInfoMgr/Api/Service_TeachInfo.ashx";
+constexpr const char* kRoster =
+    R"({"error":"0","data":[{"UserID":"ST001","UserName":"李明"},)"
+    R"({"UserID":"ST002","UserName":"王芳"},{"UserID":"ST003","UserName":"赵磊"}]})";
+constexpr const char* kOnline =
+    R"([{"StudentIP":"127.0.0.2","StudentID":"ST001","StudentName":"李明"},)"
+    R"({"StudentIP":"127.0.0.3","StudentID":"ST002","StudentName":"王芳"}])";
+
+class QuestionWindows : public comm::testing::ServerFixture {
+  protected:
+    static void SetUpTestSuite() {
+        crest::harness::UiApplication();
+        win::SetScreenSize({1280, 800});
+    }
+    void SetUp() override {
+        ServerFixture::SetUp();
+        ASSERT_NE(Kitbag().library, nullptr);
+        ASSERT_TRUE(peer.Start()) << peer.error();
+        ASSERT_TRUE(peer.SetAnswer("GET", kCourse, 200, kRoster));
+        // The main window's part: what the thread forwards goes to the
+        // students; what the tools tell the program is kept.
+        console = std::make_unique<win::MessageWindow>(
+            win::WindowSpec::Of("MainWnd", "Aulora"), [this](win::Message& m) {
+                if (m.id == comm::WM_CLIENT_SEND_MSG)
+                    return crest::console::OnClientSendMsg(*hub, m);
+                if (m.id == comm::WM_HOST_COMMAND_MSG)
+                    if (const auto* text = m.Data<std::string>()) host_commands.push_back(*text);
+                return win::DefWindowProc(m);
+            });
+        net = std::make_unique<crest::console::CNetThread>(*hub, console->hwnd());
+        ASSERT_TRUE(net->CreateNetThread());
+        log_root = crest::proc::DataFolder() + "/D/lesson";
+        fs::create_directories(log_root);
+        a = Peer("127.0.0.2");
+        b = Peer("127.0.0.3");
+    }
+    void TearDown() override {
+        a.reset();
+        b.reset();
+        net.reset();
+        console.reset();
+        ServerFixture::TearDown();
+        drive::ProcessEvents();
+    }
+    std::unique_ptr<comm::StudentHandlers> Students() override {
+        return std::make_unique<QuestionStudents>();
+    }
+
+    std::string StartText(const std::string& class_id) {
+        return peer.BaseUrl() + "/$tk$" + class_id + "$" + std::to_string(net->ThreadId()) + "$" +
+               log_root;
+    }
+    int OpenQuestion(const std::string& class_id, const std::string& online = kOnline) {
+        return Kitbag().open_question(0, StartText(class_id).c_str(), online.c_str());
+    }
+    // The next questioning text a student gets, while the windows go on.
+    static std::string NextQuestionText(crest::peers::StudentPeer& student) {
+        std::string text;
+        crest::harness::WaitUntilUi([&] {
+            if (auto got = student.Receive(5ms); got && got->rfind("T|PT_Question", 0) == 0)
+                text = *got;
+            return !text.empty();
+        });
+        return text;
+    }
+    static int TileCount(ui::SkinnedWindow& w) {
+        return w.Find<ui::Container>("stu_list")->GetCount();
+    }
+
+    crest::harness::PlatformPeerFixture peer;
+    std::unique_ptr<win::MessageWindow> console;
+    std::unique_ptr<crest::console::CNetThread> net;
+    std::unique_ptr<crest::peers::StudentPeer> a, b;
+    std::vector<std::string> host_commands;
+    std::string log_root;
+};
+
+std::string Golden(const std::string& mode) {
+    return "T|PT_QuestionStart|" + mode +
+           "|[\n"
+           "   {\n"
+           "      \"Content\" : \"\",\n"
+           "      \"Index\" : 1,\n"
+           "      \"OptionsNum\" : 4,\n"
+           "      \"QueAnswer\" : \"\",\n"
+           "      \"QueTitle\" : \"第一行\\n第二行\",\n"
+           "      \"QueType\" : 0,\n"
+           "      \"StuAnswer\" : \"\"\n"
+           "   }\n"
+           "]\n";
+}
+
+TEST_F(QuestionWindows, TheStartCommandAsTheStudentsReceiveIt) {
+    struct Case {
+        const char* mode_option;
+        std::string expected;
+    };
+    const Case cases[] = {{"radio_all", Golden("1")},
+                          {"radio_rob", Golden("2")},
+                          {"radio_select", Golden("3") + "|ST001|李明"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode_option);
+        std::string received_a, received_b;
+        crest::harness::WhenShown<ui::SkinnedWindow>("AskQuestionWnd", [&](ui::SkinnedWindow& w) {
+            // The process keeps the last questioning's questions: start anew.
+            w.FindControl("edit_text")->SetText("");
+            drive::Click(w, "btn_input");
+            drive::Type(w, "edit_text", "第一行");
+            drive::PressKey(w, Qt::Key_Return);
+            w.InputKey(0, "第二行");
+            drive::Click(w, c.mode_option);
+            if (std::string(c.mode_option) == "radio_select") {
+                w.Render();
+                auto& tiles = *w.Find<ui::Container>("stu_list");
+                ASSERT_EQ(tiles.GetCount(), 3);
+                drive::ClickAt(w, tiles.GetItemAt(0)->FindControl("btn_select")->GetPos().center());
+            }
+            drive::Click(w, "btn_answer_start");
+            received_a = NextQuestionText(*a);
+            received_b = NextQuestionText(*b);
+            ui::SkinnedWindow* answer = crest::harness::WaitShown("AnswerWnd");
+            ASSERT_NE(answer, nullptr);
+            drive::Click(*answer, "closebtn");
+        });
+        EXPECT_EQ(OpenQuestion("C01"), 1);
+        EXPECT_EQ(received_a, c.expected);
+        EXPECT_EQ(received_b, c.expected);
+    }
+}
+
+TEST_F(QuestionWindows, StudentsWhoJoinAndLeaveReachThePanel) {
+    std::vector<int> tiles;
+    crest::harness::WhenShown<ui::SkinnedWindow>("AskQuestionWnd", [&](ui::SkinnedWindow& w) {
+        drive::Click(w, "radio_select");
+        tiles.push_back(TileCount(w));
+        auto c = Peer("127.0.0.5");
+        ASSERT_TRUE(c->SendText("127.0.0.5S|PS_StudentInfo|127.0.0.5|ST005|新同学"));
+        EXPECT_TRUE(crest::harness::WaitUntilUi([&] { return TileCount(w) == 3; }));
+        tiles.push_back(TileCount(w));
+        c->Close();
+        EXPECT_TRUE(crest::harness::WaitUntilUi([&] { return TileCount(w) == 2; }));
+        tiles.push_back(TileCount(w));
+        drive::Click(w, "closebtn");
+    });
+    // No course class: the students online are the class.
+    EXPECT_EQ(OpenQuestion(""), 1);
+    EXPECT_EQ(tiles, (std::vector<int>{2, 3, 2}));
+}
+
+TEST_F(QuestionWindows, ClosingEndsTheQuestioningAndKeepsTheQuestions) {
+    std::string ask_temp;
+    crest::harness::WhenShown<ui::SkinnedWindow>("AskQuestionWnd", [&](ui::SkinnedWindow& w) {
+        EXPECT_TRUE(w.FindControl("btn_last")->IsShown());
+        w.FindControl("edit_text")->SetText("");
+        drive::Click(w, "btn_input");
+        drive::Type(w, "edit_text", "保存的题");
+        ask_temp = crest::proc::DataFolder() + "/AskTemp";
+        EXPECT_TRUE(fs::is_directory(ask_temp));
+        drive::Click(w, "closebtn");
+    });
+    EXPECT_EQ(OpenQuestion("C01"), 1);
+    EXPECT_EQ(NextQuestionText(*a), "T|PT_QuestionFinish");
+    EXPECT_EQ(NextQuestionText(*b), "T|PT_QuestionFinish");
+    EXPECT_EQ(host_commands, std::vector<std::string>{"T|QuestionWndClose"});
+    EXPECT_FALSE(fs::exists(ask_temp));
+    EXPECT_TRUE(fs::exists(log_root + "/MyLog/C01.json"));
+
+    // The next lesson of another class brings them back from the file, once
+    // the teacher agrees to replace what the window shows.
+    std::string text;
+    std::string question;
+    crest::harness::WhenShown<ui::SkinnedWindow>("AskQuestionWnd", [&](ui::SkinnedWindow& w) {
+        w.FindControl("edit_text")->SetText("另一道题");
+        crest::harness::WhenShown<ui::SkinnedWindow>("GenericPromptWnd", [&](ui::SkinnedWindow& p) {
+            question = p.FindControl("MessageText")->GetText();
+            drive::Click(p, "comfirmBtn");
+        });
+        drive::Click(w, "btn_last");
+        text = w.FindControl("edit_text")->GetText();
+        drive::Click(w, "closebtn");
+    });
+    EXPECT_EQ(OpenQuestion("C01"), 1);
+    EXPECT_EQ(question, "该操作将覆盖当前题目，是否继续？");
+    EXPECT_EQ(text, "保存的题");
+}
+
+}  // namespace
+}  // namespace kitbag::test
