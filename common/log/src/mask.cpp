@@ -159,7 +159,7 @@ std::string MaskSecrets(std::string_view text) {
         if (copied > i) i = copied;
     }
     out.append(text.substr(std::min(copied, text.size())));
-    return out;
+    return MaskSecretValues(std::move(out));
 }
 
 }  // namespace crest::log

@@ -5,6 +5,7 @@
 #include "console/console_areas.h"
 #include "console/console_messages.h"
 #include "console/main_wnd_logic.h"
+#include "console/messaging_area.h"
 #include "shell/comm_log.h"
 #include "shell/keyboard_filter.h"
 #include "shell/main_log.h"
@@ -35,19 +36,6 @@ class LoginSeam final : public LoginArea {
 
   private:
     MainWndLogic& console_;
-};
-
-class MessagingSeam final : public MessagingArea {
-  public:
-    void StartMsgSubscriber() override { Seam("Messaging", "StartMsgSubscriber"); }
-    void SubscribeLiveCourse() override { Seam("Messaging", "SubscribeLiveCourse"); }
-    void StartInClassInfoThread() override { Seam("Messaging", "StartInClassInfoThread"); }
-    void OnClockTimer() override { Seam("Messaging", "OnClockTimer"); }
-    void OnLiveSearchTimer() override { Seam("Messaging", "OnLiveSearchTimer"); }
-    void PromptLiveCourseDelay() override { Seam("Messaging", "PromptLiveCourseDelay"); }
-    void OnLiveCourseEnd() override { Seam("Messaging", "OnLiveCourseEnd"); }
-    void PptPageUp() override { Seam("Messaging", "PptPageUp"); }
-    void PptPageDown() override { Seam("Messaging", "PptPageDown"); }
 };
 
 class ChatSeam final : public ChatArea {
@@ -139,6 +127,8 @@ class ExitSeam final : public ExitArea {
         shut_down_ = true;
         LOG(INFO) << "系统退出！";
         WriteRegString(kVersionKey, "Working", "");
+        console_.Areas().messaging->DeleteInClassInfo();
+        console_.Areas().messaging->StopMessaging();
         if (!RunDirsweep()) LOG(ERROR) << "DeleteFolder : failed!";
         console_.Bindings().ShutdownBrowser();
         console_.StopClassroom();
@@ -179,7 +169,7 @@ class ToolSeam final : public ToolArea {
 ConsoleAreas MakeConsoleAreas(MainWndLogic& console) {
     ConsoleAreas areas;
     areas.login = std::make_unique<LoginSeam>(console);
-    areas.messaging = std::make_unique<MessagingSeam>();
+    areas.messaging = std::make_unique<ConsoleMessaging>(console);
     areas.chat = std::make_unique<ChatSeam>();
     areas.cast = std::make_unique<CastSeam>(console);
     areas.lesson = std::make_unique<LessonSeam>(console);

@@ -9,6 +9,7 @@
 #include "comm/communicate.h"
 #include "comm/message_ids.h"
 #include "comm/msg_send_data.h"
+#include "comm/service_messages.h"
 #include "console/console_messages.h"
 #include "console/lecture_screen.h"
 #include "console/net_thread.h"
@@ -18,7 +19,9 @@
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
 #include "shell/processes.h"
+#include "shell/registry_config.h"
 #include "shell/startup_globals.h"
+#include "shell/teacher_folders.h"
 #include "webservices/basic_server.h"
 
 namespace lectern {
@@ -148,6 +151,28 @@ void MainWndLogic::ToggleLogin() { areas_.exit->ToggleLogin(); }
 void MainWndLogic::ShutdownProgram(bool confirm) { areas_.exit->ShutdownProgram(confirm); }
 
 // ---- HubOwner ----
+
+crest::comm::ServiceContext MainWndLogic::MessagingService() {
+    const PlatformFields platform = console_.CopyPlatform();
+    return {platform.m_nServerVersion, platform.m_strZmqSend};
+}
+
+crest::comm::TeacherStartFields MainWndLogic::TeacherStart() {
+    const PlatformFields platform = console_.CopyPlatform();
+    const LoginFields login = console_.CopyLogin();
+    const auto program_value = [](const char* name) {
+        return ReadRegString(crest::registry::Root::kLocalMachine, 0, kLecternKey, name);
+    };
+    crest::comm::TeacherStartFields fields;
+    fields.user_id = login.m_user.UserID;
+    fields.user_name = login.m_user.UserName;
+    fields.photo_path = login.m_user.PhotoPath;
+    fields.class_name = program_value("ClassName");
+    fields.download_link = crest::comm::FtpLinkPath(platform.m_folders.DownLoad,
+                                                    NativeFtpRoot(program_value("FtpPath")));
+    fields.room_name = platform.m_room.roomName;
+    return fields;
+}
 
 void MainWndLogic::NotifyViewdeck(const std::string& group_form) {
     crest::win::PostMessage(window_, WM_VIEWDECK_TEXT_MSG, 0, 0,

@@ -6,6 +6,7 @@
 #include "comm/communicate.h"
 #include "comm/window_posts.h"
 #include "console/console_messages.h"
+#include "console/local_ftp_account.h"
 #include "console/main_wnd_logic.h"
 #include "console/net_thread.h"
 #include "shell/comm_log.h"
@@ -48,6 +49,11 @@ void MainWndLogic::ConnectPlatformServices() {
     hub_settings.http_port = ProgramKeyValue("HttpPort");
     hub_settings.ftp_port = ProgramKeyValue("FtpPort");
     hub_settings.server.listen_address = options_.listen_address;
+    const LocalFtpAccount ftp_account = LoadLocalFtpAccount();
+    hub_settings.ftp_user = ftp_account.user;
+    hub_settings.ftp_password = ftp_account.password;
+    hub_settings.service_requests = options_.messaging.requests;
+    hub_settings.publisher_folder = options_.messaging.publisher_folder;
     hub_ = std::make_unique<crest::comm::CCommunicate>(*this, *comm_log_, hub_settings);
 
     // 2. The state the server thread and the handlers start from; the port

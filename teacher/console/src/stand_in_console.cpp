@@ -64,6 +64,21 @@ void StandInConsole::ShutdownProgram(bool confirm) {
     Record(std::string("ShutdownProgram(") + (confirm ? "1" : "0") + ")");
 }
 
+crest::comm::ServiceContext StandInConsole::MessagingService() {
+    const PlatformFields platform = console_.CopyPlatform();
+    return {platform.m_nServerVersion, platform.m_strZmqSend};
+}
+
+crest::comm::TeacherStartFields StandInConsole::TeacherStart() {
+    const LoginFields login = console_.CopyLogin();
+    crest::comm::TeacherStartFields fields;
+    fields.user_id = login.m_user.UserID;
+    fields.user_name = login.m_user.UserName;
+    fields.photo_path = login.m_user.PhotoPath;
+    fields.room_name = console_.CopyPlatform().m_room.roomName;
+    return fields;
+}
+
 void StandInConsole::NotifyViewdeck(const std::string& group_form) {
     Record("NotifyViewdeck(" + group_form + ")");
 }

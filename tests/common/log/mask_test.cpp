@@ -49,4 +49,17 @@ TEST(MaskSecrets, KnowsSecretNames) {
     EXPECT_FALSE(crest::log::IsSecretName("user"));
 }
 
+// A value registered as secret is masked wherever it stands, also inside the
+// texts of a peer that names it differently; a longer value is masked whole.
+TEST(MaskSecrets, MasksRegisteredValuesAnywhere) {
+    crest::log::AddSecretValue("");
+    EXPECT_EQ(crest::log::MaskSecrets("nothing registered here"), "nothing registered here");
+    crest::log::AddSecretValue("s3cr");
+    crest::log::AddSecretValue("s3cret-ftp");
+    EXPECT_EQ(crest::log::MaskSecrets("MT|MT_TeacherStart|a|s3cret-ftp|b s3cr"),
+              "MT|MT_TeacherStart|a|***|b ***");
+    EXPECT_EQ(crest::log::MaskSecretValues("{\"FTPPassword\":\"x\",\"k\":\"s3cr\"}"),
+              "{\"FTPPassword\":\"x\",\"k\":\"***\"}");
+}
+
 }  // namespace

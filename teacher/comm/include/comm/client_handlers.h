@@ -32,6 +32,9 @@ class TabletHandlers {
     // The connect data ("MT|MT_GeneralConnect|..."), or empty for a malformed text.
     virtual std::string OnTabletScanConnect(const std::string& handler_text) { return {}; }
     virtual void OnTabletConnected(const std::string& handler_text) {}
+    // A tablet asks to pair by key through the messaging service: the
+    // cleaned "MT|MT_MobileConnect|..." text (on the service's threads).
+    virtual void OnTabletKeyConnect(const std::string& text) {}
     virtual void OnTabletUploadPhoto(const std::string& handler_text) {}
     virtual void OnTabletFileChange(const std::string& handler_text) {}
     // `who` is a registered address (disconnects) or a handler text ("MP_DISCONNECT_PC").

@@ -15,6 +15,7 @@
 #include "comm/msg_send_data.h"
 #include "comm/server_events.h"
 #include "comm/tcp_server.h"
+#include "msgpush/msg_service.h"
 
 namespace crest::comm {
 
@@ -26,6 +27,10 @@ struct HubSettings {
     std::string ftp_user = "VantaFtpUser";
     std::string ftp_password;
     ServerOptions server;
+    // The messaging service: the requests' time-outs, and the folder of the
+    // publisher `pub` (empty: the program's own folder).
+    lectern::RequesterOptions service_requests;
+    std::string publisher_folder;
 };
 
 class CCommunicate final : public ServerEvents {
@@ -55,6 +60,31 @@ class CCommunicate final : public ServerEvents {
     // For each WM_MSG_SEND on the message thread: keeps the class-state texts
     // and says whether the record goes on to the students (true) or is freed.
     bool OnWindowMessage(MsgSendData* record);
+
+    // ---- the messaging service (service_messages.h has the codes) ----
+    // By the owner's server version: exactly 5101 a ZeroMQ request, 5201 and
+    // above an MQTT publication, any other version nothing.
+    void SendServiceMessage(const std::string& code, const std::string& text);
+    // SendServiceMessage with "MT0000".
+    void SendMtMessage(const std::string& text);
+    // One request of code + text on the "ZmqSend" endpoint with a requester
+    // of its own; true when the reply came. Logged "ZMQ SUCCESS！" or
+    // "ZMQ FAILED！" with code ':' text.
+    bool SendZmqMessage(const std::string& code, const std::string& text);
+    // The request alone, unlogged: `message` as the one frame.
+    bool RequestService(const std::string& message);
+    // {"MQTTType":code,"Operation":text} in the ANSI code page, published on
+    // the live-course topic by `pub`; logged "MQTT SUCCESS！" with the JSON.
+    void PublishMqttMessage(const std::string& code, const std::string& text);
+    // Starts the publication of a finished JSON text on the "ZmqSend" broker.
+    void PublishServiceJson(const std::string& json);
+    // {"MQTTType":"MT0000","Operation":"upload","CourseID":key}, published
+    // only on platforms of 5201 and above.
+    void NotifyMaterialUpload(const std::string& course_key);
+    // The "MT|MT_TeacherStart|" text of this teacher PC and the owner's user.
+    void BuildTeacherStartMessage(std::string& text);
+    // A tablet's pairing by key (the tablet handlers).
+    void OnTabletKeyConnect(const std::string& text);
 
     void OnStudentLeave(const std::string& who, const std::string& reason);
     void OnTabletDisconnect(const std::string& who);

@@ -13,6 +13,14 @@ namespace crest::comm {
 class StandInOwner : public HubOwner {
   public:
     ClassroomState& State() override { return state; }
+    ServiceContext MessagingService() override {
+        std::lock_guard lock(mutex);
+        return service;
+    }
+    TeacherStartFields TeacherStart() override {
+        std::lock_guard lock(mutex);
+        return teacher_start;
+    }
     void NotifyViewdeck(const std::string& group_form) override {
         std::lock_guard lock(mutex);
         viewdeck_texts.push_back(group_form);
@@ -23,7 +31,9 @@ class StandInOwner : public HubOwner {
     }
 
     ClassroomState state;
-    std::mutex mutex;  // guards the records below
+    std::mutex mutex;  // guards the records below and what the owner answers
+    ServiceContext service;
+    TeacherStartFields teacher_start;
     std::vector<std::string> viewdeck_texts;
     int question_finished = 0;
 };

@@ -9,6 +9,7 @@
 // Every call comes on the UI thread. An area reaches the console through the
 // MainWndLogic it was made with.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,15 @@ class MessagingArea {
     virtual void StartMsgSubscriber() = 0;   // platform 5101
     virtual void SubscribeLiveCourse() = 0;  // platforms above 5200
     virtual void StartInClassInfoThread() = 0;
+    // Removes the in-class information from the platform (the exit).
+    virtual void DeleteInClassInfo() = 0;
+    // The exit: the service's notices are dropped from now on and the
+    // ZeroMQ subscriber is stopped; logs "关闭推送！".
+    virtual void StopMessaging() = 0;
+    // A live course was found: its watch starts over on the server's time,
+    // timer 2 with `period` and timer 3 (the chat) with 100 ms.
+    virtual void BeginLiveCourseWatch(const std::string& server_time,
+                                      std::chrono::milliseconds period) = 0;
     virtual void OnClockTimer() = 0;       // timer 2
     virtual void OnLiveSearchTimer() = 0;  // timer 5
     virtual void PromptLiveCourseDelay() = 0;

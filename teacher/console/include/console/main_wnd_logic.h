@@ -25,6 +25,7 @@
 #include "console/console_owner.h"
 #include "console/console_state.h"
 #include "console/main_wnd_view.h"
+#include "console/messaging_area.h"
 #include "console/shell_bindings.h"
 #include "platform/win/message.h"
 #include "platform/win/types.h"
@@ -53,6 +54,8 @@ struct MainWndLogicOptions {
     BigDataOptions big_data;
     // The shell's bindings; empty: MakeShellBindings().
     std::shared_ptr<ShellBindings> bindings;
+    // The messaging service's waits, clock and subscription.
+    MessagingOptions messaging;
     // The console's areas; empty: MakeConsoleAreas.
     std::function<ConsoleAreas(MainWndLogic&)> areas;
     // The exit closes the program's logs (the program's end only).
@@ -126,6 +129,8 @@ class MainWndLogic : public ConsoleOwner, public crest::comm::HubOwner {
 
     // ---- HubOwner (these may come on the hub's threads: they post) ----
     crest::comm::ClassroomState& State() override { return classroom_; }
+    crest::comm::ServiceContext MessagingService() override;
+    crest::comm::TeacherStartFields TeacherStart() override;
     void NotifyViewdeck(const std::string& group_form) override;
     void OnQuestionFinished() override;
 

@@ -74,6 +74,10 @@ class StandInConsole : public ConsoleOwner, public crest::comm::HubOwner {
 
     // HubOwner
     crest::comm::ClassroomState& State() override { return classroom_; }
+    // The server version and "ZmqSend" of Console().platform.
+    crest::comm::ServiceContext MessagingService() override;
+    // The user of Console().login, the room of Console().platform.
+    crest::comm::TeacherStartFields TeacherStart() override;
     void NotifyViewdeck(const std::string& group_form) override;
     void OnQuestionFinished() override;
 

@@ -38,6 +38,7 @@ int FakeMainWndView::ShowPrompt(crest::win::Hwnd owner, const std::string& text,
                                 const std::string& confirm_text, const std::string& cancel_text,
                                 int button_mode) {
     calls.Add("Prompt(" + text + ")");
+    prompt_owners.push_back(owner);
     if (prompt_answers.empty()) return 0;
     const int answer = prompt_answers.front();
     prompt_answers.erase(prompt_answers.begin());
@@ -107,6 +108,12 @@ class RecordingMessaging final : public MessagingArea, Recorder {
     void StartMsgSubscriber() override { Note("StartMsgSubscriber"); }
     void SubscribeLiveCourse() override { Note("SubscribeLiveCourse"); }
     void StartInClassInfoThread() override { Note("StartInClassInfoThread"); }
+    void DeleteInClassInfo() override { Note("DeleteInClassInfo"); }
+    void StopMessaging() override { Note("StopMessaging"); }
+    void BeginLiveCourseWatch(const std::string& server_time,
+                              std::chrono::milliseconds period) override {
+        Note("BeginLiveCourseWatch(" + server_time + "," + std::to_string(period.count()) + ")");
+    }
     void OnClockTimer() override { Note("OnClockTimer"); }
     void OnLiveSearchTimer() override { Note("OnLiveSearchTimer"); }
     void PromptLiveCourseDelay() override { Note("PromptLiveCourseDelay"); }

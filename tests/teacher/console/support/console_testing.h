@@ -32,6 +32,8 @@ class FakeMainWndView : public MainWndView {
 
     // The answers of the prompts, in order (1 confirmed); then 0.
     std::vector<int> prompt_answers;
+    // The owner of each prompt shown, in order.
+    std::vector<crest::win::Hwnd> prompt_owners;
     // What the logic asked: "ShowConsole(1)", "Prompt(<text>)", "SetOffTaskbar(1)",
     // "SelectTabPage(SwitchTab,1)", "SelectOption(GroupTeachOpt)",
     // "Combo(ClassCombo,<text>|...,<selected>)", "CloseConsole(1)", "TrayMenu", "BringToFront".

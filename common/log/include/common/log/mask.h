@@ -22,6 +22,16 @@ bool IsSecretName(std::string_view name);
 //   name: value           (header and text lines)
 // and also the credential after "Bearer " and the password of a URL's
 // "user:password@" part. Everything else is kept byte for byte.
+// Then every value given to AddSecretValue is masked wherever it stands.
 std::string MaskSecrets(std::string_view text);
+
+// A secret known by its value rather than by a name beside it (a configured
+// password, the logged-in user's token), masked in every later line that
+// MaskSecrets sees. Empty values are ignored; values are kept for the life
+// of the process. Thread-safe.
+void AddSecretValue(std::string_view value);
+
+// Masks only the values of AddSecretValue.
+std::string MaskSecretValues(std::string text);
 
 }  // namespace crest::log
