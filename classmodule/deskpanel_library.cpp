@@ -1,11 +1,3 @@
-// libdeskpanel.so: the exports are deskpanel_lectern's; this file holds what
-// the library does when the host unloads it.
-#include "deskpanel/module_logger.h"
-
-namespace {
-
-// The log's sink is code of this library, while the logger registry outlives
-// it: the logger goes before the code does.
-__attribute__((destructor)) void UnloadDeskpanel() { deskpanel::ShutdownLogger(); }
-
-}  // namespace
+// libdeskpanel.so: the exports are deskpanel_lectern's, taken in whole. The
+// module log leaves by itself when the library is unloaded or the process
+// ends (module_logger.cpp), before the logger registry it is registered in.

@@ -11,7 +11,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git ca-certificates
   clang-14 libclang-rt-14-dev
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev valgrind
   # libraries
   libcurl4-openssl-dev libssl-dev zlib1g-dev libsqlite3-dev
   libboost-dev libboost-system-dev libboost-thread-dev libboost-filesystem-dev

@@ -43,6 +43,14 @@ spdlog::log_clock::time_point ToTimePoint(const crest::log::LocalTime& t) {
     return spdlog::log_clock::from_time_t(seconds) + std::chrono::milliseconds(t.millisecond);
 }
 
+// Drops the logger when this code goes: at dlclose of the library that holds
+// it, or at exit. Made after the logger registry (InitLogger touches the
+// registry first), so its exit hook runs before the registry's destructor; an
+// ELF destructor would run after it, on freed memory.
+struct DropAtExit {
+    ~DropAtExit() { ShutdownLogger(); }
+};
+
 }  // namespace
 
 void SetLogFolder(std::string folder) {
@@ -110,6 +118,7 @@ void InitLogger() {
         logger->flush_on(spdlog::level::info);
         logger->set_error_handler([](const std::string&) {});  // a line that fails is dropped
         spdlog::register_logger(logger);
+        static const DropAtExit drop_at_exit;
         state.logger = std::move(logger);
     } catch (const spdlog::spdlog_ex&) {
         return;  // the library goes on without its log

@@ -40,7 +40,8 @@ std::string DayFileFor(std::string_view base_path, const crest::log::LocalTime& 
 void InitLogger();
 // True once InitLogger has made a logger.
 bool LoggerReady();
-// Drops the logger (tests; the library's unload).
+// Drops the logger (tests). Once InitLogger has made one, this also runs by
+// itself when the code goes (dlclose or exit), before the logger registry does.
 void ShutdownLogger();
 
 // Deletes every "*.log" in `folder` except `keep_name` once there are 8 or
