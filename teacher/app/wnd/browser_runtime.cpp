@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include <atomic>
 #include <filesystem>
 
 #include "platform/proc/folders.h"
@@ -26,7 +27,9 @@ bool InitBrowserRuntime(int argc, char** argv, int* exit_code) {
 
 void ShutdownBrowserRuntime() {
 #ifdef LECTERN_HAVE_BROWSER
-    ShutdownCef();
+    // The exit sequence ends it, and the application's end again: once is enough.
+    static std::atomic<bool> ended{false};
+    if (!ended.exchange(true)) ShutdownCef();
 #endif
 }
 

@@ -39,6 +39,28 @@ namespace {
 
 constexpr const char* kMutexName = "Lectern";
 
+// The application, deleted by both ways out before the process ends: the
+// return from RunLectern and the exit the main window's end sequence takes.
+// The browser engine stops its threads only when the application goes; still
+// running while exit frees what they use, they corrupt the heap.
+std::unique_ptr<QApplication>& Application() {
+    static auto* app = new std::unique_ptr<QApplication>;
+    return *app;
+}
+
+void DeleteApplication() {
+    if (!Application()) return;
+    ShutdownBrowserRuntime();
+    // What was closed with deleteLater goes first, as it would in a loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Application().reset();
+}
+
+[[noreturn]] void EndLectern(int code) {
+    DeleteApplication();
+    EndProgram(code);
+}
+
 void TakeScreenSize() {
     if (QGuiApplication::platformName() != "offscreen" && QGuiApplication::primaryScreen()) {
         const QSize size = QGuiApplication::primaryScreen()->size();
@@ -90,7 +112,10 @@ int RunLectern(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     HideStartToken(argc, argv);
 
-    QApplication app(argc, argv);
+    Application() = std::make_unique<QApplication>(argc, argv);
+    struct AppGoes {
+        ~AppGoes() { DeleteApplication(); }
+    } app_goes;
     TakeScreenSize();
 
     crest::proc::NamedMutex::Result held;
@@ -119,7 +144,7 @@ int RunLectern(int argc, char** argv) {
     ui_options.main_window.bindings = MakeProgramBindings(&ShutdownBrowserRuntime);
     // The lecture screen a lesson opens, until its own library registers one.
     RegisterLectureScreenFactory(std::make_shared<ShownLectureStandInFactory>());
-    ui_options.end_program = [] { lectern::EndProgram(0); };
+    ui_options.end_program = [] { EndLectern(0); };
     WindowStartupUi ui(ui_options);
     ui.KeepWaitingTicket(crest::dialogs::ShowWaitingWindow(0, kConnectingServerText));
 

@@ -38,6 +38,13 @@ QApplication& UiApplication() {
     return *app;
 }
 
+void EndUiApplication() {
+    if (QCoreApplication::instance() == nullptr) return;
+    // What was closed with deleteLater goes first, as it would in a loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete QCoreApplication::instance();
+}
+
 void UiTest::SetUp() { UiApplication(); }
 
 void UiTest::TearDown() { drive::ProcessEvents(); }

@@ -33,6 +33,19 @@ TEST(PageAddress, FilesAndAddresses) {
     EXPECT_EQ(PageAddress("help/x.html").toLocalFile().toStdString(), cwd + "/help/x.html");
 }
 
+// The engine's threads stop only when the application goes; a program that
+// ends with it still there races them in exit and may corrupt the heap.
+class EndTheApplication : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        if (QCoreApplication::instance() == nullptr) return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete QCoreApplication::instance();
+    }
+};
+const auto* const g_end_the_application =
+    ::testing::AddGlobalTestEnvironment(new EndTheApplication);
+
 // The engine as the help window uses it: a local page loads and its title
 // comes back. Tests that run as root turn the engine's sandbox off, as the
 // engine refuses to start as root with it on.

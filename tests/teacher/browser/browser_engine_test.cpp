@@ -29,6 +29,17 @@ fs::path TempFolder() {
     return tmp ? tmp : "/tmp";
 }
 
+// The engine's threads stop only when the application goes; a program that
+// ends with it still there races them in exit.
+class EndTheEngine : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        ShutdownCef();
+        crest::harness::EndUiApplication();
+    }
+};
+const auto* const g_end_the_engine = ::testing::AddGlobalTestEnvironment(new EndTheEngine);
+
 class BrowserEngineTest : public crest::harness::UiTest {
   protected:
     static void SetUpTestSuite() {

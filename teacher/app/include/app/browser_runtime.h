@@ -10,7 +10,7 @@ namespace lectern {
 // otherwise (the engine starts its helpers as programs of its own, so this
 // program always goes on).
 bool InitBrowserRuntime(int argc, char** argv, int* exit_code);
-// Ends the runtime (the exit sequence); nothing where there is none.
+// Ends the runtime (the exit sequence), once; nothing where there is none.
 void ShutdownBrowserRuntime();
 
 }  // namespace lectern

@@ -40,6 +40,10 @@ inline constexpr std::chrono::milliseconds kUiDeadline{10000};
 
 // The test program's QApplication, made on first use.
 QApplication& UiApplication();
+// Deletes it, for a program that must see it go before the process ends: the
+// browser engine stops its threads only then, and threads still running
+// while exit frees what they use corrupt the heap.
+void EndUiApplication();
 
 class UiTest : public ::testing::Test {
   protected:
