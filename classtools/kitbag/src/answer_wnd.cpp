@@ -1,7 +1,13 @@
 #include "kitbag/answer_wnd.h"
 
+#include "common/records/tool_messages.h"
+#include "kitbag/finish_questioning.h"
+#include "kitbag/operation_log.h"
 #include "kitbag/skin_setup.h"
+#include "kitbag/ui_pro_interface.h"
 #include "platform/win/messaging.h"
+#include "platform/win/screen.h"
+#include "platform/win/timer.h"
 #include "platform/win/window.h"
 
 namespace kitbag {
@@ -9,19 +15,178 @@ namespace kitbag {
 namespace ui = crest::ui;
 namespace win = crest::win;
 
+namespace {
+
+constexpr int kResultWidth = 1036;
+constexpr int kResultHeight = 732;
+
+}  // namespace
+
+CAnswerWnd::CAnswerWnd(std::string chosen_id)
+    : collection_(TheQuestionContext(), std::move(chosen_id),
+                  {CUIProInterface::PostThreadMsg,
+                   [this](int position, bool wait) { StartAnswerUpload(position, wait); },
+                   [this](std::chrono::milliseconds interval) {
+                       win::SetTimer(GetHWND(), kAnswerCountdownTimer, interval);
+                   },
+                   [this] { win::KillTimer(GetHWND(), kAnswerCountdownTimer); }},
+                  LoadAnswerTimings()) {}
+
 const ui::BindingTable& CAnswerWnd::Table() {
-    static const ui::BindingTable table = ui::Bindings<CAnswerWnd>("AnswerWnd", {"AnswerWnd.xml"})
-                                              .OnClick("closebtn", &CAnswerWnd::OnClose);
+    static const ui::BindingTable table =
+        ui::Bindings<CAnswerWnd>("AnswerWnd", {"AnswerWnd.xml"})
+            .Controls(&MakeQuestionControl)
+            .Bind(&CAnswerWnd::list_, "QuestionList")
+            .Bind(&CAnswerWnd::caption_, "question_text_no")
+            .Bind(&CAnswerWnd::count_, "text_count")
+            .Bind(&CAnswerWnd::progress_, "text_progress")
+            .Bind(&CAnswerWnd::previous_, "btn_previous")
+            .Bind(&CAnswerWnd::next_, "btn_next")
+            .Bind(&CAnswerWnd::stop_, "btn_stop")
+            .Bind(&CAnswerWnd::again_, "btn_again")
+            .Bind(&CAnswerWnd::detail_, "btn_detail")
+            .Bind(&CAnswerWnd::container_detail_, "container_detail")
+            .Bind(&CAnswerWnd::detail_up_, "question_btn_up")
+            .Bind(&CAnswerWnd::detail_down_, "question_btn_down")
+            .On(ui::kNotifyWindowInit, "", &CAnswerWnd::OnWindowInit)
+            .OnClick("closebtn", &CAnswerWnd::OnClose)
+            .OnClick("question_btn_up", &CAnswerWnd::OnToggleDetail)
+            .OnClick("question_btn_down", &CAnswerWnd::OnToggleDetail)
+            .OnClick("btn_detail", &CAnswerWnd::OnDetail)
+            .OnClick("btn_again", &CAnswerWnd::OnAgain)
+            .OnClick("btn_previous", &CAnswerWnd::OnPrevious)
+            .OnClick("btn_next", &CAnswerWnd::OnNext)
+            .OnClick("btn_stop", &CAnswerWnd::OnStop)
+            .OnClick("btnExport", &CAnswerWnd::OnExport)
+            .OnTimer(kAnswerCountdownTimer, &CAnswerWnd::OnCountdown)
+            .OnMessage(crest::WM_TOOL_WND_MSG, &CAnswerWnd::OnToolMessage)
+            .OnMessage(kWmResultClosed, &CAnswerWnd::OnResultClosed);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CAnswerWnd);
 
 std::string CAnswerWnd::GetSkinFolder() { return SkinFolder(); }
 
+void CAnswerWnd::OnWindowInit() {
+    collection_.Open();
+    detail_->SetEnabled(true);
+    detail_->SetVisible(false);
+    if (TheQuestionContext().AnswerMode == "2") {
+        again_->SetText("再次抢答");
+        stop_->SetText("结束抢答");
+    }
+    Render();
+}
+
+void CAnswerWnd::Render() {
+    const AnswerStrip& strip = collection_.strip();
+    if (card_shown_ != collection_.shown()) {
+        card_shown_ = collection_.shown();
+        list_->RemoveAll();
+        const auto& questions = TheQuestionContext().QuestionList;
+        const auto current = static_cast<std::size_t>(collection_.current());
+        if (current < questions.size()) list_->AddAnswerCard(questions[current]);
+    }
+    caption_->SetText(strip.caption);
+    previous_->SetEnabled(strip.previous_enabled);
+    next_->SetEnabled(strip.next_enabled);
+    count_->SetText(strip.count);
+    progress_->SetVisible(strip.progress_shown);
+    stop_->SetVisible(strip.stop_shown);
+    stop_->SetEnabled(strip.stop_enabled);
+    detail_->SetVisible(strip.detail_shown);
+    detail_->SetEnabled(strip.detail_enabled);
+    again_->SetEnabled(strip.again_enabled);
+}
+
+void CAnswerWnd::RefreshAnsweredCount() {
+    if (GetHWND() == 0) return;
+    collection_.RefreshAnsweredCount();
+    Render();
+}
+
 void CAnswerWnd::OnClose() {
     ShowWindow(false);
+    FinishQuestioning();
     win::PostMessage(win::GetOwner(GetHWND()), win::kWmClose);
     Close(1);
+}
+
+void CAnswerWnd::OnToggleDetail() {
+    const win::Rect placed = DetailPlacement(expanded_, GetRect());
+    container_detail_->SetVisible(!expanded_);
+    detail_down_->SetVisible(!expanded_);
+    detail_up_->SetVisible(expanded_);
+    win::MoveWindow(GetHWND(), placed);
+    expanded_ = !expanded_;
+}
+
+void CAnswerWnd::OnDetail() {
+    result_.reset();
+    result_ = std::make_unique<ui::Owned<CAskResultWnd>>(collection_.current());
+    ShowWindow(false);
+    const win::Size screen = win::ScreenSize();
+    ui::WindowOptions options;
+    options.rect = {(screen.width - kResultWidth) / 2, (screen.height - kResultHeight) / 2,
+                    kResultWidth, kResultHeight};
+    options.topmost = true;
+    options.visible = true;
+    if (result_->Create(GetHWND(), "AskResultWnd", options) == 0) {
+        WriteOperationLog("作答详情窗口创建失败");
+        result_.reset();
+        ShowWindow(true);
+    }
+}
+
+void CAnswerWnd::OnResultClosed() { ShowWindow(true); }
+
+void CAnswerWnd::OnAgain() {
+    collection_.Again();
+    Render();
+}
+
+void CAnswerWnd::OnPrevious() {
+    collection_.Previous();
+    Render();
+}
+
+void CAnswerWnd::OnNext() {
+    collection_.Next();
+    Render();
+}
+
+void CAnswerWnd::OnStop() {
+    collection_.StopAnswering(true);
+    Render();
+}
+
+void CAnswerWnd::OnCountdown() {
+    collection_.Tick();
+    Render();
+}
+
+void CAnswerWnd::OnToolMessage(win::Message& m) {
+    std::lock_guard<std::mutex> lock(TheQuestionContext().AnswerMessageMutex);
+    const std::string* text = m.Data<std::string>();
+    if (text == nullptr) return;
+    WriteOperationLog("CAnswerWnd 收到消息：%s", text->c_str());
+    collection_.OnText(*text);
+    Render();
+}
+
+void CAnswerWnd::OnExport() {
+    if (exporting_) return;
+    exporting_ = true;
+    ExportAnswers();
+}
+
+void CAnswerWnd::StartAnswerUpload(int position, bool wait) {
+    WriteOperationLog("作答上传：第%d题%s（上传尚未接入）", position + 1, wait ? "，等待后" : "");
+}
+
+void CAnswerWnd::ExportAnswers() {
+    WriteOperationLog("作答结果导出尚未接入");
+    exporting_ = false;
 }
 
 }  // namespace kitbag

@@ -323,7 +323,8 @@ void CAskMainWnd::OnStart() {
     CUIProInterface::PostThreadMsg(command.text, "");
 
     answer_.reset();
-    answer_ = std::make_unique<ui::Owned<CAnswerWnd>>();
+    answer_ = std::make_unique<ui::Owned<CAnswerWnd>>(context.AnswerMode == "3" ? chosen->StudentID
+                                                                                : std::string());
     ShowWindow(false);
     const win::Size screen = win::ScreenSize();
     ui::WindowOptions options;

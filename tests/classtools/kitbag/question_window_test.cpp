@@ -83,11 +83,11 @@ class QuestionWindows : public comm::testing::ServerFixture {
         return Kitbag().open_question(0, StartText(class_id).c_str(), online.c_str());
     }
     // The next questioning text a student gets, while the windows go on.
-    static std::string NextQuestionText(crest::peers::StudentPeer& student) {
+    static std::string NextQuestionText(crest::peers::StudentPeer& student,
+                                        const std::string& prefix = "T|PT_Question") {
         std::string text;
         crest::harness::WaitUntilUi([&] {
-            if (auto got = student.Receive(5ms); got && got->rfind("T|PT_Question", 0) == 0)
-                text = *got;
+            if (auto got = student.Receive(5ms); got && got->rfind(prefix, 0) == 0) text = *got;
             return !text.empty();
         });
         return text;
@@ -145,8 +145,8 @@ TEST_F(QuestionWindows, TheStartCommandAsTheStudentsReceiveIt) {
                 drive::ClickAt(w, tiles.GetItemAt(0)->FindControl("btn_select")->GetPos().center());
             }
             drive::Click(w, "btn_answer_start");
-            received_a = NextQuestionText(*a);
-            received_b = NextQuestionText(*b);
+            received_a = NextQuestionText(*a, "T|PT_QuestionStart");
+            received_b = NextQuestionText(*b, "T|PT_QuestionStart");
             ui::SkinnedWindow* answer = crest::harness::WaitShown("AnswerWnd");
             ASSERT_NE(answer, nullptr);
             drive::Click(*answer, "closebtn");
@@ -211,6 +211,77 @@ TEST_F(QuestionWindows, ClosingEndsTheQuestioningAndKeepsTheQuestions) {
     EXPECT_EQ(OpenQuestion("C01"), 1);
     EXPECT_EQ(question, "该操作将覆盖当前题目，是否继续？");
     EXPECT_EQ(text, "保存的题");
+}
+
+std::string AnswerFrame(const std::string& address, const std::string& kind, const std::string& id,
+                        const std::string& name, const std::string& answer) {
+    return address + "S|PS_QuestionAnswer|" + kind + "|" + id + "|" + name +
+           R"(|[{"Index":1,"QueType":0,"StuAnswer":")" + answer + R"("}])";
+}
+
+// Starts answering question 1 in the mode of `mode_option`, runs `collect`
+// with the answer window, and closes the questioning from it.
+void Collect(const char* mode_option, const std::function<void(ui::SkinnedWindow&)>& collect) {
+    crest::harness::WhenShown<ui::SkinnedWindow>("AskQuestionWnd", [=](ui::SkinnedWindow& w) {
+        drive::Click(w, mode_option);
+        drive::Click(w, "btn_answer_start");
+        ui::SkinnedWindow* answer = crest::harness::WaitShown("AnswerWnd");
+        ASSERT_NE(answer, nullptr);
+        collect(*answer);
+        drive::Click(*answer, "closebtn");
+    });
+}
+
+std::string CountText(ui::SkinnedWindow& w) { return w.FindControl("text_count")->GetText(); }
+
+TEST_F(QuestionWindows, AnswersAreAcknowledgedCountedAndEndAfterTheRealCountdown) {
+    std::vector<std::string> texts;
+    Collect("radio_all", [&](ui::SkinnedWindow& w) {
+        NextQuestionText(*a);  // the start
+        NextQuestionText(*b);
+        EXPECT_EQ(NextQuestionText(*a), "T|PT_QuestionSwitch|1|0");
+        NextQuestionText(*b);
+        ASSERT_TRUE(a->SendText(AnswerFrame("127.0.0.2", "1", "ST001", "李明", "A")));
+        EXPECT_EQ(NextQuestionText(*a), "T|PT_QuestionAnswer|Received|1");
+        EXPECT_TRUE(crest::harness::WaitUntilUi([&] { return CountText(w) == "（1/3）"; }));
+        // A client answering for another student is acknowledged by the
+        // program but not counted.
+        ASSERT_TRUE(b->SendText(AnswerFrame("127.0.0.3", "1", "ST001", "李明", "C")));
+        EXPECT_EQ(NextQuestionText(*b), "T|PT_QuestionAnswer|Received|1");
+        drive::ProcessEvents();
+        EXPECT_EQ(CountText(w), "（1/3）");
+
+        const auto stopped = std::chrono::steady_clock::now();
+        drive::Click(w, "btn_stop");
+        EXPECT_EQ(NextQuestionText(*b), "T|PT_QuestionStop");
+        EXPECT_TRUE(crest::harness::WaitUntilUi([&] { return CountText(w) == "答案收取完毕"; }));
+        const auto waited = std::chrono::steady_clock::now() - stopped;
+        EXPECT_GE(waited, 4900ms);
+        EXPECT_EQ(NextQuestionText(*b), "T|PT_QuestionSwitch|1|1");
+        ASSERT_TRUE(b->SendText(AnswerFrame("127.0.0.3", "1", "ST002", "王芳", "B")));
+        NextQuestionText(*b);
+        drive::ProcessEvents();
+        texts.push_back(CountText(w));
+    });
+    EXPECT_EQ(OpenQuestion("C01"), 1);
+    EXPECT_EQ(texts, std::vector<std::string>{"答案收取完毕"});
+    EXPECT_EQ(NextQuestionText(*a), "T|PT_QuestionStop");
+    EXPECT_EQ(NextQuestionText(*a), "T|PT_QuestionSwitch|1|1");
+    EXPECT_EQ(NextQuestionText(*a), "T|PT_QuestionFinish");
+    EXPECT_EQ(host_commands, std::vector<std::string>{"T|QuestionWndClose"});
+}
+
+TEST_F(QuestionWindows, ARaceEndsWithItsFirstAnswer) {
+    Collect("radio_rob", [&](ui::SkinnedWindow& w) {
+        for (int i = 0; i < 2; ++i) NextQuestionText(*b);  // the start and the switch
+        ASSERT_TRUE(b->SendText(AnswerFrame("127.0.0.3", "2", "ST002", "王芳", "D")));
+        EXPECT_EQ(NextQuestionText(*b), "T|PT_QuestionAnswer|Received|1");
+        EXPECT_EQ(NextQuestionText(*b), "T|PT_QuestionResult|ST002|王芳");
+        EXPECT_EQ(NextQuestionText(*b), "T|PT_QuestionStop");
+        EXPECT_TRUE(crest::harness::WaitUntilUi([&] { return CountText(w) == "答案收取完毕"; }));
+        EXPECT_EQ(w.FindControl("btn_stop")->GetText(), "结束抢答");
+    });
+    EXPECT_EQ(OpenQuestion("C01"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,308 @@
+#include "kitbag/ask_result_wnd.h"
+
+#include <cstdio>
+#include <map>
+
+#include "kitbag/operation_log.h"
+#include "kitbag/question_list.h"
+#include "kitbag/question_list_ui.h"
+#include "kitbag/skin_setup.h"
+#include "platform/win/messaging.h"
+#include "platform/win/window.h"
+
+namespace kitbag {
+
+namespace ui = crest::ui;
+namespace win = crest::win;
+
+namespace {
+
+constexpr const char* kNameSkin = "AskStuAnswerListUI.xml";
+constexpr const char* kPlainLabel = "#ff333333";
+constexpr const char* kHighlightLabel = "#ffff8400";
+constexpr const char* kLetters = "ABCDEF";
+
+QuestionContext& Context() { return TheQuestionContext(); }
+
+std::string People(int count) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%d人", count);
+    return text;
+}
+
+}  // namespace
+
+const ui::BindingTable& CAskResultWnd::Table() {
+    static const ui::BindingTable table =
+        ui::Bindings<CAskResultWnd>("CAskResultWnd", {"AskResultWnd.xml"})
+            .Bind(&CAskResultWnd::answers_, "tile_answer_list")
+            .On(ui::kNotifyWindowInit, "", &CAskResultWnd::OnWindowInit)
+            .OnSelect("question_1", &CAskResultWnd::OnTab)
+            .OnSelect("question_2", &CAskResultWnd::OnTab)
+            .OnSelect("question_3", &CAskResultWnd::OnTab)
+            .OnSelect("question_4", &CAskResultWnd::OnTab)
+            .OnSelect("question_5", &CAskResultWnd::OnTab)
+            .OnClick("closebtn", &CAskResultWnd::OnClose)
+            // The bars, and the students' name buttons of the list template.
+            .OnClick("", &CAskResultWnd::OnClick);
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(CAskResultWnd);
+
+std::string CAskResultWnd::GetSkinFolder() { return SkinFolder(); }
+
+bool CAskResultWnd::Race() const { return Context().AnswerMode == "2"; }
+
+void CAskResultWnd::Show(const char* name, bool visible) {
+    if (ui::Control* c = FindControl(name)) c->SetVisible(visible);
+}
+
+void CAskResultWnd::SetText(const char* name, const std::string& text) {
+    if (ui::Control* c = FindControl(name)) c->SetText(text);
+}
+
+void CAskResultWnd::OnWindowInit() {
+    if (Race()) SetText("btn_reAsk", "重新抢答");
+    const std::string tab = "question_" + std::to_string(current_ + 1);
+    if (auto* option = Find<ui::Option>(tab)) option->Selected(true, false);
+    ShowQuestionPage(current_);
+}
+
+void CAskResultWnd::OnTab(Msg& msg) {
+    auto* option = dynamic_cast<ui::Option*>(msg.sender);
+    if (option == nullptr || !option->IsSelected()) return;
+    ShowQuestionPage(msg.senderName.back() - '1');
+}
+
+void CAskResultWnd::OnClose() {
+    win::PostMessage(win::GetOwner(GetHWND()), kWmResultClosed);
+    Close(1);
+}
+
+void CAskResultWnd::OnClick(Msg& msg) {
+    static const std::map<std::string, std::pair<int, int>> kBars = {
+        // name -> (chart 0 choice / 1 yes-no / 2 text, value)
+        {"btn_draw_single_A", {0, 0}},     {"btn_draw_single_B", {0, 1}},
+        {"btn_draw_single_C", {0, 2}},     {"btn_draw_single_D", {0, 3}},
+        {"btn_draw_single_E", {0, 4}},     {"btn_draw_single_F", {0, 5}},
+        {"btn_draw_single_non", {0, 6}},   {"btn_draw_yes_no_true", {1, 1}},
+        {"btn_draw_yes_no_false", {1, 0}}, {"btn_draw_yes_no_non", {1, 2}},
+        {"btn_draw_short", {2, 1}},        {"btn_draw_short_non", {2, 0}},
+    };
+    if (msg.senderName == "btn_name" && msg.sender != nullptr) {
+        ShowStudentText(msg.sender->GetUserData());
+        return;
+    }
+    const auto bar = kBars.find(msg.senderName);
+    if (bar == kBars.end()) return;
+    const auto [chart, value] = bar->second;
+    if (chart == 0) ShowChoiceList(value, true);
+    if (chart == 1) ShowJudgeList(value, true);
+    if (chart == 2) ShowTextList(value == 1, true);
+}
+
+void CAskResultWnd::ShowQuestionPage(int position) {
+    const auto& questions = Context().QuestionList;
+    if (position < 0 || static_cast<std::size_t>(position) >= questions.size()) return;
+    const QuestionRecord& q = questions[static_cast<std::size_t>(position)];
+    SetText("title_text",
+            std::string(Race() ? "抢答详情-" : "作答详情-") + QuestionOrdinalText(position + 1));
+    current_ = position;
+    SetText("question_content", q.QueTitle);
+    Show("vertical_tip", q.QueTitle.empty());
+    Show("vertical_content", !q.QueTitle.empty());
+    for (const char* name : {"list_text_answer", "list_text_single", "list_text_yes_no",
+                             "list_text_short", "short_detail_ver"})
+        Show(name, false);
+    ShowAllAnswerers();
+
+    const StudentList& students = Context().Students;
+    const int number = q.Index;
+    const bool race = Race();
+    if (q.QueType == 0) {
+        Show("draw_type_single", true);
+        Show("single_option", true);
+        Show("draw_type_yes_no", false);
+        Show("draw_type_short", false);
+        Show("draw_E", q.HasOptionE);
+        Show("draw_F", q.HasOptionF);
+        const ChoiceCounts counts = CountChoices(students, number);
+        bool listed = false;
+        for (int k = 0; k < 6; ++k) {
+            const std::string letter(1, kLetters[k]);
+            const int count = counts.options[static_cast<std::size_t>(k)];
+            DrawBar("btn_draw_single_" + letter, "text_draw_single_" + letter, "", count,
+                    counts.students);
+            // In race mode the single answer is listed without a click.
+            if (race && !listed && count == 1) {
+                ShowChoiceList(k, false);
+                listed = true;
+            }
+        }
+        DrawBar("btn_draw_single_non", "text_draw_single_non", "draw_single_non", counts.none,
+                counts.students);
+    } else if (q.QueType == 3) {
+        Show("draw_type_yes_no", true);
+        Show("draw_type_single", false);
+        Show("draw_type_short", false);
+        Show("single_option", false);
+        const JudgeCounts counts = CountJudges(students, number);
+        DrawBar("btn_draw_yes_no_false", "text_draw_yes_no_false", "hr_draw_yes_no_false",
+                counts.wrong, counts.students);
+        DrawBar("btn_draw_yes_no_true", "text_draw_yes_no_true", "hr_draw_yes_no_true",
+                counts.right, counts.students);
+        DrawBar("btn_draw_yes_no_non", "text_draw_yes_no_non", "hr_draw_yes_no_non", counts.none,
+                counts.students);
+        if (race && counts.wrong == 1) ShowJudgeList(0, false);
+        if (race && counts.right == 1) ShowJudgeList(1, false);
+    } else {
+        Show("draw_type_short", true);
+        Show("draw_type_single", false);
+        Show("draw_type_yes_no", false);
+        Show("single_option", false);
+        const TextCounts counts = CountTexts(students, number, race);
+        DrawBar("btn_draw_short", "text_draw_short_answer", "draw_short_answer", counts.answered,
+                counts.students);
+        DrawBar("btn_draw_short_non", "text_draw_short_non", "draw_short_non", counts.unanswered,
+                counts.students);
+        if (race && counts.answered == 1) ShowTextList(true, false);
+    }
+}
+
+void CAskResultWnd::DrawBar(const std::string& bar, const std::string& label,
+                            const std::string& column, int count, int students) {
+    auto* option = Find<ui::Option>(bar);
+    ui::Control* text = FindControl(label);
+    ui::Control* sized = column.empty() ? nullptr : FindControl(column);
+    if (option == nullptr || text == nullptr || (!column.empty() && sized == nullptr)) return;
+    const std::string height = std::to_string(BarHeight(count, students));
+    text->SetText(People(count));
+    option->SetAttribute("height", height);
+    if (sized != nullptr) sized->SetAttribute("height", height);
+    option->Selected(false, true);
+}
+
+void CAskResultWnd::ListStudents(const StudentRefs& students) {
+    answers_->RemoveAll();
+    ui::SkinBuilder builder(Resources(), &MakeQuestionControl);
+    for (const StudentRecord* student : students) {
+        std::string error;
+        ui::SkinWindowInfo info;
+        std::unique_ptr<ui::Control> item = builder.BuildFile(kNameSkin, &info, &error);
+        if (!item) {
+            WriteOperationLog("学生名单模板无法读取：%s", error.c_str());
+            return;
+        }
+        if (ui::Control* name = item->FindControl("btn_name")) {
+            name->SetText(student->StudentName);
+            name->SetUserData(student->StudentID);
+        }
+        answers_->Add(std::move(item));
+    }
+}
+
+void CAskResultWnd::ShowAllAnswerers() {
+    Show("list_text_answer", true);
+    const StudentRefs answered = Answerers(Context().Students, current_ + 1);
+    ListStudents(answered);
+    if (!answered.empty()) return;
+    Show("list_text_answer", false);
+    Show("vertical_answer_list", false);
+    Show("vertical_tip_non_stu", true);
+}
+
+void CAskResultWnd::ShowChoiceList(int option, bool highlight) {
+    Show("vertical_tip_non_stu", false);
+    Show("vertical_answer_list", true);
+    Show("list_text_answer", false);
+    Show("list_text_single", true);
+    if (option == 6) {
+        SetText("list_single_result", "未作答");
+        Show("answer_tip_single", false);
+        SetText("answer_stu_tip_single", " 学生列表:");
+        HighlightLabel("text_draw_single_non");
+    } else {
+        Show("answer_tip_single", true);
+        SetText("answer_stu_tip_single", " 学生作答列表:");
+        const std::string letter(1, kLetters[option]);
+        SetText("list_single_result", letter);
+        if (highlight) HighlightLabel("text_draw_single_" + letter);
+    }
+    ListStudents(ChoiceList(Context().Students, current_ + 1, option));
+}
+
+void CAskResultWnd::ShowJudgeList(int judge, bool highlight) {
+    Show("vertical_tip_non_stu", false);
+    Show("vertical_answer_list", true);
+    Show("list_text_answer", false);
+    Show("list_text_yes_no", true);
+    if (judge == 2) {
+        SetText("list_yes_no_result", "未作答");
+        Show("answer_tip_yes_no", false);
+        SetText("answer_stu_tip_yes_no", " 学生列表:");
+        HighlightLabel("text_draw_yes_no_non");
+    } else {
+        Show("answer_tip_yes_no", true);
+        SetText("answer_stu_tip_yes_no", " 学生作答列表:");
+        SetText("list_yes_no_result", judge == 1 ? "正确" : "错误");
+        if (highlight)
+            HighlightLabel(judge == 1 ? "text_draw_yes_no_true" : "text_draw_yes_no_false");
+    }
+    ListStudents(JudgeList(Context().Students, current_ + 1, judge));
+}
+
+void CAskResultWnd::ShowTextList(bool answered, bool highlight) {
+    Show("vertical_tip_non_stu", false);
+    Show("vertical_answer_list", true);
+    Show("list_text_answer", false);
+    Show("list_text_short", true);
+    const bool race = Race();
+    if (!answered) {
+        Show("short_detail_ver", true);
+        SetText("text_name_answer_detail", race ? "抢答详情:" : "作答详情:");
+        SetText("answer_detail", "");
+        HighlightLabel("text_draw_short_non");
+    } else if (highlight) {
+        HighlightLabel("text_draw_short_answer");
+    }
+    const StudentRefs students = TextList(Context().Students, current_ + 1, answered);
+    ListStudents(students);
+    if (!answered || !race) return;
+    for (const StudentRecord* student : students) {
+        Show("short_detail_ver", true);
+        SetText("text_name_answer_detail", student->StudentName + "抢答详情:");
+        Show("vertical_answer_detail", true);
+        Show("answer_detail_non", false);
+        if (const AnswerEntry* a = AnswerTo(*student, current_ + 1))
+            SetText("answer_detail", a->Text);
+    }
+}
+
+void CAskResultWnd::ShowStudentText(const std::string& id) {
+    const auto& questions = Context().QuestionList;
+    if (current_ < 0 || static_cast<std::size_t>(current_) >= questions.size()) return;
+    const int type = questions[static_cast<std::size_t>(current_)].QueType;
+    if (type != 1 && type != 2) return;
+    const StudentRecord* student = Context().Students.FindById(id);
+    if (student == nullptr) return;
+    SetText("text_name_answer_detail", student->StudentName + (Race() ? "抢答详情:" : "作答详情:"));
+    Show("short_detail_ver", true);
+    const AnswerEntry* a = AnswerTo(*student, current_ + 1);
+    const bool has_text = a != nullptr && !a->Text.empty();
+    Show("vertical_answer_detail", has_text);
+    Show("answer_detail_non", !has_text);
+    if (has_text) SetText("answer_detail", a->Text);
+}
+
+void CAskResultWnd::HighlightLabel(const std::string& name) {
+    if (!highlighted_.empty())
+        if (ui::Control* old = FindControl(highlighted_))
+            old->SetAttribute("textcolor", kPlainLabel);
+    highlighted_.clear();
+    ui::Control* label = FindControl(name);
+    if (label == nullptr) return;
+    label->SetAttribute("textcolor", kHighlightLabel);
+    highlighted_ = name;
+}
+
+}  // namespace kitbag
