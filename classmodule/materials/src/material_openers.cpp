@@ -1,9 +1,11 @@
 #include "deskpanel/materials/material_openers.h"
 
+#include "deskpanel/materials/share_opener.h"
+
 namespace deskpanel {
 
 // Each material window that this build holds sets its opener here (the
 // pickers, the sharing window, the preview); the others stay empty.
-void InstallMaterialOpeners(WindowOpeners& openers) { (void)openers; }
+void InstallMaterialOpeners(WindowOpeners& openers) { InstallShareOpener(openers); }
 
 }  // namespace deskpanel

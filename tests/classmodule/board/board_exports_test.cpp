@@ -215,11 +215,11 @@ TEST_F(BoardExports, WindowsNotInThisBuildAreLoggedAndNothingOpens) {
     std::vector<crest::FileItem> out = {{"1", "0", "stale.txt", "/x", "/x"}};
     MySpace(0, "a", "b", &out);
     EXPECT_TRUE(out.empty());
-    std::vector<crest::StudentQuestionItem> questions(2);
-    StudentQuestion(0, &questions);
     ShowEBoardWnd(0, "Normal", "/lesson", 1, false);
+    // An opener left empty stands for a window this build does not hold.
+    Openers().rollCall = nullptr;
     ShowRollCallWnd(0, "", "", "", "", "C1", "", "", "", 1, false);
-    for (const char* window : {"MySpaceWnd", "StudentQuestionWnd", "NormalPenWnd", "RollCallWnd"})
+    for (const char* window : {"MySpaceWnd", "NormalPenWnd", "RollCallWnd"})
         EXPECT_TRUE(Logged("窗口" + std::string(window) + "不在此版本中")) << window;
     EXPECT_EQ(Module().CurrentPenCanvas, 0u);
     EXPECT_EQ(Module().RollCallWindow, 0u);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/records/msg_send_data.h"
+#include "common/records/roll_call_reply.h"
 #include "common/records/student_question_item.h"
 
 namespace crest::comm {
@@ -17,12 +18,8 @@ using MsgSendData = crest::MsgSendData;
 // one record with the class module, which takes the list.
 using StudentQuestionItem = crest::StudentQuestionItem;
 
-// WM_TOOL_WND_MSG to "RollCallWnd".
-struct RollCallLogin {
-    std::string address;
-    std::string student_id;
-    std::string empty;
-};
+// WM_TOOL_WND_MSG to "RollCallWnd": one record with the class module.
+using RollCallLogin = crest::RollCallReply;
 
 // WM_SCREEN_CAST_MSG to the main window: 1 prepare, 2 show, 3 hide.
 struct ScreenCastCode {

@@ -1,0 +1,26 @@
+#pragma once
+// Small helpers of the class module's windows for placing and picturing
+// controls.
+
+#include <QRect>
+#include <string>
+#include <string_view>
+
+#include "platform/win/types.h"
+
+namespace crest::ui {
+class Control;
+}
+
+namespace deskpanel {
+
+inline QRect ToQRect(const crest::win::Rect& r) { return QRect(r.x, r.y, r.width, r.height); }
+
+// An image attribute that names a local picture file by its path as it
+// stands (quoted, so '=' or ',' in the path do not change what it names).
+std::string PictureImage(std::string_view path);
+
+// Writes one line of a window into the module's log, placed at `routine`.
+void WindowLog(const char* file, const char* routine, std::string_view text);
+
+}  // namespace deskpanel

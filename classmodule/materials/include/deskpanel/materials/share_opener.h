@@ -1,0 +1,10 @@
+#pragma once
+// The material-sharing window's opener.
+
+#include "deskpanel/board/window_openers.h"
+
+namespace deskpanel {
+
+void InstallShareOpener(WindowOpeners& openers);
+
+}  // namespace deskpanel
