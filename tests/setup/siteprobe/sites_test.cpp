@@ -151,7 +151,7 @@ TEST_F(SitesTest, FtpDirectoriesAndSiteChanges) {
 TEST_F(SitesTest, DeleteSiteWithAnUnknownKindChangesNothing) {
     ASSERT_EQ(CreateWebSite("4", ":80", "w", "C:\\w", "", nullptr), 1);
     EXPECT_EQ(DeleteSite(3, "4"), 0);
-    EXPECT_EQ(DeleteSite(1, "4"), 0);  // not an FTP site
+    EXPECT_EQ(DeleteSite(1, "4"), 0);       // not an FTP site
     EXPECT_EQ(CountChildren("W3SVC"), 2u);  // the site and the pools
     EXPECT_EQ(DeleteSite(2, "4"), 1);
     EXPECT_EQ(CountChildren("W3SVC"), 1u);
@@ -186,17 +186,21 @@ TEST_F(SitesTest, ScansFindNumbersAndPortsOfTheirKind) {
 }
 
 TEST_F(SitesTest, ListenPortSeesAProgramThatHoldsThePort) {
+    // A port the harness reserved: no other test takes it, and it lies below
+    // the kernel's range for client sockets, so it is still free once closed
+    // (a kernel-chosen port could be handed to another socket in between).
+    const int port = crest::harness::FreeLoopbackPort();
+    ASSERT_NE(port, 0);
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     ASSERT_EQ(::listen(fd, 1), 0);
-    socklen_t size = sizeof(address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    EXPECT_EQ(ListenPort(ntohs(address.sin_port)), 0);
+    EXPECT_EQ(ListenPort(port), 0);
     ::close(fd);
-    EXPECT_EQ(ListenPort(ntohs(address.sin_port)), 1);
+    EXPECT_EQ(ListenPort(port), 1);
     EXPECT_EQ(ListenPort(crest::harness::FreeLoopbackPort()), 1);
     EXPECT_EQ(ListenPort(70000), 0);
 }
