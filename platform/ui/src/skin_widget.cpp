@@ -137,8 +137,25 @@ bool SkinWidget::event(QEvent* e) {
             info.phase = e->type() == QEvent::TouchBegin ? TouchEventInfo::kBegin
                          : e->type() == QEvent::TouchEnd ? TouchEventInfo::kEnd
                                                          : TouchEventInfo::kUpdate;
-            for (const auto& pt : t->points())
-                info.points.push_back({pt.id(), mapFromGlobal(pt.globalPosition()).toPoint()});
+            for (const auto& pt : t->points()) {
+                TouchPoint tp;
+                tp.id = pt.id();
+                tp.pos = mapFromGlobal(pt.globalPosition()).toPoint();
+                switch (pt.state()) {
+                    case QEventPoint::State::Pressed:
+                        tp.state = TouchPoint::kPressed;
+                        break;
+                    case QEventPoint::State::Released:
+                        tp.state = TouchPoint::kReleased;
+                        break;
+                    case QEventPoint::State::Stationary:
+                        tp.state = TouchPoint::kStationary;
+                        break;
+                    default:
+                        tp.state = TouchPoint::kMoved;
+                }
+                info.points.push_back(tp);
+            }
             window_->InputTouch(info);
             e->accept();
             return true;

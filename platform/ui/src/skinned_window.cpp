@@ -102,6 +102,7 @@ win::Hwnd SkinnedWindow::Create(win::Hwnd owner, const std::string& title,
     resources_.SetFolder(folder.empty() ? SkinResources::DefaultFolder() : folder);
     resources_.SetZip(GetZipFile());
     perPixel_ = options.layered;
+    inputTransparent_ = options.inputTransparent;
     tool_ = options.tool;
     if (options.colourKey) colourKey_ = options.colourKey;
     ending_ = false;
@@ -264,6 +265,8 @@ bool SkinnedWindow::BuildSkin(std::string* error) {
     }
     if (hwnd_ != 0) widget_->setWindowTitle(QString::fromStdString(win::GetWindowText(hwnd_)));
     ApplyWindowKind();
+    // A window that takes no input from the start says so before it is shown.
+    if (alpha_ == 0 || inputTransparent_) ApplyInputPassing();
     root_->SetHost(this, nullptr);
     Layout();
     return true;
@@ -572,17 +575,30 @@ void SkinnedWindow::SetLayeredAlpha(int alpha) {
     alpha_ = std::clamp(alpha, 0, 255);
     if (widget_) {
         widget_->setWindowOpacity(alpha_ / 255.0);
-        // Alpha 0 lets input through to the windows below.
-        const bool through = alpha_ == 0;
-        if (widget_->windowFlags().testFlag(Qt::WindowTransparentForInput) != through) {
-            const bool shown = widget_->isVisible();
-            widget_->setWindowFlag(Qt::WindowTransparentForInput, through);
-            if (shown) widget_->show();
-        }
-        widget_->setAttribute(Qt::WA_TransparentForMouseEvents, through);
-        ApplyInputShape();
+        ApplyInputPassing();
     }
     Invalidate();
+}
+
+void SkinnedWindow::SetInputTransparent(bool on) {
+    inputTransparent_ = on;
+    if (!on) opaque_ = QRegion();
+    ApplyInputPassing();
+    // The region of pixels that take clicks is kept again from a full compose.
+    if (!on) Invalidate();
+}
+
+void SkinnedWindow::ApplyInputPassing() {
+    if (!widget_) return;
+    // Alpha 0, or a window that takes no input, lets input through to the windows below.
+    const bool through = alpha_ == 0 || inputTransparent_;
+    if (widget_->windowFlags().testFlag(Qt::WindowTransparentForInput) != through) {
+        const bool shown = widget_->isVisible();
+        widget_->setWindowFlag(Qt::WindowTransparentForInput, through);
+        if (shown) widget_->show();
+    }
+    widget_->setAttribute(Qt::WA_TransparentForMouseEvents, through);
+    ApplyInputShape();
 }
 
 void SkinnedWindow::SetColourKey(std::optional<QColor> key) {
@@ -606,7 +622,7 @@ bool SkinnedWindow::IsShaped() const {
 }
 
 bool SkinnedWindow::IsClickThrough(QPoint pt) {
-    if (alpha_ == 0) return true;
+    if (alpha_ == 0 || inputTransparent_) return true;
     if (!IsShaped()) return false;
     // Constant alpha above 0 takes clicks however faint; only the pixels'
     // own transparency lets them through, read from the picture shown.
@@ -694,7 +710,8 @@ void SkinnedWindow::KeyOut(const QRect& area) {
 }
 
 bool SkinnedWindow::UpdateOpaque(const QRect& area) {
-    if (!IsShaped()) return false;
+    // A window that takes no input needs no record of the pixels that would.
+    if (!IsShaped() || inputTransparent_) return false;
     const QRect r = area & composed_.rect();
     // The pixels that take clicks, as runs of each row.
     QRegion now;
@@ -714,14 +731,15 @@ bool SkinnedWindow::UpdateOpaque(const QRect& area) {
 }
 
 QRegion SkinnedWindow::InputRegion() {
-    if (alpha_ == 0) return QRegion();
+    if (alpha_ == 0 || inputTransparent_) return QRegion();
     const QImage& img = Composed();
     return IsShaped() ? opaque_ : QRegion(img.rect());
 }
 
 void SkinnedWindow::ApplyInputShape() {
     if (!widget_ || !OnX11()) return;
-    if (alpha_ == 0) return;  // the window takes no input at all (see SetLayeredAlpha)
+    // The window takes no input at all (see ApplyInputPassing).
+    if (alpha_ == 0 || inputTransparent_) return;
     if (IsShaped())
         SetInputShape(widget_.get(), opaque_);
     else

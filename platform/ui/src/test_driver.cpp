@@ -1,6 +1,9 @@
 #include "platform/ui/test_driver.h"
 
 #include <QCoreApplication>
+#include <QPointingDevice>
+#include <QTouchEvent>
+#include <QWidget>
 
 #include "platform/gfx/image_codec.h"
 #include "platform/ui/input.h"
@@ -94,6 +97,39 @@ bool DoubleClick(SkinnedWindow& window, const std::string& name) {
 }
 
 void Wheel(SkinnedWindow& window, QPoint pt, int notches) { window.InputWheel(pt, notches * 120); }
+
+void Touch(SkinnedWindow& window, TouchEventInfo::Phase phase,
+           const std::vector<TouchPoint>& contacts) {
+    QWidget* widget = window.Widget();
+    if (widget == nullptr) return;
+    static QPointingDevice screen("test touch screen", 7301, QInputDevice::DeviceType::TouchScreen,
+                                  QPointingDevice::PointerType::Finger,
+                                  QInputDevice::Capability::Position, 10, 0);
+    QList<QEventPoint> points;
+    for (const TouchPoint& c : contacts) {
+        QEventPoint::State state = QEventPoint::State::Updated;
+        switch (c.state) {
+            case TouchPoint::kPressed:
+                state = QEventPoint::State::Pressed;
+                break;
+            case TouchPoint::kReleased:
+                state = QEventPoint::State::Released;
+                break;
+            case TouchPoint::kStationary:
+                state = QEventPoint::State::Stationary;
+                break;
+            case TouchPoint::kMoved:
+                break;
+        }
+        const QPointF at(c.pos);
+        points.push_back(QEventPoint(c.id, state, at, widget->mapToGlobal(at)));
+    }
+    const QEvent::Type type = phase == TouchEventInfo::kBegin ? QEvent::TouchBegin
+                              : phase == TouchEventInfo::kEnd ? QEvent::TouchEnd
+                                                              : QEvent::TouchUpdate;
+    QTouchEvent e(type, &screen, Qt::NoModifier, points);
+    QCoreApplication::sendEvent(widget, &e);
+}
 
 bool PostMouse(win::Hwnd hwnd, MouseAction action, MouseButton button, QPoint pt,
                unsigned modifiers) {

@@ -42,13 +42,19 @@ struct WindowOptions {
     bool tool = false;     // a tool window: no task-bar button
     // Pixels of this colour are not drawn and let clicks through.
     std::optional<QColor> colourKey = std::nullopt;
+    // Takes no input anywhere: every click goes to what lies below, drawn
+    // pixels included (the layered window that only shows a picture).
+    bool inputTransparent = false;
 };
 
 enum class HitArea { kNowhere, kClient, kCaption };
 
 struct TouchPoint {
+    // What this contact did in the event: went down, moved, stayed, lifted.
+    enum State { kPressed, kMoved, kStationary, kReleased };
     int id = 0;
     QPoint pos;  // window coordinates
+    State state = kMoved;
 };
 struct TouchEventInfo {
     enum Phase { kBegin, kUpdate, kEnd } phase = kBegin;
@@ -183,6 +189,10 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     // Per-pixel alpha: what the skin leaves transparent lets clicks through.
     void SetPerPixelAlpha(bool on);
     bool IsPerPixelAlpha() const { return perPixel_; }
+    // Every click passes to what lies below, whatever the pixels (see
+    // WindowOptions::inputTransparent).
+    void SetInputTransparent(bool on);
+    bool IsInputTransparent() const { return inputTransparent_; }
     // True when a click at this window point passes to what lies below.
     bool IsClickThrough(QPoint pt);
     // The pixels that take clicks (the input shape under X11).
@@ -262,6 +272,8 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     // true when it changed.
     bool UpdateOpaque(const QRect& area);
     void ApplyInputShape();
+    // The platform's "no input here" flags from the alpha and inputTransparent_.
+    void ApplyInputPassing();
     void ApplyWindowAttributes();
     void SyncGeometry();
     void UpdateMask();
@@ -286,6 +298,7 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     int alpha_ = 255;
     std::optional<QColor> colourKey_;
     bool perPixel_ = false;
+    bool inputTransparent_ = false;
     QSize roundCorner_;
     QSize size_;
     bool inLayout_ = false;

@@ -34,6 +34,11 @@ void Wheel(SkinnedWindow& window, QPoint pt, int notches);
 // with the held buttons and modifiers, at a window point.
 bool PostMouse(win::Hwnd hwnd, MouseAction action, MouseButton button, QPoint pt,
                unsigned modifiers = kModNone);
+// A touch event as a touch screen delivers it to the window: the contacts
+// at window points with what each did (pressed, moved, released), in an
+// event that begins, updates or ends the touch.
+void Touch(SkinnedWindow& window, TouchEventInfo::Phase phase,
+           const std::vector<TouchPoint>& contacts);
 // Key down and up as the keyboard delivers them.
 void KeyDown(SkinnedWindow& window, int qtKey, unsigned modifiers = kModNone,
              std::uint32_t nativeCode = 0);
