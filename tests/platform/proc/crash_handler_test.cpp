@@ -20,7 +20,7 @@ TEST(CrashHandler, ACrashingChildWritesItsDumpAndHandsOn) {
     fs::create_directories(folder);
     auto child = crest::proc::StartHidden(proc_test::HelperPath(), {"crash", folder.string()});
     ASSERT_NE(child, nullptr);
-    ASSERT_TRUE(child->Wait(20s));
+    ASSERT_TRUE(child->Wait(120s));
     // The default action ended it, after the earlier handler ran.
     EXPECT_EQ(child->exit_code(), 128 + SIGSEGV);
     EXPECT_TRUE(fs::exists(folder / "earlier-handler-ran"));
@@ -54,7 +54,7 @@ TEST(CrashHandler, InstallingAgainTakesTheSignalBackFromALaterHandler) {
     auto child =
         crest::proc::StartHidden(proc_test::HelperPath(), {"crash-replaced", folder.string()});
     ASSERT_NE(child, nullptr);
-    ASSERT_TRUE(child->Wait(20s));
+    ASSERT_TRUE(child->Wait(120s));
     EXPECT_EQ(child->exit_code(), 128 + SIGSEGV);
     EXPECT_TRUE(fs::exists(folder / "later-handler-ran"));
     int dumps = 0;
@@ -67,7 +67,7 @@ TEST(CrashHandler, AnAbortIsReportedToo) {
     fs::path folder = fs::path(std::getenv("TMPDIR")) / "abort";
     auto child = crest::proc::StartHidden(proc_test::HelperPath(), {"abort", folder.string()});
     ASSERT_NE(child, nullptr);
-    ASSERT_TRUE(child->Wait(20s));
+    ASSERT_TRUE(child->Wait(120s));
     EXPECT_EQ(child->exit_code(), 128 + SIGABRT);
     std::vector<fs::path> dumps;
     for (const auto& entry : fs::directory_iterator(folder)) dumps.push_back(entry.path());

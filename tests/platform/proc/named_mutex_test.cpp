@@ -14,9 +14,12 @@ namespace {
 using namespace std::chrono_literals;
 using crest::proc::NamedMutex;
 
+// How long a helper may take to start, act and end on a loaded machine.
+constexpr auto kHelperDeadline = 120s;
+
 int RunHelper(const std::vector<std::string>& args) {
     auto child = crest::proc::StartHidden(proc_test::HelperPath(), args);
-    if (!child || !child->Wait(20s)) return -1;
+    if (!child || !child->Wait(kHelperDeadline)) return -1;
     return child->exit_code();
 }
 
@@ -41,11 +44,13 @@ TEST(NamedMutex, AHolderThatDiesLeavesTheMutexFree) {
     // The holder writes its pid into the lock file once it has the lock.
     std::string lock_file = crest::proc::RuntimeFolder() + "/held.lock";
     std::string pid;
-    for (int i = 0; i < 1000 && pid != std::to_string(holder->pid()); ++i) {
+    const auto until = std::chrono::steady_clock::now() + kHelperDeadline;
+    while (pid != std::to_string(holder->pid()) && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(10ms);
         std::ifstream in(lock_file);
         std::getline(in, pid);
     }
+    ASSERT_EQ(pid, std::to_string(holder->pid())) << "the helper never took the lock";
     NamedMutex::Result result;
     EXPECT_EQ(NamedMutex::TryAcquire("held", &result), nullptr);
     ASSERT_EQ(result, NamedMutex::Result::kAlreadyHeld);

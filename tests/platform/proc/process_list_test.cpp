@@ -12,6 +12,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+// How long a killed child may take to be reapable on a loaded machine.
+constexpr auto kExitDeadline = 120s;
 using crest::proc::Child;
 namespace proc = crest::proc;
 
@@ -40,7 +42,7 @@ TEST_F(ByNameTest, HiddenChildrenAreFoundCountedAndEndedByImageName) {
     // ".exe" and case do not matter.
     EXPECT_EQ(proc::CountProcessesByName(name), 3);
     EXPECT_EQ(proc::CountProcessesByName(Upper(name) + ".EXE"), 3);
-    EXPECT_EQ(proc::CountProcessesByName(name.substr(0, 6) + "*"), 3);
+    EXPECT_EQ(proc::CountProcessesByName(proc_test::HelperPattern()), 3);
     EXPECT_EQ(proc::CountProcessesByName(name + "x"), 0);
     std::vector<pid_t> found = proc::FindProcessesByName(name + ".exe");
     ASSERT_EQ(found.size(), 3u);
@@ -48,14 +50,14 @@ TEST_F(ByNameTest, HiddenChildrenAreFoundCountedAndEndedByImageName) {
     EXPECT_EQ(found[0], children_[0]->pid());
 
     EXPECT_TRUE(proc::TerminateProcessByName(Upper(name) + ".exe"));
-    EXPECT_TRUE(children_[0]->Wait(10s));
+    EXPECT_TRUE(children_[0]->Wait(kExitDeadline));
     EXPECT_EQ(children_[0]->exit_code(), 128 + SIGKILL);
     EXPECT_TRUE(children_[1]->Running());
     EXPECT_EQ(proc::CountProcessesByName(name), 2);  // the ended one is no zombie in the count
 
-    EXPECT_EQ(proc::KillProcessesByName(name.substr(0, 6) + "*", true), 2);
-    EXPECT_TRUE(children_[1]->Wait(10s));
-    EXPECT_TRUE(children_[2]->Wait(10s));
+    EXPECT_EQ(proc::KillProcessesByName(proc_test::HelperPattern(), true), 2);
+    EXPECT_TRUE(children_[1]->Wait(kExitDeadline));
+    EXPECT_TRUE(children_[2]->Wait(kExitDeadline));
     EXPECT_EQ(proc::CountProcessesByName(name), 0);
     EXPECT_FALSE(proc::TerminateProcessByName(name));
 }

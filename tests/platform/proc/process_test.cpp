@@ -14,11 +14,13 @@ using crest::proc::StartHidden;
 using crest::proc::StartOptions;
 using proc_test::HelperPath;
 using std::chrono::milliseconds;
+// How long a quick child may take to end on a loaded machine.
+constexpr auto kExitDeadline = std::chrono::seconds(120);
 
 TEST(StartHidden, WaitsWithALimitAndGivesTheExitCode) {
     auto quick = StartHidden(HelperPath(), {"exit", "7"});
     ASSERT_NE(quick, nullptr);
-    ASSERT_TRUE(quick->Wait(milliseconds(10000)));
+    ASSERT_TRUE(quick->Wait(kExitDeadline));
     EXPECT_EQ(quick->exit_code(), 7);
 
     auto slow = StartHidden(HelperPath(), {"sleep", "10000"});
@@ -36,7 +38,7 @@ TEST(StartHidden, ArgumentsAreNeverReadByAShell) {
     std::string witness = folder + "/shell-ran";
     auto child = StartHidden(HelperPath(), {"env", "X", "; touch " + witness});
     ASSERT_NE(child, nullptr);
-    ASSERT_TRUE(child->Wait(milliseconds(10000)));
+    ASSERT_TRUE(child->Wait(kExitDeadline));
     EXPECT_EQ(child->exit_code(), 1);
     EXPECT_FALSE(std::filesystem::exists(witness));
 }
@@ -49,14 +51,14 @@ TEST(StartHidden, WorkingFolderAndEnvironment) {
     options.working_folder = folder.string();
     auto in_folder = StartHidden(HelperPath(), {"pwd"}, options);
     ASSERT_NE(in_folder, nullptr);
-    ASSERT_TRUE(in_folder->Wait(milliseconds(10000)));
+    ASSERT_TRUE(in_folder->Wait(kExitDeadline));
     EXPECT_EQ(in_folder->exit_code(), 0);
 
     StartOptions env;
     env.environment = std::vector<std::string>{"GREETING=你好 world"};
     auto with_env = StartHidden(HelperPath(), {"env", "GREETING", "你好 world"}, env);
     ASSERT_NE(with_env, nullptr);
-    ASSERT_TRUE(with_env->Wait(milliseconds(10000)));
+    ASSERT_TRUE(with_env->Wait(kExitDeadline));
     EXPECT_EQ(with_env->exit_code(), 0);
 }
 

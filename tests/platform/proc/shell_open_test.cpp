@@ -42,10 +42,12 @@ TEST(ShellOpen, TheOpenerProgramGetsOneArgument) {
     auto child = crest::proc::StartHidden(proc_test::HelperPath(),
                                           {"open", "/tmp/a file; rm -rf x"}, options);
     ASSERT_NE(child, nullptr);
-    ASSERT_TRUE(child->Wait(20s));
+    ASSERT_TRUE(child->Wait(120s));
     EXPECT_EQ(child->exit_code(), 0);
     std::string text;
-    for (int i = 0; i < 500 && text.empty(); ++i) {
+    // The opener runs apart from the helper: wait for what it wrote.
+    const auto until = std::chrono::steady_clock::now() + 120s;
+    while (text.empty() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(10ms);
         std::ifstream in(record);
         std::getline(in, text);
