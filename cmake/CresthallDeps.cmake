@@ -38,7 +38,7 @@ foreach(module core imgproc imgcodecs)
   find_library(OPENCV_${module}_LIBRARY opencv_${module} REQUIRED)
 endforeach()
 add_library(crest_opencv INTERFACE)
-target_include_directories(crest_opencv INTERFACE ${OPENCV_INCLUDE_DIR})
+target_include_directories(crest_opencv SYSTEM INTERFACE ${OPENCV_INCLUDE_DIR})
 target_link_libraries(crest_opencv INTERFACE
   ${OPENCV_imgcodecs_LIBRARY} ${OPENCV_imgproc_LIBRARY} ${OPENCV_core_LIBRARY})
 

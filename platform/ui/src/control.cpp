@@ -63,6 +63,7 @@ void Control::SetVisible(bool visible) {
     visible_ = visible;
     NeedParentLayout();
     Invalidate();
+    ForEach([](Control* c) { c->OnShownChanged(); });
 }
 
 void Control::SetEnabled(bool enabled) {

@@ -1,27 +1,12 @@
 #pragma once
-// Owning pointers for FFmpeg objects.
+// Owning pointers for FFmpeg objects (those of the platform's media layer).
 
-#include <memory>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-}
+#include "platform/media/av_ptr.h"
 
 namespace crest::cast {
 
-struct AvPacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct AvFrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct AvCodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-
-using AvPacketPtr = std::unique_ptr<AVPacket, AvPacketDeleter>;
-using AvFramePtr = std::unique_ptr<AVFrame, AvFrameDeleter>;
-using AvCodecContextPtr = std::unique_ptr<AVCodecContext, AvCodecContextDeleter>;
+using media::AvCodecContextPtr;
+using media::AvFramePtr;
+using media::AvPacketPtr;
 
 }  // namespace crest::cast

@@ -10,24 +10,18 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/media/sdl_video_target.h"
 #include "screencast/cast_log.h"
 
 namespace crest::cast {
 
 struct SdlRenderer::Target {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int texture_width = 0;
-    int texture_height = 0;
+    media::SdlVideoTarget video;
     SwsContext* scaler = nullptr;
     std::vector<std::uint8_t> converted;  // planar YUV 4:2:0 for other formats
 
     ~Target() {
         if (scaler) sws_freeContext(scaler);
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);  // a foreign window itself stays
     }
 };
 
@@ -41,7 +35,6 @@ bool SdlRenderer::Start(std::string* error) {
     std::promise<std::string> started;
     auto result = started.get_future();
     thread_ = NamedThread("mrc-render", [this, &started] {
-        SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             started.set_value(SDL_GetError());
             return;
@@ -107,51 +100,29 @@ void SdlRenderer::RenderLoop() {
 // that cannot be made is tried again at the next one.
 bool SdlRenderer::EnsureTarget() {
     if (!target_) target_ = std::make_unique<Target>();
-    if (!target_->window) {
-        if (host_.NativeId() == 0) {
-            std::fprintf(stderr, "SDL: could not set video mode - exiting\n");
-            return false;
-        }
-        target_->window = SDL_CreateWindowFrom(
-            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(host_.NativeId())));
-        if (!target_->window) {
-            std::fprintf(stderr, "SDL: could not set video mode - exiting\n");
-            return false;
-        }
+    media::SdlVideoTarget& video = target_->video;
+    if (!video.has_window() && !video.AttachWindow(host_.NativeId())) {
+        std::fprintf(stderr, "SDL: could not set video mode - exiting\n");
+        return false;
     }
-    if (!target_->renderer) {
-        target_->renderer = SDL_CreateRenderer(target_->window, -1, 0);
-        if (!target_->renderer) return false;
+    if (!video.has_renderer()) {
+        if (!video.CreateRenderer()) return false;
         host_.Repaint();
     }
     return true;
 }
 
 void SdlRenderer::ClearWindow() {
-    if (target_ && target_->renderer) {
-        SDL_SetRenderDrawColor(target_->renderer, 0, 0, 0, 255);
-        SDL_RenderClear(target_->renderer);
-        SDL_RenderPresent(target_->renderer);
-    }
+    if (target_) target_->video.Clear();
     host_.Repaint();
 }
 
 bool SdlRenderer::Upload(const AVFrame& picture) {
     Target& t = *target_;
-    if (!t.texture || t.texture_width != picture.width || t.texture_height != picture.height) {
-        if (t.texture) SDL_DestroyTexture(t.texture);
-        t.texture = SDL_CreateTexture(t.renderer, SDL_PIXELFORMAT_IYUV, SDL_TEXTUREACCESS_STREAMING,
-                                      picture.width, picture.height);
-        t.texture_width = t.texture ? picture.width : 0;
-        t.texture_height = t.texture ? picture.height : 0;
-        if (!t.texture) return false;
-    }
+    if (!t.video.EnsureTexture(picture.width, picture.height)) return false;
     const auto format = static_cast<AVPixelFormat>(picture.format);
-    if (format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P) {
-        return SDL_UpdateYUVTexture(t.texture, nullptr, picture.data[0], picture.linesize[0],
-                                    picture.data[1], picture.linesize[1], picture.data[2],
-                                    picture.linesize[2]) == 0;
-    }
+    if (format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P)
+        return t.video.Upload(picture.data, picture.linesize);
     // Any other layout is converted to planar YUV 4:2:0 first.
     t.scaler = sws_getCachedContext(t.scaler, picture.width, picture.height, format, picture.width,
                                     picture.height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr,
@@ -165,8 +136,7 @@ bool SdlRenderer::Upload(const AVFrame& picture) {
     av_image_fill_arrays(planes, pitches, t.converted.data(), AV_PIX_FMT_YUV420P, picture.width,
                          picture.height, 1);
     sws_scale(t.scaler, picture.data, picture.linesize, 0, picture.height, planes, pitches);
-    return SDL_UpdateYUVTexture(t.texture, nullptr, planes[0], pitches[0], planes[1], pitches[1],
-                                planes[2], pitches[2]) == 0;
+    return t.video.Upload(planes, pitches);
 }
 
 void SdlRenderer::Draw(const AVFrame& picture) {
@@ -181,11 +151,8 @@ void SdlRenderer::Draw(const AVFrame& picture) {
     last_width_ = picture.width;
     if (!Upload(picture)) return;
     SDL_Rect dst{rect.x, rect.y, rect.width, rect.height};
-    SDL_SetRenderDrawColor(target_->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(target_->renderer);
     // The part of a picture beyond the window's edge is cut by the renderer.
-    SDL_RenderCopy(target_->renderer, target_->texture, nullptr, &dst);
-    SDL_RenderPresent(target_->renderer);
+    target_->video.Present(&dst);
     rect_ = static_cast<std::uint64_t>(static_cast<std::uint16_t>(rect.x)) << 48 |
             static_cast<std::uint64_t>(static_cast<std::uint16_t>(rect.y)) << 32 |
             static_cast<std::uint64_t>(static_cast<std::uint16_t>(rect.width)) << 16 |

@@ -4,10 +4,15 @@
 
 #include <cstdint>
 
+#include "harness/x_window.h"
 #include "screencast/picture_geometry.h"
-#include "test_x_window.h"
 
 namespace crest::cast::testing {
+
+using harness::CaptureXWindow;
+using harness::Grab;
+using harness::SavePng;
+using harness::TestXWindow;
 
 // True when `pixel` (0xRRGGBB) is close to r, g, b.
 bool Near(std::uint32_t pixel, int r, int g, int b);

@@ -14,7 +14,6 @@
 #include "screencast/cast_log.h"
 #include "screencast/screen_cast_receiver.h"
 #include "sender_process.h"
-#include "test_x_window.h"
 
 namespace crest::cast {
 namespace {

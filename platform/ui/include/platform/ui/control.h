@@ -154,6 +154,8 @@ class Control {
     bool EndEllipsis() const { return endEllipsis_; }
 
   protected:
+    // This control's visibility, or that of a parent, changed (SetVisible).
+    virtual void OnShownChanged() {}
     virtual void PaintBk(QPainter& p);
     virtual void PaintStatus(QPainter& p) {}
     virtual void PaintText(QPainter& p) {}

@@ -1,9 +1,9 @@
 #include <QImage>
 #include <QString>
 
-#include "test_x_window.h"
+#include "harness/x_window.h"
 
-namespace crest::cast::testing {
+namespace crest::harness {
 
 bool SavePng(const Grab& grab, const std::string& path) {
     QImage image(grab.width, grab.height, QImage::Format_RGB32);
@@ -13,4 +13,4 @@ bool SavePng(const Grab& grab, const std::string& path) {
     return image.save(QString::fromStdString(path), "PNG");
 }
 
-}  // namespace crest::cast::testing
+}  // namespace crest::harness

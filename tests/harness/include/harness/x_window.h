@@ -1,13 +1,14 @@
 #pragma once
-// A plain X window of the test's own, and grabs of what it shows. Kept apart
-// from the test so that X11's macros meet no other header.
+// A plain X window of the test's own, and grabs of what any window of an X
+// server shows (library crest_xwindow). Kept apart from the tests so that
+// X11's macros meet no other header.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace crest::cast::testing {
+namespace crest::harness {
 
 struct Grab {
     int width = 0;
@@ -40,4 +41,4 @@ Grab CaptureXWindow(const std::string& display, std::uint64_t id, int width, int
 // Writes a grab as a PNG file.
 bool SavePng(const Grab& grab, const std::string& path);
 
-}  // namespace crest::cast::testing
+}  // namespace crest::harness

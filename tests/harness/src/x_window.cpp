@@ -1,9 +1,9 @@
-#include "test_x_window.h"
+#include "harness/x_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace crest::cast::testing {
+namespace crest::harness {
 
 TestXWindow::TestXWindow(const std::string& display, int width, int height)
     : width_(width), height_(height) {
@@ -55,4 +55,4 @@ Grab CaptureXWindow(const std::string& display, std::uint64_t id, int width, int
     return grab;
 }
 
-}  // namespace crest::cast::testing
+}  // namespace crest::harness
