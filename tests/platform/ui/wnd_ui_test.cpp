@@ -1,0 +1,114 @@
+// The window host control and the native child window it carries: the
+// hosted window follows the control's place and visibility, its own and its
+// parents', in both builds of the control.
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <fstream>
+
+#include "harness/temp_dir.h"
+#include "harness/ui_test.h"
+#include "platform/ui/native_child_window.h"
+#include "platform/ui/window_owner.h"
+#include "platform/ui/wnd_ui.h"
+#include "platform/win/window.h"
+
+namespace crest::ui {
+namespace {
+
+constexpr char kSkin[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Window size="300,200">
+  <VerticalLayout name="root">
+    <HorizontalLayout name="box" height="120">
+      <Control name="left" width="40"/>
+      <WndUI name="host"/>
+    </HorizontalLayout>
+    <Control name="rest"/>
+  </VerticalLayout>
+</Window>)";
+
+class HostWindow : public SkinnedWindow {
+  public:
+    HostWindow(std::string folder, CWndUI::Kind kind) : folder_(std::move(folder)), kind_(kind) {}
+    std::string GetWindowClassName() const override { return "HostWnd"; }
+    std::string GetSkinFile() override { return "host.xml"; }
+    std::string GetSkinFolder() override { return folder_; }
+    std::unique_ptr<Control> CreateControl(const std::string& cls) override {
+        return cls == "WndUI" ? std::make_unique<CWndUI>(kind_) : nullptr;
+    }
+
+  private:
+    std::string folder_;
+    CWndUI::Kind kind_;
+};
+
+class WndUITest : public harness::UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        std::ofstream(dir_.File("host.xml")) << kSkin;
+    }
+    harness::TempDir dir_;
+};
+
+TEST_F(WndUITest, TheHostedWindowFollowsPlaceAndEveryVisibility) {
+    for (CWndUI::Kind kind : {CWndUI::Kind::kContent, CWndUI::Kind::kBooth}) {
+        Owned<HostWindow> w(dir_.path(), kind);
+        ASSERT_NE(w.Create(0, "HostWnd", {win::Rect{0, 0, 300, 200}, true}), 0u);
+        NativeChildWindow child;
+        const win::Hwnd h = child.Create(w, "Surface", "MFC");
+        ASSERT_NE(h, 0u);
+        EXPECT_EQ(child.Create(w, "Surface", "MFC"), h) << "made once";
+        EXPECT_EQ(win::GetParent(h), w.GetHWND());
+        EXPECT_EQ(win::GetWindowText(h), "MFC");
+        EXPECT_EQ(child.Widget()->parentWidget(), w.Widget());
+
+        auto* host = w.Find<CWndUI>("host");
+        ASSERT_NE(host, nullptr);
+        EXPECT_FALSE(host->Attach(0));
+        EXPECT_FALSE(host->Attach(0xdead));
+        EXPECT_EQ(host->GetHWND(), 0u);
+        ASSERT_TRUE(host->Attach(h));
+        EXPECT_EQ(win::GetWindowInfo(h)->rect, (win::Rect{40, 0, 260, 120}));
+        EXPECT_EQ(child.Widget()->geometry(), QRect(40, 0, 260, 120));
+        EXPECT_TRUE(child.Widget()->isVisibleTo(w.Widget()));
+
+        // Through a parent, in both builds.
+        w.Find<Control>("box")->SetVisible(false);
+        EXPECT_FALSE(win::IsWindowVisible(h));
+        EXPECT_FALSE(child.Widget()->isVisibleTo(w.Widget()));
+        w.Find<Control>("box")->SetVisible(true);
+        EXPECT_TRUE(win::IsWindowVisible(h));
+
+        // A new place moves it; the booth's build shows it as well.
+        win::ShowWindow(h, false);
+        w.ResizeClient(400, 200);
+        harness::WaitUntilUi([&] { return host->GetPos().width() == 360; });
+        EXPECT_EQ(win::GetWindowInfo(h)->rect, (win::Rect{40, 0, 360, 120}));
+        EXPECT_EQ(win::IsWindowVisible(h), kind == CWndUI::Kind::kBooth);
+
+        // The control's own visibility: the content build follows it.
+        win::ShowWindow(h, true);
+        host->SetVisible(false);
+        EXPECT_EQ(win::IsWindowVisible(h), kind == CWndUI::Kind::kBooth);
+
+        w.Destroy();
+        EXPECT_FALSE(win::IsWindow(h)) << "a child goes with its parent";
+        EXPECT_EQ(child.GetHWND(), 0u);
+    }
+}
+
+TEST_F(WndUITest, AnEmptyHostLaysOutAndHidesHarmlessly) {
+    Owned<HostWindow> w(dir_.path(), CWndUI::Kind::kBooth);
+    ASSERT_NE(w.Create(0, "HostWnd", {win::Rect{0, 0, 300, 200}, true}), 0u);
+    auto* host = w.Find<CWndUI>("host");
+    w.Find<Control>("box")->SetVisible(false);
+    w.Find<Control>("box")->SetVisible(true);
+    w.ResizeClient(320, 240);
+    host->SetVisible(false);
+    EXPECT_EQ(host->GetHWND(), 0u);
+}
+
+}  // namespace
+}  // namespace crest::ui
