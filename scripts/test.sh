@@ -29,3 +29,14 @@ cmake --build "$asan" -j "$(nproc)" --target $asan_tests platform_peer
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$asan" -j "$(nproc)" --output-on-failure --timeout 600 \
   -R "^($(echo $asan_tests | tr ' ' '|'))\$"
+
+# The booth's camera pipeline (its decoding thread, photos, stops and the
+# video window around it) once more under ThreadSanitizer.
+tsan="${TSAN_BUILD_DIR:-build-tsan}"
+tsan_tests="videobooth_capture_test videobooth_windows_test"
+cmake -S . -B "$tsan" -G Ninja -DCRESTHALL_SANITIZE=thread -DCRESTHALL_BENCH=OFF
+# shellcheck disable=SC2086
+cmake --build "$tsan" -j "$(nproc)" --target $tsan_tests
+TSAN_OPTIONS="halt_on_error=1:suppressions=$here/tests/videobooth/tsan.supp" \
+  ctest --test-dir "$tsan" -j "$(nproc)" --output-on-failure --timeout 600 \
+  -R "^($(echo $tsan_tests | tr ' ' '|'))\$"

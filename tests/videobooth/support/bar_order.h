@@ -13,8 +13,8 @@ namespace crest::booth::testing {
 char BarLetter(std::uint32_t rgb);
 
 // The six bars' letters across (left to right, bars standing) or down (top
-// to bottom, bars lying) a width x height picture; each bar is read at five
-// points and takes the letter most of them show.
+// to bottom, bars lying) a width x height picture; each bar is read at 18
+// points and takes the letter that clearly wins among them.
 std::string BarOrder(const std::function<std::uint32_t(int x, int y)>& rgbAt, int width, int height,
                      bool down);
 
