@@ -97,6 +97,17 @@ def tick(colour, size):
     return pixel
 
 
+def badge(colour, w=59, h=16):
+    """The "shared" mark: a pill with a white tick in its middle."""
+    def pixel(x, y):
+        if not inside_round(w, h, h // 2, x, y):
+            return (0, 0, 0, 0)
+        u, v = x - 23, y
+        on = (abs(v - (u + 6)) < 1.3 and 1 <= u <= 5) or (abs(v - (17 - u)) < 1.3 and 4 <= u <= 13)
+        return (255, 255, 255, 255) if on else colour + (255,)
+    return pixel
+
+
 def arrow(colour, back, size=76):
     def pixel(x, y):
         c = (size - 1) / 2
@@ -215,7 +226,7 @@ def main():
     png("fileshare/2-2.png", 60, 60, plus(BLUE))
     png("fileshare/12-1.png", 110, 120, tile(BLUE, False))
     png("fileshare/12-2.png", 110, 120, tile(BLUE, True))
-    png("fileshare/14.png", 59, 16, flat((12, 126, 0), 59, 16, 8))
+    png("fileshare/14.png", 59, 16, badge((12, 126, 0)))
 
 
 if __name__ == "__main__":

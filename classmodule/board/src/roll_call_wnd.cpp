@@ -26,12 +26,6 @@ void Log(const char* routine, std::string_view text) {
     WindowLog("RollCallWnd.cpp", routine, text);
 }
 
-// A part of a template by name; nullptr when the template lacks it.
-template <class T = ui::Control>
-T* Part(ui::Control& item, const char* name) {
-    return dynamic_cast<T*>(item.FindControl(name));
-}
-
 }  // namespace
 
 // --- RollCallWnd ----------------------------------------------------------------------

@@ -39,11 +39,6 @@ bool Readable(const std::string& path) {
     return regular;
 }
 
-template <class T = ui::Control>
-T* Part(ui::Control& item, const char* name) {
-    return dynamic_cast<T*>(item.FindControl(name));
-}
-
 win::Rect CentredOnScreen(PixelSize size) {
     const int sw = Module().ScreenWidth;
     const int sh = Module().ScreenHeight;

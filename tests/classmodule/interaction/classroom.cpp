@@ -100,6 +100,11 @@ std::vector<std::pair<std::string, std::string>> ListedStates(const std::string&
     return states;
 }
 
+std::string GrabFile(const std::string& name) {
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp != nullptr ? tmp : "/tmp") + "/" + name;
+}
+
 void InteractionTest::SetUp() {
     BoardTest::SetUp();
     ASSERT_TRUE(Peer().Reset()) << Peer().error();

@@ -60,6 +60,9 @@ std::string ShareSubfolder(const std::string& sub);
 // The states of "student.xml" by user ID.
 std::vector<std::pair<std::string, std::string>> ListedStates(const std::string& listFile);
 
+// Where a test keeps the PNG of a window: its temporary folder.
+std::string GrabFile(const std::string& name);
+
 // The base of the window tests: the board fixture with a fresh platform peer.
 class InteractionTest : public BoardTest {
   protected:

@@ -117,7 +117,8 @@ TEST_F(MaterialShareWindow, ASharedFileReachesThePupilWhoAsksForIt) {
     Add(*w, {a, b, a});
     ASSERT_EQ(w->list().entries().size(), 2u);
     EXPECT_EQ(Module().SharedFileList, w->list().entries());
-    drive::SaveGrab(*w, std::string(std::getenv("TMPDIR")) + "/material_share.png");
+    ui::Container* client = w->Find<ui::Container>("client");
+    EXPECT_FALSE(client->GetItemAt(1)->IsVisible());  // the first file's badge
 
     Share(*w);
     EXPECT_EQ(Receive(*first), "T|PT_FileDownloadList|2|a.doc|b.txt|11|5");
@@ -125,6 +126,9 @@ TEST_F(MaterialShareWindow, ASharedFileReachesThePupilWhoAsksForIt) {
     EXPECT_EQ(crest::harness::ReadFile(share + "/a.doc"), "lesson text");
     EXPECT_TRUE(w->list().entries()[0].Shared && w->list().entries()[1].Shared);
     EXPECT_TRUE(Module().SharedFileList[1].Shared);
+    EXPECT_TRUE(client->GetItemAt(1)->IsVisible());
+    EXPECT_TRUE(client->GetItemAt(3)->IsVisible());
+    drive::SaveGrab(*w, GrabFile("material_share.png"));
     // The notice stands for two seconds of the window's clock.
     const win::Hwnd notice = w->notice();
     ASSERT_TRUE(win::IsWindowVisible(notice));

@@ -28,11 +28,6 @@ using namespace std::chrono_literals;
 const char* const kUserInfo = "/UserMgr/UserInfoMgr/Api/Service_UserInfo.ashx";
 const char* const kCourse = "/UserMgr/TeachInfoMgr/Api/Service_TeachInfo.ashx";
 
-std::string GrabFile(const std::string& name) {
-    const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp != nullptr ? tmp : "/tmp") + "/" + name;
-}
-
 class RollCallWindow : public InteractionTest {
   protected:
     void SetUp() override {

@@ -6,15 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/control.h"
 #include "platform/win/types.h"
-
-namespace crest::ui {
-class Control;
-}
 
 namespace deskpanel {
 
 inline QRect ToQRect(const crest::win::Rect& r) { return QRect(r.x, r.y, r.width, r.height); }
+
+// A control of a template's instance by name, as T; nullptr when the
+// template lacks it.
+template <class T = crest::ui::Control>
+T* Part(crest::ui::Control& item, const char* name) {
+    return dynamic_cast<T*>(item.FindControl(name));
+}
 
 // An image attribute that names a local picture file by its path as it
 // stands (quoted, so '=' or ',' in the path do not change what it names).
