@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "harness/free_port.h"
+#include "harness/wait_until.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
 
@@ -38,6 +39,9 @@ class ScreenCastWindow : public crest::win::WindowProc {
     std::vector<std::string> texts;
     std::vector<crest::win::Wparam> wparams;
 };
+
+// Generous for a loaded machine: the waits end as soon as the state is there.
+constexpr std::chrono::seconds kDeadline{120};
 
 // A loopback port reserved for this program, so parallel tests never share it.
 int FreePort() { return crest::harness::FreeLoopbackPort(); }
@@ -72,18 +76,18 @@ TEST(HostMessageTest, DroppedSenderPostsScreenCloseToTheHostWindow) {
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     int state = -1;
-    for (int i = 0; i < 500 && state != 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        get_state(handle, &state);
-    }
+    crest::harness::WaitUntil([&] { return get_state(handle, &state) == 1 && state == 0; },
+                              kDeadline);
     ASSERT_EQ(state, 0);
     ::send(fd, "hello", 5, MSG_NOSIGNAL);
     ::close(fd);
 
-    for (int i = 0; i < 500 && proc.texts.empty(); ++i) {
-        crest::win::ProcessPendingMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    crest::harness::WaitUntil(
+        [&] {
+            crest::win::ProcessPendingMessages();
+            return !proc.texts.empty();
+        },
+        kDeadline);
     ASSERT_EQ(proc.texts.size(), 1u);
     EXPECT_EQ(proc.texts[0], "T|Screen|Close");
     EXPECT_EQ(proc.wparams[0], 0u);

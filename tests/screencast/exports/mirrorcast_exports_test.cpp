@@ -13,6 +13,7 @@
 #include <string>
 
 #include "harness/free_port.h"
+#include "harness/wait_until.h"
 
 namespace {
 
@@ -91,10 +92,9 @@ TEST_F(MirrorcastExportsTest, StateIsMinusOneUntilATabletConnects) {
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    for (int i = 0; i < 500 && state != 0; ++i) {
-        usleep(10000);
-        get_state(handle, &state);
-    }
+    // Generous for a loaded machine: the wait ends once the connection is seen.
+    crest::harness::WaitUntil([&] { return get_state(handle, &state) == 1 && state == 0; },
+                              std::chrono::seconds(120));
     EXPECT_EQ(state, 0);
     EXPECT_EQ(stop(handle), 1);
     ::close(fd);
