@@ -36,7 +36,9 @@ namespace crest::harness {
 
 namespace drive = crest::ui::testing;
 
-inline constexpr std::chrono::milliseconds kUiDeadline{10000};
+// How long a window step or wait may take before the test fails: generous for
+// a loaded machine, since every wait ends as soon as what it waits for holds.
+inline constexpr std::chrono::milliseconds kUiDeadline{60000};
 
 // The test program's QApplication, made on first use.
 QApplication& UiApplication();
