@@ -27,6 +27,10 @@ namespace fs = std::filesystem;
 namespace harness = crest::harness;
 using std::chrono::seconds;
 
+// How long the agent and its peers may take on a loaded machine: every wait
+// ends as soon as what it waits for is there.
+constexpr seconds kDeadline{120};
+
 const std::string kHello =
     std::string("recv ****CLIENTIPIS****,") + kAgentAddress + "," + kAgentMac;
 
@@ -48,8 +52,10 @@ class AgentProgramTest : public ::testing::Test {
                     {"DownloadAttempts", 3},
                     {"DownloadRetryMs", 50},
                     {"VersionPollMs", 50},
-                    {"FtpConnectTimeoutMs", 1000},
-                    {"FtpStallTimeoutMs", 1000}};
+                    // The FTP server is a Python program: on a loaded machine a
+                    // reply may take seconds. The stall test sets its own.
+                    {"FtpConnectTimeoutMs", 30000},
+                    {"FtpStallTimeoutMs", 30000}};
         texts_ = {{"PublisherKey", publisher_.PublicPem()},
                   {"PackageLauncher", agent_.dir() + "/launch.sh"},
                   {"RestartCommand", agent_.dir() + "/restart.sh reboot"},
@@ -60,8 +66,8 @@ class AgentProgramTest : public ::testing::Test {
     std::string StartAgent() {
         SetAgentSettings(numbers_, texts_);
         EXPECT_TRUE(agent_.Start());
-        EXPECT_TRUE(server_.Expect("connected", seconds(20))) << agent_.Output();
-        auto hello = server_.Expect("recv ", seconds(10));
+        EXPECT_TRUE(server_.Expect("connected", kDeadline)) << agent_.Output();
+        auto hello = server_.Expect("recv ", kDeadline);
         return hello ? *hello : std::string();
     }
 
@@ -88,7 +94,7 @@ class AgentProgramTest : public ::testing::Test {
     bool OrderSignedPackage(const std::string& name) {
         Publish(name, PackageWritingMarker(), &publisher_);
         Send("S|PS_BeginUpload|" + name);
-        return harness::WaitUntil([&] { return fs::exists(marker_); }, seconds(20));
+        return harness::WaitUntil([&] { return fs::exists(marker_); }, kDeadline);
     }
     int Count(const std::string& text, const std::string& fragment) const {
         int n = 0;
@@ -115,7 +121,7 @@ TEST_F(AgentProgramTest, HelloAnnouncesAddressMacAndVersionAndASecondCopyEndsAtO
     harness::ChildProcess second;
     ASSERT_TRUE(second.Start({std::string(std::getenv("CRESTHALL_PROGRAM_DIR")) + "/patchpull"}, "",
                              "", agent_.Env()));
-    ASSERT_TRUE(harness::WaitUntil([&] { return !second.Running(); }, seconds(10)));
+    ASSERT_TRUE(harness::WaitUntil([&] { return !second.Running(); }, kDeadline));
     EXPECT_EQ(second.exit_code(), 0);
     EXPECT_FALSE(server_.Expect("connected", std::chrono::milliseconds(300)));
     EXPECT_TRUE(agent_.Running());
@@ -132,8 +138,8 @@ TEST_F(AgentProgramTest, WaitsForTheServerAndRetriesTheConnection) {
     ASSERT_TRUE(agent_.Start());
     EXPECT_FALSE(server_.Expect("connected", std::chrono::milliseconds(500)));
     SetWebService("127.0.0.1", "1.0");
-    EXPECT_TRUE(server_.Expect("connected", seconds(20)));
-    EXPECT_TRUE(server_.Expect("recv ****CLIENTIPIS****", seconds(10)));
+    EXPECT_TRUE(server_.Expect("connected", kDeadline));
+    EXPECT_TRUE(server_.Expect("recv ****CLIENTIPIS****", kDeadline));
 }
 
 TEST_F(AgentProgramTest, OrdersAreParsedAcrossSplitFramesAndLoggedWithoutPassword) {
@@ -160,7 +166,7 @@ TEST_F(AgentProgramTest, OrdersAreParsedAcrossSplitFramesAndLoggedWithoutPasswor
 TEST_F(AgentProgramTest, RestartOrderAsksForAnOrdinaryReboot) {
     StartAgent();
     Send("S|PS_Restart");
-    ASSERT_TRUE(harness::WaitUntil([&] { return fs::exists(restarts_); }, seconds(10)));
+    ASSERT_TRUE(harness::WaitUntil([&] { return fs::exists(restarts_); }, kDeadline));
     EXPECT_EQ(harness::ReadFile(restarts_), "reboot\n");
     EXPECT_TRUE(agent_.WaitForLog("已请求重启计算机"));
 }
@@ -176,17 +182,17 @@ TEST_F(AgentProgramTest, SignedPackageIsDownloadedVerifiedRunAndItsVersionReport
 
     // The installer writes the new version; the agent reports it once.
     SetWebService("127.0.0.1", "2.0");
-    EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|1|2.0", seconds(10)));
+    EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|1|2.0", kDeadline));
 
     // The same package again (no name: the previous one), already on disk:
     // checked again and run without a transfer. A vanished version is
     // reported as an empty one.
     Send("S|PS_BeginUpload");
     ASSERT_TRUE(harness::WaitUntil([&] { return harness::ReadFile(marker_) == "ran\nran\n"; },
-                                   seconds(20)));
+                                   kDeadline));
     EXPECT_TRUE(agent_.WaitForLog("记录日志：本地文件已存在，直接返回成功"));
     SetWebService("127.0.0.1", nullptr);
-    EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|1|", seconds(10)));
+    EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|1|", kDeadline));
     const std::string log = agent_.LogText();
     EXPECT_EQ(log.find("关闭窗口失败"), std::string::npos) << log;
     EXPECT_EQ(log.find(ftp_.password()), std::string::npos);
@@ -203,7 +209,7 @@ TEST_F(AgentProgramTest, TamperedUnsignedAndForeignPackagesAreNotRun) {
                                    PackageWritingMarker() + "echo more >> /dev/null\n"));
     for (const char* name : {"foreign.sh", "unsigned.sh", "tampered.sh", "../escape.sh"}) {
         Send(std::string("S|PS_BeginUpload|") + name);
-        EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|0|", seconds(20))) << name;
+        EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|0|", kDeadline)) << name;
     }
     EXPECT_FALSE(fs::exists(marker_));
     EXPECT_FALSE(fs::exists(launches_));
@@ -247,12 +253,12 @@ TEST_F(AgentProgramTest, PackageFolderMustBeOursAlone) {
     fs::create_directories(tmp);
     fs::permissions(tmp, fs::perms::all, fs::perm_options::replace);
     Send("S|PS_BeginUpload|setup.sh");
-    EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|0|", seconds(20)));
+    EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|0|", kDeadline));
     EXPECT_EQ(fs::status(tmp).permissions() & fs::perms::all, fs::perms::all);
     fs::remove(tmp);
     fs::create_directory_symlink(elsewhere, tmp);
     Send("S|PS_BeginUpload|setup.sh");
-    EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|0|", seconds(20)));
+    EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|0|", kDeadline));
     fs::remove(tmp);
     int refusals = 2;
     if (::geteuid() == 0) {  // only root can give a folder away
@@ -260,7 +266,7 @@ TEST_F(AgentProgramTest, PackageFolderMustBeOursAlone) {
         fs::permissions(tmp, fs::perms::owner_all, fs::perm_options::replace);
         ASSERT_EQ(::chown(tmp.c_str(), 65534, 65534), 0);
         Send("S|PS_BeginUpload|setup.sh");
-        EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|0|", seconds(20)));
+        EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|0|", kDeadline));
         fs::remove(tmp);
         ++refusals;
     }
@@ -275,18 +281,20 @@ TEST_F(AgentProgramTest, PackageFolderMustBeOursAlone) {
     ASSERT_TRUE(harness::WriteFile(planted, std::string(PackageWritingMarker().size(), '#')));
     fs::create_symlink(planted, tmp + "/setup.sh");
     Send("S|PS_BeginUpload|setup.sh");
-    ASSERT_TRUE(harness::WaitUntil([&] { return fs::exists(marker_); }, seconds(20)))
+    ASSERT_TRUE(harness::WaitUntil([&] { return fs::exists(marker_); }, kDeadline))
         << agent_.LogText();
     EXPECT_EQ(agent_.LogText().find("本地文件已存在"), std::string::npos);
     EXPECT_EQ(harness::ReadFile(planted), std::string(PackageWritingMarker().size(), '#'));
 }
 
 TEST_F(AgentProgramTest, StalledServerIsRetriedAndTheFailureReported) {
+    numbers_["FtpConnectTimeoutMs"] = 1000;
+    numbers_["FtpStallTimeoutMs"] = 1000;
     StartAgent();
     StallServer stalled;
     Send("S|PS_FtpInfo|ftp://127.0.0.1:" + std::to_string(stalled.port()) + "/update/|u|pw");
     Send("S|PS_BeginUpload|setup.sh");
-    EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|0|", seconds(60))) << agent_.LogText();
+    EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|0|", kDeadline)) << agent_.LogText();
     EXPECT_GE(stalled.accepted(), 3);
     std::string log = agent_.LogText();
     EXPECT_EQ(Count(log, "升级文件下载失败,10S 后重试!!!"), 3);
@@ -295,8 +303,8 @@ TEST_F(AgentProgramTest, StalledServerIsRetriedAndTheFailureReported) {
     // A prefix without a port fails every attempt as well.
     Send("S|PS_FtpInfo|ftp://127.0.0.1/update/|u|pw");
     Send("S|PS_BeginUpload|setup.sh");
-    EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|0|", seconds(30)));
-    EXPECT_TRUE(agent_.WaitForLog("已经重新下载10次", seconds(5)));
+    EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|0|", kDeadline));
+    EXPECT_TRUE(agent_.WaitForLog("已经重新下载10次", kDeadline));
     EXPECT_EQ(Count(agent_.LogText(), "升级文件下载失败,10S 后重试!!!"), 6);
     EXPECT_FALSE(fs::exists(launches_));
 }
@@ -306,7 +314,7 @@ TEST_F(AgentProgramTest, StalledServerIsRetriedAndTheFailureReported) {
 TEST_F(AgentProgramTest, WithoutAHomeTheAgentEndsWithTheReason) {
     SetAgentSettings(numbers_, texts_);
     ASSERT_TRUE(agent_.Start({"HOME=", "XDG_DATA_HOME=", "CRESTHALL_REGISTRY="}));
-    EXPECT_EQ(agent_.WaitExit(seconds(15)), 1);
+    EXPECT_EQ(agent_.WaitExit(kDeadline), 1);
     EXPECT_NE(agent_.Output().find("neither XDG_DATA_HOME nor HOME is set"), std::string::npos)
         << agent_.Output();
     EXPECT_FALSE(server_.Expect("connected", std::chrono::milliseconds(200)));
@@ -316,14 +324,14 @@ TEST_F(AgentProgramTest, CloseMessageEndsTheAgentQuietly) {
     // The agent shares this process's runtime folder, so its window is found here.
     SetAgentSettings(numbers_, texts_);
     ASSERT_TRUE(agent_.Start({std::string("XDG_RUNTIME_DIR=") + std::getenv("XDG_RUNTIME_DIR")}));
-    ASSERT_TRUE(server_.Expect("recv ****CLIENTIPIS****", seconds(20)));
+    ASSERT_TRUE(server_.Expect("recv ****CLIENTIPIS****", kDeadline));
     crest::win::Hwnd hwnd = 0;
     ASSERT_TRUE(harness::WaitUntil(
         [&] { return (hwnd = crest::win::FindWindow("PatchpullWnd", "自动更新程序")) != 0; },
-        seconds(10)));
+        kDeadline));
     ASSERT_TRUE(crest::win::PostMessage(hwnd, crest::win::kWmClose));
-    EXPECT_EQ(agent_.WaitExit(seconds(15)), 0);
-    EXPECT_TRUE(server_.Expect("disconnected", seconds(5)));
+    EXPECT_EQ(agent_.WaitExit(kDeadline), 0);
+    EXPECT_TRUE(server_.Expect("disconnected", kDeadline));
     EXPECT_EQ(agent_.LogText().find("系统检测到TCP异常断开"), std::string::npos);
 }
 
@@ -334,8 +342,8 @@ TEST_F(AgentProgramTest, LinkLossEndsTheAgentAndItsCompanion) {
     ASSERT_TRUE(mentorium.Start({companion, "120"}, "", ""));
     StartAgent();
     ASSERT_TRUE(server_.Command("close"));
-    EXPECT_EQ(agent_.WaitExit(seconds(15)), 1);
-    EXPECT_TRUE(harness::WaitUntil([&] { return !mentorium.Running(); }, seconds(5)));
+    EXPECT_EQ(agent_.WaitExit(kDeadline), 1);
+    EXPECT_TRUE(harness::WaitUntil([&] { return !mentorium.Running(); }, kDeadline));
     const std::string log = agent_.LogText();
     EXPECT_NE(log.find("系统检测到TCP异常断开..."), std::string::npos);
     EXPECT_NE(log.find("教师端退出..."), std::string::npos);

@@ -42,7 +42,7 @@ class AgentProcess {
     std::string Output() const;  // stdout and stderr
     // Waits until the log holds `fragment`.
     bool WaitForLog(const std::string& fragment,
-                    std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+                    std::chrono::milliseconds timeout = std::chrono::seconds(120)) const;
     const std::string& dir() const { return dir_.path(); }
     std::vector<std::string> Env() const;
 
