@@ -27,17 +27,21 @@ bool LoadBitmapFile(const std::string& path, BoardBackground* out, std::string* 
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
         return Fail(error, "cannot read " + path);
 
+    if (DecodeBitmapFile(bytes.data(), bytes.size(), out, error)) return true;
+    if (error != nullptr) *error = path + ": " + *error;
+    return false;
+}
+
+bool DecodeBitmapFile(const std::uint8_t* data, std::size_t len, BoardBackground* out,
+                      std::string* error) {
     const std::size_t fileHeader = gfx::BitmapFileHeader::kSize;
-    if (!gfx::BitmapFileHeader::FromBytes(bytes.data(), bytes.size()))
-        return Fail(error, path + " is no BMP file");
-    const auto info =
-        gfx::BitmapInfoHeader::FromBytes(bytes.data() + std::min(fileHeader, bytes.size()),
-                                         bytes.size() - std::min(fileHeader, bytes.size()));
-    if (!info) return Fail(error, path + " has no bitmap header");
+    if (!gfx::BitmapFileHeader::FromBytes(data, len)) return Fail(error, "no BMP file");
+    const auto info = gfx::BitmapInfoHeader::FromBytes(data + std::min(fileHeader, len),
+                                                       len - std::min(fileHeader, len));
+    if (!info) return Fail(error, "no bitmap header");
     QImage picture;
     std::string why;
-    if (!gfx::DecodeBmp(bytes.data(), bytes.size(), &picture, &why) || picture.isNull())
-        return Fail(error, path + ": " + why);
+    if (!gfx::DecodeBmp(data, len, &picture, &why) || picture.isNull()) return Fail(error, why);
     out->picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     out->width = out->picture.width();
     out->height = out->picture.height();

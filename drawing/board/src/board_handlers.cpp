@@ -18,8 +18,6 @@ void PaintBoard::OnKeyDown(int qtKey, bool leftControl) {
     if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) CommitBlankAnswer();
 }
 
-void PaintBoard::PasteFromClipboard(Point) {}
-
 void PaintBoard::CommitBlankAnswer() {}
 
 void PaintBoard::OnCommand(std::uint32_t id) {

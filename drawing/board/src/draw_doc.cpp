@@ -153,12 +153,22 @@ bool CDrawDoc::Load(const std::uint8_t* data, std::size_t len, std::string* erro
 }
 
 bool CDrawDoc::LoadFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         if (error) *error = "cannot open " + path;
         return false;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxDocumentFileBytes) {
+        if (error) *error = path + " is larger than a document may be";
+        return false;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        if (error) *error = "cannot read " + path;
+        return false;
+    }
     return Load(bytes.data(), bytes.size(), error);
 }
 

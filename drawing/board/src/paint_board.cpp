@@ -31,6 +31,7 @@ PaintBoard::PaintBoard(BoardHost& host, const BoardFolders& folders)
     m_pBlankFont = QuestionFont(18, false, true);
     m_pTitleFont = QuestionFont(26, true, false);
     m_strImagDir = folders.program + "/imag";
+    m_strPastePath = folders.data + "/StuImage.jpg";
     m_timuList.clear();
     m_doc.m_entities.SetBoard(this);
 }

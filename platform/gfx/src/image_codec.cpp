@@ -1,14 +1,20 @@
 #include "platform/gfx/image_codec.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTransform>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/gfx/bmp_codec.h"
 
@@ -18,6 +24,53 @@ namespace {
 bool Fail(std::string* error, std::string why) {
     if (error) *error = std::move(why);
     return false;
+}
+
+// The process's umask, read without changing it (022 when unknown).
+mode_t CurrentUmask() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    unsigned mask = 022;
+    if (f != nullptr) {
+        char line[128];
+        while (std::fgets(line, sizeof line, f) != nullptr)
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+        std::fclose(f);
+    }
+    return static_cast<mode_t>(mask);
+}
+
+// Writes `bytes` to a new file beside `path` and puts it in place only when
+// every byte was written, so a failing disk never leaves a cut file there.
+bool WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                std::string* error) {
+    std::string name = path + ".XXXXXX";
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return Fail(error, "cannot write " + path + ": " + std::strerror(errno));
+    // The file keeps the mode of the one it replaces, or gets the usual one.
+    struct stat old {};
+    const mode_t mode =
+        stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+    fchmod(fd, mode);
+    const std::uint8_t* at = bytes.data();
+    std::size_t left = bytes.size();
+    int failure = 0;
+    while (left > 0) {
+        const ssize_t n = write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failure = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        at += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && std::rename(name.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure != 0) {
+        unlink(name.c_str());
+        return Fail(error, "cannot write " + path + ": " + std::strerror(failure));
+    }
+    return true;
 }
 
 const char* QtName(ImageFormat f) {
@@ -135,14 +188,7 @@ bool SaveImageFile(const QImage& image, const std::string& path, ImageFormat for
     if (format == ImageFormat::kUnknown) return Fail(error, "no picture format for " + path);
     std::vector<std::uint8_t> bytes;
     if (!EncodeImage(image, format, &bytes, quality, error)) return false;
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return Fail(error, "cannot write " + path + ": " + file.errorString().toStdString());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit())
-        return Fail(error, "cannot write " + path + ": " + file.errorString().toStdString());
-    return true;
+    return WriteWhole(path, bytes, error);
 }
 
 QImage RotateQuarterTurns(const QImage& image, int quarterTurns) {

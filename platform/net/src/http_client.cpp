@@ -26,6 +26,8 @@ struct StallWatch {
     std::chrono::milliseconds receive{0};
     bool connected = false;
     bool timed_out = false;
+    const std::atomic<bool>* cancel = nullptr;
+    bool cancelled = false;
     curl_off_t last_up = -1;
     curl_off_t last_down = -1;
     Clock::time_point last_progress = Clock::now();
@@ -34,6 +36,10 @@ struct StallWatch {
 int OnProgress(void* user, curl_off_t down_total, curl_off_t down_now, curl_off_t up_total,
                curl_off_t up_now) {
     auto* watch = static_cast<StallWatch*>(user);
+    if (watch->cancel != nullptr && watch->cancel->load()) {
+        watch->cancelled = true;
+        return 1;  // aborts the transfer
+    }
     const auto now = Clock::now();
     if (!watch->connected) {
         curl_off_t connect_time = 0;
@@ -93,7 +99,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) noexcept {
     return n;
 }
 
-HttpError ErrorKind(CURLcode code, bool stalled, const BodyTarget& target) {
+HttpError ErrorKind(CURLcode code, const StallWatch& watch, const BodyTarget& target) {
+    if (watch.cancelled) return HttpError::kCancelled;
     switch (code) {
         case CURLE_OK:
             return HttpError::kNone;
@@ -104,7 +111,7 @@ HttpError ErrorKind(CURLcode code, bool stalled, const BodyTarget& target) {
         case CURLE_OPERATION_TIMEDOUT:
             return HttpError::kTimeout;
         case CURLE_ABORTED_BY_CALLBACK:
-            return stalled ? HttpError::kTimeout : HttpError::kOther;
+            return watch.timed_out ? HttpError::kTimeout : HttpError::kOther;
         case CURLE_FILESIZE_EXCEEDED:
             return HttpError::kTooLarge;
         case CURLE_WRITE_ERROR:
@@ -150,6 +157,7 @@ HttpResponse Perform(const HttpRequest& request) {
     watch.handle = h;
     watch.send = request.timeouts.send;
     watch.receive = request.timeouts.receive;
+    watch.cancel = request.cancel;
 
     std::unique_ptr<curl_slist, SlistDeleter> headers;
     for (const auto& line : request.headers) {
@@ -199,13 +207,15 @@ HttpResponse Perform(const HttpRequest& request) {
 
     const CURLcode code = curl_easy_perform(h);
     response.curl_code = static_cast<int>(code);
-    response.error = ErrorKind(code, watch.timed_out, target);
+    response.error = ErrorKind(code, watch, target);
     if (code == CURLE_OK) {
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
         return response;
     }
     std::string().swap(response.body);  // a failed answer keeps no memory
-    if (watch.timed_out) {
+    if (watch.cancelled) {
+        response.message = "cancelled";
+    } else if (watch.timed_out) {
         response.message = "no progress within the time-out";
     } else if (response.error == HttpError::kTooLarge) {
         response.message =

@@ -4,7 +4,10 @@
 // parent, timers, capture, cursors, the eraser window) is recorded, its text
 // editor is a plain record, and a pointer drag is a scripted list of points.
 
+#include <QImage>
+#include <deque>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "drawing/board/board_host.h"
@@ -68,6 +71,22 @@ class BoardHostStandIn : public BoardHost {
         inputDone.push_back({text, rect});
         messages.push_back({3045, 0, 0, false});
     }
+    void SendImagePasted(const std::string& path) override {
+        if (!hasParent) return;
+        pasted.push_back(path);
+        messages.push_back({2827, 0, 0, false});
+    }
+    // Each dialog takes the oldest answer queued (nullopt: cancelled); with
+    // none left it is cancelled.
+    std::optional<std::string> ChooseSavePath(SaveDialogKind kind) override {
+        dialogs.push_back(kind);
+        if (dialogAnswers.empty()) return std::nullopt;
+        auto answer = dialogAnswers.front();
+        dialogAnswers.pop_front();
+        return answer;
+    }
+    void ShowMessage(const std::string& text) override { shownMessages.push_back(text); }
+    QImage ClipboardImage() const override { return clipboard; }
     void SetTimer(int id, int periodMs) override { timers[id] = periodMs; }
     void KillTimer(int id) override { timers.erase(id); }
     void SetCapture() override { captured = true; }
@@ -96,6 +115,11 @@ class BoardHostStandIn : public BoardHost {
         Rect rect;
     };
     std::vector<Input> inputDone;
+    std::vector<std::string> pasted;
+    std::vector<SaveDialogKind> dialogs;
+    std::deque<std::optional<std::string>> dialogAnswers;
+    std::vector<std::string> shownMessages;
+    QImage clipboard;
     std::map<int, int> timers;
     bool captured = false;
     int focusTaken = 0;

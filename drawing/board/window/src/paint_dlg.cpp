@@ -2,8 +2,11 @@
 
 #include <spdlog/spdlog.h>
 #include <unistd.h>
+#include <QClipboard>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <chrono>
@@ -12,8 +15,9 @@
 #include "drawing/board/board_colours.h"
 #include "drawing/board/board_messages.h"
 #include "drawing/board/window/board_payloads.h"
-#include "drawing/board/window/board_surface.h"
 #include "drawing/board/window/draw_edit.h"
+#include "drawing/control/tools/painted_surface.h"
+#include "platform/ui/message_box.h"
 #include "platform/win/input.h"
 #include "platform/win/messaging.h"
 #include "platform/win/screen.h"
@@ -28,7 +32,7 @@ namespace {
 constexpr std::uint32_t kX11RightControl = 105;
 
 std::unique_ptr<ui::Control> MakeControl(const std::string& className) {
-    if (className == BoardSurface::kClassName) return std::make_unique<BoardSurface>();
+    if (className == PaintedSurface::kClassName) return std::make_unique<PaintedSurface>();
     return nullptr;
 }
 
@@ -326,6 +330,36 @@ void PaintDlg::SendInputDone(const std::string& text, const Rect& rect) {
     done.text = text;
     done.rect = rect;
     win::SendMessage(win::GetOwner(GetHWND()), UM_INPUT_DONE, 0, 0, &done);
+}
+
+void PaintDlg::SendImagePasted(const std::string& path) {
+    if (!HasParent()) return;
+    win::Boxed<std::string> pasted(path);
+    win::SendMessage(win::GetOwner(GetHWND()), UM_IMAGE_PASTED, 0, 0, &pasted);
+}
+
+std::optional<std::string> PaintDlg::ChooseSavePath(SaveDialogKind kind) {
+    ui::SaveFileRequest ask;
+    ask.owner = GetHWND();
+    ask.suggestedName = "未命名";
+    if (kind == SaveDialogKind::kPicture) {
+        ask.defaultExtension = "bmp";
+        ask.filters = {
+            {"BMP 图片格式", {"*.bmp"}}, {"PNG 图片格式", {"*.png"}}, {"JPG 图片格式", {"*.jpg"}}};
+    } else {
+        ask.defaultExtension = "crd";
+        ask.filters = {{"CRD 文件格式", {"*.crd"}}};
+    }
+    return ui::ChooseFileToSave(ask);
+}
+
+void PaintDlg::ShowMessage(const std::string& text) {
+    ui::ShowMessageBox(GetHWND(), kBoardMessageTitle, text);
+}
+
+QImage PaintDlg::ClipboardImage() const {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard == nullptr ? QImage() : clipboard->image();
 }
 
 void PaintDlg::SetTimer(int id, int periodMs) {

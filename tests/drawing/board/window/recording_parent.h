@@ -1,7 +1,9 @@
 #pragma once
 // The board's parent in the window tests: a plain window of platform/win
-// that records every message it gets, and the text of each UM_INPUT_DONE.
+// that records every message it gets, the text of each UM_INPUT_DONE and
+// every text payload.
 
+#include <string>
 #include <vector>
 
 #include "drawing/board/window/board_payloads.h"
@@ -21,6 +23,7 @@ class RecordingParent {
         : window_(win::WindowSpec::Of("BoardParent", "BoardParent"), [this](win::Message& m) {
               received.push_back({m.id, m.wparam, m.lparam});
               if (const auto* done = m.Data<InputDone>()) inputs.push_back(*done);
+              if (const auto* text = m.Data<std::string>()) texts.push_back(*text);
               return win::DefWindowProc(m);
           }) {
         received.clear();
@@ -34,6 +37,8 @@ class RecordingParent {
 
     std::vector<Got> received;
     std::vector<InputDone> inputs;
+    // The text payloads (UM_IMAGE_PASTED's path).
+    std::vector<std::string> texts;
 
   private:
     win::MessageWindow window_;

@@ -1,17 +1,13 @@
 #pragma once
-// Where the tools take their picture of the screen: the platform's screen
-// capture, or a picture a test hands in.
+// Where the tools take their picture of the screen: the process's screen
+// source of platform/gfx (the screen capture, or a picture a test hands in).
 
-#include <QImage>
-#include <functional>
+#include "platform/gfx/screen_source.h"
 
 namespace kitbag::tools {
 
-using ScreenSource = std::function<QImage()>;
-
-// Replaces the source; an empty function restores the screen capture.
-void SetScreenSource(ScreenSource source);
-// The whole primary screen as it is now.
-QImage GrabScreen();
+using crest::gfx::GrabScreen;
+using crest::gfx::ScreenSource;
+using crest::gfx::SetScreenSource;
 
 }  // namespace kitbag::tools

@@ -2,6 +2,8 @@
 // The board's background picture: a BMP file of any depth and row order.
 
 #include <QImage>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace crest::ink {
@@ -19,5 +21,8 @@ inline constexpr std::size_t kMaxBackgroundFileBytes = 256u << 20;
 // Reads the BMP file at `path`. False, with the reason, for a missing,
 // oversized, truncated or inconsistent file; `out` is left alone then.
 bool LoadBitmapFile(const std::string& path, BoardBackground* out, std::string* error = nullptr);
+// The same over a file's bytes (a downloaded picture's among them).
+bool DecodeBitmapFile(const std::uint8_t* data, std::size_t len, BoardBackground* out,
+                      std::string* error = nullptr);
 
 }  // namespace crest::ink

@@ -11,6 +11,8 @@
 #include "drawing/board/log_font.h"
 #include "platform/gfx/colour.h"
 
+class QImage;
+
 namespace crest::ink {
 
 // The board's in-place text editor (window coordinates).
@@ -37,6 +39,9 @@ class BoardEditor {
     virtual void SetTextColor(gfx::ColorRef c) = 0;
 };
 
+// The board's two save dialogs: pictures (BMP, PNG, JPG) and drawing documents.
+enum class SaveDialogKind { kPicture, kDocument };
+
 // Cursors the board shows besides its cursor resources.
 enum class BoardCursor { kSystem, kCross, kArrow, kIBeam, kHand };
 
@@ -59,6 +64,15 @@ class BoardHost {
     virtual void PostToParent(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) = 0;
     // UM_INPUT_DONE with the text and its rectangle (window coordinates).
     virtual void SendInputDone(const std::string& text, const Rect& rect) = 0;
+    // UM_IMAGE_PASTED with the path of the pasted picture's file.
+    virtual void SendImagePasted(const std::string& path) = 0;
+
+    // The save dialog of `kind`: the chosen path, nullopt when cancelled.
+    virtual std::optional<std::string> ChooseSavePath(SaveDialogKind kind) = 0;
+    // A message box with the text and an OK button; returns once it is closed.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // The picture on the clipboard; a null image when it holds none.
+    virtual QImage ClipboardImage() const = 0;
 
     // Timers of the board window; each tick reaches PaintBoard::OnTimer.
     virtual void SetTimer(int id, int periodMs) = 0;

@@ -12,6 +12,9 @@
 
 namespace crest::ink {
 
+// Document files above this size are refused before they are read.
+inline constexpr std::size_t kMaxDocumentFileBytes = std::size_t{256} << 20;
+
 class CDrawDoc {
   public:
     CDrawDoc();

@@ -137,14 +137,43 @@ class PaintBoard final : public IDrawBoard {
     void OnSetEraserSize(std::intptr_t side) { m_nEraserSize = static_cast<int>(side); }
     // A stroke fed by the host: style 1 adds a point, style 0 ends the stroke.
     void SetWisdomPenPoint(int style, int x, int y);
-    // Left Ctrl+A: a clipboard picture at a window point; Enter: the open
-    // blank's answer. Both come with the files and the questions.
-    void PasteFromClipboard(Point at);
+    // Enter: the open blank's answer (comes with the questions).
     void CommitBlankAnswer();
     // Ends the re-editing of a text entity, giving it the editor's text.
     void CommitTextReedit();
     // The cube of the corners p1, p2 leaves room for its back face on the canvas.
     bool FitsCube(Point p1, Point p2) const;
+
+    // --- files, pictures and paste (the host's save, open and insert methods)
+    // Writes the drawing as a ".crd" document (".crd" is added unless the
+    // path ends so, case-sensitively); an empty path asks with the save
+    // dialog. The file is replaced only when written whole; false (after the
+    // message "无法创建文件！") when it cannot be.
+    bool SaveDocument(std::string path);
+    // Reads a ".crd" document (the same rule for the name) in place of the
+    // drawing. A file that cannot be opened or read whole shows "无法打开文件！"
+    // and changes nothing; false then.
+    bool OpenDocument(std::string path);
+    // Writes what the board shows: in page mode the canvas' size of the page
+    // strip, otherwise the background's size of the canvas. BMP for ".bmp",
+    // JPEG for ".jpg" and ".jpeg" (any case), PNG for anything else; an empty
+    // path asks with the save dialog. False when nothing was written.
+    bool SaveImage(std::string path);
+    // Writes the top-left width x height of the canvas as a BMP file whatever
+    // the path's extension. False when nothing was written.
+    bool SavePortionBmp(std::string path, int width, int height);
+    // The clipboard's picture at a window point (plus the scroll origin) at
+    // its natural size, through "StuImage.jpg" of the data folder, and
+    // UM_IMAGE_PASTED to the parent. Nothing without a picture (left Ctrl+A
+    // comes here too).
+    void PasteFromClipboard(Point at);
+    // A picture file at (x, y), at its natural size (cx, cy name the box the
+    // host asked for); nothing when the file does not load.
+    void InsertImgToScene(const std::string& path, int x, int y, int cx, int cy);
+    // The text as a text entity in `rect`, in the editor's font and colour.
+    void GetDrawText(const std::string& text, const Rect& rect);
+    // Repaints the whole board.
+    void ClearImage();
 
     // --- history (the host's undo, redo, clear, step save and replay)
     // Undoes the newest step; false only after undoing a step block.
@@ -269,6 +298,8 @@ class PaintBoard final : public IDrawBoard {
     std::vector<std::unique_ptr<TIMU>> m_timuList;
     std::optional<gfx::Font> m_pTiMuFont, m_pBlankFont, m_pTitleFont;
     std::string m_strImagDir;
+    // Where a pasted picture is kept ("StuImage.jpg" of the data folder).
+    std::string m_strPastePath;
 
     // --- what the tools use
     // The point kept inside the client area (x 0..w-2, y 1..h-2).

@@ -8,6 +8,7 @@
 // byte at a time (which never trips a per-read time-out) can hold a caller or
 // fill its memory.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -56,6 +57,9 @@ struct HttpRequest {
     // (announced or sent) fails with kTooLarge.
     std::size_t max_body_bytes = kDefaultHttpMaxBodyBytes;
     HttpBodySink body_sink;  // empty: the body is kept in the response
+    // Set from any thread to stop the transfer (kCancelled); it is looked at
+    // while the transfer runs and waits, at least about once a second.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 enum class HttpError {
@@ -63,6 +67,7 @@ enum class HttpError {
     kRefused,   // no connection could be made (refused, unreachable, no such host)
     kTimeout,   // a time-out passed
     kTooLarge,  // the answer is longer than max_body_bytes
+    kCancelled, // the caller's cancel flag stopped it
     kOther,     // anything else: bad URL, unsupported scheme, broken transfer, TLS,
                 // a sink that stopped, no memory
 };

@@ -22,11 +22,13 @@ class QEventLoop;
 
 namespace crest::ink {
 
-class BoardSurface;
+class PaintedSurface;
 class CDrawEdit;
 
 inline constexpr const char* kBoardWindowClass = "PaintDlg";
 inline constexpr const char* kEraserWindowTitle = "EraserWnd";
+// The title of the board's message boxes.
+inline constexpr const char* kBoardMessageTitle = "Inkboard";
 
 class PaintDlg : public ui::SkinnedWindow, public BoardHost {
   public:
@@ -64,6 +66,10 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
                                std::intptr_t lParam) override;
     void PostToParent(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
     void SendInputDone(const std::string& text, const Rect& rect) override;
+    void SendImagePasted(const std::string& path) override;
+    std::optional<std::string> ChooseSavePath(SaveDialogKind kind) override;
+    void ShowMessage(const std::string& text) override;
+    QImage ClipboardImage() const override;
     void SetTimer(int id, int periodMs) override;
     void KillTimer(int id) override;
     void SetCapture() override { ui::SkinnedWindow::SetCapture(); }
@@ -104,7 +110,7 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     void WatchEditorKeys();
     win::Hwnd EraserWindow();
 
-    BoardSurface* surface_ = nullptr;
+    PaintedSurface* surface_ = nullptr;
     ui::WndHost* editorPlace_ = nullptr;
     EditorOnBoard editor_;
     PaintBoard board_;

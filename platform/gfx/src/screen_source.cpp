@@ -1,8 +1,8 @@
-#include "kitbag/tools/screen_source.h"
+#include "platform/gfx/screen_source.h"
 
 #include "platform/gfx/capture.h"
 
-namespace kitbag::tools {
+namespace crest::gfx {
 namespace {
 
 ScreenSource& Source() {
@@ -14,6 +14,6 @@ ScreenSource& Source() {
 
 void SetScreenSource(ScreenSource source) { Source() = std::move(source); }
 
-QImage GrabScreen() { return Source() ? Source()() : crest::gfx::CaptureScreen(); }
+QImage GrabScreen() { return Source() ? Source()() : CaptureScreen(); }
 
-}  // namespace kitbag::tools
+}  // namespace crest::gfx

@@ -1,6 +1,6 @@
 #pragma once
-// The control the board's picture is shown in ("BoardSurface"): it paints
-// whatever its window hands it, over its whole rectangle.
+// A control ("PaintedSurface") that its window paints: it hands its
+// rectangle to a painter the window sets.
 
 #include <QRect>
 #include <functional>
@@ -10,9 +10,9 @@
 
 namespace crest::ink {
 
-class BoardSurface : public ui::Control {
+class PaintedSurface : public ui::Control {
   public:
-    static constexpr const char* kClassName = "BoardSurface";
+    static constexpr const char* kClassName = "PaintedSurface";
     std::string GetClass() const override { return kClassName; }
 
     using Painter = std::function<void(QPainter& p, const QRect& where)>;
