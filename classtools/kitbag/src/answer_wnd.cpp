@@ -1,8 +1,13 @@
 #include "kitbag/answer_wnd.h"
 
+#include <ctime>
 #include "common/records/tool_messages.h"
+
+#include "kitbag/answer_export.h"
+#include "kitbag/answer_upload.h"
 #include "kitbag/finish_questioning.h"
 #include "kitbag/operation_log.h"
+#include "kitbag/prompt_box.h"
 #include "kitbag/skin_setup.h"
 #include "kitbag/ui_pro_interface.h"
 #include "platform/win/messaging.h"
@@ -60,7 +65,8 @@ const ui::BindingTable& CAnswerWnd::Table() {
             .OnClick("btnExport", &CAnswerWnd::OnExport)
             .OnTimer(kAnswerCountdownTimer, &CAnswerWnd::OnCountdown)
             .OnMessage(crest::WM_TOOL_WND_MSG, &CAnswerWnd::OnToolMessage)
-            .OnMessage(kWmResultClosed, &CAnswerWnd::OnResultClosed);
+            .OnMessage(kWmResultClosed, &CAnswerWnd::OnResultClosed)
+            .OnMessage(kWmExportDone, &CAnswerWnd::OnExportDone);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CAnswerWnd);
@@ -181,12 +187,54 @@ void CAnswerWnd::OnExport() {
 }
 
 void CAnswerWnd::StartAnswerUpload(int position, bool wait) {
-    WriteOperationLog("作答上传：第%d题%s（上传尚未接入）", position + 1, wait ? "，等待后" : "");
+    // Only a course class whose every student answered is reported.
+    const QuestionContext& context = TheQuestionContext();
+    if (context.Classroom.courseClassId().empty() || context.AnswerMode != "1") return;
+    auto content = TakeUploadContent(context, position);
+    if (!content) return;
+    StartUploadThread(
+        std::move(*content),
+        wait ? std::optional<std::chrono::milliseconds>(LoadUploadWait()) : std::nullopt);
 }
 
 void CAnswerWnd::ExportAnswers() {
-    WriteOperationLog("作答结果导出尚未接入");
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    ui::SaveFileRequest ask;
+    ask.owner = GetHWND();
+    ask.title = "另存为";
+    ask.suggestedName = DefaultExportName(local);
+    ask.filters = {{"Excel File(*.xlsx;*.xls)", {"*.xlsx", "*.xls"}}};
+    ask.defaultExtension = "xlsx";
+    const std::optional<std::string> path = ui::ChooseFileToSave(ask);
+    if (!path) {
+        exporting_ = false;
+        return;
+    }
+    // The students are put in StudentID order here, on the window's thread,
+    // and the worker writes from a copy.
+    QuestionContext& context = TheQuestionContext();
+    context.Students.Sort(CompareStudentId);
+    const std::vector<ExportSheet> sheets = AnswerWorkbook(context.QuestionList, context.Students);
+    const win::Hwnd hwnd = GetHWND();
+    RunWithWaitingBox("正在导出结果，请稍后...", hwnd, [&sheets, path, hwnd] {
+        auto done = std::make_unique<ExportDone>();
+        done->written = WriteAnswerWorkbook(sheets, *path, &done->error);
+        done->path = *path;
+        if (!done->written)
+            WriteOperationLog("作答结果导出失败：%s --> %s", path->c_str(), done->error.c_str());
+        // A window closed meanwhile hands the report back; it is freed here.
+        win::PostMessage(hwnd, kWmExportDone, 0, 0, std::move(done));
+    });
     exporting_ = false;
+}
+
+void CAnswerWnd::OnExportDone(win::Message& m) {
+    const auto* done = m.Data<ExportDone>();
+    if (done == nullptr) return;
+    ShowPromptBox(GetHWND(), 1, done->written ? "作答结果导出完成！" : "作答结果导出失败！",
+                  "知道了", "知道了", 3);
 }
 
 }  // namespace kitbag

@@ -322,6 +322,9 @@ void CAskMainWnd::OnStart() {
                           chosen->StudentName.c_str(), chosen->StudentIP.c_str());
     CUIProInterface::PostThreadMsg(command.text, "");
 
+    // An answer window still exporting keeps its object until the export ends.
+    std::erase_if(retired_, [](const auto& w) { return !w->exporting(); });
+    if (answer_ && answer_->exporting()) retired_.push_back(std::move(answer_));
     answer_.reset();
     answer_ = std::make_unique<ui::Owned<CAnswerWnd>>(context.AnswerMode == "3" ? chosen->StudentID
                                                                                 : std::string());

@@ -2,11 +2,8 @@
 // students answer, the detail area, the countdown on a short setting, and the
 // statistics as a table of bar heights and lists.
 
-#include "ask_window_support.h"
-#include "kitbag/answer_wnd.h"
+#include "answer_window_fixture.h"
 #include "kitbag/question_list.h"
-#include "kitbag/web_client.h"
-#include "platform/registry/registry.h"
 #include "platform/win/window.h"
 
 namespace kitbag::test {
@@ -14,52 +11,6 @@ namespace {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
-
-std::string AnswerFrom(const std::string& sender, const std::string& kind, const std::string& id,
-                       int index, int type, const std::string& answer) {
-    return "\"" + sender + "\",\"PS_QuestionAnswer|" + kind + "|" + id +
-           "|名|[{\"Index\":" + std::to_string(index) + ",\"QueType\":" + std::to_string(type) +
-           ",\"StuAnswer\":\"" + answer + "\"}]\"";
-}
-
-std::string Text(ui::SkinnedWindow& w, const std::string& name) {
-    return w.FindControl(name)->GetText();
-}
-
-void SetCountdownStep(std::uint32_t ms) {
-    using namespace crest::registry;
-    Key key;
-    ASSERT_TRUE(Ok(CreateKey(Root::kLocalMachine, kSettingsKey, Access::kWrite, &key)));
-    ASSERT_TRUE(Ok(key.SetDword("AnswerCountdownStepMs", ms)));
-}
-
-class AnswerWindow : public AskWindowTest {
-  protected:
-    void SetUp() override {
-        AskWindowTest::SetUp();
-        SetCountdownStep(20);
-        Context().Students.Add("ST001", "李明", "127.0.0.2");
-        Context().Students.Add("ST002", "王芳", "127.0.0.3");
-    }
-    // Opens the composing window with two questions and starts answering.
-    CAnswerWnd& Start() {
-        Open();
-        drive::Click(Window(), "btn_question_add");
-        ClickCard(1, "radio_yes_no");
-        ClickCard(0, "btn_input");
-        Cards().CardPart(0, "edit_text")->SetText("哪个是质数？");
-        drive::Click(Window(), "btn_answer_start");
-        CAnswerWnd* answer = Window().AnswerWindow();
-        EXPECT_NE(answer, nullptr);
-        EXPECT_TRUE(answer->IsVisible());
-        return *answer;
-    }
-    static void Send(CAnswerWnd& w, const std::string& text) {
-        win::PostMessage(w.GetHWND(), crest::WM_TOOL_WND_MSG, 0, 0,
-                         win::MakePayload<std::string>(text));
-        drive::ProcessEvents();
-    }
-};
 
 TEST_F(AnswerWindow, TheStripFollowsTheAnswersAndTheQuestions) {
     CAnswerWnd& w = Start();

@@ -68,8 +68,8 @@ class AskWindowTest : public crest::harness::UiTest {
         drive::ClickAt(Window(), Middle(i, name));
     }
 
-    // Clicks `name` (a control of the window) and answers the prompt it
-    // opens with `button`; the prompt's message, "" when none came.
+    // Runs `click` and answers the prompt it opens (then or by a post it
+    // makes) with `button`; the prompt's message, "" when none came.
     std::string ClickAnsweringPrompt(const std::function<void()>& click,
                                      const std::string& button = "comfirmBtn") {
         std::string message;
@@ -79,7 +79,8 @@ class AskWindowTest : public crest::harness::UiTest {
                 drive::Click(w, button);
             });
         click();
-        drive::ProcessEvents();
+        // A prompt may come from a posted report, after the click returned.
+        crest::harness::WaitUntilUi([&message] { return !message.empty(); });
         return message;
     }
 

@@ -17,6 +17,14 @@ namespace kitbag {
 
 // The countdown timer of the stop.
 inline constexpr crest::win::TimerId kAnswerCountdownTimer = 1001;
+// The export's end, posted by its worker with an ExportDone.
+inline constexpr crest::win::MessageId kWmExportDone = crest::win::kWmUser + 302;
+
+struct ExportDone final : crest::win::Payload {
+    bool written = false;
+    std::string path;
+    std::string error;
+};
 
 class CAnswerWnd : public crest::ui::SkinnedWindow {
   public:
@@ -37,6 +45,8 @@ class CAnswerWnd : public crest::ui::SkinnedWindow {
     // The upload of the question at `position` once collecting it ended
     // (after a wait when the teacher left it still open).
     void StartAnswerUpload(int position, bool wait);
+    // Asks where to save, then writes the workbook behind the waiting box;
+    // the end is reported as a prompt.
     void ExportAnswers();
 
   private:
@@ -52,6 +62,7 @@ class CAnswerWnd : public crest::ui::SkinnedWindow {
     void OnCountdown();
     void OnToolMessage(crest::win::Message& m);
     void OnResultClosed();
+    void OnExportDone(crest::win::Message& m);
     // Shows the collection's strip (and the card, when its question changed).
     void Render();
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kitbag/answer_wnd.h"
 #include "kitbag/photo_fetcher.h"
@@ -89,6 +90,7 @@ class CAskMainWnd : public crest::ui::SkinnedWindow {
     crest::ui::Button* start_ = nullptr;
     crest::ui::Button* last_ = nullptr;
     std::unique_ptr<crest::ui::Owned<CAnswerWnd>> answer_;
+    std::vector<std::unique_ptr<crest::ui::Owned<CAnswerWnd>>> retired_;
     std::optional<std::string> selected_;  // StudentID of the chosen student
     bool touch_ = false;                   // a touch came before the next press
     QPoint last_press_;                    // where the last left press was

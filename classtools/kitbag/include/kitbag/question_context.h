@@ -8,6 +8,7 @@
 // The daily log's folder, which the start text also sets, is kept by the log
 // itself (LogFolder in operation_log.h).
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -65,6 +66,12 @@ class StudentList {
     // Takes the record out of the list and frees it; false when it is not listed.
     bool Remove(const StudentRecord* record);
     void Clear() { records_.clear(); }
+    // Orders the records by `less` (on records); equal ones keep their order.
+    template <class Less>
+    void Sort(Less less) {
+        std::stable_sort(records_.begin(), records_.end(),
+                         [&less](const auto& a, const auto& b) { return less(*a, *b); });
+    }
 
   private:
     Records records_;
