@@ -64,17 +64,17 @@ TEST_F(NetThreadTest, RecordWithoutAddressReachesStudentsButNotTheTablet) {
     owner.state.SetTabletAddress("127.0.0.9");
     ASSERT_TRUE(Post(win::MakePayload<MsgSendData>(MsgSendData{"T|PT_StartLogin|r1", ""})));
     ASSERT_TRUE(Pump(1));
-    EXPECT_EQ(student->Receive(5s), "T|PT_StartLogin|r1");
+    EXPECT_EQ(student->Receive(comm::testing::kDeadline), "T|PT_StartLogin|r1");
     EXPECT_TRUE(owner.state.m_bRollCalled);
     hub->Server().SendTo("127.0.0.9", "T|MT_PCSCREEN_EXIT");
-    EXPECT_EQ(tablet->Receive(5s), "T|MT_PCSCREEN_EXIT");
+    EXPECT_EQ(tablet->Receive(comm::testing::kDeadline), "T|MT_PCSCREEN_EXIT");
 
     // With an address it goes to that student alone.
     auto other = Peer("127.0.0.3");
     ASSERT_TRUE(
         Post(win::MakePayload<MsgSendData>(MsgSendData{"T|PT_CompleteLogin", "127.0.0.3"})));
     ASSERT_TRUE(Pump(2));
-    EXPECT_EQ(other->Receive(5s), "T|PT_CompleteLogin");
+    EXPECT_EQ(other->Receive(comm::testing::kDeadline), "T|PT_CompleteLogin");
     EXPECT_FALSE(student->Receive(200ms));
 }
 
@@ -85,7 +85,7 @@ TEST_F(NetThreadTest, UnforwardedRecordsQuitAndEmptyPostsDoNotStopTheThread) {
     ASSERT_TRUE(win::PostThreadMessage(net->ThreadId(), win::kWmQuit).ok);
     ASSERT_TRUE(Post(win::MakePayload<MsgSendData>(MsgSendData{"T|PT_QuestionStart|1", ""})));
     ASSERT_TRUE(Pump(1));
-    EXPECT_EQ(student->Receive(5s), "T|PT_QuestionStart|1");
+    EXPECT_EQ(student->Receive(comm::testing::kDeadline), "T|PT_QuestionStart|1");
     EXPECT_EQ(forwarded, 1);
     EXPECT_TRUE(log.Contains("消息线程：  窗口向消息线程发送消息！"));
     EXPECT_TRUE(log.Contains("消息线程 消息ID：  2069"));

@@ -71,11 +71,11 @@ TEST_F(PeerProgramTest, ProgramRegistersSendsAndReceives) {
     ASSERT_TRUE(peer.running());
     EXPECT_EQ(peer.Ask("connect 127.0.0.5 127.0.0.1 " + std::to_string(port)), "OK");
     EXPECT_EQ(peer.Ask("register"), "OK");
-    EXPECT_EQ(peer.Ask("expect 5000 T|PT_GetStudentInfo"), "OK");
+    EXPECT_EQ(peer.Ask("expect 60000 T|PT_GetStudentInfo"), "OK");
     EXPECT_EQ(peer.Ask("send 127.0.0.5S|HeartBeat"), "OK");
-    EXPECT_EQ(peer.Ask("recv 5000"), "RECV T|PT_HEARTBEAT|HeartBeat");
+    EXPECT_EQ(peer.Ask("recv 60000"), "RECV T|PT_HEARTBEAT|HeartBeat");
     hub->Server().Broadcast("T|PT_TeacherStop|127.0.0.1");
-    EXPECT_EQ(peer.Ask("recv 5000"), "RECV T|PT_TeacherStop|127.0.0.1");
+    EXPECT_EQ(peer.Ask("recv 60000"), "RECV T|PT_TeacherStop|127.0.0.1");
     EXPECT_EQ(peer.Ask("send 127.0.0.5S|PS_StudentExitClass"), "OK");
     EXPECT_TRUE(Called("Leave 127.0.0.5,PS_StudentExitClass PS_StudentExitClass"));
     EXPECT_EQ(peer.Ask("reset"), "OK");

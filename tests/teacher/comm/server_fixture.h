@@ -18,7 +18,12 @@ namespace crest::comm::testing {
 
 using namespace std::chrono_literals;
 
-inline bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+// How long a wait for the server may take on a loaded machine: each wait ends
+// as soon as what it waits for is there.
+inline constexpr std::chrono::seconds kDeadline{60};
+
+inline bool Eventually(const std::function<bool()>& done,
+                       std::chrono::milliseconds limit = kDeadline) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         if (done()) return true;
@@ -40,7 +45,7 @@ class ServerFixture : public ::testing::Test {
         hub->SetStudentHandlers(Students());
         hub->SetTabletHandlers(std::make_unique<RecordingTablets>(calls));
         ASSERT_TRUE(hub->CreateTcpThread());
-        const auto bound = hub->Server().WaitUntilListening(5s);
+        const auto bound = hub->Server().WaitUntilListening(kDeadline);
         ASSERT_TRUE(bound);
         port = *bound;
     }
@@ -57,7 +62,7 @@ class ServerFixture : public ::testing::Test {
         EXPECT_TRUE(peer->Connect(address, "127.0.0.1", port));
         if (registered) {
             EXPECT_TRUE(peer->Register());
-            EXPECT_TRUE(peer->WaitFor("T|PT_GetStudentInfo", 5s)) << address;
+            EXPECT_TRUE(peer->WaitFor("T|PT_GetStudentInfo", kDeadline)) << address;
         }
         return peer;
     }

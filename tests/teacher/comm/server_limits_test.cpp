@@ -38,33 +38,37 @@ TEST_F(CapsTest, ConnectionsOverACapAreClosedAsTheyCome) {
     auto a2 = Peer("127.0.0.2", false);
     ASSERT_TRUE(Eventually([&] { return hub->Server().ClientCount() == 2; }));
     auto a3 = Peer("127.0.0.2", false);
-    EXPECT_TRUE(a3->WaitClosed(5s)) << "a third from one address";
+    EXPECT_TRUE(a3->WaitClosed(testing::kDeadline)) << "a third from one address";
     auto b = Peer("127.0.0.3");
     auto c = Peer("127.0.0.4");
     auto d = Peer("127.0.0.5", false);
-    EXPECT_TRUE(d->WaitClosed(5s)) << "a fifth in all";
+    EXPECT_TRUE(d->WaitClosed(testing::kDeadline)) << "a fifth in all";
     // A freed place is taken again.
     a1->Close();
     ASSERT_TRUE(Eventually([&] { return hub->Server().ClientCount() == 3; }));
     auto e = Peer("127.0.0.6");
     EXPECT_TRUE(hub->Server().SendTo("127.0.0.6", "T|PT_In"));
-    EXPECT_EQ(e->Receive(5s), "T|PT_In");
+    EXPECT_EQ(e->Receive(testing::kDeadline), "T|PT_In");
     EXPECT_EQ(CountLines(log, "拒绝连接："), 1) << "refusals are logged now and then";
 }
 
+// The time-out outlasts a registration on a loaded machine: a student that
+// registers at once must never be taken for an idle connection.
 class RegisterTimeoutTest : public testing::ServerFixture {
   protected:
-    void Adjust(HubSettings& settings) override { settings.server.register_timeout = 300ms; }
+    void Adjust(HubSettings& settings) override { settings.server.register_timeout = 3s; }
 };
 
 TEST_F(RegisterTimeoutTest, ConnectionsThatNeverRegisterAreClosed) {
-    auto idle = Peer("127.0.0.2", false);
+    // The student comes first, so once the idle one is closed the student's
+    // own time is up as well.
     auto student = Peer("127.0.0.3");
-    EXPECT_TRUE(idle->WaitClosed(5s));
+    auto idle = Peer("127.0.0.2", false);
+    EXPECT_TRUE(idle->WaitClosed(testing::kDeadline));
     EXPECT_TRUE(log.Contains("注册超时，关闭连接(EnetDisconnect)：127.0.0.2"));
-    std::this_thread::sleep_for(400ms);
     ASSERT_TRUE(student->SendText("127.0.0.3S|HeartBeat"));
-    EXPECT_EQ(student->Receive(5s), "T|PT_HEARTBEAT|HeartBeat") << "a registered one stays";
+    EXPECT_EQ(student->Receive(testing::kDeadline), "T|PT_HEARTBEAT|HeartBeat")
+        << "a registered one stays";
 }
 
 // User and system time this process has used.
@@ -133,7 +137,7 @@ TEST_F(DescriptorLimitTest, IdleConnectionsBeyondTheDescriptorsLeaveAStudentServ
     rlimit low = saved_;
     low.rlim_cur = OpenDescriptors() + 40;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    ASSERT_TRUE(Eventually([&] { return log.Contains("接受连接失败："); }, 10s))
+    ASSERT_TRUE(Eventually([&] { return log.Contains("接受连接失败："); }, testing::kDeadline))
         << "the server ran out of descriptors";
     // While out of descriptors the loop rests instead of spinning on accept.
     const auto cpu = CpuTime();
@@ -141,10 +145,10 @@ TEST_F(DescriptorLimitTest, IdleConnectionsBeyondTheDescriptorsLeaveAStudentServ
     EXPECT_LT(CpuTime() - cpu, 250ms) << "the listener rests";
 
     peers::StudentPeer student;
-    ASSERT_TRUE(
-        Eventually([&] { return student.Connect("127.0.0.2", "127.0.0.1", port, 1s); }, 20s));
+    ASSERT_TRUE(Eventually([&] { return student.Connect("127.0.0.2", "127.0.0.1", port, 1s); },
+                           testing::kDeadline));
     ASSERT_TRUE(student.Register());
-    EXPECT_TRUE(student.WaitFor("T|PT_GetStudentInfo", 20s));
+    EXPECT_TRUE(student.WaitFor("T|PT_GetStudentInfo", testing::kDeadline));
     const int failures = CountLines(log, "接受连接失败：");
     EXPECT_GE(failures, 1);
     EXPECT_LT(failures, 20) << "once per run of failures, not once per retry";

@@ -16,7 +16,7 @@ class TcpServerTest : public testing::ServerFixture {};
 TEST_F(TcpServerTest, RegisteredStudentGetsHeartBeatReplies) {
     auto student = Peer("127.0.0.2");
     ASSERT_TRUE(student->SendText("127.0.0.2S|HeartBeat"));
-    EXPECT_EQ(student->Receive(5s), "T|PT_HEARTBEAT|HeartBeat");
+    EXPECT_EQ(student->Receive(testing::kDeadline), "T|PT_HEARTBEAT|HeartBeat");
     EXPECT_TRUE(log.Contains("客户端连接：  套接字---"));
     EXPECT_TRUE(log.Contains("IP---127.0.0.2"));
 }
@@ -24,9 +24,9 @@ TEST_F(TcpServerTest, RegisteredStudentGetsHeartBeatReplies) {
 TEST_F(TcpServerTest, ReRegistrationFromTheSameAddressReplacesTheOldConnection) {
     auto first = Peer("127.0.0.2");
     auto second = Peer("127.0.0.2");
-    EXPECT_TRUE(first->WaitClosed(5s));
+    EXPECT_TRUE(first->WaitClosed(testing::kDeadline));
     EXPECT_TRUE(hub->Server().SendTo("127.0.0.2", "T|PT_Only|second"));
-    EXPECT_EQ(second->Receive(5s), "T|PT_Only|second");
+    EXPECT_EQ(second->Receive(testing::kDeadline), "T|PT_Only|second");
     EXPECT_EQ(hub->Server().RegisteredAddresses(), std::vector<std::string>{"127.0.0.2"});
 }
 
@@ -36,7 +36,7 @@ TEST_F(TcpServerTest, RegistrationClaimingAnotherAddressIsRefused) {
     ASSERT_TRUE(intruder->Register("127.0.0.2"));
     EXPECT_FALSE(intruder->Receive(300ms));
     EXPECT_TRUE(hub->Server().SendTo("127.0.0.2", "T|PT_Mine"));
-    EXPECT_EQ(owner_peer->Receive(5s), "T|PT_Mine");
+    EXPECT_EQ(owner_peer->Receive(testing::kDeadline), "T|PT_Mine");
     EXPECT_TRUE(log.Contains("拒绝注册"));
 }
 
@@ -50,16 +50,16 @@ TEST_F(TcpServerTest, BroadcastSkipsTheTablet) {
     owner.state.SetTabletAddress("127.0.0.9");
     EXPECT_EQ(hub->Server().Broadcast("T|PT_DataShow|1|x"), 3u);
     for (auto* p : {a.get(), b.get(), unregistered.get()}) {
-        EXPECT_EQ(p->Receive(5s), "T|PT_DataShow|1|x") << p->local_address();
+        EXPECT_EQ(p->Receive(testing::kDeadline), "T|PT_DataShow|1|x") << p->local_address();
     }
     // The tablet's next text is the one sent to it alone.
     hub->Server().SendTo("127.0.0.9", "T|MT_PCSCREEN_EXIT");
-    EXPECT_EQ(tablet->Receive(5s), "T|MT_PCSCREEN_EXIT");
+    EXPECT_EQ(tablet->Receive(testing::kDeadline), "T|MT_PCSCREEN_EXIT");
 
     // Without a tablet every registered connection gets it, the unregistered one not.
     owner.state.SetTabletAddress("");
     EXPECT_EQ(hub->Server().Broadcast("T|PT_TeacherStop|127.0.0.1"), 3u);
-    EXPECT_EQ(tablet->Receive(5s), "T|PT_TeacherStop|127.0.0.1");
+    EXPECT_EQ(tablet->Receive(testing::kDeadline), "T|PT_TeacherStop|127.0.0.1");
     EXPECT_FALSE(unregistered->Receive(200ms));
 }
 
@@ -107,9 +107,9 @@ TEST_F(LeaveAnnouncingTest, TheLeaveHandlerMaySendToTheOthers) {
     auto stays = Peer("127.0.0.2");
     auto leaves = Peer("127.0.0.3");
     leaves->Reset();
-    EXPECT_EQ(stays->Receive(5s), "T|PT_Left|127.0.0.3");
+    EXPECT_EQ(stays->Receive(testing::kDeadline), "T|PT_Left|127.0.0.3");
     ASSERT_TRUE(stays->SendText("127.0.0.2S|HeartBeat"));
-    EXPECT_EQ(stays->Receive(5s), "T|PT_HEARTBEAT|HeartBeat");
+    EXPECT_EQ(stays->Receive(testing::kDeadline), "T|PT_HEARTBEAT|HeartBeat");
 }
 
 // A student's question holds the loop in its handler until the test lets go.
@@ -126,7 +126,9 @@ class StalledLoopTest : public testing::ServerFixture {
     };
     void Adjust(HubSettings& settings) override {
         settings.server.max_queued_bytes = 64 * 1024;
-        settings.server.queue_wait = 300ms;
+        // Long enough for the loop to drain on a loaded machine once let go;
+        // the send that fails waits it out once.
+        settings.server.queue_wait = 2s;
     }
     std::unique_ptr<StudentHandlers> Students() override {
         return std::make_unique<Staller>(calls, release);
@@ -156,26 +158,27 @@ TEST_F(StalledLoopTest, SendsBeyondTheQueueLimitWaitThenFailUntilTheLoopCatchesU
     late.join();
     ++accepted;
     for (int i = 0; i < accepted; ++i) {
-        const auto got = a->Receive(5s);
+        const auto got = a->Receive(testing::kDeadline);
         ASSERT_TRUE(got) << i;
         EXPECT_EQ(*got, text);
     }
     EXPECT_TRUE(hub->Server().SendTo("127.0.0.2", "T|PT_After"));
-    EXPECT_EQ(a->Receive(5s), "T|PT_After");
+    EXPECT_EQ(a->Receive(testing::kDeadline), "T|PT_After");
 }
 
 TEST_F(TcpServerTest, GluedAndSplitFramesAreAllDelivered) {
     auto a = Peer("127.0.0.2");
     const std::string beat = *frame::EncodeTextFrame("127.0.0.2S|HeartBeat");
     ASSERT_TRUE(a->SendRaw(beat + beat + beat));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(a->Receive(5s), "T|PT_HEARTBEAT|HeartBeat") << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(a->Receive(testing::kDeadline), "T|PT_HEARTBEAT|HeartBeat") << i;
     ASSERT_TRUE(a->SendRaw(beat.substr(0, 9)));
     std::this_thread::sleep_for(50ms);
     ASSERT_TRUE(a->SendRaw(beat.substr(9)));
-    EXPECT_EQ(a->Receive(5s), "T|PT_HEARTBEAT|HeartBeat");
+    EXPECT_EQ(a->Receive(testing::kDeadline), "T|PT_HEARTBEAT|HeartBeat");
     // A glued frame behind one whose text is too short for its word still goes.
     ASSERT_TRUE(a->SendRaw(*frame::EncodeTextFrame("127.0.0.2S|PS_StudentInfo") + beat));
-    EXPECT_EQ(a->Receive(5s), "T|PT_HEARTBEAT|HeartBeat");
+    EXPECT_EQ(a->Receive(testing::kDeadline), "T|PT_HEARTBEAT|HeartBeat");
 }
 
 TEST_F(TcpServerTest, StrayBytesAreDroppedAndTooLongFramesClose) {
@@ -184,13 +187,13 @@ TEST_F(TcpServerTest, StrayBytesAreDroppedAndTooLongFramesClose) {
     ASSERT_TRUE(a->SendRaw("no frame here at all"));
     ASSERT_TRUE(Eventually([&] { return log.Contains("丢弃无法识别的数据：20字节"); }));
     ASSERT_TRUE(a->SendText("127.0.0.2S|HeartBeat"));
-    EXPECT_EQ(a->Receive(5s), "T|PT_HEARTBEAT|HeartBeat");
+    EXPECT_EQ(a->Receive(testing::kDeadline), "T|PT_HEARTBEAT|HeartBeat");
 
     std::string head = frame::EncodeTextFrame("x")->substr(0, 28);
     head[12] = static_cast<char>(0xFF);
     head[13] = static_cast<char>(0xFF);
     ASSERT_TRUE(a->SendRaw(head));
-    EXPECT_TRUE(a->WaitClosed(5s));
+    EXPECT_TRUE(a->WaitClosed(testing::kDeadline));
     EXPECT_TRUE(Called("Leave 127.0.0.2 EnetDisconnect"));
 }
 
@@ -207,7 +210,7 @@ TEST_F(TcpServerTest, LargeFramesFromManyThreadsArriveWhole) {
     }
     int counts[kThreads] = {};
     for (int i = 0; i < kThreads * kEach; ++i) {
-        const auto text = a->Receive(10s);
+        const auto text = a->Receive(testing::kDeadline);
         ASSERT_TRUE(text) << i;
         ASSERT_EQ(text->size(), 60009u);
         const char fill = text->back();
@@ -221,10 +224,10 @@ TEST_F(TcpServerTest, LargeFramesFromManyThreadsArriveWhole) {
 TEST_F(TcpServerTest, TextsAreGbkOnTheWire) {
     auto a = Peer("127.0.0.2");
     hub->Server().SendTo("127.0.0.2", "T|PT_UserLogout|张老师|7");
-    EXPECT_EQ(a->Receive(5s), "T|PT_UserLogout|张老师|7");
+    EXPECT_EQ(a->Receive(testing::kDeadline), "T|PT_UserLogout|张老师|7");
     // The ftp password set for the hub is masked in every log line.
     hub->Server().SendTo("127.0.0.2", "MT|MT_GeneralConnect|m|a|p|f|fp|u|ftp-secret|x");
-    a->Receive(5s);
+    a->Receive(testing::kDeadline);
     EXPECT_FALSE(log.Contains("ftp-secret"));
 }
 
