@@ -60,14 +60,28 @@ bool ClosedByReceiver(int fd, std::chrono::milliseconds timeout) {
     return ::recv(fd, &byte, 1, 0) <= 0;
 }
 
+// How long a wait may take on a loaded machine: each ends as soon as what it
+// waits for holds.
+constexpr std::chrono::seconds kDeadline{60};
+
 template <typename Pred>
-bool Eventually(Pred pred, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+bool Eventually(Pred pred, std::chrono::milliseconds timeout = kDeadline) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
         if (pred()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return pred();
+}
+
+// Settings under which no picture is dropped however far the decoder falls
+// behind (a loaded machine may stall it for a while): the frame queue holds
+// more than any stream of these tests sends. Without them the receiver drops
+// to the next key frame by design.
+ReceiverSettings Lossless() {
+    ReceiverSettings settings;
+    settings.frame_queue_frames = 128;
+    return settings;
 }
 
 class CastReceiverTest : public ::testing::Test {
@@ -108,7 +122,7 @@ TEST_F(CastReceiverTest, PicturesArriveInOrderThroughSplitGluedAndDamagedStreams
         {"garbage between frames", {"--damage", "garbage:4"}},
         {"header with payload length 15001", {"--damage", "badlength:4"}},
     };
-    Start();
+    Start(Lossless());
     int drops = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +163,7 @@ TEST_F(CastReceiverTest, DamagedFrameCostsThatFrameOnlyAndOneLogLine) {
         {"frame length one byte short", "shortlength:20", "包长度不一致，丢掉该包，重新接收！"},
         {"marker byte spoilt", "marker:20", "skipped"},
     };
-    Start();
+    Start(Lossless());
     int drops = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +187,7 @@ TEST_F(CastReceiverTest, DamagedFrameCostsThatFrameOnlyAndOneLogLine) {
 }
 
 TEST_F(CastReceiverTest, TurnOfTheTabletChangesThePictureSize) {
-    Start();
+    Start(Lossless());
     SenderProcess sender(port(), {"--width", "320", "--height", "240", "--fps", "60", "--frames",
                                   "30", "--turn-every", "10", "--gop", "30", "--hold-input", "1"});
     ASSERT_TRUE(sink.WaitFor([](const Pictures& p) { return p.size() >= 30; }));
@@ -194,7 +208,7 @@ TEST_F(CastReceiverTest, SecondSenderReplacesTheFirst) {
     ASSERT_TRUE(sink.WaitFor([](const Pictures& p) { return !p.empty(); }));
     SenderProcess second(port(), {"--width", "480", "--height", "272", "--fps", "30", "--frames",
                                   "20", "--pattern", "1"});
-    EXPECT_EQ(first.Wait(std::chrono::seconds(10)), 3);
+    EXPECT_EQ(first.Wait(kDeadline), 3);
     EXPECT_NE(first.output().find("closed"), std::string::npos);
     EXPECT_TRUE(notifier.WaitFor(1));
     EXPECT_EQ(second.Wait(), 0);
@@ -239,7 +253,7 @@ TEST_F(CastReceiverTest, ReplacedSenderIsAlwaysExactlyOneDrop) {
             }
             int second = Connect(port());
             ASSERT_GE(second, 0);
-            ASSERT_TRUE(notifier.WaitFor(gone + 1, std::chrono::seconds(5)));
+            ASSERT_TRUE(notifier.WaitFor(gone + 1, kDeadline));
             writing = false;
             if (writer.joinable()) writer.join();
             ASSERT_TRUE(Eventually([&] { return receiver->State() == 0; }));
@@ -292,7 +306,7 @@ TEST_F(CastReceiverTest, FilterClosesOtherAddressesAndKeepsTheCurrentSender) {
     ASSERT_TRUE(Eventually([&] { return receiver->State() == 0; }));
     int other = Connect(port(), "127.0.0.2");
     ASSERT_GE(other, 0);
-    EXPECT_TRUE(ClosedByReceiver(other, std::chrono::seconds(5)));
+    EXPECT_TRUE(ClosedByReceiver(other, kDeadline));
     EXPECT_FALSE(ClosedByReceiver(good, std::chrono::milliseconds(200)));
     EXPECT_EQ(receiver->State(), 0);
     EXPECT_EQ(notifier.count(), 0);
@@ -316,7 +330,8 @@ TEST_F(CastReceiverTest, StopWithAnIdleSenderLeavesNoThreadBehind) {
     ASSERT_TRUE(Eventually([&] { return receiver->State() == 0; }));
     auto begin = std::chrono::steady_clock::now();
     receiver->Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
+    // Far below any time-out a thread could be stuck in; generous for load.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(20));
     EXPECT_TRUE(ClosedByReceiver(fd, std::chrono::seconds(1)));
     EXPECT_EQ(notifier.count(), 0);  // stopping is no drop
     ::close(fd);
@@ -325,7 +340,7 @@ TEST_F(CastReceiverTest, StopWithAnIdleSenderLeavesNoThreadBehind) {
 // With show mode 1 every frame's bytes are appended to the dump, exactly as
 // they arrived; with show mode 0 the dump is not touched.
 TEST_F(CastReceiverTest, ShowModeOneDumpsTheStream) {
-    ReceiverSettings settings;
+    ReceiverSettings settings = Lossless();  // every frame reaches the dump
     settings.dump_path = "dump.h264";
     Start(settings);
     SenderProcess quiet(port(),

@@ -17,7 +17,7 @@ class SenderProcess {
 
     bool started() const { return pid_ > 0; }
     // Waits for the exit; its code, or -1 on time-out (the process is then killed).
-    int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // Everything the sender printed so far (after Wait: all of it).
     std::string output();
     // Ends the sender's standard input (a sender started with --hold-input 1

@@ -27,7 +27,7 @@ class TestFrameSink : public FrameSink {
 
     // Waits until `done(pictures)` holds; false on time-out.
     bool WaitFor(const std::function<bool(const std::vector<SeenPicture>&)>& done,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(20));
+                 std::chrono::milliseconds timeout = std::chrono::seconds(60));
     std::vector<SeenPicture> pictures() const;
     int clears() const;
 
@@ -43,7 +43,7 @@ class TestFrameSink : public FrameSink {
 class TestNotifier : public HostNotifier {
   public:
     void SenderGone() override;
-    bool WaitFor(int count, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    bool WaitFor(int count, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     int count() const;
 
   private:

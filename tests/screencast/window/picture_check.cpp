@@ -13,6 +13,19 @@ bool Near(std::uint32_t pixel, int r, int g, int b) {
     return std::abs(pr - r) < 40 && std::abs(pg - g) < 40 && std::abs(pb - b) < 40;
 }
 
+bool PictureAt(const Grab& image, PictureRect rect) {
+    if (image.width <= 0) return false;
+    const int qx = rect.width / 4;
+    const int qy = rect.height / 4;
+    return Near(image.at(rect.x + qx, rect.y + qy), 255, 0, 0) &&
+           Near(image.at(rect.x + 3 * qx, rect.y + qy), 0, 255, 0) &&
+           Near(image.at(rect.x + qx, rect.y + 3 * qy), 0, 0, 255) &&
+           Near(image.at(rect.x + 3 * qx, rect.y + 3 * qy), 255, 255, 255) &&
+           Near(image.at(rect.x - 5, rect.y + 2 * qy), 0, 0, 0) &&
+           Near(image.at(rect.x + rect.width + 5, rect.y + 2 * qy), 0, 0, 0) &&
+           (rect.y <= 5 || Near(image.at(rect.x + 2 * qx, rect.y - 5), 0, 0, 0));
+}
+
 void ExpectPictureAt(const Grab& image, PictureRect rect) {
     ASSERT_GT(image.width, 0) << "nothing grabbed";
     const int qx = rect.width / 4;

@@ -17,7 +17,9 @@ using harness::TestXWindow;
 // True when `pixel` (0xRRGGBB) is close to r, g, b.
 bool Near(std::uint32_t pixel, int r, int g, int b);
 
-// Expects the four quadrants inside `rect` and black around it.
+// True when the four quadrants are inside `rect` and black is around it.
+bool PictureAt(const Grab& image, PictureRect rect);
+// Expects the same, naming what is wrong.
 void ExpectPictureAt(const Grab& image, PictureRect rect);
 
 }  // namespace crest::cast::testing

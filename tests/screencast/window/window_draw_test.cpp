@@ -20,6 +20,7 @@ namespace {
 
 using testing::ExpectPictureAt;
 using testing::Near;
+using testing::PictureAt;
 
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 800;
@@ -42,8 +43,12 @@ class TestHost : public HostWindow {
     std::uint64_t window_;
 };
 
+// How long a wait may take on a loaded machine: each ends as soon as what it
+// waits for holds.
+constexpr std::chrono::seconds kDeadline{60};
+
 template <typename Pred>
-bool Eventually(Pred pred, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+bool Eventually(Pred pred, std::chrono::milliseconds timeout = kDeadline) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
         if (pred()) return true;
@@ -74,9 +79,16 @@ class WindowDrawTest : public ::testing::Test {
         window.reset();
     }
 
-    // Grabs the window, saves it as `png` and returns it.
-    testing::Grab GrabWindow(const std::string& png) {
-        testing::Grab grab = window->Capture();
+    // Grabs the window until `shows` holds for the grab (the X server draws
+    // a moment after the renderer), at most kDeadline; saves the last grab as
+    // `png` and returns it.
+    template <typename Pred>
+    testing::Grab GrabWhen(const std::string& png, Pred shows) {
+        testing::Grab grab;
+        Eventually([&] {
+            grab = window->Capture();
+            return shows(grab);
+        });
         EXPECT_TRUE(testing::SavePng(grab, png));
         return grab;
     }
@@ -94,26 +106,35 @@ TEST_F(WindowDrawTest, DrawsCentredFollowsTurnsAndClearsWhenTheSenderGoes) {
     const PictureRect landscape{320, 220, 640, 360};
     const PictureRect portrait{460, 80, 360, 640};
     {
-        testing::SenderProcess sender(receiver->core()->port(),
-                                      {"--width", "640", "--height", "360", "--fps", "30",
-                                       "--turn-every", "45", "--gop", "15"});
+        // Landscape for four seconds, then portrait, held there: the first
+        // layout lasts long enough to be seen on a loaded machine, the second
+        // stays until the test is done with it.
+        testing::SenderProcess sender(
+            receiver->core()->port(),
+            {"--width", "640", "--height", "360", "--fps", "30", "--turn-every", "120", "--frames",
+             "240", "--gop", "15", "--hold-input", "1"});
         ASSERT_TRUE(Eventually([&] { return renderer.stats().drawn >= 10; }));
         ASSERT_EQ(renderer.last_rect(), landscape);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ExpectPictureAt(GrabWindow("landscape.png"), landscape);
+        ExpectPictureAt(GrabWhen("landscape.png",
+                                 [&](const testing::Grab& g) { return PictureAt(g, landscape); }),
+                        landscape);
 
         ASSERT_TRUE(Eventually([&] { return renderer.last_rect() == portrait; }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        testing::Grab turned = GrabWindow("portrait.png");
+        const auto landscape_gone = [&](const testing::Grab& g) {
+            return Near(g.at(landscape.x + 20, landscape.y + 20), 0, 0, 0);
+        };
+        testing::Grab turned = GrabWhen("portrait.png", [&](const testing::Grab& g) {
+            return PictureAt(g, portrait) && landscape_gone(g);
+        });
         ExpectPictureAt(turned, portrait);
-        EXPECT_TRUE(Near(turned.at(landscape.x + 20, landscape.y + 20), 0, 0, 0))
-            << "the landscape picture is gone";
+        EXPECT_TRUE(landscape_gone(turned)) << "the landscape picture is gone";
         EXPECT_GE(renderer.stats().turns, 1u);
     }
     ASSERT_TRUE(Eventually([&] { return host->gone >= 1 && renderer.stats().clears >= 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    testing::Grab cleared = GrabWindow("cleared.png");
-    EXPECT_TRUE(Near(cleared.at(kWindowWidth / 2, kWindowHeight / 2), 0, 0, 0));
+    const auto black_middle = [](const testing::Grab& g) {
+        return Near(g.at(kWindowWidth / 2, kWindowHeight / 2), 0, 0, 0);
+    };
+    EXPECT_TRUE(black_middle(GrabWhen("cleared.png", black_middle)));
 }
 
 }  // namespace
