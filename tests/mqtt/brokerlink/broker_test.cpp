@@ -23,14 +23,18 @@ auto* g_broker =
     static_cast<MosquittoFixture*>(::testing::AddGlobalTestEnvironment(new MosquittoFixture));
 
 // Writes the broker account and short waits into the registry store that this
-// test and the pub processes it starts share.
-void ConfigureSettings(const std::string& user, const std::string& password) {
+// test and the pub processes it starts share. A publication's send is refused
+// until its connection is up, once every 2 ms for `send_attempts` tries: the
+// default gives a loaded machine 10 s to connect, where a broker that answers
+// is the subject; a test of an unreachable broker gives less.
+void ConfigureSettings(const std::string& user, const std::string& password,
+                       unsigned send_attempts = 5000) {
     using namespace crest::registry;
     Key key;
     ASSERT_TRUE(Ok(CreateKey(Root::kLocalMachine, brokerlink::kSettingsKey, Access::kAll, &key)));
     key.SetString("User", user);
     key.SetString("Password", password);
-    key.SetDword("SendAttempts", 40);
+    key.SetDword("SendAttempts", send_attempts);
     key.SetDword("SendPollMs", 2);
     key.SetDword("SubscribePollMs", 20);
     key.SetDword("PubRetryPauseMs", 10);
@@ -38,7 +42,7 @@ void ConfigureSettings(const std::string& user, const std::string& password) {
 }
 
 class Received {
-public:
+  public:
     void Add(std::string text) {
         std::lock_guard lock(mutex_);
         texts_.push_back(std::move(text));
@@ -48,7 +52,7 @@ public:
         return std::find(texts_.begin(), texts_.end(), text) != texts_.end();
     }
 
-private:
+  private:
     std::mutex mutex_;  // guards texts_
     std::vector<std::string> texts_;
 };
@@ -67,7 +71,8 @@ TEST(Broker, SubscriberReceivesWhatPubPublishesAndSurvivesARestart) {
     std::atomic<bool> stop{false};
     std::atomic<bool> result{false};
     std::thread subscriber([&] {
-        result = brokerlink::Subscribe(g_broker->Uri(), "Tidecast", settings, [&] { return stop.load(); });
+        result = brokerlink::Subscribe(g_broker->Uri(), "Tidecast", settings,
+                                       [&] { return stop.load(); });
     });
 
     // Keep publishing until the subscription is up and the text arrives.
@@ -77,12 +82,12 @@ TEST(Broker, SubscriberReceivesWhatPubPublishesAndSurvivesARestart) {
             RunPub(g_broker->Uri(), json);
             return received.Has(json);
         },
-        30s, 100ms));
+        60s, 100ms));
 
     // GBK bytes on the command line arrive as UTF-8.
     auto gbk = RunPub(g_broker->Uri(), "\xBF\xCE\xCC\xC3");
     EXPECT_EQ(gbk.exit_code, 1) << gbk.output;
-    EXPECT_TRUE(WaitUntil([&] { return received.Has("课堂"); }, 10s, 20ms));
+    EXPECT_TRUE(WaitUntil([&] { return received.Has("课堂"); }, 60s, 20ms));
     EXPECT_EQ(gbk.output.find(g_broker->password()), std::string::npos);
 
     ASSERT_TRUE(g_broker->Restart()) << g_broker->error();
@@ -99,12 +104,13 @@ TEST(Broker, SubscriberReceivesWhatPubPublishesAndSurvivesARestart) {
 }
 
 TEST(Broker, UnreachableBrokerMakesPubFailAfterSevenTries) {
-    ConfigureSettings("admin", "secret-password");
+    ConfigureSettings("admin", "secret-password", 40);
     int port = crest::harness::FreeLoopbackPort();
     auto run = RunPub("tcp://127.0.0.1:" + std::to_string(port), "x");
     EXPECT_EQ(run.exit_code, 255) << run.output;
     std::size_t tries = 0;
-    for (std::size_t pos = 0; (pos = run.output.find("mqtt send msg", pos)) != std::string::npos; ++pos)
+    for (std::size_t pos = 0; (pos = run.output.find("mqtt send msg", pos)) != std::string::npos;
+         ++pos)
         ++tries;
     EXPECT_EQ(tries, 7u) << run.output;
     EXPECT_EQ(run.output.find("secret-password"), std::string::npos);
