@@ -68,6 +68,14 @@ if [ -x "$bin/comhost" ] && [ -f "$decoder" ]; then
 else
     echo "demo: comhost or $decoder is not built; the login server cannot be decoded" >&2
 fi
+# The login component, whose window the console's login opens.
+gatepass="$bin/libgatepass.so"
+if [ -x "$bin/comhost" ] && [ -f "$gatepass" ]; then
+    if ! "$bin/comhost" register "$gatepass" >>"$work/comhost.log" 2>&1; then
+        echo "demo: the login component could not be registered:" >&2
+        cat "$work/comhost.log" >&2
+    fi
+fi
 
 headless=0
 if [ -z "${DISPLAY:-}" ]; then

@@ -4,6 +4,7 @@
 
 #include "console/console_areas.h"
 #include "console/console_messages.h"
+#include "console/login_area.h"
 #include "console/main_wnd_logic.h"
 #include "console/messaging_area.h"
 #include "shell/comm_log.h"
@@ -18,25 +19,6 @@ namespace {
 void Seam(const char* area, const std::string& call) {
     LOG(INFO) << area << ": " << call << " is not part of this build";
 }
-
-class LoginSeam final : public LoginArea {
-  public:
-    explicit LoginSeam(MainWndLogic& console) : console_(console) {}
-    void LoginTeacher() override { Seam("Login", "LoginTeacher; nobody is logged in"); }
-    bool CheckLoggedIn() override {
-        if (console_.Console().login.m_bLoggedIn) return true;
-        console_.View().ShowPrompt(console_.ConsoleWindow(), "请先登录！", kTipIcon, kKnownText,
-                                   kKnownText, kSingleCentredButton);
-        return false;
-    }
-    void ResetCourseState() override { Seam("Login", "ResetCourseState"); }
-    void OnClassChosen(const std::string& class_name) override {
-        Seam("Login", "OnClassChosen " + class_name);
-    }
-
-  private:
-    MainWndLogic& console_;
-};
 
 class ChatSeam final : public ChatArea {
   public:
@@ -129,6 +111,7 @@ class ExitSeam final : public ExitArea {
         WriteRegString(kVersionKey, "Working", "");
         console_.Areas().messaging->DeleteInClassInfo();
         console_.Areas().messaging->StopMessaging();
+        console_.Areas().login->ReleaseLoginObject(2);
         if (!RunDirsweep()) LOG(ERROR) << "DeleteFolder : failed!";
         console_.Bindings().ShutdownBrowser();
         console_.StopClassroom();
@@ -168,7 +151,7 @@ class ToolSeam final : public ToolArea {
 
 ConsoleAreas MakeConsoleAreas(MainWndLogic& console) {
     ConsoleAreas areas;
-    areas.login = std::make_unique<LoginSeam>(console);
+    areas.login = std::make_unique<ConsoleLogin>(console);
     areas.messaging = std::make_unique<ConsoleMessaging>(console);
     areas.chat = std::make_unique<ChatSeam>();
     areas.cast = std::make_unique<CastSeam>(console);

@@ -49,6 +49,8 @@ struct ClassroomState {
     std::string m_strTabletAddress;      // guarded by tablet_mutex
     std::string m_strPrevTabletAddress;  // guarded by tablet_mutex
     std::string m_strTabletKey;          // guarded by tablet_mutex
+    // The MAC addresses of the tablets the logged-in teacher has paired with.
+    std::vector<std::string> m_vecKnownTablets;  // guarded by tablet_mutex
 
     mutable std::mutex course_mutex;
     CourseFields course;  // guarded by course_mutex

@@ -31,6 +31,10 @@ class LoginArea {
     virtual bool CheckLoggedIn() = 0;
     // Empties the login, course and class state (a start-up step).
     virtual void ResetCourseState() = 0;
+    // Lets the login component's object go: mode 1 logs the user out of the
+    // platform first, mode 2 does so unless the user is an administrator,
+    // any other mode does not. Nothing without an object. True.
+    virtual bool ReleaseLoginObject(int mode) = 0;
     // "itemselect" of "ClassCombo" with the chosen entry's text.
     virtual void OnClassChosen(const std::string& class_name) = 0;
 };

@@ -14,6 +14,11 @@ void MainLogLines::send(google::LogSeverity, const char*, const char*, int, cons
     lines_.emplace_back(message, length);
 }
 
+std::vector<std::string> MainLogLines::Lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
 int MainLogLines::Count(const std::string& fragment) const {
     std::lock_guard lock(mutex_);
     int count = 0;

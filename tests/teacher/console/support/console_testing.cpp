@@ -96,6 +96,10 @@ class RecordingLogin final : public LoginArea, Recorder {
         return a_.logged_in;
     }
     void ResetCourseState() override { Note("ResetCourseState"); }
+    bool ReleaseLoginObject(int mode) override {
+        Note("ReleaseLoginObject(" + std::to_string(mode) + ")");
+        return true;
+    }
     void OnClassChosen(const std::string& name) override { Note("OnClassChosen(" + name + ")"); }
 
   private:

@@ -18,6 +18,7 @@ class MainLogLines : public google::LogSink {
     void send(google::LogSeverity severity, const char* full_filename, const char* base_filename,
               int line, const std::tm* time, const char* message, size_t length) override;
 
+    std::vector<std::string> Lines() const;
     int Count(const std::string& fragment) const;
     bool Has(const std::string& fragment) const { return Count(fragment) > 0; }
     // True once `count` lines hold `fragment`, within `limit`.
