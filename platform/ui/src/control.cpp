@@ -1,13 +1,16 @@
 #include "platform/ui/control.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <cstdlib>
+#include <vector>
 
 #include "image_draw.h"
 #include "platform/gfx/text_flags.h"
 #include "platform/ui/container.h"
 #include "platform/ui/gui_thread.h"
+#include "platform/ui/markup_text.h"
 #include "platform/ui/text_measure.h"
 
 namespace crest::ui {
@@ -220,6 +223,8 @@ bool Control::SetAttribute(const std::string& n, const std::string& v) {
         endEllipsis_ = ParseBool(v);
     else if (n == "multiline")
         multiLine_ = ParseBool(v);
+    else if (n == "showhtml")
+        showHtml_ = ParseBool(v);
     else if (n == "align" || n == "valign") {
         using namespace crest::gfx;
         if (n == "align") {
@@ -357,6 +362,10 @@ void Control::DrawTextIn(QPainter& p, const std::string& text, const QColor& col
     const QRect r(rect_.left() + textPadding_.l, rect_.top() + textPadding_.t,
                   rect_.width() - textPadding_.l - textPadding_.r,
                   rect_.height() - textPadding_.t - textPadding_.b);
+    if (showHtml_) {
+        DrawMarkupIn(p, text, colour, font, r);
+        return;
+    }
     QString t = QString::fromStdString(text);
     int flags = (align_ & kDtCenter)  ? Qt::AlignHCenter
                 : (align_ & kDtRight) ? Qt::AlignRight
@@ -371,6 +380,41 @@ void Control::DrawTextIn(QPainter& p, const std::string& text, const QColor& col
     p.setFont(font);
     p.setPen(colour);
     p.drawText(r, flags, t);
+    p.restore();
+}
+
+void Control::DrawMarkupIn(QPainter& p, const std::string& text, const QColor& colour,
+                           const QFont& base, const QRect& r) {
+    using namespace crest::gfx;
+    struct Piece {
+        QString text;
+        QFont font;
+        QColor colour;
+        int width = 0;
+    };
+    std::vector<Piece> pieces;
+    int total = 0;
+    for (const MarkupRun& run : ParseMarkupText(text)) {
+        Piece piece{QString::fromStdString(run.text), base, run.colour.value_or(colour), 0};
+        if (run.font >= 0 && host_) piece.font = host_->GetFont(run.font);
+        if (run.bold) piece.font.setBold(true);
+        piece.width = QFontMetrics(piece.font).horizontalAdvance(piece.text);
+        total += piece.width;
+        pieces.push_back(std::move(piece));
+    }
+    int x = r.left();
+    if (align_ & kDtCenter)
+        x += (r.width() - total) / 2;
+    else if (align_ & kDtRight)
+        x = r.right() + 1 - total;
+    p.save();
+    for (const Piece& piece : pieces) {
+        p.setFont(piece.font);
+        p.setPen(piece.colour);
+        p.drawText(QRect(x, r.top(), piece.width, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   piece.text);
+        x += piece.width;
+    }
     p.restore();
 }
 

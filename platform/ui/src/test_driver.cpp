@@ -212,6 +212,12 @@ void FileDialogAnswers::Open(std::vector<std::string> files) {
 void FileDialogAnswers::Save(std::string path) { answers_.push_back({{std::move(path)}}); }
 void FileDialogAnswers::Cancel() { answers_.push_back({}); }
 
+CursorMoves::CursorMoves() {
+    previous_ = SetCursorMoveHandler([this](QPoint pt) { moves_.push_back(pt); });
+}
+
+CursorMoves::~CursorMoves() { SetCursorMoveHandler(std::move(previous_)); }
+
 void ProcessEvents() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();

@@ -18,7 +18,7 @@
 #include "callprogram/program_windows.h"
 #include "common/dialogs/prompt_window.h"
 #include "common/dialogs/waiting_window.h"
-#include "console/lecture_standin_wnd.h"
+#include "lecture/lecture_factory.h"
 #include "platform/proc/folders.h"
 #include "platform/proc/named_mutex.h"
 #include "platform/win/screen.h"
@@ -142,8 +142,8 @@ int RunLectern(int argc, char** argv) {
     ui_options.main_window.tcp_port = 0;
     ui_options.main_window.shut_down_logs = true;
     ui_options.main_window.bindings = MakeProgramBindings(&ShutdownBrowserRuntime);
-    // The lecture screen a lesson opens, until its own library registers one.
-    RegisterLectureScreenFactory(std::make_shared<ShownLectureStandInFactory>());
+    // The lecture screen a lesson opens.
+    RegisterLectureScreenFactory(MakeLectureScreenFactory());
     ui_options.end_program = [] { EndLectern(0); };
     WindowStartupUi ui(ui_options);
     ui.KeepWaitingTicket(crest::dialogs::ShowWaitingWindow(0, kConnectingServerText));

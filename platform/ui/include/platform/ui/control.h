@@ -164,6 +164,9 @@ class Control {
     // Draws an image attribute into this control (dest relative to the control).
     bool DrawImage(QPainter& p, const std::string& image, const QRect& area = QRect());
     void DrawTextIn(QPainter& p, const std::string& text, const QColor& colour);
+    // The text as markup (showhtml), one line in `r`.
+    void DrawMarkupIn(QPainter& p, const std::string& text, const QColor& colour, const QFont& base,
+                      const QRect& r);
     // Asks the window to paint the control's PaintRect again.
     void Invalidate();
     void NeedParentLayout();
@@ -188,6 +191,7 @@ class Control {
     std::uint32_t align_ = 0;  // kDt* flags of platform/gfx
     Quad textPadding_;
     bool endEllipsis_ = false, multiLine_ = false;
+    bool showHtml_ = false;  // the text is markup (markup_text.h)
     ControlHost* host_ = nullptr;
     Container* parent_ = nullptr;
 };

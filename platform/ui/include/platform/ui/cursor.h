@@ -2,6 +2,7 @@
 // The mouse cursor a window shows.
 
 #include <QPoint>
+#include <functional>
 #include <string>
 
 namespace crest::ui {
@@ -27,5 +28,13 @@ struct Cursor {
     std::string image;  // kImage: the skin picture
     QPoint hotSpot;
 };
+
+// Moves the pointer to a screen point, through the seam below: by default
+// the platform's pointer, which the offscreen platform cannot move.
+void SetCursorPos(QPoint screenPt);
+// The seam: who moves the pointer (an empty function: the platform). Installs
+// `handler` and returns the one it replaces. Tests use testing::CursorMoves.
+using CursorMoveHandler = std::function<void(QPoint screenPt)>;
+CursorMoveHandler SetCursorMoveHandler(CursorMoveHandler handler);
 
 }  // namespace crest::ui

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/cursor.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/input.h"
 #include "platform/ui/skinned_window.h"
@@ -88,6 +89,22 @@ class FileDialogAnswers {
     std::deque<Answer> answers_;
     std::vector<Request> requests_;
     FileDialogHandler previous_;
+};
+
+// Takes the pointer moves while it lives (see SetCursorPos in cursor.h),
+// so a test reads where the pointer was sent; the pointer stays.
+class CursorMoves {
+  public:
+    CursorMoves();
+    ~CursorMoves();
+    CursorMoves(const CursorMoves&) = delete;
+    CursorMoves& operator=(const CursorMoves&) = delete;
+
+    const std::vector<QPoint>& Moves() const { return moves_; }
+
+  private:
+    std::vector<QPoint> moves_;
+    CursorMoveHandler previous_;
 };
 
 }  // namespace crest::ui::testing
