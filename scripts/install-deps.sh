@@ -33,7 +33,7 @@ PACKAGES=(
   # display for video tests, desktop helpers
   xvfb xauth xdg-utils iproute2 procps
   # document conversion
-  libreoffice-writer-nogui libreoffice-calc-nogui
+  libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
 )
 
 export DEBIAN_FRONTEND=noninteractive

@@ -61,7 +61,7 @@ class OfficeConvertTest : public ::testing::Test {
     static int LeftoverRunFolders() {
         int count = 0;
         for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
-            if (entry.path().filename().string().rfind("deskpanel-office-", 0) == 0) ++count;
+            if (entry.path().filename().string().rfind("crest-office-", 0) == 0) ++count;
         }
         return count;
     }

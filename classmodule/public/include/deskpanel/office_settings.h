@@ -1,18 +1,13 @@
 #pragma once
-// Where the class module looks for the office suite that converts documents.
+// Where the class module looks for the office suite that converts documents:
+// platform/office's setting and search.
 
-#include <string>
+#include "platform/office/office_run.h"
 
 namespace deskpanel {
 
-// Product key and value of the setting that names LibreOffice's program
-// (HKLM, in the registry store); empty or missing: "soffice" is looked up on PATH.
-inline constexpr const char* kOfficeSettingsKey =
-    "SoftWare\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Cresthall\\Office";
-inline constexpr const char* kSofficePathValue = "SofficePath";
-
-// The LibreOffice program to run: the setting when it names an executable
-// file, else "soffice" found on PATH; empty when there is none.
-std::string FindSoffice();
+using crest::office::FindSoffice;
+using crest::office::kOfficeSettingsKey;
+using crest::office::kSofficePathValue;
 
 }  // namespace deskpanel
