@@ -18,6 +18,9 @@
 #include "quillpad/sketch_messages.h"
 #include "quillpad/windows/normal_wnd.h"
 
+// The fontconfig caches Qt keeps for the process are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace quillpad {
 namespace {
 
@@ -362,8 +365,8 @@ class Background : public DrawingWindow {
   protected:
     void SetUp() override {
         DrawingWindow::SetUp();
+        // The skins come with the library: the folder needs none.
         const fs::path real = std::getenv("CRESTHALL_PROGRAM_DIR");
-        fs::create_directory_symlink(real / "skin", fs::path(folder_.path()) / "skin");
         fs::create_directories(fs::path(folder_.path()) / "Develop");
         ::setenv("CRESTHALL_PROGRAM_DIR", folder_.path().c_str(), 1);
         restore_ = real.string();

@@ -2,6 +2,8 @@
 
 #include <minizip/unzip.h>
 #include <QFile>
+#include <algorithm>
+#include <cstring>
 
 #include "platform/proc/folders.h"
 
@@ -19,8 +21,55 @@ std::string Normalise(std::string name) {
 
 std::string SkinResources::DefaultFolder() { return crest::proc::ProgramFolder() + "/skin"; }
 
-bool ReadZipMember(const std::string& zipPath, const std::string& member, QByteArray* out) {
-    unzFile zip = unzOpen64(zipPath.c_str());
+namespace {
+
+// A zip archive in memory as minizip's file functions see it.
+struct MemoryZip {
+    const QByteArray* bytes = nullptr;
+    ZPOS64_T at = 0;
+};
+
+voidpf MemoryOpen(voidpf opaque, const void*, int mode) {
+    // Read only: the archive is a skin, never written.
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+    static_cast<MemoryZip*>(opaque)->at = 0;
+    return opaque;
+}
+
+uLong MemoryRead(voidpf, voidpf stream, void* buf, uLong size) {
+    auto* z = static_cast<MemoryZip*>(stream);
+    const auto total = static_cast<ZPOS64_T>(z->bytes->size());
+    const ZPOS64_T n = std::min<ZPOS64_T>(size, z->at < total ? total - z->at : 0);
+    std::memcpy(buf, z->bytes->constData() + z->at, static_cast<std::size_t>(n));
+    z->at += n;
+    return static_cast<uLong>(n);
+}
+
+uLong MemoryWrite(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T MemoryTell(voidpf, voidpf stream) { return static_cast<MemoryZip*>(stream)->at; }
+
+long MemorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    auto* z = static_cast<MemoryZip*>(stream);
+    const auto total = static_cast<ZPOS64_T>(z->bytes->size());
+    ZPOS64_T base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        base = z->at;
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        base = total;
+    else if (origin != ZLIB_FILEFUNC_SEEK_SET)
+        return -1;
+    if (offset > total - std::min(base, total)) return -1;
+    z->at = base + offset;
+    return 0;
+}
+
+int MemoryClose(voidpf, voidpf) { return 0; }
+int MemoryError(voidpf, voidpf) { return 0; }
+
+// The member `member` of an opened archive (case-insensitive, as file names
+// on the target systems are); closes the archive.
+bool ReadOpenedMember(unzFile zip, const std::string& member, QByteArray* out) {
     if (zip == nullptr) return false;
     bool ok = false;
     // Case-insensitive, as file names on the target systems are.
@@ -41,10 +90,36 @@ bool ReadZipMember(const std::string& zipPath, const std::string& member, QByteA
     return ok;
 }
 
+}  // namespace
+
+bool ReadZipMember(const std::string& zipPath, const std::string& member, QByteArray* out) {
+    return ReadOpenedMember(unzOpen64(zipPath.c_str()), member, out);
+}
+
+bool ReadZipMember(const QByteArray& archive, const std::string& member, QByteArray* out) {
+    MemoryZip state{&archive, 0};
+    zlib_filefunc64_def io{};
+    io.zopen64_file = MemoryOpen;
+    io.zread_file = MemoryRead;
+    io.zwrite_file = MemoryWrite;
+    io.ztell64_file = MemoryTell;
+    io.zseek64_file = MemorySeek;
+    io.zclose_file = MemoryClose;
+    io.zerror_file = MemoryError;
+    io.opaque = &state;
+    return ReadOpenedMember(unzOpen2_64("skin archive", &io), member, out);
+}
+
 bool SkinResources::Read(const std::string& name, QByteArray* out, std::string* error) const {
     const std::string rel = Normalise(name);
     if (rel.empty()) {
         if (error) *error = "empty skin file name";
+        return false;
+    }
+    if (zipBytes_ && name[0] != '/') {
+        if (ReadZipMember(*zipBytes_, rel, out) || ReadZipMember(*zipBytes_, "skin/" + rel, out))
+            return true;
+        if (error) *error = "no " + rel + " in the skin archive";
         return false;
     }
     if (!zip_.empty() && name[0] != '/') {

@@ -101,6 +101,7 @@ win::Hwnd SkinnedWindow::Create(win::Hwnd owner, const std::string& title,
     const std::string folder = GetSkinFolder();
     resources_.SetFolder(folder.empty() ? SkinResources::DefaultFolder() : folder);
     resources_.SetZip(GetZipFile());
+    resources_.SetZipBytes(GetZipBytes());
     perPixel_ = options.layered;
     inputTransparent_ = options.inputTransparent;
     tool_ = options.tool;

@@ -1,15 +1,98 @@
 #include "quillpad/windows/normal_epen_wnd.h"
 
+#include <glog/logging.h>
+
+#include "platform/win/messaging.h"
+#include "platform/win/window.h"
+#include "quillpad/own_windows.h"
+#include "quillpad/pen_bar.h"
 #include "quillpad/sketch_messages.h"
-#include "quillpad/windows/sketch_skins.h"
+#include "quillpad/windows/normal_clear_wnd.h"
+#include "quillpad/windows/normal_pen_set_wnd.h"
 
 namespace quillpad {
 
+namespace {
+constexpr int kPenSettingWidth = 328, kPenSettingHeight = 164;
+constexpr int kClearSliderWidth = 210, kClearSliderHeight = 65;
+}  // namespace
+
 const ui::BindingTable& NormalEpenWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<NormalEpenWnd>(kPenBarTitle, {"eboard_bottom_mid.xml"}).Folder(kSkinFolder);
+        ui::Bindings<NormalEpenWnd>(kPenBarTitle, {"eboard_bottom_mid.xml"})
+            .Folder(kSkinFolder)
+            .Bind(&NormalEpenWnd::select_, "select")
+            .Bind(&NormalEpenWnd::pen_, "pen")
+            .Bind(&NormalEpenWnd::eraser_, "eraser")
+            .OnClick("select", &NormalEpenWnd::OnOption)
+            .OnClick("pen", &NormalEpenWnd::OnOption)
+            .OnClick("eraser", &NormalEpenWnd::OnOption)
+            .OnClick("recall", &NormalEpenWnd::OnOption)
+            .OnClick("reform", &NormalEpenWnd::OnOption)
+            .OnClick("tool", &NormalEpenWnd::OnOption);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(NormalEpenWnd);
+
+QPoint NormalEpenWnd::ScreenPoint(QPoint client) const {
+    const win::Rect r = GetRect();
+    return client + QPoint(r.x, r.y);
+}
+
+void NormalEpenWnd::OnOption(ui::NotifyMsg& msg) {
+    // The click comes before the option is selected: a selected one was the tool already.
+    auto* option = dynamic_cast<ui::Option*>(msg.sender);
+    const bool wasSelected = option != nullptr && option->IsSelected();
+    const PenBarClick click =
+        OnPenBarClick(msg.senderName, wasSelected, FindOwnWindow(kClearSliderTitle) != 0);
+    if (click.post != 0)
+        if (const win::Hwnd drawing = FindOwnWindow(kDrawingWindowTitle))
+            win::PostMessage(drawing, click.post);
+    switch (click.action) {
+        case PenBarClick::kTogglePenSetting:
+            TogglePenSetting();
+            break;
+        case PenBarClick::kOpenClearSlider:
+            OpenClearSlider();
+            break;
+        case PenBarClick::kCloseClearSlider:
+            win::PostMessage(FindOwnWindow(kClearSliderTitle), win::kWmClose);
+            break;
+        case PenBarClick::kNothing:
+            break;
+    }
+    if (click.logHidePpt)
+        LOG(INFO) << "隐藏PPT消息:"
+                  << "T|PPTCtrl|Hide";
+}
+
+void NormalEpenWnd::TogglePenSetting() {
+    if (const win::Hwnd setting = FindOwnWindow(kPenSettingTitle)) {
+        win::ShowWindow(setting, !win::IsWindowVisible(setting));
+        return;
+    }
+    const QPoint at = ScreenPoint({kPenButtonX, 0});
+    ui::Open<NormalPenSetWnd>(
+        {GetHWND(), kPenSettingTitle,
+         PopupOptions({at.x() - 120, at.y() - 170, kPenSettingWidth, kPenSettingHeight}, true)});
+}
+
+void NormalEpenWnd::OpenClearSlider() {
+    const QPoint at = ScreenPoint({kEraserButtonX, 0});
+    ui::Open<NormalClearWnd>(
+        {GetHWND(), kClearSliderTitle,
+         PopupOptions({at.x() - 68, at.y() - 71, kClearSliderWidth, kClearSliderHeight}, true)});
+}
+
+bool NormalEpenWnd::OnLButtonDown(QPoint pt) {
+    const PenBarPress press = OnPenBarPress(pt.x());
+    if (press.hidePenSetting)
+        if (const win::Hwnd setting = FindOwnWindow(kPenSettingTitle))
+            win::ShowWindow(setting, false);
+    if (press.closeClearSlider)
+        if (const win::Hwnd slider = FindOwnWindow(kClearSliderTitle))
+            win::PostMessage(slider, win::kWmClose);
+    return false;  // the option under the pointer takes the press too
+}
 
 }  // namespace quillpad

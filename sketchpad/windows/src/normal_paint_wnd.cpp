@@ -6,7 +6,7 @@
 #include "quillpad/background.h"
 #include "quillpad/sketch_messages.h"
 #include "quillpad/touch_feedback.h"
-#include "quillpad/windows/sketch_skins.h"
+#include "quillpad/windows/sketch_window.h"
 
 namespace quillpad {
 

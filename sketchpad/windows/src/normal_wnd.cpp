@@ -11,7 +11,7 @@
 #include "quillpad/touch_feedback.h"
 #include "quillpad/windows/eraser_wnd.h"
 #include "quillpad/windows/normal_epen_wnd.h"
-#include "quillpad/windows/sketch_skins.h"
+#include "quillpad/windows/sketch_window.h"
 
 namespace quillpad {
 
@@ -25,16 +25,6 @@ QSize ScreenQSize() {
 // The pen bar's size as placed, and its distance above the screen's bottom.
 constexpr int kPenBarWidth = 370, kPenBarHeight = 64, kPenBarLift = 120;
 constexpr int kEraserSide = 2 * kEraserReach;
-
-ui::WindowOptions PopupOptions(win::Rect rect, bool visible) {
-    ui::WindowOptions o;
-    o.rect = rect;
-    o.visible = visible;
-    o.topmost = true;
-    o.layered = true;
-    o.tool = true;
-    return o;
-}
 
 }  // namespace
 
@@ -60,13 +50,18 @@ const ui::BindingTable& NormalWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(NormalWnd);
 
-win::Hwnd NormalWnd::CreateOver(win::Hwnd owner) {
+ui::CreateSpec NormalWnd::Placement(win::Hwnd owner) {
     const win::Size screen = win::ScreenSize();
-    ui::WindowOptions o;
-    o.rect = {0, 0, screen.width, screen.height};
-    o.visible = true;
-    o.tool = true;
-    return Create(owner, kDrawingWindowTitle, o);
+    ui::CreateSpec spec{owner, kDrawingWindowTitle, {}};
+    spec.options.rect = {0, 0, screen.width, screen.height};
+    spec.options.visible = true;
+    spec.options.tool = true;
+    return spec;
+}
+
+win::Hwnd NormalWnd::CreateOver(win::Hwnd owner) {
+    const ui::CreateSpec spec = Placement(owner);
+    return Create(spec.owner, spec.title, spec.options);
 }
 
 void NormalWnd::InitWindow() {

@@ -4,6 +4,7 @@
 #include <minizip/zip.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "platform/ui/container.h"
 #include "platform/ui/controls.h"
@@ -155,6 +156,22 @@ TEST_F(SkinBuilderTest, SkinsAreReadFromAZip) {
     ASSERT_TRUE(root) << error;
     EXPECT_EQ(root->FindControl("zl")->GetText(), "从压缩包");
     EXPECT_FALSE(builder.BuildFile("Other.xml", nullptr, &error));
+
+    // The same archive as bytes in memory, as a library carries its skins;
+    // cut short it is no archive, and nothing is read past its end.
+    QFile file(QString::fromStdString(zipPath));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    SkinResources inMemory;
+    inMemory.SetZipBytes(std::make_shared<const QByteArray>(bytes));
+    SkinBuilder fromBytes(inMemory);
+    root = fromBytes.BuildFile("Zipped.xml", nullptr, &error);
+    ASSERT_TRUE(root) << error;
+    EXPECT_EQ(root->FindControl("zl")->GetText(), "从压缩包");
+    for (qsizetype cut : {qsizetype(0), bytes.size() / 2, bytes.size() - 10}) {
+        QByteArray part;
+        EXPECT_FALSE(ReadZipMember(bytes.left(cut), "skin/Zipped.xml", &part)) << cut;
+    }
 }
 
 TEST_F(SkinBuilderTest, TextWidthMeasureCanBeFixed) {

@@ -84,6 +84,8 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     virtual std::string GetSkinFolder();
     // A zip of the skin tree to read instead of the folder; "" for none.
     virtual std::string GetZipFile() { return ""; }
+    // A zip of the skin tree in memory to read instead of both; null for none.
+    virtual std::shared_ptr<const QByteArray> GetZipBytes() { return nullptr; }
     // Controls of classes the builder does not know.
     virtual std::unique_ptr<Control> CreateControl(const std::string& className);
 

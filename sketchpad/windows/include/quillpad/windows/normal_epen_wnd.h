@@ -1,16 +1,32 @@
 #pragma once
-// "NormalEpenWnd", the pen bar at the bottom of the screen.
+// "NormalEpenWnd", the pen bar at the bottom of the screen: select, pen,
+// eraser, undo and redo (the tools option lies beyond its right edge). It
+// posts the protocol messages to the drawing window and opens the
+// pen-setting window and the clear slider above its buttons.
 
 #include "platform/ui/ui.h"
+#include "quillpad/windows/sketch_window.h"
 
 namespace quillpad {
 
 namespace ui = crest::ui;
 
-class NormalEpenWnd : public ui::SkinnedWindow {
+class NormalEpenWnd : public SketchWindow {
   public:
     static const ui::BindingTable& Table();
     const ui::BindingTable* GetBindings() const override { return &Table(); }
+
+  private:
+    void OnOption(ui::NotifyMsg& msg);
+    bool OnLButtonDown(QPoint pt) override;
+    void TogglePenSetting();
+    void OpenClearSlider();
+    // The screen point of a client point of the bar.
+    QPoint ScreenPoint(QPoint client) const;
+
+    ui::Option* select_ = nullptr;
+    ui::Option* pen_ = nullptr;
+    ui::Option* eraser_ = nullptr;
 };
 
 }  // namespace quillpad

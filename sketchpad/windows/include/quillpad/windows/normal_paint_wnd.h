@@ -8,6 +8,7 @@
 
 #include "platform/ui/ui.h"
 #include "quillpad/sketch_canvas.h"
+#include "quillpad/windows/sketch_window.h"
 
 namespace quillpad {
 
@@ -26,7 +27,7 @@ class SketchSurface : public ui::Control {
     const SketchCanvas* canvas_ = nullptr;
 };
 
-class NormalPaintWnd : public ui::SkinnedWindow {
+class NormalPaintWnd : public SketchWindow {
   public:
     // Shows `canvas`, which outlives the window.
     explicit NormalPaintWnd(SketchCanvas& canvas) : canvas_(canvas) {}

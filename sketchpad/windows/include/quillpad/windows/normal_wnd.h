@@ -13,7 +13,7 @@
 
 namespace quillpad {
 
-class NormalWnd : public ui::SkinnedWindow, private SketchView {
+class NormalWnd : public SketchWindow, private SketchView {
   public:
     // With `penBarMode` the sketchpad starts with its pen bar, letting input
     // pass; without, it starts catching input for the pen.
@@ -21,7 +21,9 @@ class NormalWnd : public ui::SkinnedWindow, private SketchView {
     static const ui::BindingTable& Table();
     const ui::BindingTable* GetBindings() const override { return &Table(); }
 
-    // Creates the window full screen, owned by `owner`, shown.
+    // Full screen, owned by `owner`, shown.
+    static ui::CreateSpec Placement(crest::win::Hwnd owner);
+    // Creates the window so.
     crest::win::Hwnd CreateOver(crest::win::Hwnd owner);
 
     const SketchPad& Pad() const { return pad_; }
