@@ -2,7 +2,6 @@
 
 #include <glog/logging.h>
 
-#include "base/file_paths.h"
 #include "console/console_owner.h"
 #include "console/lecture_screen.h"
 #include "console/shell_bindings.h"
@@ -37,12 +36,6 @@ const char* ToolWindowName(ToolWindow which) {
             return "ClassRightMiddleWnd";
     }
     return "";
-}
-
-std::string LowerExtension(const std::string& path) {
-    std::string ext = GetFileExtension(GetFileNameFromPath(path));
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
 }
 
 }  // namespace

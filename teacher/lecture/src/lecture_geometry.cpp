@@ -1,9 +1,6 @@
 #include "lecture/lecture_geometry.h"
 
-#include <algorithm>
-#include <cctype>
-
-#include "base/file_paths.h"
+#include "lecture/lecture_materials.h"
 
 namespace lectern {
 namespace {
@@ -12,17 +9,10 @@ constexpr int kStripHeight = 64;
 constexpr int kRightBarWidth = 80;
 constexpr int kRightBarHeight = 498;
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 }  // namespace
 
 bool IsPresentationPath(const std::string& path) {
-    if (GetFileNameFromPath(path).find('.') == std::string::npos) return false;
-    const std::string ext = Lower(GetFileExtension(path));
+    const std::string ext = LowerExtension(path);
     return ext == "ppt" || ext == "pptx";
 }
 

@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "base/file_paths.h"
 #include "base/text_helpers.h"
@@ -41,6 +42,15 @@ std::vector<FileItem> BoothPictureItems(const std::string& imgs, const std::stri
         items.push_back({name, kBoothPictureSource, name, InFolder(pc_folder, name), ""});
     }
     return items;
+}
+
+std::string LowerExtension(const std::string& path) {
+    const std::string name = GetFileNameFromPath(path);
+    if (name.find('.') == std::string::npos) return "";
+    std::string ext = GetFileExtension(name);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
 }
 
 FileItem ReturnedPictureItem(const std::string& path) {

@@ -1,10 +1,7 @@
 #include "lecture/switch_res_logic.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 
-#include "base/file_paths.h"
 #include "base/file_types.h"
 #include "base/text_helpers.h"
 #include "lecture/content_controller.h"
@@ -24,15 +21,6 @@ constexpr const char* kNameHot =
     "res='Class/Switch/资料-经过.png' source='0,0,50,25' dest='4,0,326,50' ";
 constexpr const char* kNameCurrent =
     "res='Class/Switch/资料-选中.png' source='0,0,50,25' dest='4,0,326,50' ";
-
-std::string LowerExtension(const std::string& path) {
-    const std::string name = GetFileNameFromPath(path);
-    if (name.find('.') == std::string::npos) return "";
-    std::string ext = GetFileExtension(name);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
-}
 
 // The row number of a switcher control name "<part>_<k>"; 0 when it has none.
 int RowNumber(const std::string& text) {

@@ -27,6 +27,10 @@ std::string ReadBoothImages(const std::string& pc_folder);
 // logged.
 std::vector<FileItem> BoothPictureItems(const std::string& imgs, const std::string& pc_folder);
 
+// The extension of the file `path` names, in lower case; "" for a name
+// without one.
+std::string LowerExtension(const std::string& path);
+
 // {file name, "5", file name, path, ""}.
 FileItem ReturnedPictureItem(const std::string& path);
 
