@@ -12,6 +12,7 @@
 #include "patchpull/update_agent.h"
 #include "platform/proc/folders.h"
 #include "platform/proc/named_mutex.h"
+#include "platform/proc/signals.h"
 #include "upgrade_waiting_box.h"
 
 namespace {
@@ -28,6 +29,7 @@ bool HaveDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    crest::proc::IgnoreBrokenPipes();
     crest::proc::NamedMutex::Result result;
     auto single = crest::proc::NamedMutex::TryAcquire("PatchpullServer", &result);
     if (!single) return 0;  // another copy runs: it goes on

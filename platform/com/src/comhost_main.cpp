@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/com/runtime.h"
+#include "platform/proc/signals.h"
 
 namespace {
 
@@ -21,14 +22,15 @@ using crest::com::Variant;
 
 Variant ParseArgument(const std::string& text) {
     if (text.rfind("i:", 0) == 0) return Variant::I4(std::stoi(text.substr(2)));
-    if (text.rfind("b:", 0) == 0) return Variant::Bool(text.substr(2) == "true" || text.substr(2) == "1");
+    if (text.rfind("b:", 0) == 0)
+        return Variant::Bool(text.substr(2) == "true" || text.substr(2) == "1");
     if (text.rfind("f:", 0) == 0) return Variant::R8(std::stod(text.substr(2)));
     if (text.rfind("s:", 0) == 0) return Variant::String(text.substr(2));
     return Variant::String(text);
 }
 
 class PrintingSink : public crest::com::EventSink {
-public:
+  public:
     void OnEvent(crest::com::DispId, const std::string& name, crest::com::Args& args) override {
         std::string line = "event " + name + "(";
         for (std::size_t i = 0; i < args.size(); ++i) {
@@ -49,6 +51,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    crest::proc::IgnoreBrokenPipes();
     if (argc < 3) return Usage();
     std::string verb = argv[1];
     crest::com::Error error;

@@ -7,7 +7,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "platform/iis/admin.h"
 #include "platform/iis/settings.h"
+#include "platform/proc/signals.h"
 #include "platform/registry/registry.h"
 
 namespace {
@@ -65,7 +65,7 @@ int SetSecret(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::signal(SIGPIPE, SIG_IGN);
+    crest::proc::IgnoreBrokenPipes();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--set-secret") return SetSecret(args[1]);
     const crest::iis::AdminOutcome outcome = crest::iis::ApplyAdminCommand(args);

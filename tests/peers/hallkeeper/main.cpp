@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/proc/signals.h"
 #include "standin_window.h"
 
 int main(int argc, char** argv) {
+    crest::proc::IgnoreBrokenPipes();
     QCoreApplication app(argc, argv);
     if (const char* record = std::getenv("CRESTHALL_HALLKEEPER_RECORD")) {
         std::ofstream out(record, std::ios::app);

@@ -7,9 +7,11 @@
 #include <QCoreApplication>
 #include <string>
 
+#include "platform/proc/signals.h"
 #include "standin_window.h"
 
 int main(int argc, char** argv) {
+    crest::proc::IgnoreBrokenPipes();
     QCoreApplication app(argc, argv);
     const std::string mode = argc > 2 ? argv[2] : "0|1";
     const std::string title = mode.rfind("1|", 0) == 0 ? "一题多解" : "Mindaxis工具";

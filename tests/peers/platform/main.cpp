@@ -12,6 +12,7 @@
 #include "answer_store.h"
 #include "endpoint_table.h"
 #include "peer_server.h"
+#include "platform/proc/signals.h"
 #include "request_log.h"
 
 namespace {
@@ -24,6 +25,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    crest::proc::IgnoreBrokenPipes();
     int port = -1;
     std::string fixtures, record;
     for (int i = 1; i < argc; ++i) {

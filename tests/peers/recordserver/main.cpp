@@ -43,6 +43,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/proc/signals.h"
+
 namespace {
 
 volatile sig_atomic_t g_stop = 0;
@@ -218,6 +220,7 @@ void Reset(int fd) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    crest::proc::IgnoreBrokenPipes();
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "recordserver: bad arguments\n");

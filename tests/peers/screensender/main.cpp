@@ -37,6 +37,7 @@ extern "C" {
 
 #include "cast_stream_writer.h"
 #include "h264_encoder.h"
+#include "platform/proc/signals.h"
 #include "test_picture.h"
 
 namespace {
@@ -147,6 +148,7 @@ bool Write(int fd, const std::vector<std::uint8_t>& bytes, std::size_t split) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    crest::proc::IgnoreBrokenPipes();
     av_log_set_level(AV_LOG_ERROR);
     Options o;
     if (!Parse(argc, argv, o)) {

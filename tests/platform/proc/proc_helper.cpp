@@ -10,10 +10,13 @@
 //                         replace it, installs again, then crashes
 //   abort <folder>        installs the crash handler, then calls abort()
 //   open <target>         calls ShellOpen and exits 0 when the opener started
+//   broken-pipe [ignore]  writes into a pipe with no reader (after
+//                         IgnoreBrokenPipes when asked); 0 when that gave EPIPE
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +27,7 @@
 #include "platform/proc/crash_handler.h"
 #include "platform/proc/named_mutex.h"
 #include "platform/proc/shell_open.h"
+#include "platform/proc/signals.h"
 
 namespace {
 
@@ -45,6 +49,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "exit" && argc == 3) return std::atoi(argv[2]);
+    if (mode == "broken-pipe") {
+        // Writes into a pipe whose reader is gone: 0 when the write failed
+        // with EPIPE and the process lived, "ignore" asking for it first.
+        if (argc == 3 && std::string(argv[2]) == "ignore") crest::proc::IgnoreBrokenPipes();
+        int fds[2];
+        if (::pipe(fds) != 0) return 1;
+        ::close(fds[0]);
+        return ::write(fds[1], "x", 1) < 0 && errno == EPIPE ? 0 : 1;
+    }
     if (mode == "pwd") return ::access("marker", F_OK) == 0 ? 0 : 1;
     if (mode == "env" && argc == 4) {
         const char* value = std::getenv(argv[2]);

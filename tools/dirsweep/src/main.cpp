@@ -7,8 +7,10 @@
 #include "dirsweep/error_log.h"
 #include "dirsweep/folder_remover.h"
 #include "platform/proc/folders.h"
+#include "platform/proc/signals.h"
 
 int main(int argc, char** argv) {
+    crest::proc::IgnoreBrokenPipes();
     std::string argument;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) argument += ' ';

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/proc/signals.h"
 #include "recorder/record_line.h"
 
 namespace {
@@ -22,6 +23,7 @@ int EnvNumber(const char* name, int fallback) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    crest::proc::IgnoreBrokenPipes();
     const char* file = std::getenv("CRESTHALL_RECORDER_FILE");
     std::string program = argc > 0 ? argv[0] : "";
     program = program.substr(program.find_last_of('/') + 1);

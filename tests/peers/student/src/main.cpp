@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/proc/signals.h"
 #include "student_peer/student_peer.h"
 
 namespace {
@@ -43,6 +44,7 @@ const char* Answer(bool ok) { return ok ? "OK" : "ERR"; }
 }  // namespace
 
 int main(int argc, char** argv) {
+    crest::proc::IgnoreBrokenPipes();
     if (argc > 1 && std::string(argv[1]) == "--help") {
         std::cout << "commands: connect register send raw recv expect closed close reset quit\n";
         return 0;

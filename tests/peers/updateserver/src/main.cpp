@@ -35,6 +35,7 @@
 #include "common/frame/frame_parser.h"
 #include "common/frame/frame_writer.h"
 #include "common/frame/net_msg_head.h"
+#include "platform/proc/signals.h"
 #include "platform/text/codepage.h"
 
 namespace {
@@ -216,6 +217,7 @@ class Peer {
 }  // namespace
 
 int main(int argc, char** argv) {
+    crest::proc::IgnoreBrokenPipes();
     int port = 0;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0) port = std::atoi(argv[i + 1]);
