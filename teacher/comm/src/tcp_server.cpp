@@ -11,13 +11,13 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <thread>
 
 #include "common/frame/frame_parser.h"
 #include "common/frame/frame_writer.h"
 #include "connection.h"
+#include "platform/proc/signals.h"
 #include "platform/text/codepage.h"
 #include "shared_frame.h"
 
@@ -122,12 +122,11 @@ CTcpServer::CTcpServer(CommLog& log, ServerOptions options)
 CTcpServer::~CTcpServer() { Stop(); }
 
 bool CTcpServer::RunEventLoop(int port) {
-    std::call_once(g_threads_once, [] {
-        evthread_use_pthreads();
-        // libevent writes to sockets without MSG_NOSIGNAL: a student that
-        // resets its connection must not end the program.
-        std::signal(SIGPIPE, SIG_IGN);
-    });
+    std::call_once(g_threads_once, [] { evthread_use_pthreads(); });
+    // The loop is the one thread that writes to the students' sockets, and
+    // libevent writes without MSG_NOSIGNAL: a student that resets its
+    // connection must not end the host, whatever it does with SIGPIPE.
+    const crest::proc::ThreadBrokenPipeBlock no_broken_pipe_signal;
     {
         std::lock_guard lock(base_mutex_);
         listen_done_ = false;
