@@ -1,19 +1,32 @@
 #include "relaynet/connection.h"
 
+#include <spdlog/spdlog.h>
+
 namespace relaynet {
 
 namespace asio = boost::asio;
 
 Connection::Connection(asio::ip::tcp::socket socket, std::uint64_t id, ConnectionOwner& owner,
                        std::size_t receive_size, std::size_t max_queued_bytes,
-                       std::size_t max_held_bytes)
+                       std::size_t max_held_bytes, SendBudget& budget, std::string peer)
     : socket_(std::move(socket)),
       id_(id),
       owner_(owner),
       socket_number_(static_cast<int>(socket_.native_handle())),
       receive_size_(receive_size),
       max_queued_bytes_(max_queued_bytes),
-      max_held_bytes_(max_held_bytes) {}
+      max_held_bytes_(max_held_bytes),
+      budget_(budget),
+      peer_(std::move(peer)) {
+    budget_.AddClient();
+}
+
+// What is still counted (a write whose completion never ran, when the
+// io_context went first) goes back to the budget.
+Connection::~Connection() {
+    budget_.Give(queued_bytes_);
+    budget_.RemoveClient();
+}
 
 void Connection::StartReceive() {
     asio::post(socket_.get_executor(), [self = shared_from_this()] {
@@ -51,27 +64,53 @@ void Connection::OnReceive(const boost::system::error_code& error, std::size_t c
         return;
     }
     const bool normally = error == asio::error::eof && !closed_by_server_.load();
+    std::size_t dropped = 0;
     {
         std::lock_guard lock(send_mutex_);
         ended_ = true;
-        send_queue_.clear();
-        queued_bytes_ = 0;
+        dropped = DropQueueLocked();
     }
+    budget_.Give(dropped);
     ShutDown();  // ends a write still in progress
     std::vector<char>().swap(receive_buffer_);
     owner_.OnClosed(id_, normally);
 }
 
 bool Connection::Send(std::string frame) {
-    std::lock_guard lock(send_mutex_);
-    if (ended_ || queued_bytes_ + frame.size() > max_queued_bytes_) return false;
-    queued_bytes_ += frame.size();
-    send_queue_.push_back(std::move(frame));
-    if (!writing_) {
-        writing_ = true;
-        asio::post(socket_.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+    const std::size_t size = frame.size();
+    const char* refused_by = nullptr;
+    std::size_t queued = 0;
+    {
+        std::lock_guard lock(send_mutex_);
+        if (ended_) return false;
+        queued = queued_bytes_;
+        if (size > max_queued_bytes_ || queued_bytes_ > max_queued_bytes_ - size) {
+            refused_by = "its own send cap";
+        } else if (queued_bytes_ > 0 && queued_bytes_ + size > budget_.share()) {
+            // A client with nothing waiting may always take a frame that fits.
+            refused_by = "its share of the server's overall send cap";
+        } else if (!budget_.TryTake(size)) {
+            refused_by = "the server's overall send cap";
+        }
+        const bool first_refusal = refused_by != nullptr && !refusing_;
+        refusing_ = refused_by != nullptr;
+        if (refused_by == nullptr) {
+            queued_bytes_ += size;
+            send_queue_.push_back(std::move(frame));
+            if (!writing_) {
+                writing_ = true;
+                asio::post(socket_.get_executor(),
+                           [self = shared_from_this()] { self->WriteNext(); });
+            }
+            return true;
+        }
+        if (!first_refusal) return false;
     }
-    return true;
+    spdlog::warn(
+        "relaynet: sends to {} refused from now on ({}): {} bytes queued, {} of {} bytes in use "
+        "for all clients; logged again after a send goes through",
+        peer_, refused_by, queued, budget_.used(), budget_.cap());
+    return false;
 }
 
 void Connection::WriteNext() {
@@ -81,27 +120,41 @@ void Connection::WriteNext() {
             writing_ = false;
             return;
         }
-        // Frames queued meanwhile go out in one write.
-        writing_now_.clear();
-        for (auto& frame : send_queue_) writing_now_.append(frame);
-        send_queue_.clear();
-        queued_bytes_ = 0;
+        // Frames queued meanwhile go out in one gathered write.
+        for (auto& frame : send_queue_) writing_now_.push_back(std::move(frame));
+        std::deque<std::string>().swap(send_queue_);
     }
-    asio::async_write(socket_, asio::buffer(writing_now_),
+    write_buffers_.clear();
+    for (const std::string& frame : writing_now_) write_buffers_.push_back(asio::buffer(frame));
+    asio::async_write(socket_, write_buffers_,
                       [self = shared_from_this()](const boost::system::error_code& error,
                                                   std::size_t) { self->OnWritten(error); });
 }
 
 void Connection::OnWritten(const boost::system::error_code& error) {
-    if (error) {
+    std::size_t done = 0;
+    for (const std::string& frame : writing_now_) done += frame.size();
+    std::vector<std::string>().swap(writing_now_);
+    write_buffers_.clear();
+    {
         std::lock_guard lock(send_mutex_);
-        ended_ = true;
-        writing_ = false;
-        send_queue_.clear();
-        queued_bytes_ = 0;
-        return;
+        queued_bytes_ -= done;
+        if (error) {
+            ended_ = true;
+            writing_ = false;
+            done += DropQueueLocked();
+        }
     }
-    WriteNext();
+    budget_.Give(done);
+    if (!error) WriteNext();
+}
+
+std::size_t Connection::DropQueueLocked() {
+    std::size_t bytes = 0;
+    for (const std::string& frame : send_queue_) bytes += frame.size();
+    std::deque<std::string>().swap(send_queue_);
+    queued_bytes_ -= bytes;
+    return bytes;
 }
 
 void Connection::Close() {

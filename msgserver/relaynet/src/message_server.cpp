@@ -67,11 +67,9 @@ int MessageServer::Send(const char* text, const char* name, int mode) {
             return id != 0 && server->SendText(id, wire) ? 0 : -1;
         }
         case kSendToAll:
-            server->SendTextToMany(wire, true, 0);
-            return 0;
+            return server->SendTextToMany(wire, true, 0) ? 0 : -1;
         default:
-            server->SendTextToMany(wire, false, mode);
-            return 0;
+            return server->SendTextToMany(wire, false, mode) ? 0 : -1;
     }
 }
 

@@ -38,6 +38,7 @@ Server::Server(Settings settings, std::unique_ptr<HostSink> sink,
                std::function<std::string()> save_folder)
     : settings_(std::move(settings)),
       sink_(std::move(sink)),
+      send_budget_(settings_.max_total_send_queue_bytes),
       table_(settings_.prepared_slots, settings_.max_connections),
       save_queue_(settings_.max_queued_file_bytes),
       reassembly_(table_, events_, settings_.max_payload()) {
@@ -146,9 +147,11 @@ void Server::OnAccepted(tcp::socket socket) {
     std::uint32_t peer_address = 0;
     if (!error && peer.address().is_v4()) peer_address = htonl(peer.address().to_v4().to_uint());
     const std::uint64_t id = next_id_++;
+    std::string peer_text = error ? std::string("?") : peer.address().to_string(error);
     auto connection =
         std::make_shared<Connection>(std::move(socket), id, *this, settings_.receive_buffer_bytes,
-                                     settings_.max_send_queue_bytes, settings_.held_receive_cap());
+                                     settings_.max_send_queue_bytes, settings_.held_receive_cap(),
+                                     send_budget_, std::move(peer_text));
     {
         std::lock_guard lock(table_.mutex());
         // Over the connection cap the connection is closed at once.
@@ -209,14 +212,17 @@ bool Server::SendText(std::uint64_t id, std::string_view payload) {
     return link != nullptr && link->Send(std::move(*frame));
 }
 
-void Server::SendTextToMany(std::string_view payload, bool all, std::int32_t group) {
+bool Server::SendTextToMany(std::string_view payload, bool all, std::int32_t group) {
     const auto frame = BuildTextFrame(payload, settings_.max_payload());
-    if (!frame) return;
+    if (!frame) return false;
+    bool every = true;
     std::lock_guard lock(table_.mutex());
     for (std::size_t i = table_.size(); i-- > 0;) {
         ClientSlot& slot = table_.at(i);
-        if (slot.connected() && slot.link && (all || slot.group == group)) slot.link->Send(*frame);
+        if (slot.connected() && slot.link && (all || slot.group == group))
+            every = slot.link->Send(*frame) && every;
     }
+    return every;
 }
 
 void Server::Stop() {

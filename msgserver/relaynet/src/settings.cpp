@@ -41,6 +41,8 @@ Settings LoadSettings() {
     ReadNumber(key, "MaxUploadBytes", &settings.max_upload_bytes);
     ReadNumber(key, "MaxQueuedFileBytes", &settings.max_queued_file_bytes);
     ReadNumber(key, "MaxHeldReceiveBytes", &settings.max_held_receive_bytes);
+    ReadNumber(key, "MaxSendQueueBytes", &settings.max_send_queue_bytes);
+    ReadNumber(key, "MaxTotalSendQueueBytes", &settings.max_total_send_queue_bytes);
     ReadMilliseconds(key, "PollIntervalMs", &settings.poll_interval);
     ReadMilliseconds(key, "ReportUnitMs", &settings.report_unit);
     ReadMilliseconds(key, "KeepAliveIdleMs", &settings.keepalive_idle);

@@ -146,6 +146,14 @@ void TestClient::Reset() {
     Close();
 }
 
+void TestClient::HalfClose() {
+    if (fd_ >= 0) ::shutdown(fd_, SHUT_WR);
+}
+
+void TestClient::ShutDown() {
+    if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+}
+
 void RecordingSink::Deliver(int k, std::uintptr_t wparam, std::string payload, std::string sender) {
     std::string text = k < 5 ? payload.substr(0, payload.find('\0')) : payload;
     std::lock_guard lock(mutex_);

@@ -48,6 +48,10 @@ class TestClient {
     void Close();
     // Ends the connection with a reset instead of an orderly close.
     void Reset();
+    // Says it will send no more (FIN) and keeps the connection.
+    void HalfClose();
+    // Shuts both ways: a read waiting on another thread ends.
+    void ShutDown();
 
   private:
     bool Fill(std::size_t count, std::chrono::steady_clock::time_point deadline);

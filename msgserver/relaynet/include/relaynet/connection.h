@@ -6,6 +6,12 @@
 // the bytes it handed on and the server still holds are over the cap, no
 // receive is outstanding: the client waits in TCP. The socket is closed
 // once, when the last completion has released the object.
+//
+// Sending: frames wait in the connection's queue and go out in one gathered
+// write. They count against the client's own cap and against the server's
+// overall budget (of which a client with a backlog may hold its share) from
+// the send until their write has ended or the connection drops them; a send
+// over any of them is refused (false) and logged once per run of refusals.
 
 #include <utility>  // before Boost.Asio 1.74, whose awaitable.hpp misses it
 
@@ -20,6 +26,7 @@
 
 #include "relaynet/client_link.h"
 #include "relaynet/receive_credit.h"
+#include "relaynet/send_budget.h"
 
 namespace relaynet {
 
@@ -36,7 +43,9 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
   public:
     // `socket`'s executor must be a strand of its own.
     Connection(boost::asio::ip::tcp::socket socket, std::uint64_t id, ConnectionOwner& owner,
-               std::size_t receive_size, std::size_t max_queued_bytes, std::size_t max_held_bytes);
+               std::size_t receive_size, std::size_t max_queued_bytes, std::size_t max_held_bytes,
+               SendBudget& budget, std::string peer);
+    ~Connection() override;
 
     void StartReceive();
     bool Send(std::string frame) override;
@@ -49,6 +58,8 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
     void WriteNext();
     void OnWritten(const boost::system::error_code& error);
     void ShutDown();
+    // Empties the queue; the bytes it held. Under send_mutex_.
+    std::size_t DropQueueLocked();
 
     boost::asio::ip::tcp::socket socket_;
     const std::uint64_t id_;
@@ -57,16 +68,22 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
     const std::size_t receive_size_;
     const std::size_t max_queued_bytes_;
     const std::size_t max_held_bytes_;
+    SendBudget& budget_;
+    const std::string peer_;                 // the client's address, for the log
     std::shared_ptr<ReceiveCredit> credit_;  // made when the first receive is posted
     std::vector<char> receive_buffer_;       // allocated then too
     std::atomic<bool> closed_by_server_{false};
 
-    std::mutex send_mutex_;  // guards the fields below
+    std::mutex send_mutex_;  // guards the fields below; taken before the budget's
     std::deque<std::string> send_queue_;
-    std::size_t queued_bytes_ = 0;
+    std::size_t queued_bytes_ = 0;  // queued and being written, as counted in budget_
     bool writing_ = false;
     bool ended_ = false;
-    std::string writing_now_;  // the frames of the write in progress (strand only)
+    bool refusing_ = false;  // the last send was refused (logged once per run)
+
+    // The frames of the write in progress and their buffers (strand only).
+    std::vector<std::string> writing_now_;
+    std::vector<boost::asio::const_buffer> write_buffers_;
 };
 
 }  // namespace relaynet

@@ -19,6 +19,10 @@ int CR_StartMessage(const char* group_address, int udp_port, uintptr_t host_wind
 int CR_StopMessage(void);
 // mode -3: the client of that name; -2: every client; -1: the multicast
 // group; any other n: the clients of group n (0: those in no group).
+// 0 when every client addressed took the text; -1 when none is running, the
+// text is too long, the named client is not there, or a client refused it
+// for being too far behind (its own or the overall send cap: the others
+// still get it).
 int CR_SendMessage(const char* text, const char* client_name, int mode);
 int CR_Group(const char* client_name, int group);
 // -1 clears every group; any other number clears that group.

@@ -26,6 +26,7 @@
 #include "relaynet/multicast_part.h"
 #include "relaynet/reassembly.h"
 #include "relaynet/receive_entry.h"
+#include "relaynet/send_budget.h"
 #include "relaynet/settings.h"
 
 namespace relaynet {
@@ -53,8 +54,12 @@ class Server final : public ConnectionOwner {
     // One text frame ("payload" and a NUL) to the connection; false when it
     // is not connected or the frame is not accepted.
     bool SendText(std::uint64_t id, std::string_view payload);
-    // To every connected client (`all`) or to those of `group`.
-    void SendTextToMany(std::string_view payload, bool all, std::int32_t group);
+    // To every connected client (`all`) or to those of `group`; false when
+    // one of them refused it (too far behind: its send caps), the others
+    // still get it.
+    bool SendTextToMany(std::string_view payload, bool all, std::int32_t group);
+    // The bytes queued for sending to all clients, against the overall cap.
+    const SendBudget& send_budget() const { return send_budget_; }
 
     ClientTable& table() { return table_; }
     FileModes& modes() { return *modes_; }
@@ -77,6 +82,7 @@ class Server final : public ConnectionOwner {
     int port_ = 0;
     std::atomic<std::uint64_t> next_id_{1};
 
+    SendBudget send_budget_;  // outlives every connection, so before the table
     ClientTable table_;
     EventQueue events_;
     SaveQueue save_queue_;

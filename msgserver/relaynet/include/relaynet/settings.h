@@ -20,8 +20,12 @@ struct Settings {
     std::uint32_t max_frame_bytes = 2u << 20;        // "MaxFrameBytes": header + payload
     std::uint64_t max_upload_bytes = 1ull << 30;     // "MaxUploadBytes": one saved file
     std::size_t max_queued_file_bytes = 256u << 20;  // "MaxQueuedFileBytes": file frames held
-    std::size_t max_send_queue_bytes = 64u << 20;    // frames queued for one slow client
-    std::size_t receive_buffer_bytes = 64u << 10;    // one connection's receive buffer
+    // "MaxSendQueueBytes": frames queued for one client and not yet written;
+    // a send beyond it is refused.
+    std::size_t max_send_queue_bytes = 64u << 20;
+    // "MaxTotalSendQueueBytes": the same for all clients together.
+    std::size_t max_total_send_queue_bytes = 256u << 20;
+    std::size_t receive_buffer_bytes = 64u << 10;  // one connection's receive buffer
     // "MaxHeldReceiveBytes": what one client may have waiting in the server
     // (queued, part of a frame, or on its way to the host) before its
     // reading pauses.
