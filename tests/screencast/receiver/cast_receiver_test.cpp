@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -286,6 +287,30 @@ TEST_F(CastReceiverTest, SlowDecodingDropsToKeyFramesWithoutBrokenPictures) {
     EXPECT_LT(pictures.size(), 120u);
     EXPECT_TRUE(InSenderOrder(pictures));
     for (const auto& p : pictures) EXPECT_FALSE(p.corrupt);
+}
+
+// Senders that break their connections as they send, in a host that leaves
+// SIGPIPE at its default: the receiver goes on and shows the next sender.
+TEST_F(CastReceiverTest, SendersThatBreakTheirConnectionsNeverEndTheHost) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &action, nullptr);
+    Start();
+    const auto header = WriteCastHeader(CastPacketHeader{true, 0, 0});
+    for (int i = 0; i < 30; ++i) {
+        const int fd = Connect(port());
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(Eventually([&] { return receiver->State() == 0; }));
+        ::send(fd, header.data(), header.size(), MSG_NOSIGNAL);
+        if (i % 2 == 0) ::shutdown(fd, SHUT_WR);
+        const linger hard{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof(hard));
+        ::close(fd);
+        ASSERT_TRUE(Eventually([&] { return receiver->State() == -1; }));
+    }
+    SenderProcess sender(port(), {"--width", "320", "--height", "240", "--fps", "60", "--frames",
+                                  "10", "--hold-input", "1"});
+    EXPECT_TRUE(sink.WaitFor([](const Pictures& p) { return !p.empty(); }));
 }
 
 TEST_F(CastReceiverTest, StateFollowsTheConnectionEvenBeforeRun) {

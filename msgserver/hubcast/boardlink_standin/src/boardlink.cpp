@@ -82,8 +82,10 @@ class Link {
     std::int16_t Send(const char* text) const {
         if (fd_ < 0 || text == nullptr) return 0;
         const std::string bytes(text);
+        // A datagram socket never breaks like a stream, but a host's
+        // signals are not ours to risk.
         const ssize_t sent =
-            ::sendto(fd_, bytes.data(), bytes.size(), 0,
+            ::sendto(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL,
                      reinterpret_cast<const sockaddr*>(&destination_), sizeof(destination_));
         return sent == static_cast<ssize_t>(bytes.size()) ? 1 : 0;
     }
