@@ -4,21 +4,24 @@
 #include <iterator>
 
 #include "platform/text/codepage.h"
+#include "profile_rules.h"
 
 namespace crest::text {
-namespace {
+namespace detail {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsProfileBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+std::string_view TrimProfileBlanks(std::string_view s) {
+    while (!s.empty() && IsProfileBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsProfileBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
+namespace {
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
 
-bool SameName(std::string_view a, std::string_view b) {
+bool SameProfileName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
@@ -26,40 +29,56 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The file's text as UTF-8.
-std::string DecodeText(std::string_view bytes) {
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        return std::string(bytes.substr(3));
-    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE")
-        return Utf16LeToUtf8(bytes.substr(2));
-    if (IsValidUtf8(bytes)) return std::string(bytes);
+ProfileEncoding DetectProfileEncoding(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return ProfileEncoding::kUtf8Mark;
+    if (bytes.substr(0, 2) == "\xFF\xFE") return ProfileEncoding::kUtf16Le;
+    return IsValidUtf8(bytes) ? ProfileEncoding::kUtf8 : ProfileEncoding::kAnsi;
+}
+
+std::string DecodeProfileBytes(std::string_view bytes) {
+    switch (DetectProfileEncoding(bytes)) {
+        case ProfileEncoding::kUtf8Mark:
+            return std::string(bytes.substr(3));
+        case ProfileEncoding::kUtf16Le:
+            return Utf16LeToUtf8(bytes.substr(2));
+        case ProfileEncoding::kUtf8:
+            return std::string(bytes);
+        case ProfileEncoding::kAnsi:
+            break;
+    }
     return AnsiToUtf8(bytes);
 }
 
-std::string Unquote(std::string_view value) {
+std::string UnquoteProfileValue(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return std::string(value);
 }
 
+}  // namespace detail
+
+namespace {
+using detail::SameProfileName;
+using detail::TrimProfileBlanks;
 }  // namespace
 
 ProfileFile ProfileFile::Parse(std::string_view bytes) {
-    const std::string text = DecodeText(bytes);
+    const std::string text = detail::DecodeProfileBytes(bytes);
     ProfileFile file;
     Section* current = nullptr;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        const std::string_view line = Trim(std::string_view(text).substr(start, end - start));
+        const std::string_view line =
+            TrimProfileBlanks(std::string_view(text).substr(start, end - start));
         start = end + 1;
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
-            const std::string_view name =
-                Trim(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
+            const std::string_view name = TrimProfileBlanks(
+                line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1));
             file.sections_.push_back(Section{std::string(name), {}});
             current = &file.sections_.back();
             continue;
@@ -67,8 +86,9 @@ ProfileFile ProfileFile::Parse(std::string_view bytes) {
         if (current == nullptr) continue;
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        current->entries.push_back(Entry{std::string(Trim(line.substr(0, equals))),
-                                         Unquote(Trim(line.substr(equals + 1)))});
+        current->entries.push_back(
+            Entry{std::string(TrimProfileBlanks(line.substr(0, equals))),
+                  detail::UnquoteProfileValue(TrimProfileBlanks(line.substr(equals + 1)))});
     }
     return file;
 }
@@ -83,7 +103,7 @@ std::optional<ProfileFile> ProfileFile::Load(const std::string& path) {
 
 const ProfileFile::Section* ProfileFile::FindSection(std::string_view section) const {
     for (const Section& s : sections_) {
-        if (SameName(s.name, Trim(section))) return &s;
+        if (SameProfileName(s.name, TrimProfileBlanks(section))) return &s;
     }
     return nullptr;
 }
@@ -92,7 +112,7 @@ std::optional<std::string> ProfileFile::Get(std::string_view section, std::strin
     const Section* s = FindSection(section);
     if (s == nullptr) return std::nullopt;
     for (const Entry& e : s->entries) {
-        if (SameName(e.key, Trim(key))) return e.value;
+        if (SameProfileName(e.key, TrimProfileBlanks(key))) return e.value;
     }
     return std::nullopt;
 }

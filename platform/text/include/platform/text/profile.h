@@ -55,4 +55,24 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
 // Cuts a UTF-8 text to at most `limit` UTF-16 units at a character boundary.
 std::string CutToUtf16Units(std::string_view utf8, std::size_t limit);
 
+// Writing, with the same rules: the first key of that name (any case) in the
+// first section of that name gets the value; a missing key is added at the
+// end of its section, a missing section at the end of the file. Every other
+// section, line and comment stays as it was. A value that the reader would
+// change (blanks at either end, or a whole value in matching quotes) is
+// written in double quotes, so it reads back as written. Names and values
+// holding a line break are refused (they would make lines of their own), as
+// are an empty name, a key with '=' or a section with ']'.
+//
+// The edit of the text alone (UTF-8 in and out); nullopt when refused.
+std::optional<std::string> UpdateProfileText(std::string_view text, std::string_view section,
+                                             std::string_view key, std::string_view value);
+// The edit of a file (created when missing): kept in its encoding (UTF-8
+// with or without its mark, UTF-16LE, or the ANSI code page while the value
+// fits it, else UTF-8) and replaced in one step (a new file renamed over
+// it), so a reader sees the old file or the new one, never half of one.
+// False with the reason in *error.
+bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value, std::string* error = nullptr);
+
 }  // namespace crest::text
