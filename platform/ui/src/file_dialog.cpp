@@ -95,4 +95,14 @@ std::optional<std::string> ChooseFileToSave(const SaveFileRequest& request) {
     return dialog.selectedFiles().front().toStdString();
 }
 
+std::optional<std::string> ChooseFolder(const FolderRequest& request) {
+    if (FileDialogHandler h = Current(); h.folder) return h.folder(request);
+    if (!CanShowDialogs("folder")) return std::nullopt;
+    const QString chosen = QFileDialog::getExistingDirectory(
+        OwnerWidget(request.owner), QString::fromStdString(request.title),
+        QString::fromStdString(request.folder), QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+}
+
 }  // namespace crest::ui

@@ -74,15 +74,21 @@ int Slider::ValueAt(QPoint pt) const {
     return std::clamp(v, min_, max_);
 }
 
+void Slider::Follow(QPoint pt) {
+    const int before = value_;
+    SetValue(ValueAt(pt));
+    if (value_ != before) Notify(kNotifyValueChanging);
+}
+
 bool Slider::Event(const ControlEvent& e) {
     if (!enabled_) return false;
     switch (e.kind) {
         case ControlEvent::kMouseDown:
             pushed_ = true;
-            SetValue(ValueAt(e.point));
+            Follow(e.point);
             return true;
         case ControlEvent::kMouseMove:
-            if (pushed_) SetValue(ValueAt(e.point));
+            if (pushed_) Follow(e.point);
             return true;
         case ControlEvent::kMouseUp:
             if (!pushed_) return true;

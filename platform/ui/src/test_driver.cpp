@@ -187,19 +187,19 @@ bool SaveGrab(SkinnedWindow& window, const std::string& pngPath) {
 FileDialogAnswers::FileDialogAnswers() {
     FileDialogHandler h;
     h.open = [this](const OpenFileRequest& r) {
-        requests_.push_back({false, r, {}});
+        requests_.push_back({false, r, {}, false, {}});
         if (answers_.empty()) return std::vector<std::string>{};
         Answer a = std::move(answers_.front());
         answers_.pop_front();
         return a.files;
     };
     h.save = [this](const SaveFileRequest& r) -> std::optional<std::string> {
-        requests_.push_back({true, {}, r});
-        if (answers_.empty()) return std::nullopt;
-        Answer a = std::move(answers_.front());
-        answers_.pop_front();
-        if (a.files.empty()) return std::nullopt;
-        return a.files.front();
+        requests_.push_back({true, {}, r, false, {}});
+        return NextPath();
+    };
+    h.folder = [this](const FolderRequest& r) -> std::optional<std::string> {
+        requests_.push_back({false, {}, {}, true, r});
+        return NextPath();
     };
     previous_ = SetFileDialogHandler(std::move(h));
 }
@@ -210,6 +210,7 @@ void FileDialogAnswers::Open(std::vector<std::string> files) {
     answers_.push_back({std::move(files)});
 }
 void FileDialogAnswers::Save(std::string path) { answers_.push_back({{std::move(path)}}); }
+void FileDialogAnswers::Folder(std::string path) { answers_.push_back({{std::move(path)}}); }
 void FileDialogAnswers::Cancel() { answers_.push_back({}); }
 
 CursorMoves::CursorMoves() {
@@ -217,6 +218,14 @@ CursorMoves::CursorMoves() {
 }
 
 CursorMoves::~CursorMoves() { SetCursorMoveHandler(std::move(previous_)); }
+
+std::optional<std::string> FileDialogAnswers::NextPath() {
+    if (answers_.empty()) return std::nullopt;
+    Answer a = std::move(answers_.front());
+    answers_.pop_front();
+    if (a.files.empty()) return std::nullopt;
+    return a.files.front();
+}
 
 void ProcessEvents() {
     for (int i = 0; i < 3; ++i) {

@@ -280,6 +280,12 @@ std::vector<Hwnd> FindWindowsByTitle(std::string_view title) {
     return found;
 }
 
+Hwnd FindProcessWindowByTitle(std::string_view title) {
+    for (const WindowInfo& w : WindowTable::Instance().TopLevel())
+        if (SameName(w.title, title)) return w.hwnd;
+    return 0;
+}
+
 Hwnd FindWindow(std::string_view class_name, std::string_view title) {
     Hwnd found = 0;
     ForEachTopLevel([&](const WindowInfo& w) {

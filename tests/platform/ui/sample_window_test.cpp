@@ -152,7 +152,8 @@ TEST_F(SampleWindow, NotificationsCarryTheControlsNameAndType) {
 
     w_.log.clear();
     t::ClickAt(w_, QPoint(185, 120));  // the slider's right end
-    EXPECT_EQ(w_.log.back(), "valuechanged:slider:Slider");
+    EXPECT_EQ(w_.log, (std::vector<std::string>{"movevaluechanged:slider:Slider",
+                                                "valuechanged:slider:Slider"}));
     EXPECT_EQ(w_.Find<Slider>("slider")->GetValue(), 100);
 
     w_.log.clear();

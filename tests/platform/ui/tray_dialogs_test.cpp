@@ -73,6 +73,7 @@ TEST_F(TrayAndDialogs, FileDialogsTakeTheTestsAnswers) {
 TEST_F(TrayAndDialogs, OffscreenWithNoAnswerADialogIsCancelledNotWaitedFor) {
     EXPECT_TRUE(ChooseFilesToOpen({}).empty());
     EXPECT_EQ(ChooseFileToSave({}), std::nullopt);
+    EXPECT_EQ(ChooseFolder({}), std::nullopt);
 }
 
 }  // namespace

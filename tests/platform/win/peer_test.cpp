@@ -56,6 +56,9 @@ TEST_F(PeerTest, MessagesReachAWindowOfAnotherProcessByHandleTitleAndBroadcast) 
     // The other program's window is found by title, with its class.
     EXPECT_EQ(FindWindowByTitle(title), remote);
     EXPECT_EQ(FindWindowContaining("WinPeer", "PeerWnd-"), remote);
+    // ... but not by a lookup of this process's own windows.
+    EXPECT_EQ(FindProcessWindowByTitle(title), 0u);
+    EXPECT_EQ(FindProcessWindowByTitle("peerhostwnd"), host.hwnd());
     auto info = GetWindowInfo(remote);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->class_name, "WinPeer");

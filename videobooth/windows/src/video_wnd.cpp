@@ -1,7 +1,5 @@
 #include "dorided/video_wnd.h"
 
-#include <unistd.h>
-
 #include <strings.h>
 #include <mutex>
 
@@ -32,8 +30,8 @@ std::unique_ptr<ui::Control> MakeControl(const std::string& className) {
 // The settings window of this booth: lookups stay in this process, whose
 // titles the booth chose.
 void DisableSettingsWindow() {
-    for (win::Hwnd h : win::FindWindowsByTitle("ParamSetWnd"))
-        if (win::ProcessOfWindow(h) == ::getpid()) win::EnableWindow(h, false);
+    if (const win::Hwnd h = win::FindProcessWindowByTitle("ParamSetWnd"))
+        win::EnableWindow(h, false);
 }
 
 }  // namespace

@@ -131,7 +131,9 @@ class Progress : public Label {
     std::string foreImage_;
 };
 
-// A progress bar the user drags; sends "valuechanged" when the press ends.
+// A progress bar the user drags; sends "movevaluechanged" whenever the
+// value changes while the button is held, and "valuechanged" when the press
+// ends.
 class Slider : public Progress {
   public:
     std::string GetClass() const override { return "Slider"; }
@@ -143,6 +145,8 @@ class Slider : public Progress {
 
   protected:
     void PaintStatus(QPainter& p) override;
+    // The value at the pointer while the button is held.
+    void Follow(QPoint pt);
     int step_ = 1;
     QSize thumbSize_{10, 10};
     std::string thumbImage_;

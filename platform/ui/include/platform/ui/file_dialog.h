@@ -13,6 +13,7 @@
 //   ui::testing::FileDialogAnswers answers;
 //   answers.Open({"/tmp/a.png"});
 //   answers.Save("/tmp/out.png");      // or answers.Cancel()
+//   answers.Folder("/tmp/photos");     // a folder dialog's answer
 //   ... the window asks ...
 //   EXPECT_EQ(answers.Requests().at(0).title, "选择文件");
 //
@@ -52,17 +53,27 @@ struct SaveFileRequest {
     std::string defaultExtension;
 };
 
+struct FolderRequest {
+    win::Hwnd owner = 0;
+    std::string title;
+    std::string folder;  // where it opens; "" for the last or the home folder
+};
+
 // The files chosen (UTF-8 paths), empty when cancelled; at most one unless
 // `multiple`.
 std::vector<std::string> ChooseFilesToOpen(const OpenFileRequest& request);
 // The path to save to, nullopt when cancelled. Replacing a file that exists
 // is confirmed in the dialog.
 std::optional<std::string> ChooseFileToSave(const SaveFileRequest& request);
+// An existing folder of the file system (only folders are offered), nullopt
+// when cancelled.
+std::optional<std::string> ChooseFolder(const FolderRequest& request);
 
 // The seam: who answers the dialogs (nullptr functions: the real dialogs).
 struct FileDialogHandler {
     std::function<std::vector<std::string>(const OpenFileRequest&)> open;
     std::function<std::optional<std::string>(const SaveFileRequest&)> save;
+    std::function<std::optional<std::string>(const FolderRequest&)> folder = nullptr;
 };
 // Installs `handler` and returns the one it replaces.
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);

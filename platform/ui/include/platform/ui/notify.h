@@ -14,6 +14,7 @@ inline constexpr const char* kNotifySelectChanged = "selectchanged";
 inline constexpr const char* kNotifyItemClick = "itemclick";
 inline constexpr const char* kNotifyItemSelect = "itemselect";
 inline constexpr const char* kNotifyValueChanged = "valuechanged";
+inline constexpr const char* kNotifyValueChanging = "movevaluechanged";
 inline constexpr const char* kNotifyTextChanged = "textchanged";
 inline constexpr const char* kNotifyWindowInit = "windowinit";
 inline constexpr const char* kNotifyButtonDown = "buttondown";

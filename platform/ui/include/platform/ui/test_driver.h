@@ -73,12 +73,15 @@ class FileDialogAnswers {
 
     void Open(std::vector<std::string> files);
     void Save(std::string path);
+    void Folder(std::string path);
     void Cancel();
 
     struct Request {
         bool save = false;
-        OpenFileRequest open;    // when !save
+        OpenFileRequest open;    // when neither save nor folder
         SaveFileRequest saveAs;  // when save
+        bool folder = false;
+        FolderRequest chooseFolder;  // when folder
     };
     const std::vector<Request>& Requests() const { return requests_; }
 
@@ -86,6 +89,8 @@ class FileDialogAnswers {
     struct Answer {
         std::vector<std::string> files;  // empty: cancel
     };
+    // The oldest answer's one path; nullopt for a cancel or none left.
+    std::optional<std::string> NextPath();
     std::deque<Answer> answers_;
     std::vector<Request> requests_;
     FileDialogHandler previous_;

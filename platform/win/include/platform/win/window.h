@@ -104,6 +104,10 @@ WindowProc* SetWindowProc(Hwnd hwnd, WindowProc* proc);
 Hwnd FindWindowByTitle(std::string_view title);
 // All windows with exactly this title.
 std::vector<Hwnd> FindWindowsByTitle(std::string_view title);
+// The newest top-level window of this process alone with exactly this
+// title; 0 when there is none. For a program's lookups of its own windows,
+// whose titles another program of the suite may also use.
+Hwnd FindProcessWindowByTitle(std::string_view title);
 // The window with exactly this class and title; an empty class matches any.
 Hwnd FindWindow(std::string_view class_name, std::string_view title);
 // The window of exactly this class whose title contains `fragment` (an empty
