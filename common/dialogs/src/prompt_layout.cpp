@@ -58,12 +58,26 @@ int WidthFor(int text_width, int screen_width) {
     return std::max(kPromptWidth, std::min(wanted, screen_width));
 }
 
-void Highlight(PromptLayout& out, const std::string& button, const std::string& shadow) {
-    out.changes.push_back({button, "normalimage", "Main/Prompt/按钮背景（实心圆）.png"});
-    out.changes.push_back({button, "hotimage", "Main/Prompt/按钮背景（实心圆）（经过）.png"});
-    out.changes.push_back({button, "pushedimage", "Main/Prompt/按钮背景（实心圆）（经过）.png"});
+// The folder of the prompt's pictures under the skin folder.
+std::string PictureFolder(PromptFlavour flavour) {
+    return flavour == PromptFlavour::kDorided ? "Common/Prompt/" : "Main/Prompt/";
+}
+
+void Highlight(PromptLayout& out, const std::string& button, const std::string& shadow,
+               PromptFlavour flavour) {
+    const std::string folder = PictureFolder(flavour);
+    out.changes.push_back({button, "normalimage", folder + "按钮背景（实心圆）.png"});
+    out.changes.push_back({button, "hotimage", folder + "按钮背景（实心圆）（经过）.png"});
+    out.changes.push_back({button, "pushedimage", folder + "按钮背景（实心圆）（经过）.png"});
     out.changes.push_back({button, "textcolor", "#FFFFFFFF"});
-    out.changes.push_back({shadow, "bkimage", "Main/Prompt/按钮背景（实心圆）投影效果.png"});
+    out.changes.push_back({shadow, "bkimage", folder + "按钮背景（实心圆）投影效果.png"});
+}
+
+void OneButton(PromptLayout& out) {
+    out.hidden.push_back("cancelBtn");
+    out.hidden.push_back("cancelLab");
+    out.changes.push_back({"comfirmBtn", "pos", "159,150,0,0"});
+    out.changes.push_back({"comfirmLab", "pos", "159,163,0,0"});
 }
 
 void LayOutOneLine(const std::string& message, int screen_width, PromptLayout& out) {
@@ -129,7 +143,8 @@ bool PromptLayout::IsHidden(const std::string& control) const {
 
 std::optional<std::pair<std::string, std::string>> TwoLineSplit(const std::string& message,
                                                                 PromptFlavour flavour) {
-    if (flavour == PromptFlavour::kKitbag) return std::nullopt;
+    if (flavour == PromptFlavour::kKitbag || flavour == PromptFlavour::kDorided)
+        return std::nullopt;
     for (const auto& s : kSplitMessages) {
         if (message != s.message) continue;
         if (flavour == PromptFlavour::kDeskpanel && !s.deskpanel) return std::nullopt;
@@ -138,21 +153,28 @@ std::optional<std::pair<std::string, std::string>> TwoLineSplit(const std::strin
     return std::nullopt;
 }
 
-std::string IconImage(int icon_type) {
+std::string IconImage(int icon_type, PromptFlavour flavour) {
+    const char* name = nullptr;
     switch (icon_type) {
         case 1:
-            return "Main/Prompt/图标（中）---操作提示.png";
+            name = "图标（中）---操作提示.png";
+            break;
         case 2:
-            return "Main/Prompt/图标（中）---操作询问.png";
+            name = "图标（中）---操作询问.png";
+            break;
         case 3:
-            return "Main/Prompt/图标（中）---操作成功.png";
+            name = "图标（中）---操作成功.png";
+            break;
         case 4:
-            return "Main/Prompt/图标（中）---操作失败.png";
+            name = "图标（中）---操作失败.png";
+            break;
         case 5:
-            return "Main/Prompt/图标（中）---操作确认.png";
+            name = "图标（中）---操作确认.png";
+            break;
         default:
             return "";
     }
+    return PictureFolder(flavour) + name;
 }
 
 PromptLayout LayOutPrompt(const PromptContent& content, PromptFlavour flavour, int screen_width) {
@@ -166,21 +188,23 @@ PromptLayout LayOutPrompt(const PromptContent& content, PromptFlavour flavour, i
     out.changes.push_back({"cancelBtn", "text", content.cancel_text});
     switch (content.button_style) {
         case 1:
-            Highlight(out, "comfirmBtn", "comfirmLab");
+            Highlight(out, "comfirmBtn", "comfirmLab", flavour);
             break;
         case 2:
-            Highlight(out, "cancelBtn", "cancelLab");
+            Highlight(out, "cancelBtn", "cancelLab", flavour);
             break;
         case 3:
-            out.hidden.push_back("cancelBtn");
-            out.hidden.push_back("cancelLab");
-            out.changes.push_back({"comfirmBtn", "pos", "159,150,0,0"});
-            out.changes.push_back({"comfirmLab", "pos", "159,163,0,0"});
+            OneButton(out);
+            break;
+        case 4:
+            if (flavour != PromptFlavour::kDorided) break;
+            OneButton(out);
+            Highlight(out, "comfirmBtn", "comfirmLab", flavour);
             break;
         default:
             break;
     }
-    if (const std::string icon = IconImage(content.icon_type); !icon.empty())
+    if (const std::string icon = IconImage(content.icon_type, flavour); !icon.empty())
         out.changes.push_back({"ImageLabel", "bkimage", icon});
 
     // The buttons stay centred under a widened message and below a taller one.
@@ -192,7 +216,10 @@ PromptLayout LayOutPrompt(const PromptContent& content, PromptFlavour flavour, i
     return out;
 }
 
-PromptPlace PlacePrompt(int width, int height, int screen_width, int screen_height) {
+PromptPlace PlacePrompt(int width, int height, int screen_width, int screen_height,
+                        PromptFlavour flavour) {
+    if (flavour == PromptFlavour::kDorided)
+        return {std::max(0, (screen_width - width) / 2), std::max(0, (screen_height - height) / 2)};
     return {std::max(0, (screen_width - (width + 10)) / 2),
             std::max(0, (screen_height - (height + 50)) / 2)};
 }

@@ -24,7 +24,8 @@ bool ShowPromptWindow(win::Hwnd parent, const std::string& message, int icon_typ
     prompt->CenterWindow();
     const PromptLayout& layout = prompt->Layout();
     const win::Size screen = win::ScreenSize();
-    const PromptPlace place = PlacePrompt(layout.width, layout.height, screen.width, screen.height);
+    const PromptPlace place =
+        PlacePrompt(layout.width, layout.height, screen.width, screen.height, options.flavour);
     prompt->SetTopmost(true);
     win::MoveWindow(hwnd, {place.x, place.y, layout.width, layout.height});
     prompt->ShowWindow(true);

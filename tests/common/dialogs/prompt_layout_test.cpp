@@ -196,6 +196,37 @@ TEST(PromptLayout, NoMessageLengthGivesNegativeOrClippedPlaces) {
     }
 }
 
+// The booth's build: its pictures under "Common/Prompt", button style 4 as
+// one highlighted button, no split lines, placed by its own size.
+TEST(PromptLayout, TheBoothsFlavour) {
+    const PromptFlavour booth = PromptFlavour::kDorided;
+    const PromptLayout ten = Lay("保存课堂资料失败了！", 3, 4, booth);
+    EXPECT_EQ(ten.Value("ImageLabel", "pos"), "85,65,0,0");
+    EXPECT_EQ(ten.Value("MessageText", "pos"), "141,78,0,0");
+    EXPECT_EQ(ten.Value("MessageText", "width"), "200");
+    EXPECT_EQ(ten.Value("ImageLabel", "bkimage"), "Common/Prompt/图标（中）---操作失败.png");
+    EXPECT_TRUE(ten.IsHidden("cancelBtn"));
+    EXPECT_EQ(ten.Value("comfirmBtn", "pos"), "159,150,0,0");
+    EXPECT_EQ(ten.Value("comfirmBtn", "normalimage"), "");
+
+    const PromptLayout four = Lay("打开摄像头失败！", 4, 4, booth);
+    EXPECT_TRUE(four.IsHidden("cancelBtn"));
+    EXPECT_TRUE(four.IsHidden("cancelLab"));
+    EXPECT_EQ(four.Value("comfirmBtn", "pos"), "159,150,0,0");
+    EXPECT_EQ(four.Value("comfirmLab", "pos"), "159,163,0,0");
+    EXPECT_EQ(four.Value("comfirmBtn", "normalimage"), "Common/Prompt/按钮背景（实心圆）.png");
+    EXPECT_EQ(four.Value("comfirmLab", "bkimage"), "Common/Prompt/按钮背景（实心圆）投影效果.png");
+    EXPECT_EQ(Lay("确定？", 1, 2, booth).Value("comfirmBtn", "hotimage"),
+              "Common/Prompt/按钮背景（实心圆）（经过）.png");
+
+    EXPECT_EQ(Lay("CorvelAulora正在运行，请关闭后重试！", 3, 1, booth).lines, 1);
+    // A long message still widens the prompt rather than going off its left.
+    const PromptLayout wide = Lay(Repeat("字", 25), 3, 1, booth);
+    EXPECT_EQ(wide.width, 576);
+    EXPECT_EQ(PlacePrompt(416, 216, 1920, 1080, booth), (PromptPlace{752, 432}));
+    EXPECT_EQ(PlacePrompt(576, 216, 1280, 720, booth), (PromptPlace{352, 252}));
+}
+
 TEST(PromptLayout, Placement) {
     EXPECT_EQ(PlacePrompt(416, 216, 1920, 1080), (PromptPlace{747, 407}));
     EXPECT_EQ(PlacePrompt(416, 216, 1024, 768), (PromptPlace{299, 251}));

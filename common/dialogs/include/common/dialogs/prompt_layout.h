@@ -20,6 +20,10 @@ enum class PromptFlavour {
     kLectern,    // the teacher program: every two-line layout, click log lines
     kDeskpanel,  // the class module: no two-line layout for the missing-login text, no click logs
     kKitbag,     // the subject tools: always one line, no click logs
+    // The video booth: always one line, no click logs, its pictures under
+    // "Common/Prompt", button style 4 (one highlighted button), and placed
+    // by its own size.
+    kDorided,
 };
 
 struct PromptContent {
@@ -27,7 +31,9 @@ struct PromptContent {
     int icon_type = 0;  // 1 information, 2 question, 3 success, 4 failure, 5 confirmation
     std::string confirm_text;
     std::string cancel_text;
-    int button_style = 0;  // 1 confirm highlighted, 2 cancel highlighted, 3 one button
+    // 1 confirm highlighted, 2 cancel highlighted, 3 one button; the booth's
+    // 4: one highlighted button
+    int button_style = 0;
 };
 
 struct AttributeChange {
@@ -72,7 +78,7 @@ std::optional<std::pair<std::string, std::string>> TwoLineSplit(const std::strin
                                                                 PromptFlavour flavour);
 // The icon picture of an icon type (relative to the skin folder); empty for
 // a type that keeps the skin's own icon.
-std::string IconImage(int icon_type);
+std::string IconImage(int icon_type, PromptFlavour flavour = PromptFlavour::kLectern);
 
 // The layout of `content` on a screen `screen_width` pixels wide.
 PromptLayout LayOutPrompt(const PromptContent& content, PromptFlavour flavour, int screen_width);
@@ -84,7 +90,9 @@ struct PromptPlace {
 };
 // Where a prompt of this size goes: ((screen width - (width + 10)) / 2,
 // (screen height - (height + 50)) / 2), which for the 416 x 216 prompt is
-// ((w - 426) / 2, (h - 266) / 2); never left of or above the screen.
-PromptPlace PlacePrompt(int width, int height, int screen_width, int screen_height);
+// ((w - 426) / 2, (h - 266) / 2); the booth's is centred by its own size,
+// ((w - 416) / 2, (h - 216) / 2). Never left of or above the screen.
+PromptPlace PlacePrompt(int width, int height, int screen_width, int screen_height,
+                        PromptFlavour flavour = PromptFlavour::kLectern);
 
 }  // namespace crest::dialogs
