@@ -24,6 +24,8 @@ void SetCursorPos(QPoint screenPt) {
         QCursor::setPos(screenPt);
 }
 
+QPoint CursorScreenPos() { return QCursor::pos(); }
+
 CursorMoveHandler SetCursorMoveHandler(CursorMoveHandler handler) {
     std::lock_guard lock(g_cursor_mutex);
     return std::exchange(g_cursor_handler, std::move(handler));

@@ -376,6 +376,15 @@ void SkinnedWindow::Activate() {
     if (!widget_) return;
     RaiseWindow(this);
     widget_->raise();
+    // Topmost windows stay above an ordinary window that comes forward, also
+    // where no window manager keeps them there.
+    if (!IsTopmost()) {
+        const std::vector<SkinnedWindow*> order = WindowsInZOrder();
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            SkinnedWindow* w = *it;
+            if (w != this && w->widget_ && w->IsTopmost() && w->IsVisible()) w->widget_->raise();
+        }
+    }
     widget_->activateWindow();
     widget_->setFocus();
 }

@@ -36,5 +36,7 @@ void SetCursorPos(QPoint screenPt);
 // `handler` and returns the one it replaces. Tests use testing::CursorMoves.
 using CursorMoveHandler = std::function<void(QPoint screenPt)>;
 CursorMoveHandler SetCursorMoveHandler(CursorMoveHandler handler);
+// Where the mouse pointer is, in screen coordinates.
+QPoint CursorScreenPos();
 
 }  // namespace crest::ui
