@@ -103,8 +103,15 @@ TEST_F(SendCaps, AClientOverItsCapIsRefusedOncePerRunAndTheOthersGoOn) {
     EXPECT_EQ(Lines("sends to 127.0.0.2 refused from now on (its own send cap)"), 1);
     // Sending to all counts as refused too, and still reaches the reader.
     EXPECT_EQ(server_->Send(Numbered(0).c_str(), "", kSendToAll), -1);
-    for (int i = 1; i <= 50; ++i) ASSERT_EQ(SendTo("127.0.0.3", Numbered(i)), 0) << i;
-    ASSERT_TRUE(reader.WaitFor(51));
+    // The reader's 1.5 MB go out in batches below its own cap, each once the
+    // last has been read, so a reader slowed by a loaded machine is not
+    // refused for being slow.
+    for (int i = 1; i <= 50; ++i) {
+        ASSERT_EQ(SendTo("127.0.0.3", Numbered(i)), 0) << i;
+        if (i % 10 == 0) {
+            ASSERT_TRUE(reader.WaitFor(static_cast<std::size_t>(i) + 1)) << i;
+        }
+    }
     const auto texts = reader.texts();
     for (int i = 0; i <= 50; ++i) EXPECT_EQ(texts[i], Numbered(i)) << i;
     EXPECT_LE(Budget().used(), settings.max_send_queue_bytes + 60 * 31 * 1024);
