@@ -2,9 +2,11 @@
 //
 //   comhost register LIBRARY.so        writes the library's registration
 //   comhost unregister LIBRARY.so      removes it
+//   comhost install|uninstall LIBRARY.so [COMMAND-LINE]
+//                                      calls its DllInstall ("user": per user)
 //   comhost call PROGID METHOD [ARG...]
 //
-// Arguments are texts unless typed: "i:42", "b:true", "f:1.5", "s:text".
+// Arguments are texts unless typed: "i:42", "l:42" (64-bit), "b:true", "f:1.5", "s:text".
 // Prints "result: ..." and one "event NAME(args)" line per event raised.
 // Exit code 0 on success, 1 on a failed call, 2 on bad usage.
 
@@ -22,6 +24,7 @@ using crest::com::Variant;
 
 Variant ParseArgument(const std::string& text) {
     if (text.rfind("i:", 0) == 0) return Variant::I4(std::stoi(text.substr(2)));
+    if (text.rfind("l:", 0) == 0) return Variant::I8(std::stoll(text.substr(2)));
     if (text.rfind("b:", 0) == 0)
         return Variant::Bool(text.substr(2) == "true" || text.substr(2) == "1");
     if (text.rfind("f:", 0) == 0) return Variant::R8(std::stod(text.substr(2)));
@@ -44,6 +47,7 @@ class PrintingSink : public crest::com::EventSink {
 int Usage() {
     std::fprintf(stderr,
                  "usage: comhost register|unregister LIBRARY\n"
+                 "       comhost install|uninstall LIBRARY [COMMAND-LINE]\n"
                  "       comhost call PROGID METHOD [ARG...]\n");
     return 2;
 }
@@ -58,6 +62,16 @@ int main(int argc, char** argv) {
     if (verb == "register" || verb == "unregister") {
         auto hr = verb == "register" ? crest::com::RegisterServer(argv[2], &error)
                                      : crest::com::UnregisterServer(argv[2], &error);
+        if (crest::com::Failed(hr)) {
+            std::fprintf(stderr, "comhost: %s\n", error.text.c_str());
+            return 1;
+        }
+        std::printf("%s: done\n", verb.c_str());
+        return 0;
+    }
+    if (verb == "install" || verb == "uninstall") {
+        auto hr =
+            crest::com::InstallServer(argv[2], verb == "install", argc > 3 ? argv[3] : "", &error);
         if (crest::com::Failed(hr)) {
             std::fprintf(stderr, "comhost: %s\n", error.text.c_str());
             return 1;

@@ -6,25 +6,64 @@
 
 namespace crest::com {
 
-void DispatchObject::Add(DispId id, std::string name, InvokeKind kind,
-                         std::vector<ParamInfo> params, Handler handler) {
+namespace {
+
+MemberInfo Info(DispId id, std::string name, InvokeKind kind, std::vector<ParamInfo> params) {
+    MemberInfo info;
+    info.id = id;
+    info.name = std::move(name);
+    info.kind = kind;
+    info.params = std::move(params);
+    return info;
+}
+
+// A typed argument as its parameter takes it; false when it cannot be.
+bool Conform(const ParamInfo& param, Variant* arg) {
+    if (param.type == VarType::kEmpty || arg->type() == param.type) return true;
+    switch (param.type) {
+        case VarType::kRefI4:
+        case VarType::kRefString:
+        case VarType::kRefBool:
+        case VarType::kRefI8:
+        case VarType::kRefI4Array:
+        case VarType::kArray:
+        case VarType::kDispatch:
+            return false;
+        default:
+            break;
+    }
+    bool ok = false;
+    Variant converted = arg->ChangeType(param.type, &ok);
+    if (ok) *arg = std::move(converted);
+    return ok;
+}
+
+}  // namespace
+
+void DispatchObject::Add(MemberInfo info, Handler handler) {
     Member member;
-    member.info = MemberInfo{id, std::move(name), kind, std::move(params)};
+    const std::uint64_t key = Key(info.id, info.kind);
+    member.info = std::move(info);
     member.handler = std::move(handler);
-    members_[Key(id, kind)] = std::move(member);
+    members_[key] = std::move(member);
 }
 
 void DispatchObject::AddMethod(DispId id, std::string name, std::vector<ParamInfo> params,
                                Handler handler) {
-    Add(id, std::move(name), InvokeKind::kMethod, std::move(params), std::move(handler));
+    Add(Info(id, std::move(name), InvokeKind::kMethod, std::move(params)), std::move(handler));
+}
+
+void DispatchObject::AddMethod(MemberInfo info, Handler handler) {
+    info.kind = InvokeKind::kMethod;
+    Add(std::move(info), std::move(handler));
 }
 
 void DispatchObject::AddPropertyGet(DispId id, std::string name, Handler handler) {
-    Add(id, std::move(name), InvokeKind::kPropertyGet, {}, std::move(handler));
+    Add(Info(id, std::move(name), InvokeKind::kPropertyGet, {}), std::move(handler));
 }
 
 void DispatchObject::AddPropertyPut(DispId id, std::string name, Handler handler) {
-    Add(id, std::move(name), InvokeKind::kPropertyPut, {{"value"}}, std::move(handler));
+    Add(Info(id, std::move(name), InvokeKind::kPropertyPut, {{"value"}}), std::move(handler));
 }
 
 HResult DispatchObject::GetIdOfName(const std::string& name, DispId* id) const {
@@ -43,6 +82,8 @@ HResult DispatchObject::Invoke(DispId id, InvokeKind kind, Args& args, Variant* 
         if (error != nullptr) *error = Error{code, std::move(text)};
         return code;
     };
+    if (apartment_ && std::this_thread::get_id() != owner_thread_)
+        return fail(HResult::kWrongThread, "called from another thread than the object's");
     auto it = members_.find(Key(id, kind));
     if (it == members_.end()) return fail(HResult::kMemberNotFound, "no member with that DISPID");
     const Member& member = it->second;
@@ -57,6 +98,11 @@ HResult DispatchObject::Invoke(DispId id, InvokeKind kind, Args& args, Variant* 
             return fail(HResult::kParamNotOptional,
                         member.info.name + ": argument '" + params[i].name + "' is required");
         call_args[i] = *params[i].default_value;
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (!Conform(params[i], &call_args[i]))
+            return fail(HResult::kTypeMismatch, member.info.name + ": argument '" + params[i].name +
+                                                    "' has the wrong type");
     }
     Variant ignored;
     try {

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/com/classes_root.h"
 #include "platform/com/module.h"
 #include "platform/dl/library.h"
 #include "platform/registry/registry.h"
@@ -10,12 +11,8 @@
 namespace crest::com {
 namespace {
 
-using crest::registry::Access;
-using crest::registry::Key;
-using crest::registry::Ok;
-using crest::registry::Root;
-
 using RegisterFn = std::uint32_t();
+using InstallFn = std::uint32_t(int, const char*);
 using GetClassObjectFn = std::uint32_t(const char*, std::shared_ptr<ClassFactory>*);
 using CanUnloadFn = std::uint32_t();
 
@@ -33,13 +30,8 @@ crest::dl::Library* LoadComponentLibrary(const std::string& path, std::string* e
     return (g_libraries[path] = std::move(library)).get();
 }
 
-std::string ReadDefault(const std::string& subkey) {
-    Key key;
-    if (!Ok(crest::registry::OpenKey(Root::kClassesRoot, subkey, Access::kRead, &key))) return {};
-    std::string text;
-    if (!Ok(key.GetString("", &text))) return {};
-    return text;
-}
+// Class keys as HKEY_CLASSES_ROOT shows them: the user's over the machine's.
+std::string ReadDefault(const std::string& subkey) { return ReadMergedDefault(subkey); }
 
 HResult CallRegistrar(const std::string& library_path, const char* name, Error* error) {
     std::string why;
@@ -67,6 +59,25 @@ HResult RegisterServer(const std::string& library_path, Error* error) {
 
 HResult UnregisterServer(const std::string& library_path, Error* error) {
     return CallRegistrar(library_path, "DllUnregisterServer", error);
+}
+
+HResult InstallServer(const std::string& library_path, bool install,
+                      const std::string& command_line, Error* error) {
+    std::string why;
+    auto library = crest::dl::Library::Load(library_path, &why);
+    if (!library) {
+        if (error != nullptr) *error = Error{HResult::kDllNotFound, library_path + ": " + why};
+        return HResult::kDllNotFound;
+    }
+    auto* fn = library->FindAs<InstallFn>("DllInstall", &why);
+    if (fn == nullptr) {
+        if (error != nullptr) *error = Error{HResult::kNotImpl, library_path + ": no DllInstall"};
+        return HResult::kNotImpl;
+    }
+    auto hr = static_cast<HResult>(fn(install ? 1 : 0, command_line.c_str()));
+    if (Failed(hr) && error != nullptr)
+        *error = Error{hr, std::string("DllInstall failed: ") + HResultName(hr)};
+    return hr;
 }
 
 Expected<std::string> ClsidFromProgId(const std::string& progid) {

@@ -11,15 +11,17 @@ using crest::com::HResult;
 using crest::com::Variant;
 
 class EventsObject : public crest::com::DispatchObject {
-public:
+  public:
     EventsObject() {
         AddMethod(1, "Fire", {{"count"}}, [this](Args& a, Variant* r) {
             int n = a[0].ToInt();
-            for (int i = 1; i <= n; ++i) FireEvent(100, "Tick", {Variant::I4(i), Variant::String("t" + std::to_string(i))});
+            for (int i = 1; i <= n; ++i)
+                FireEvent(100, "Tick", {Variant::I4(i), Variant::String("t" + std::to_string(i))});
             *r = Variant::I4(n);
             return HResult::kOk;
         });
-        AddMethod(2, "Join", {{"left"}, {"sep", Variant::String("-")}, {"right", Variant::String("end")}},
+        AddMethod(2, "Join",
+                  {{"left"}, {"sep", Variant::String("-")}, {"right", Variant::String("end")}},
                   [](Args& a, Variant* r) {
                       *r = Variant::String(a[0].ToString() + a[1].ToString() + a[2].ToString());
                       return HResult::kOk;
@@ -30,7 +32,8 @@ public:
             *r = Variant::Bool(true);
             return HResult::kOk;
         });
-        AddMethod(4, "Throw", {}, [](Args&, Variant*) -> HResult { throw std::runtime_error("boom"); });
+        AddMethod(4, "Throw", {},
+                  [](Args&, Variant*) -> HResult { throw std::runtime_error("boom"); });
         AddMethod(5, "Sum", {{"items"}}, [](Args& a, Variant* r) {
             int sum = 0;
             for (const auto& item : a[0].items()) sum += item.ToInt();
@@ -54,19 +57,26 @@ public:
         });
     }
 
-private:
+  private:
     std::string name_ = "initial";
 };
 
 crest::com::Module& TheModule() {
-    static crest::com::Module module({crest::com::ClassInfo{
-        "{11111111-2222-3333-4444-555555555555}", "ComTest.Events", "Events test class",
-        "Apartment", "{11111111-2222-3333-4444-666666666666}", "1.0", "ComTest",
-        [] { return std::make_shared<EventsObject>(); },
-        {{"Component Categories\\{7DD95801-9882-11CF-9FA9-00AA006C42C4}", "", "Test category", false}}}});
+    static crest::com::Module module(
+        {crest::com::ClassInfo{"{11111111-2222-3333-4444-555555555555}",
+                               "ComTest.Events",
+                               "Events test class",
+                               "Apartment",
+                               "{11111111-2222-3333-4444-666666666666}",
+                               "1.0",
+                               "ComTest",
+                               [] { return std::make_shared<EventsObject>(); },
+                               {{"Component Categories\\{7DD95801-9882-11CF-9FA9-00AA006C42C4}", "",
+                                 "Test category", false}}}});
     return module;
 }
 
 }  // namespace
 
 CREST_COM_EXPORTS(TheModule)
+CREST_COM_INSTALL_EXPORT(TheModule)

@@ -66,7 +66,7 @@ void CDrawEdit::Guarded(const std::function<void()>& edit) {
     const QString before = toPlainText();
     const int caret = textCursor().position();
     edit();
-    if (toPlainText().size() <= kMaxChars && Fits()) return;
+    if (toPlainText().size() <= m_nLimitText && Fits()) return;
     // Refused, as an edit control refuses what it cannot take.
     QSignalBlocker quiet(this);
     setPlainText(before);

@@ -72,6 +72,10 @@ LogFont EditorOnBoard::Font() const { return edit_ ? edit_->Font() : LogFont{}; 
 
 gfx::ColorRef EditorOnBoard::TextColour() const { return edit_ ? edit_->m_crText : 0; }
 
+void EditorOnBoard::SetLimitText(int chars) {
+    if (edit_ != nullptr) edit_->SetLimitText(chars);
+}
+
 void EditorOnBoard::SetFontSize(int size) {
     if (edit_ != nullptr) edit_->SetFontSize(size);
 }

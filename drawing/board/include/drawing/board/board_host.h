@@ -37,6 +37,8 @@ class BoardEditor {
     virtual gfx::ColorRef TextColour() const = 0;
     virtual void SetFontSize(int size) = 0;
     virtual void SetTextColor(gfx::ColorRef c) = 0;
+    // The most characters it takes (the host's text tool sets 200).
+    virtual void SetLimitText(int chars) {}
 };
 
 // The board's two save dialogs: pictures (BMP, PNG, JPG) and drawing documents.

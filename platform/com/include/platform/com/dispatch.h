@@ -7,7 +7,8 @@
 // its constructor:
 //
 //   AddMethod(0x60030000, "ZipAndBase64", {{"sStr"}},
-//             [this](Args& a, Variant* r) { *r = Variant::String(Zip(a[0].ToString())); return HResult::kOk; });
+//             [this](Args& a, Variant* r) { *r = Variant::String(Zip(a[0].ToString())); return
+//             HResult::kOk; });
 //
 // Errors never escape a call: a handler that throws is reported as
 // kException with the exception's text.
@@ -35,7 +36,7 @@ enum class InvokeKind { kMethod, kPropertyGet, kPropertyPut };
 // Receives the events of the objects it is connected to, on the thread that
 // raises them. `args` may hold by-reference values the sink can set.
 class EventSink {
-public:
+  public:
     virtual ~EventSink() = default;
     virtual void OnEvent(DispId id, const std::string& name, Args& args) = 0;
 };
@@ -44,8 +45,14 @@ struct ParamInfo {
     ParamInfo(std::string param_name) : name(std::move(param_name)) {}  // NOLINT: required
     ParamInfo(std::string param_name, Variant default_arg)
         : name(std::move(param_name)), default_value(std::move(default_arg)) {}
+    // A typed parameter: a by-value argument is converted to `param_type`
+    // (kTypeMismatch when it cannot be), a by-reference one must be of that
+    // very kind. kEmpty takes any value as it comes.
+    ParamInfo(std::string param_name, VarType param_type)
+        : name(std::move(param_name)), type(param_type) {}
     std::string name;
     std::optional<Variant> default_value;  // set: the argument is optional
+    VarType type = VarType::kEmpty;
 };
 
 struct MemberInfo {
@@ -53,6 +60,10 @@ struct MemberInfo {
     std::string name;
     InvokeKind kind = InvokeKind::kMethod;
     std::vector<ParamInfo> params;
+    // What a type library says of it: its documentation string and the type
+    // of its [out, retval] result (kEmpty: none).
+    std::string doc;
+    VarType result = VarType::kEmpty;
 };
 
 // Identities of the class as data: what a type library would say of it.
@@ -64,7 +75,7 @@ struct TypeIdentity {
 };
 
 class DispatchObject : public std::enable_shared_from_this<DispatchObject> {
-public:
+  public:
     using Handler = std::function<HResult(Args& args, Variant* result)>;
 
     DispatchObject() : owner_thread_(std::this_thread::get_id()) {}
@@ -93,10 +104,16 @@ public:
     const TypeIdentity& identity() const { return identity_; }
     // The thread that created the object (its apartment).
     std::thread::id owner_thread() const { return owner_thread_; }
+    // An apartment-threaded object refuses calls from any other thread with
+    // kWrongThread.
+    bool apartment_threaded() const { return apartment_; }
 
-protected:
+  protected:
     void SetIdentity(TypeIdentity identity) { identity_ = std::move(identity); }
     void AddMethod(DispId id, std::string name, std::vector<ParamInfo> params, Handler handler);
+    // A method with everything a type library says of it.
+    void AddMethod(MemberInfo info, Handler handler);
+    void SetApartmentThreaded(bool on) { apartment_ = on; }
     void AddPropertyGet(DispId id, std::string name, Handler handler);
     void AddPropertyPut(DispId id, std::string name, Handler handler);
 
@@ -105,7 +122,7 @@ protected:
     void FireEvent(DispId id, const std::string& name, Args&& args);
     void FireEvent(DispId id, const std::string& name, Args& args);
 
-private:
+  private:
     struct Member {
         MemberInfo info;
         Handler handler;
@@ -114,12 +131,12 @@ private:
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) << 2) |
                static_cast<std::uint64_t>(kind);
     }
-    void Add(DispId id, std::string name, InvokeKind kind, std::vector<ParamInfo> params,
-             Handler handler);
+    void Add(MemberInfo info, Handler handler);
 
     std::map<std::uint64_t, Member> members_;
     TypeIdentity identity_;
     std::thread::id owner_thread_;
+    bool apartment_ = false;
 
     mutable std::mutex sinks_mutex_;  // guards sinks_, next_cookie_
     std::vector<std::pair<std::uint32_t, std::shared_ptr<EventSink>>> sinks_;
@@ -130,13 +147,13 @@ private:
 // the object sees its own T.
 template <class T>
 class PerThread {
-public:
+  public:
     T& Get() {
         std::lock_guard lock(mutex_);
         return values_[std::this_thread::get_id()];
     }
 
-private:
+  private:
     std::mutex mutex_;  // guards values_
     std::map<std::thread::id, T> values_;
 };

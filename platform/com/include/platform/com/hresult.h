@@ -29,6 +29,7 @@ enum class HResult : std::uint32_t {
     kTypeMismatch = 0x80020005,        // DISP_E_TYPEMISMATCH
     kException = 0x80020009,           // DISP_E_EXCEPTION
     kNoConnection = 0x80040200,        // CONNECT_E_NOCONNECTION
+    kWrongThread = 0x8001010E,         // RPC_E_WRONG_THREAD
 };
 
 inline constexpr bool Succeeded(HResult hr) { return static_cast<std::int32_t>(hr) >= 0; }
@@ -46,8 +47,8 @@ struct Error {
 // A result or an error. Never throws.
 template <class T>
 class Expected {
-public:
-    Expected(T value) : ok_(true), value_(std::move(value)) {}  // NOLINT: implicit by design
+  public:
+    Expected(T value) : ok_(true), value_(std::move(value)) {}       // NOLINT: implicit by design
     Expected(Error error) : ok_(false), error_(std::move(error)) {}  // NOLINT
     explicit operator bool() const { return ok_; }
     bool ok() const { return ok_; }
@@ -57,7 +58,7 @@ public:
     T& operator*() { return value_; }
     const Error& error() const { return error_; }
 
-private:
+  private:
     bool ok_;
     T value_{};
     Error error_;

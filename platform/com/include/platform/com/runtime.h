@@ -13,13 +13,16 @@ namespace crest::com {
 // Loads the library and calls its DllRegisterServer / DllUnregisterServer.
 HResult RegisterServer(const std::string& library_path, Error* error = nullptr);
 HResult UnregisterServer(const std::string& library_path, Error* error = nullptr);
+// Loads the library and calls its DllInstall(install, command_line).
+HResult InstallServer(const std::string& library_path, bool install,
+                      const std::string& command_line, Error* error = nullptr);
 
 // "{...}" for a registered ProgID; kInvalidClassString when unknown.
 Expected<std::string> ClsidFromProgId(const std::string& progid);
 
 // Creates an object of a registered class, by ProgID or by "{CLSID}": reads
-// InprocServer32, loads that library (once per process; it stays loaded),
-// asks its class factory. kClassNotRegistered, kDllNotFound or the factory's
+// InprocServer32 (the user's classes before the machine's), loads that library (once per process;
+// it stays loaded), asks its class factory. kClassNotRegistered, kDllNotFound or the factory's
 // failure, with a text that says which.
 Expected<std::shared_ptr<DispatchObject>> CreateObject(const std::string& progid_or_clsid);
 

@@ -29,6 +29,8 @@ class CDrawEdit : public QTextEdit {
     void SetFontSize(int size);
     // The text's colour, on white.
     void SetTextColor(gfx::ColorRef c);
+    // The most characters it takes (kMaxChars unless set).
+    void SetLimitText(int chars) { m_nLimitText = chars; }
     LogFont Font() const;
     std::string Text() const;
 
@@ -38,6 +40,7 @@ class CDrawEdit : public QTextEdit {
 
     bool m_bEnded = true;
     int m_nFontSize = 20;
+    int m_nLimitText = kMaxChars;
     gfx::ColorRef m_crText = gfx::Rgb(255, 0, 0);
 
   protected:

@@ -32,6 +32,7 @@ class EditorOnBoard final : public BoardEditor {
     gfx::ColorRef TextColour() const override;
     void SetFontSize(int size) override;
     void SetTextColor(gfx::ColorRef c) override;
+    void SetLimitText(int chars) override;
 
   private:
     ui::WndHost* place_ = nullptr;
