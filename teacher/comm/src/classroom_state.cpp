@@ -1,5 +1,9 @@
 #include "comm/classroom_state.h"
 
+#include <algorithm>
+
+#include "shell/startup_globals.h"
+
 namespace crest::comm {
 
 std::vector<std::string> ClassStateTexts::NonEmpty() const {
@@ -10,6 +14,19 @@ std::vector<std::string> ClassStateTexts::NonEmpty() const {
         if (!text->empty()) texts.push_back(*text);
     }
     return texts;
+}
+
+std::vector<ClassStudent> ClassroomState::StudentList() const {
+    std::lock_guard lock(lectern::g_mtxStudentList);
+    return m_vecLessonStudents;
+}
+
+std::optional<ClassStudent> ClassroomState::FindClassStudent(const std::string& address) const {
+    std::lock_guard lock(lectern::g_mtxStudentList);
+    const auto it = std::find_if(m_vecLessonStudents.begin(), m_vecLessonStudents.end(),
+                                 [&](const ClassStudent& s) { return s.address == address; });
+    if (it == m_vecLessonStudents.end()) return std::nullopt;
+    return *it;
 }
 
 }  // namespace crest::comm

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "comm/command_text.h"
+#include "comm/student_handlers.h"
 
 namespace crest::comm {
 
@@ -11,7 +12,7 @@ CCommunicate::CCommunicate(HubOwner& owner, CommLog& log, HubSettings settings)
       log_(log),
       settings_(std::move(settings)),
       ftp_address_(settings_.local_address),
-      students_(std::make_unique<StudentHandlers>()),
+      students_(std::make_unique<CStudentHandlers>(*this)),
       tablets_(std::make_unique<TabletHandlers>()),
       slots_{students_.get(), tablets_.get()},
       server_(log, WithStoredLimits(settings_.server)),
@@ -20,7 +21,10 @@ CCommunicate::CCommunicate(HubOwner& owner, CommLog& log, HubSettings settings)
     server_.SetEvents(this);
 }
 
-CCommunicate::~CCommunicate() { StopTcpThread(); }
+CCommunicate::~CCommunicate() {
+    StopMaterialUploads();
+    StopTcpThread();
+}
 
 void CCommunicate::SetStudentHandlers(std::unique_ptr<StudentHandlers> handlers) {
     if (!handlers) handlers = std::make_unique<StudentHandlers>();
@@ -79,6 +83,10 @@ void CCommunicate::OnStudentLeave(const std::string& who, const std::string& rea
 
 void CCommunicate::OnTabletDisconnect(const std::string& who) {
     slots_.tablets->OnTabletDisconnect(who);
+}
+
+void CCommunicate::OnCloudChatMessage(const Json::Value& event) {
+    slots_.students->OnCloudChatMessage(event);
 }
 
 bool CCommunicate::OnWindowMessage(MsgSendData* record) {

@@ -183,6 +183,53 @@ void MainWndLogic::OnQuestionFinished() {
     crest::win::PostMessage(window_, WM_QUESTION_FINISHED_MSG);
 }
 
+crest::comm::StudentContext MainWndLogic::StudentHandling() {
+    const PlatformFields platform = console_.CopyPlatform();
+    crest::comm::StudentContext context;
+    context.platform_ip = platform.m_strWebServiceIP;
+    context.platform_port = platform.m_strWebServicePort;
+    context.room_id = platform.m_room.roomId;
+    context.download_folder = platform.m_folders.DownLoad;
+    context.student_folder = platform.m_folders.StudentData;
+    context.group_teaching = g_nGroupTeach == 1;
+    return context;
+}
+
+crest::comm::MaterialUploadContext MainWndLogic::MaterialUpload() {
+    const PlatformFields platform = console_.CopyPlatform();
+    const LoginFields login = console_.CopyLogin();
+    const CourseFields course = console_.CopyCourse();
+    const LiveCourseFields live = console_.CopyLive();
+    crest::comm::MaterialUploadContext context;
+    context.live_course = live.m_bLiveCourse;
+    // The live course's key while it runs; once it has ended, the lesson's.
+    if (live.m_bLiveCourse) {
+        context.course_key = live.m_liveCourse.CourseID;
+    } else if (course.m_bScheduledLesson) {
+        context.course_key = course.m_todaySchedule.ScheduleID;
+    } else {
+        context.course_key = course.m_schedule.LessonID;
+    }
+    context.room_id = platform.m_room.roomId;
+    context.web_base = platform.m_strWebBase;
+    context.ftp = {login.m_classroomFtp.url, login.m_classroomFtp.userName,
+                   login.m_classroomFtp.userPwd, login.m_classroomFtp.path};
+    context.temp_folder = platform.m_folders.Temp;
+    context.user_id = login.m_user.UserID;
+    context.user_name = login.m_user.UserName;
+    return context;
+}
+
+bool MainWndLogic::DownloadPhoto(const std::string& url, const std::string& path) {
+    return bindings_->DownloadPhoto(url, path);
+}
+
+void MainWndLogic::PraiseStudent(const std::string& student_id, const std::string& student_name) {
+    crest::win::PostMessage(
+        window_, WM_PRAISE_STUDENT_MSG, 0, 0,
+        crest::win::MakePayload<PraisedStudent>(PraisedStudent{student_id, student_name}));
+}
+
 // ---- message handlers ----
 
 Lresult MainWndLogic::OnDoridedChange(Message& m) {
@@ -340,6 +387,17 @@ Lresult MainWndLogic::OnViewdeckText(Message& m) {
 
 Lresult MainWndLogic::OnQuestionFinishedMessage(Message&) {
     if (class_wnd_) class_wnd_->ResetQuestionButton();
+    return 0;
+}
+
+Lresult MainWndLogic::OnPraiseStudent(Message& m) {
+    const auto* student = m.Data<PraisedStudent>();
+    if (student == nullptr) return 0;
+    // Over the lecture window while it runs, else over the console.
+    crest::win::Hwnd owner = crest::win::FindWindowByTitle(crest::comm::kLectureWindowTitle);
+    if (owner == 0) owner = view_.Window();
+    view_.ShowPraise(owner, student->student_name);
+    if (big_data_) big_data_->RecordLikeEvent(student->student_id, console_.login.m_user.SchoolID);
     return 0;
 }
 

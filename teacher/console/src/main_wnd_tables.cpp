@@ -34,6 +34,7 @@ const std::vector<L::MessageRow>& L::MessageTable() {
         {WM_BOOTH_CLOSED_MSG, "OnBoothClosed", &L::OnBoothClosed, false},
         {WM_VIEWDECK_TEXT_MSG, "CallNotifyToViewdeck", &L::OnViewdeckText, false},
         {WM_QUESTION_FINISHED_MSG, "OnQuestionFinished", &L::OnQuestionFinishedMessage, false},
+        {WM_PRAISE_STUDENT_MSG, "OnQuestionAgree", &L::OnPraiseStudent, false},
     };
     return rows;
 }

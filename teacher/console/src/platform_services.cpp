@@ -48,6 +48,7 @@ void MainWndLogic::ConnectPlatformServices() {
     hub_settings.local_address = g_strLocalIP;
     hub_settings.http_port = ProgramKeyValue("HttpPort");
     hub_settings.ftp_port = ProgramKeyValue("FtpPort");
+    hub_settings.ftp_root = NativeFtpRoot(ProgramKeyValue("FtpPath"));
     hub_settings.server.listen_address = options_.listen_address;
     const LocalFtpAccount ftp_account = LoadLocalFtpAccount();
     hub_settings.ftp_user = ftp_account.user;

@@ -5,6 +5,7 @@
 #include "common/dialogs/prompt_window.h"
 #include "console/console_messages.h"
 #include "platform/win/input.h"
+#include "shell/praise_wnd.h"
 #include "shell/startup_globals.h"
 
 namespace lectern {
@@ -91,6 +92,10 @@ int CMainWnd::ShowPrompt(crest::win::Hwnd owner, const std::string& text, int ic
 
 void CMainWnd::PopupTrayMenu() {
     if (tray_) tray_->PopupMenu();
+}
+
+void CMainWnd::ShowPraise(crest::win::Hwnd owner, const std::string& name) {
+    CPraiseWnd::ShowPraise(owner, name);
 }
 
 void CMainWnd::SelectTabPage(const std::string& tab, int page) {

@@ -61,6 +61,25 @@ class RollCallWindow : public InteractionTest {
     std::unique_ptr<Classroom> room;
 };
 
+TEST_F(RollCallWindow, APupilsSignInReachesItsCardThroughTheProgramsHandlers) {
+    auto pupil = room->Pupil("127.0.0.3");
+    Open("CC701", "七年级1班语文", photos);
+    RollCallWnd* w = Window();
+    ASSERT_NE(w, nullptr);
+    Receive(*pupil);  // the roll call's start
+    ASSERT_TRUE(pupil->SendText("127.0.0.3S|PS_StudentInfo|127.0.0.3|ST002|王芳"));
+    ASSERT_TRUE(pupil->SendText("127.0.0.3S|PS_StudentLogin|ST002"));
+    // The introduction is answered with the class state (the roll call's start) first.
+    std::optional<std::string> reply;
+    do {
+        reply = Receive(*pupil, 30s);
+    } while (reply && reply->rfind("T|PT_StartLogin|", 0) == 0);
+    EXPECT_EQ(reply, "T|PT_StudentLoginReturn|0");
+    ASSERT_TRUE(WaitUntilUi([&] { return w->board().pupils()[1].State == kPresent; }));
+    EXPECT_EQ(w->lastReply(), (crest::RollCallReply{"127.0.0.3", "ST002", ""}));
+    EXPECT_EQ(CloseRollCallWnd(), 1);
+}
+
 TEST_F(RollCallWindow, OpeningCallsThePupilsAndSignInsTurnTheirCardsPresent) {
     auto first = room->Pupil("127.0.0.2");
     auto second = room->Pupil("127.0.0.3");

@@ -5,8 +5,10 @@
 #include <QtCore/qnamespace.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "comm/message_ids.h"
+#include "comm/student_handlers.h"
 #include "console/net_thread.h"
 #include "exports_fixture.h"
 #include "harness/platform_peer_fixture.h"
@@ -95,6 +97,26 @@ class QuestionWindows : public comm::testing::ServerFixture {
     static int TileCount(ui::SkinnedWindow& w) {
         return w.Find<ui::Container>("stu_list")->GetCount();
     }
+    // The panel's student tiles before a student joins, once it has joined and
+    // once it has left by `leave`, with the questioning opened for no class.
+    std::vector<int> TilesAsAStudentJoinsAndLeaves(
+        const std::function<void(crest::peers::StudentPeer&)>& leave) {
+        std::vector<int> tiles;
+        crest::harness::WhenShown<ui::SkinnedWindow>("AskQuestionWnd", [&](ui::SkinnedWindow& w) {
+            drive::Click(w, "radio_select");
+            tiles.push_back(TileCount(w));
+            auto c = Peer("127.0.0.5");
+            ASSERT_TRUE(c->SendText("127.0.0.5S|PS_StudentInfo|127.0.0.5|ST005|新同学"));
+            EXPECT_TRUE(crest::harness::WaitUntilUi([&] { return TileCount(w) == 3; }));
+            tiles.push_back(TileCount(w));
+            leave(*c);
+            EXPECT_TRUE(crest::harness::WaitUntilUi([&] { return TileCount(w) == 2; }));
+            tiles.push_back(TileCount(w));
+            drive::Click(w, "closebtn");
+        });
+        EXPECT_EQ(OpenQuestion(""), 1);
+        return tiles;
+    }
 
     crest::harness::PlatformPeerFixture peer;
     std::unique_ptr<win::MessageWindow> console;
@@ -158,22 +180,22 @@ TEST_F(QuestionWindows, TheStartCommandAsTheStudentsReceiveIt) {
 }
 
 TEST_F(QuestionWindows, StudentsWhoJoinAndLeaveReachThePanel) {
-    std::vector<int> tiles;
-    crest::harness::WhenShown<ui::SkinnedWindow>("AskQuestionWnd", [&](ui::SkinnedWindow& w) {
-        drive::Click(w, "radio_select");
-        tiles.push_back(TileCount(w));
-        auto c = Peer("127.0.0.5");
-        ASSERT_TRUE(c->SendText("127.0.0.5S|PS_StudentInfo|127.0.0.5|ST005|新同学"));
-        EXPECT_TRUE(crest::harness::WaitUntilUi([&] { return TileCount(w) == 3; }));
-        tiles.push_back(TileCount(w));
-        c->Close();
-        EXPECT_TRUE(crest::harness::WaitUntilUi([&] { return TileCount(w) == 2; }));
-        tiles.push_back(TileCount(w));
-        drive::Click(w, "closebtn");
-    });
     // No course class: the students online are the class.
-    EXPECT_EQ(OpenQuestion(""), 1);
-    EXPECT_EQ(tiles, (std::vector<int>{2, 3, 2}));
+    EXPECT_EQ(TilesAsAStudentJoinsAndLeaves([](crest::peers::StudentPeer& c) { c.Close(); }),
+              (std::vector<int>{2, 3, 2}));
+}
+
+// The same panel with the teacher program's own student handlers.
+class QuestionWindowsThroughTheHub : public QuestionWindows {
+  protected:
+    std::unique_ptr<comm::StudentHandlers> Students() override {
+        return std::make_unique<comm::CStudentHandlers>(*hub);
+    }
+};
+
+TEST_F(QuestionWindowsThroughTheHub, StudentsWhoJoinAndLeaveReachThePanel) {
+    EXPECT_EQ(TilesAsAStudentJoinsAndLeaves([](crest::peers::StudentPeer& c) { c.Reset(); }),
+              (std::vector<int>{2, 3, 2}));
 }
 
 TEST_F(QuestionWindows, ClosingEndsTheQuestioningAndKeepsTheQuestions) {

@@ -10,9 +10,13 @@ namespace crest::harness {
 namespace {
 
 // pyftpdlib's command line cannot set a user, so a tiny launcher does. The
-// password comes through the environment, not the command line.
+// password comes through the environment, not the command line. pyftpdlib
+// speaks UTF-8 only; for another wire encoding the launcher's handler decodes
+// commands and encodes replies and listings in it (names on disk stay UTF-8).
 constexpr const char* kLauncher = R"PY(import logging, os, sys
+from pyftpdlib import handlers
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -22,10 +26,28 @@ authorizer = DummyAuthorizer()
 authorizer.add_user(user, os.environ["CREST_FTP_PASSWORD"], root, perm=perm)
 if anonymous == "1":
     authorizer.add_anonymous(root)
-handler = FTPHandler
+
+def recode(lines):
+    for line in lines:
+        yield line.decode("utf8", "replace").encode(encoding, "replace")
+
+class WireFS(AbstractedFS):
+    def format_list(self, *args, **kwargs):
+        return recode(AbstractedFS.format_list(self, *args, **kwargs))
+    def format_mlsx(self, *args, **kwargs):
+        return recode(AbstractedFS.format_mlsx(self, *args, **kwargs))
+
+class WireHandler(FTPHandler):
+    abstracted_fs = WireFS
+    def decode(self, data):
+        return data.decode(encoding, self.unicode_errors)
+    def push(self, s):
+        handlers.asynchat.async_chat.push(self, s.encode(encoding, self.unicode_errors))
+
+plain = encoding.lower().replace("-", "") in ("utf8", "")
+handler = FTPHandler if plain else WireHandler
 handler.authorizer = authorizer
 handler.passive_ports = range(int(first), int(first) + int(count))
-handler.encoding = encoding
 handler.permit_foreign_addresses = False
 handler.auth_failed_timeout = 0.1
 server = FTPServer(("127.0.0.1", int(port)), handler)

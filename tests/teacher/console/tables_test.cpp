@@ -141,7 +141,8 @@ TEST_F(ConsoleTablesTest, EveryMessageRowReachesItsHandler) {
                                                    comm::WM_SIGNAL_LAPTOP_MSG,
                                                    WM_SIGNAL_SWITCHED_MSG,
                                                    comm::WM_CLIENT_SEND_MSG,
-                                                   WM_QUESTION_FINISHED_MSG};
+                                                   WM_QUESTION_FINISHED_MSG,
+                                                   WM_PRAISE_STUDENT_MSG};
     for (const auto& row : MainWndLogic::MessageTable()) {
         const bool covered =
             std::any_of(cases.begin(), cases.end(),
@@ -390,14 +391,68 @@ TEST_F(ConsoleTablesTest, HubCallsFromItsThreadsReachTheConsoleByPosts) {
     EXPECT_EQ(bindings_->CallsTo("CallNotifyToViewdeck")[0].args,
               std::vector<std::string>{"T|PS_StudentInfo|127.0.0.2"});
 
+    // A praise shows over the console, or over the lecture while it runs.
+    std::thread([&] { logic_->PraiseStudent("S1", "李雷"); }).join();
+    EXPECT_FALSE(view_.calls.Has("Praise(李雷)"));
+    ASSERT_TRUE(testing::PumpUntil([&] { return view_.calls.Has("Praise(李雷)"); }));
+    ASSERT_EQ(view_.praise_owners.size(), 1u);
+    EXPECT_EQ(view_.praise_owners[0], view_.Window());
+
     DuringLecture during([&] {
-        std::thread([&] { logic_->OnQuestionFinished(); }).join();
+        std::thread([&] {
+            logic_->OnQuestionFinished();
+            logic_->PraiseStudent("S2", "韩梅梅");
+        }).join();
+        testing::PumpUntil([&] { return view_.calls.Has("Praise(韩梅梅)"); });
         win::PostMessage(win::FindWindowByTitle("课堂讲解"), win::kWmClose);
     });
     ASSERT_TRUE(win::PostMessage(view_.Window(), comm::WM_BEGIN_CLASS_MSG));
     during.Arm();
     ASSERT_TRUE(testing::PumpUntil([&] { return lectures_->log()->Has("Ended"); }));
     EXPECT_TRUE(lectures_->log()->Has("ResetQuestionButton"));
+    ASSERT_EQ(view_.praise_owners.size(), 2u);
+    EXPECT_NE(view_.praise_owners[1], view_.Window());
+    EXPECT_NE(view_.praise_owners[1], 0u);
+}
+
+TEST_F(ConsoleTablesTest, TheMaterialUploadTakesTheLiveCoursesKeyElseTheLessons) {
+    ConsoleState& state = logic_->Console();
+    state.EditPlatform([](PlatformFields& platform) {
+        platform.m_room.roomId = "R101";
+        platform.m_strWebBase = "http://platform/";
+        platform.m_folders.Temp = "/run/Temp";
+    });
+    state.EditLogin([](LoginFields& login) {
+        login.m_user.UserID = "T001";
+        login.m_user.UserName = "王老师";
+        login.m_classroomFtp = {"ftp://h:21/a", "u", "p", "/CRFTP/R101"};
+    });
+    state.EditCourse([](CourseFields& course) {
+        course.m_todaySchedule.ScheduleID = "SCH1";
+        course.m_schedule.LessonID = "L1";
+    });
+    state.EditLive([](LiveCourseFields& live) { live.m_liveCourse.CourseID = "LIVE1"; });
+    struct Case {
+        bool live;
+        bool scheduled;
+        const char* key;
+    };
+    for (const Case c :
+         {Case{true, true, "LIVE1"}, Case{false, true, "SCH1"}, Case{false, false, "L1"}}) {
+        state.EditLive([&](LiveCourseFields& live) { live.m_bLiveCourse = c.live; });
+        state.EditCourse([&](CourseFields& course) { course.m_bScheduledLesson = c.scheduled; });
+        // The hub asks on its own thread.
+        comm::MaterialUploadContext context;
+        std::thread([&] { context = logic_->MaterialUpload(); }).join();
+        EXPECT_EQ(context.live_course, c.live);
+        EXPECT_EQ(context.course_key, c.key);
+        EXPECT_EQ(context.room_id, "R101");
+        EXPECT_EQ(context.web_base, "http://platform/");
+        EXPECT_EQ(context.ftp.url, "ftp://h:21/a");
+        EXPECT_EQ(context.ftp.path, "/CRFTP/R101");
+        EXPECT_EQ(context.temp_folder, "/run/Temp");
+        EXPECT_EQ(context.user_name, "王老师");
+    }
 }
 
 TEST_F(ConsoleTablesTest, DisplayChangeStoresTheScreenSize) {

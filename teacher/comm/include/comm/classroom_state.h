@@ -5,10 +5,12 @@
 // Each group of fields names the mutex that guards it.
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "comm/file_item.h"
+#include "comm/msg_send_data.h"
 
 namespace crest::comm {
 
@@ -38,6 +40,15 @@ struct CourseFields {
     std::string Token;
 };
 
+// A student of the lesson who introduced itself: its registered address and
+// who it says it is.
+struct ClassStudent {
+    std::string address;
+    std::string student_id;
+    std::string student_name;
+    bool operator==(const ClassStudent&) const = default;
+};
+
 struct ClassroomState {
     // Read by the server thread for late joiners, written by the message
     // thread and the main window's thread.
@@ -55,8 +66,28 @@ struct ClassroomState {
     mutable std::mutex course_mutex;
     CourseFields course;  // guarded by course_mutex
 
+    // The lesson's materials, the files shared with the students, and the
+    // paths offered to the live course's upload so far (each at most once).
     mutable std::mutex materials_mutex;
-    std::vector<FileItem> m_vecMaterials;  // guarded by materials_mutex
+    std::vector<FileItem> m_vecMaterials;         // guarded by materials_mutex
+    std::vector<std::string> m_vecSharedFiles;    // guarded by materials_mutex
+    std::vector<std::string> m_vecUploadedFiles;  // guarded by materials_mutex
+
+    // The students who introduced themselves, one entry per address. Guarded
+    // by lectern::g_mtxStudentList (shell/startup_globals.h), which is taken
+    // after the classroom server's client-table lock, never before: nothing
+    // is sent while it is held. StudentList() and FindClassStudent() lock it.
+    std::vector<ClassStudent> m_vecLessonStudents;
+
+    // Roll-call sign-ins, one per student ID.
+    mutable std::mutex roll_call_mutex;
+    std::vector<RollCallLogin> m_vecRollCallStudents;  // guarded by roll_call_mutex
+
+    // The students' questions, and how many of them the question window has
+    // been given (the lecture's tool strips mark the rest as unread).
+    mutable std::mutex question_mutex;
+    std::vector<StudentQuestionItem> m_vecStudentQuestions;  // guarded by question_mutex
+    int m_nQuestionsSeen = 0;                                // guarded by question_mutex
 
     int m_nTcpPort = 9520;  // set before the server thread starts, then read only
 
@@ -72,6 +103,18 @@ struct ClassroomState {
         std::lock_guard lock(class_state_mutex);
         return class_state;
     }
+    // Copies under the list's lock.
+    std::vector<ClassStudent> StudentList() const;
+    std::vector<RollCallLogin> RollCallList() const {
+        std::lock_guard lock(roll_call_mutex);
+        return m_vecRollCallStudents;
+    }
+    std::vector<StudentQuestionItem> QuestionList() const {
+        std::lock_guard lock(question_mutex);
+        return m_vecStudentQuestions;
+    }
+    // The entry of `address`, if the student introduced itself.
+    std::optional<ClassStudent> FindClassStudent(const std::string& address) const;
 };
 
 }  // namespace crest::comm

@@ -1,9 +1,14 @@
 #pragma once
 // The handlers the router hands client texts to. The student and tablet
-// handler groups are written separately; until one is installed the hub uses
-// these defaults, which do nothing and answer empty texts.
+// handler groups are written separately. The hub starts with its own student
+// handlers (student_handlers.h); these defaults, which do nothing and answer
+// empty texts, stand until a tablet group is installed, and for tests.
 
 #include <string>
+
+namespace Json {
+class Value;
+}
 
 namespace crest::comm {
 
@@ -24,6 +29,8 @@ class StudentHandlers {
     virtual void OnQuestionAgree(const std::string& handler_text) {}
     // The file download list passed the message thread.
     virtual void OnFileDownloadList(const std::string& command) {}
+    // A chat event of the live course's cloud ({"Code", "Params"}), on the chat thread.
+    virtual void OnCloudChatMessage(const Json::Value& event) {}
 };
 
 class TabletHandlers {

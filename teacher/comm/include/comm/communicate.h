@@ -4,9 +4,12 @@
 // handlers, filters the tool windows' texts on the message thread and keeps
 // the values that the handlers put into their texts.
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "comm/client_handlers.h"
 #include "comm/comm_log.h"
@@ -23,6 +26,9 @@ struct HubSettings {
     std::string local_address;  // the teacher PC's IPv4 address found at start-up
     std::string http_port;      // "HttpPort" of the teacher program's key
     std::string ftp_port;       // "FtpPort" of the same key
+    // The teacher PC's FTP root folder ("FtpPath" as a native folder); files
+    // under it are offered to clients by their link (FileLink).
+    std::string ftp_root;
     // The account clients use on the teacher PC's FTP server (settings).
     std::string ftp_user = "VantaFtpUser";
     std::string ftp_password;
@@ -88,8 +94,38 @@ class CCommunicate final : public ServerEvents {
 
     void OnStudentLeave(const std::string& who, const std::string& reason);
     void OnTabletDisconnect(const std::string& who);
+    // A chat event from the live course's cloud (the chat client's thread):
+    // a remote question joins the students' questions.
+    void OnCloudChatMessage(const Json::Value& event);
+
+    // ---- broadcasts to every student (broadcasts.cpp) ----
+    // "T|PT_UserLogout|" + the user's name + '|' + the user's ID.
+    void BroadcastUserLogout();
+    // "T|PT_TeacherStop|" + the local address, then the same stop to the
+    // messaging service.
+    void BroadcastTeacherStop();
+    // "T|PT_DataShow|1|" + name + ":" + the link of `path`, stored in `out`
+    // (under the class-state lock: the console passes m_strDataShowText) and
+    // broadcast. An empty name and path clear the students' view.
+    void BroadcastDataShow(const std::string& name, const std::string& path, std::string& out);
+    // "http://" + local address + ':' + HTTP port + '/' + the path's link path
+    // (the FTP root as "CRFTP", '/' separators).
+    std::string FileLink(const std::string& path) const;
+
+    // ---- the live course's materials (material_upload.cpp) ----
+    // "PT_FileDownloadList" of a material-share window: the listed files of
+    // the download folder join the shared files; then StartMaterialUpload.
+    void OnFileDownloadList(const std::string& command);
+    // While a live course of this classroom runs: starts a material upload
+    // thread; false when none was started.
+    bool StartMaterialUpload();
+    // Waits for the uploads started so far to end (the benchmark and tests).
+    void JoinMaterialUploads();
+    // True once the hub is going: running uploads stop at their next block.
+    bool Stopping() const { return stopping_.load(); }
 
     const std::string& LocalAddress() const { return settings_.local_address; }
+    const std::string& FtpRoot() const { return settings_.ftp_root; }
     const std::string& HttpPort() const { return settings_.http_port; }
     const std::string& FtpAddress() const { return ftp_address_; }
     const std::string& FtpPort() const { return settings_.ftp_port; }
@@ -113,6 +149,17 @@ class CCommunicate final : public ServerEvents {
     CTcpServer server_;
     MessageRouter router_;
     std::thread tcp_thread_;
+    // Ends the running uploads at their next block and waits for them.
+    void StopMaterialUploads();
+
+    std::atomic<bool> stopping_{false};
+    // The material uploads; joined when they are done or when the hub goes.
+    struct UploadThread {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex upload_threads_mutex_;
+    std::vector<UploadThread> upload_threads_;  // guarded by upload_threads_mutex_
 };
 
 }  // namespace crest::comm

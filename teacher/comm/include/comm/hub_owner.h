@@ -26,6 +26,36 @@ struct TeacherStartFields {
     std::string room_name;
 };
 
+// What the student handlers read of the owner for each text.
+struct StudentContext {
+    std::string platform_ip;  // the platform's address and port (the student records)
+    std::string platform_port;
+    std::string room_id;          // the classroom record's roomId
+    std::string download_folder;  // the run's DownLoad folder: the students' pictures
+    std::string student_folder;   // the run's StudentData folder: the students' photos
+    bool group_teaching = false;  // the group-teaching edition runs
+};
+
+// The classroom's FTP account for the live course's materials.
+struct LiveCourseFtp {
+    std::string url;  // "ftp://host:port/folder..."
+    std::string user;
+    std::string password;
+    std::string path;  // the account's folder path
+};
+
+// What a material upload reads of the owner when it starts.
+struct MaterialUploadContext {
+    bool live_course = false;  // a live course of this classroom runs
+    std::string course_key;    // the live course's id, else the lesson's
+    std::string room_id;
+    std::string web_base;  // base address of the platform's web calls
+    LiveCourseFtp ftp;
+    std::string temp_folder;  // the run's Temp folder: copies of the files before upload
+    std::string user_id;      // the teacher
+    std::string user_name;
+};
+
 class HubOwner {
   public:
     virtual ~HubOwner() = default;
@@ -38,6 +68,15 @@ class HubOwner {
     // The question round ended: the lecture window's question button gets its
     // initial image and is enabled; the question tool records are closed.
     virtual void OnQuestionFinished() {}
+
+    // ---- for the student handlers and the material upload (any thread) ----
+    virtual StudentContext StudentHandling() { return {}; }
+    virtual MaterialUploadContext MaterialUpload() { return {}; }
+    // True when the photo at `url` (http or https) was written to `path`.
+    virtual bool DownloadPhoto(const std::string& url, const std::string& path) { return false; }
+    // A student asked for praise: the praise pop-up shows its name on the
+    // GUI thread and the praise is recorded as a teaching event.
+    virtual void PraiseStudent(const std::string& student_id, const std::string& student_name) {}
 };
 
 }  // namespace crest::comm

@@ -3,6 +3,7 @@
 // catalogue of comm/message_ids.h.
 
 #include <cstdint>
+#include <string>
 
 #include "comm/message_ids.h"
 #include "platform/win/types.h"
@@ -55,5 +56,13 @@ namespace lectern {
 // std::string), and the end of a question round.
 inline constexpr MessageNumber WM_VIEWDECK_TEXT_MSG = 2077;
 inline constexpr MessageNumber WM_QUESTION_FINISHED_MSG = 2078;
+// A student asked for praise (a heap PraisedStudent): the pop-up shows its
+// name and the praise is recorded.
+inline constexpr MessageNumber WM_PRAISE_STUDENT_MSG = 2079;
+
+struct PraisedStudent {
+    std::string student_id;
+    std::string student_name;
+};
 
 }  // namespace lectern

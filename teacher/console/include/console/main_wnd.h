@@ -60,6 +60,7 @@ class CMainWnd : public crest::ui::SkinnedWindow, private MainWndView {
                    const std::string& confirm_text, const std::string& cancel_text,
                    int button_mode) override;
     void PopupTrayMenu() override;
+    void ShowPraise(crest::win::Hwnd owner, const std::string& name) override;
     void SelectTabPage(const std::string& tab, int page) override;
     void SelectOption(const std::string& option) override;
     void SetControlVisible(const std::string& control, bool visible) override;

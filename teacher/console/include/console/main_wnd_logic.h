@@ -133,6 +133,10 @@ class MainWndLogic : public ConsoleOwner, public crest::comm::HubOwner {
     crest::comm::TeacherStartFields TeacherStart() override;
     void NotifyViewdeck(const std::string& group_form) override;
     void OnQuestionFinished() override;
+    crest::comm::StudentContext StudentHandling() override;
+    crest::comm::MaterialUploadContext MaterialUpload() override;
+    bool DownloadPhoto(const std::string& url, const std::string& path) override;
+    void PraiseStudent(const std::string& student_id, const std::string& student_name) override;
 
     // ---- the tables ----
     struct Notice {
@@ -188,6 +192,7 @@ class MainWndLogic : public ConsoleOwner, public crest::comm::HubOwner {
     crest::win::Lresult OnBoothClosed(crest::win::Message& m);
     crest::win::Lresult OnViewdeckText(crest::win::Message& m);
     crest::win::Lresult OnQuestionFinishedMessage(crest::win::Message& m);
+    crest::win::Lresult OnPraiseStudent(crest::win::Message& m);
 
     // ---- control handlers ----
     void OnClassCombo(const Notice& n);

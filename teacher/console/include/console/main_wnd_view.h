@@ -43,6 +43,9 @@ class MainWndView {
     // Opens the tray icon's one-item menu at the cursor; choosing "退出"
     // posts kWmCommand with kTrayExitCommand to the console.
     virtual void PopupTrayMenu() = 0;
+    // The praise pop-up with a student's name, owned by `owner`; it closes
+    // itself after four seconds.
+    virtual void ShowPraise(crest::win::Hwnd owner, const std::string& name) = 0;
 
     // Controls by their skin names.
     virtual void SelectTabPage(const std::string& tab, int page) = 0;

@@ -45,6 +45,11 @@ int FakeMainWndView::ShowPrompt(crest::win::Hwnd owner, const std::string& text,
     return answer;
 }
 
+void FakeMainWndView::ShowPraise(crest::win::Hwnd owner, const std::string& name) {
+    calls.Add("Praise(" + name + ")");
+    praise_owners.push_back(owner);
+}
+
 void FakeMainWndView::SelectTabPage(const std::string& tab, int page) {
     calls.Add("SelectTabPage(" + tab + "," + std::to_string(page) + ")");
 }

@@ -34,6 +34,8 @@ class FakeMainWndView : public MainWndView {
     std::vector<int> prompt_answers;
     // The owner of each prompt shown, in order.
     std::vector<crest::win::Hwnd> prompt_owners;
+    // The owner of each praise pop-up, in order ("Praise(<name>)" is recorded).
+    std::vector<crest::win::Hwnd> praise_owners;
     // What the logic asked: "ShowConsole(1)", "Prompt(<text>)", "SetOffTaskbar(1)",
     // "SelectTabPage(SwitchTab,1)", "SelectOption(GroupTeachOpt)",
     // "Combo(ClassCombo,<text>|...,<selected>)", "CloseConsole(1)", "TrayMenu", "BringToFront".
@@ -49,6 +51,7 @@ class FakeMainWndView : public MainWndView {
                    const std::string& confirm_text, const std::string& cancel_text,
                    int button_mode) override;
     void PopupTrayMenu() override { calls.Add("TrayMenu"); }
+    void ShowPraise(crest::win::Hwnd owner, const std::string& name) override;
     void SelectTabPage(const std::string& tab, int page) override;
     void SelectOption(const std::string& option) override;
     void SetControlVisible(const std::string& control, bool visible) override;
