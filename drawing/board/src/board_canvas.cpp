@@ -29,6 +29,18 @@ void CopyArea(const QImage& src, QImage& dst, const QRect& area) {
                     src.constScanLine(y) + static_cast<std::ptrdiff_t>(r.left()) * 4, bytes);
 }
 
+void CopyShifted(const QImage& src, QImage& dst, const QRect& area, QPoint offset) {
+    if (offset.isNull()) return CopyArea(src, dst, area);
+    const QRect r = area & dst.rect() & src.rect().translated(-offset);
+    if (r.isEmpty()) return;
+    const std::size_t bytes = static_cast<std::size_t>(r.width()) * 4;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(dst.scanLine(y) + static_cast<std::ptrdiff_t>(r.left()) * 4,
+                    src.constScanLine(y + offset.y()) +
+                        static_cast<std::ptrdiff_t>(r.left() + offset.x()) * 4,
+                    bytes);
+}
+
 void BoardCanvas::Create(int w, int h) {
     painted_.clear();
     damage_ = QRegion();

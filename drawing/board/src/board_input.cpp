@@ -285,7 +285,10 @@ void PaintBoard::Feedback(const Rect& area, const std::function<void(gfx::Canvas
 void PaintBoard::RestoreWindow(const Rect& area) {
     const QRect r = ToQRect(area) & frame_.rect();
     if (r.isEmpty()) return;
-    CopyArea(m_bPageMode && !pagePicture_.isNull() ? pagePicture_ : canvas_.Image(), frame_, r);
+    if (m_bPageMode)
+        CopyArea(pagePicture_, frame_, r);
+    else
+        CopyShifted(canvas_.Image(), frame_, r, QPoint(m_nScrollX, m_nScrollY));
     overlay_ -= r;
     host_.RequestPaint(&area);
 }

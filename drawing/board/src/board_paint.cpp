@@ -1,6 +1,8 @@
 // The board's background, canvas and paint.
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "drawing/board/board_colours.h"
 #include "drawing/board/debug_trace.h"
@@ -48,6 +50,7 @@ void PaintBoard::EnsureFrame() {
     // A new window shows what lies below it until the board paints there.
     frame_ = QImage(client.size(), QImage::Format_ARGB32_Premultiplied);
     frame_.fill(gfx::ToQColor(kColourKey));
+    underBars_ = QRegion();
     overlay_ = QRegion();
     frameDirty_ = QRegion(frame_.rect());
 }
@@ -101,9 +104,11 @@ QRegion PaintBoard::ShowCanvas(const QRegion& changed) {
     if (frame_.isNull() || canvas_.IsNull()) return QRegion();
     QRegion shown;
     if (m_bEditing) {
-        shown = (changed | frameDirty_) & frame_.rect();
+        // The plain scroll bars show the canvas from their position on.
+        const QPoint offset(m_nScrollX, m_nScrollY);
+        shown = (changed.translated(-offset) | frameDirty_) & frame_.rect();
         if (!shown.isEmpty()) DebugTrace("OnPaint() 贴图...\n");
-        for (const QRect& r : shown) CopyArea(canvas_.Image(), frame_, r);
+        for (const QRect& r : shown) CopyShifted(canvas_.Image(), frame_, r, offset);
         overlay_ -= shown;
     } else {
         gfx::Canvas dc(&frame_);
@@ -133,23 +138,75 @@ QRegion PaintBoard::DrawEditorTracker() {
     return QRegion(area);
 }
 
+namespace {
+
+// Moves the rows of `img` up by dy (down for a negative dy); the rows left
+// behind keep what they held.
+void ScrollRows(QImage& img, int dy) {
+    const int h = img.height();
+    const std::size_t bytes = static_cast<std::size_t>(img.bytesPerLine());
+    if (dy > 0)
+        for (int y = 0; y + dy < h; ++y)
+            std::memcpy(img.scanLine(y), img.constScanLine(y + dy), bytes);
+    else
+        for (int y = h - 1; y + dy >= 0; --y)
+            std::memcpy(img.scanLine(y), img.constScanLine(y + dy), bytes);
+}
+
+}  // namespace
+
 QRegion PaintBoard::PaintPageMode() {
     if (m_pageList.empty()) return QRegion();
     const QRect client = ClientRect();
-    QImage page(client.size(), QImage::Format_ARGB32_Premultiplied);
-    if (page.isNull()) {
+    if (pagePicture_.size() != client.size()) {
+        pagePicture_ = QImage(client.size(), QImage::Format_ARGB32_Premultiplied);
+        viewValid_ = false;
+    }
+    if (pagePicture_.isNull()) {
         DebugTrace("CreateCompatibleBitmap fail");
         return QRegion();
     }
-    page.fill(Qt::black);
-    gfx::Canvas dc(&page);
-    PaintPages(dc, client);
-    const QRect shown = QRect(0, 0, m_nCanvasWidth, m_nCanvasHeight) & frame_.rect();
-    CopyArea(page, frame_, shown);
-    pagePicture_ = std::move(page);
-    overlay_ = QRegion();
+    if (m_bRescale) viewValid_ = false;
+    const int h = client.height();
+    const int dy = m_nScrollY - viewScroll_.y;
+    QRegion changed;
+    if (!viewValid_ || m_nScrollX != viewScroll_.x || std::abs(dy) >= h) {
+        viewScroll_ = {m_nScrollX, m_nScrollY};
+        RenderPageRows(0, h);
+        changed = QRegion(client);
+    } else {
+        if (dy != 0) {
+            // What stays in view moves; only the rows that came in are drawn.
+            viewScroll_ = {m_nScrollX, m_nScrollY};
+            ScrollRows(pagePicture_, dy);
+            if (dy > 0)
+                RenderPageRows(h - dy, h);
+            else
+                RenderPageRows(0, -dy);
+            changed = QRegion(client);
+        }
+        const QRect damaged = pageDamage_.boundingRect() & client;
+        if (!damaged.isEmpty()) {
+            RenderPageRows(damaged.top(), damaged.bottom() + 1);
+            changed |= QRect(0, damaged.top(), client.width(), damaged.height());
+        }
+    }
+    viewValid_ = true;
+    pageDamage_ = QRegion();
+    const QRect shownArea = QRect(0, 0, m_nCanvasWidth, m_nCanvasHeight) & frame_.rect();
+    QRegion shown = (changed | frameDirty_) & shownArea;
+    for (const QRect& r : shown) CopyArea(pagePicture_, frame_, r);
+    // Under the bars the window is opaque, so they take their clicks.
+    const QRegion underBars = QRegion(frame_.rect()) - shownArea;
+    if (underBars != underBars_) {
+        gfx::Canvas bars(&frame_);
+        for (const QRect& r : underBars - underBars_) bars.FillSolid(r, gfx::Rgb(255, 255, 255));
+        shown |= underBars - underBars_;
+        underBars_ = underBars;
+    }
+    overlay_ -= shown;
     frameDirty_ = QRegion();
-    return QRegion(shown);
+    return shown;
 }
 
 }  // namespace crest::ink

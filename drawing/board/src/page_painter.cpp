@@ -1,11 +1,15 @@
-// The page strip painter: the visible pages stacked in one picture, the
-// entities over them, and the client-sized part at the scroll position.
+// The page strip painters: the reference one, which stacks the visible pages
+// in one picture, paints the entities over it and shows the client-sized
+// part at the scroll position, and the page view's, which draws any rows of
+// the view the same way from the strip's geometry.
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "drawing/board/board_colours.h"
 #include "drawing/board/debug_trace.h"
+#include "drawing/board/entity_painter.h"
 #include "drawing/board/paint_board.h"
 #include "platform/gfx/canvas.h"
 
@@ -14,7 +18,6 @@ namespace {
 
 // A strip picture above this many bytes counts as one that cannot be made.
 constexpr qint64 kMaxStripBytes = qint64{512} << 20;
-constexpr int kPageGap = 5;
 
 QImage MakeStrip(int w, int h) {
     if (w <= 0 || h <= 0 || qint64{w} * h * 4 > kMaxStripBytes) return QImage();
@@ -23,7 +26,57 @@ QImage MakeStrip(int w, int h) {
 
 }  // namespace
 
-bool PaintBoard::ZoomOutForPaint() { return false; }
+bool PaintBoard::ZoomOutForPaint() {
+    if (m_fZoom <= 0.2f) return false;
+    Zoom(false);
+    return true;
+}
+
+void PaintBoard::DrawPageAt(gfx::Canvas& mem, std::size_t index, int y, const QRect& client) {
+    PICTUREPAGE* page = m_pageList[index].get();
+    if (page == nullptr) return;
+    if (page->bTiMu) {
+        const gfx::Font* font = page->drawTiMu.nIndex < 0
+                                    ? (m_pTitleFont ? &*m_pTitleFont : nullptr)
+                                    : (m_pTiMuFont ? &*m_pTiMuFont : nullptr);
+        page->drawTiMu.Draw(&mem, QRect(client.left(), y, client.width(), page->nShowHeight), font,
+                            m_pBlankFont ? &*m_pBlankFont : nullptr);
+        return;
+    }
+    if (page->nShowWidth <= 0 || page->nShowHeight <= 0) return;
+    const int x = std::max(0, (client.width() - page->nShowWidth) / 2);
+    const QRect at(x, y, page->nShowWidth, page->nShowHeight);
+    // Drawn whole at its place, so the rows of a band show exactly what the
+    // same rows of the whole strip show; the target clips the rest.
+    if (!page->hBitmap.isNull())
+        mem.StretchBlt(at, page->hBitmap, QRect(), gfx::RasterOp::kSrcCopy, true);
+    else if (page->pImage && !page->pImage->isNull())
+        mem.DrawImage(at, *page->pImage);
+    // The backdrop's band in the gap under a picture, but for the strip's last.
+    const int gap = PageExtent(index) - std::max(0, page->nShowHeight);
+    if (gap > 0 && index + 1 < m_pageList.size())
+        mem.FillSolid(QRect(client.left(), y + page->nShowHeight, client.width(), gap),
+                      kPageBackdrop);
+}
+
+void PaintBoard::DrawEntitiesOnStrip(gfx::Canvas& mem, float shiftY, bool onlyReaching) {
+    if (m_bRescale) HandScaleFactors();
+    const int top = static_cast<int>(-shiftY);
+    const int bottom = top + mem.Height();
+    const auto& nodes = m_doc.m_entities.Nodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        CEntity* e = it->get();
+        if (e == nullptr || !e->IsLive()) continue;
+        if (onlyReaching) {
+            // Entities that cannot reach the picture's rows are passed over.
+            const Rect area = PaintedArea(*e);
+            if (area.bottom < top || area.top > bottom) continue;
+        }
+        e->m_fShiftY = shiftY;
+        e->Draw(this, &mem, dmRefresh);
+    }
+    m_bRescale = false;
+}
 
 void PaintBoard::PaintPages(gfx::Canvas& dc, const QRect& client) {
     dc.FillSolid(client, kPageBackdrop);
@@ -42,58 +95,59 @@ void PaintBoard::PaintPages(gfx::Canvas& dc, const QRect& client) {
         char line[96];
         std::snprintf(line, sizeof line, "CreateCompatibleBitmap fail(width=%d,height=%d).", w, h);
         DebugTrace(line);
-        if (m_fZoom <= 0.2f || !ZoomOutForPaint()) return;
+        if (!ZoomOutForPaint()) return;
     }
     strip.fill(Qt::white);
     gfx::Canvas mem(&strip);
     mem.SetAntialias(true);
 
+    std::size_t first = 0;
+    while (first < m_pageList.size() && m_pageList[first].get() != m_currentshowarray.front())
+        ++first;
     int y = 0;
-    for (std::size_t i = 0; i < m_currentshowarray.size(); ++i) {
-        PICTUREPAGE* page = m_currentshowarray[i];
-        if (page == nullptr) continue;
-        if (page->bTiMu) {
-            const gfx::Font* font = page->drawTiMu.nIndex < 0
-                                        ? (m_pTitleFont ? &*m_pTitleFont : nullptr)
-                                        : (m_pTiMuFont ? &*m_pTiMuFont : nullptr);
-            page->drawTiMu.Draw(&mem, QRect(client.left(), y, client.width(), page->nShowHeight),
-                                font, m_pBlankFont ? &*m_pBlankFont : nullptr);
-            y += page->nShowHeight;
-            continue;
-        }
-        if (page->nShowWidth <= 0 || page->nShowHeight <= 0) continue;
-        const int x = std::max(0, (client.width() - page->nShowWidth) / 2);
-        const QRect at(x, y, page->nShowWidth, page->nShowHeight);
-        if (!page->hBitmap.isNull() || !page->pImage) {
-            if (!page->hBitmap.isNull())
-                mem.StretchBlt(at, page->hBitmap, QRect(), gfx::RasterOp::kSrcCopy, true);
-            y += page->nShowHeight;
-            continue;
-        }
-        if (page->pImage->isNull()) {
-            // The picture cannot be drawn: back off one zoom step and stop.
-            ZoomOutForPaint();
-            return;
-        }
-        mem.DrawImage(at, *page->pImage);
-        y += page->nShowHeight;
-        if (i + 1 < m_currentshowarray.size())
-            mem.FillSolid(QRect(client.left(), y, client.width(), kPageGap), kPageBackdrop);
-        if (!m_bPPT) y += kPageGap;
+    for (std::size_t i = first; i < first + m_currentshowarray.size() && i < m_pageList.size();
+         ++i) {
+        DrawPageAt(mem, i, y, client);
+        y += PageExtent(i);
     }
-
-    const float shift = static_cast<float>(m_nTopOffset - m_nScrollY);
-    if (m_bRescale) HandScaleFactors();
-    const auto& nodes = m_doc.m_entities.Nodes();
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        CEntity* e = it->get();
-        if (e == nullptr || !e->IsLive()) continue;
-        e->m_fShiftY = shift;
-        e->Draw(this, &mem, dmRefresh);
-    }
-    m_bRescale = false;
+    DrawEntitiesOnStrip(mem, static_cast<float>(m_nTopOffset - m_nScrollY), false);
     dc.BitBlt(QRect(0, 0, client.width(), client.height()), strip,
               QPoint(m_nScrollX, m_nTopOffset));
+}
+
+void PaintBoard::RenderPageRows(int top, int bottom) {
+    const QRect client = ClientRect();
+    const int rows = std::min(bottom, pagePicture_.height()) - std::max(top, 0);
+    if (rows <= 0) return;
+    top = std::max(top, 0);
+    if (m_currentshowarray.empty()) {
+        gfx::Canvas(&pagePicture_).FillSolid(QRect(0, top, client.width(), rows), kPageBackdrop);
+        return;
+    }
+    // The rows as the strip holds them, as wide as the strip.
+    QImage band = MakeStrip(std::max(client.width(), m_nContentWidth), rows);
+    if (band.isNull()) {
+        if (ZoomOutForPaint()) viewValid_ = false;
+        return;
+    }
+    band.fill(Qt::white);
+    gfx::Canvas mem(&band);
+    mem.SetAntialias(true);
+    const int boardTop = m_nScrollY + top;
+    int pageTop = 0;
+    for (std::size_t i = 0; i < m_pageList.size(); ++i) {
+        const int extent = PageExtent(i);
+        if (pageTop >= boardTop + rows) break;
+        if (pageTop + extent > boardTop) DrawPageAt(mem, i, pageTop - boardTop, client);
+        pageTop += extent;
+    }
+    mem.SetClip(QRect(0, 0, band.width(), rows));
+    DrawEntitiesOnStrip(mem, static_cast<float>(-boardTop), true);
+    const int from = std::clamp(m_nScrollX, 0, std::max(0, band.width() - client.width()));
+    const std::size_t bytes = static_cast<std::size_t>(std::min(client.width(), band.width())) * 4;
+    for (int r = 0; r < rows; ++r)
+        std::memcpy(pagePicture_.scanLine(top + r),
+                    band.constScanLine(r) + static_cast<std::ptrdiff_t>(from) * 4, bytes);
 }
 
 }  // namespace crest::ink

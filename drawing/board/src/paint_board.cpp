@@ -48,6 +48,7 @@ Rect PaintBoard::OnInitDialog() {
     m_strokePoints.clear();
     m_doc.m_entities.RemoveAllEntities();
     CreateCanvas();
+    CreateScrollBars();
     const int x = m_rcBoard.left - m_nBorder;
     const int y = std::max(0, m_rcBoard.top - m_nBorder - m_nCaption);
     const int w = m_bmBackground.width + 2 * m_nBorder;
@@ -85,10 +86,14 @@ void PaintBoard::SetScale(int width, int height) {
 
 void PaintBoard::Invalidate(const Rect* area, bool) {
     canvas_.EntitiesChanged();
-    if (area == nullptr)
+    if (area == nullptr) {
         frameDirty_ += overlay_;
-    else
-        frameDirty_ += QRect(area->left, area->top, area->Width(), area->Height()).normalized();
+        PagesChanged();
+    } else {
+        const QRect r = QRect(area->left, area->top, area->Width(), area->Height()).normalized();
+        frameDirty_ += r;
+        pageDamage_ += r;
+    }
     host_.RequestPaint(nullptr);
 }
 

@@ -52,7 +52,7 @@ class BoardFilesTest : public ::testing::Test {
         p.buttons = BoardPointer::kButtonLeft;
         p.pt = {x, 10};
         b.m_bMaskPen = false;
-    b.OnLButtonDown(p);
+        b.OnLButtonDown(p);
         p.pt = {x + 40, 40};
         b.OnMouseMove(p);
         p.pt = {x + 80, 60};

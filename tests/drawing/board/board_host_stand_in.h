@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drawing/board/board_host.h"
+#include "drawing/board/scroll_bar_model.h"
 
 namespace crest::ink::testing {
 
@@ -43,6 +44,37 @@ class EditorStandIn : public BoardEditor {
         return f;
     }();
     gfx::ColorRef colour = 0x0000FF;
+};
+
+// A bitmap scroll bar: the model, shown or hidden, and where it was placed;
+// its line steps reach `onScroll` (the board's scroll handler) as the bar's
+// scroll messages do.
+class ScrollBarStandIn : public BoardScrollBar {
+  public:
+    explicit ScrollBarStandIn(bool vertical) : model(!vertical) {}
+    bool IsVisible() const override { return visible; }
+    void SetVisible(bool v) override { visible = v; }
+    void SetScrollRange(int min, int max, bool) override { model.SetScrollRange(min, max); }
+    int GetScrollPos() const override { return model.Pos(); }
+    int SetScrollPos(int pos, bool) override { return model.SetScrollPos(pos); }
+    int GetScrollMax() const override { return model.Max(); }
+    bool SetStep(int step) override { return model.SetStep(step); }
+    void UpdateThumb(int visible, int total) override { model.UpdateThumb(visible, total); }
+    void LineUp() override { Notify(0, model.LineUp()); }
+    void LineDown() override { Notify(1, model.LineDown()); }
+    void Place(const Rect& r) override {
+        placed = r;
+        model.Layout(QRect(0, 0, r.Width(), r.Height()));
+    }
+    int Thickness() const override { return ScrollBarModel::kThickness; }
+    void Notify(int code, int pos) {
+        if (onScroll) onScroll(code, pos);
+    }
+
+    ScrollBarModel model;
+    bool visible = true;
+    Rect placed;
+    std::function<void(int code, int pos)> onScroll;
 };
 
 class BoardHostStandIn : public BoardHost {
@@ -104,6 +136,17 @@ class BoardHostStandIn : public BoardHost {
     void PlaceEraserWindow(Point centre, int side) override { eraser = {centre, side, true}; }
     void HideEraserWindow() override { eraser.shown = false; }
     BoardEditor& Editor() override { return editor; }
+    BoardScrollBar* ScrollBar(bool vertical) override {
+        if (!withBars) return nullptr;
+        return vertical ? &vbar : &hbar;
+    }
+    StandardScroll GetStandardScroll(bool vertical) const override {
+        return vertical ? vstandard : hstandard;
+    }
+    void SetStandardScroll(bool vertical, const StandardScroll& s) override {
+        (vertical ? vstandard : hstandard) = s;
+    }
+    void StartPageCapture(const std::string& url) override { captures.push_back(url); }
 
     Size client{800, 560};
     int screenHeight = 1080;
@@ -135,6 +178,11 @@ class BoardHostStandIn : public BoardHost {
         bool shown = false;
     } eraser;
     EditorStandIn editor;
+    bool withBars = true;
+    ScrollBarStandIn vbar{true};
+    ScrollBarStandIn hbar{false};
+    StandardScroll hstandard, vstandard;
+    std::vector<std::string> captures;
 };
 
 }  // namespace crest::ink::testing

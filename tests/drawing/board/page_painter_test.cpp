@@ -11,6 +11,7 @@
 #include "drawing/board/line_ex.h"
 #include "drawing/board/paint_board.h"
 #include "harness/temp_dir.h"
+#include "platform/gfx/canvas.h"
 #include "platform/proc/folders.h"
 
 namespace crest::ink {
@@ -113,13 +114,19 @@ TEST_F(PagePainterTest, NothingForAnEmptyStripAndTheBackdropForOneTooBigToMake) 
     board->m_pageList[0]->nShowHeight = 100'000'000;
     board->m_currentshowarray = {board->m_pageList[0].get()};
     board->m_nShowHeight = 100'000'000;
-    board->OnPaint();
+    board->m_fZoom = 0.2f;  // no zoom step left to back off with
+    QImage whole(300, 400, QImage::Format_ARGB32_Premultiplied);
+    gfx::Canvas dc(&whole);
+    board->PaintPages(dc, QRect(0, 0, 300, 400));
     SetDebugTraceSink(nullptr);
-    // Only the backdrop the painter lays first reaches the window.
-    EXPECT_EQ(Rgb(board->Frame(), 150, 50), kBackdrop);
+    // The whole strip's picture cannot be made: only the backdrop laid first.
+    EXPECT_EQ(Rgb(whole, 150, 50), kBackdrop);
     EXPECT_NE(std::find(trace.begin(), trace.end(),
                         "CreateCompatibleBitmap fail(width=300,height=100000000)."),
               trace.end());
+    // The board's view draws only the rows it shows.
+    board->OnPaint();
+    EXPECT_EQ(Rgb(board->Frame(), 150, 50), 0xFF0000u);
 }
 
 }  // namespace

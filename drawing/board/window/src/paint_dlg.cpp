@@ -9,14 +9,17 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <chrono>
 #include <map>
 
 #include "drawing/board/board_colours.h"
 #include "drawing/board/board_messages.h"
-#include "drawing/board/window/board_payloads.h"
+#include "drawing/board/board_payloads.h"
 #include "drawing/board/window/draw_edit.h"
 #include "drawing/control/tools/painted_surface.h"
+#include "drawing/control/tools/web_browser_dlg.h"
+#include "drawing/control/tools/x_scroll_bar.h"
 #include "platform/ui/message_box.h"
 #include "platform/win/input.h"
 #include "platform/win/messaging.h"
@@ -76,6 +79,10 @@ const ui::BindingTable& PaintDlg::Table() {
             .Controls(MakeControl)
             .Bind(&PaintDlg::surface_, "board")
             .Bind(&PaintDlg::editorPlace_, "editor")
+            .Bind(&PaintDlg::vbarPlace_, "vscroll")
+            .Bind(&PaintDlg::hbarPlace_, "hscroll")
+            .Bind(&PaintDlg::stdVPlace_, "stdvscroll")
+            .Bind(&PaintDlg::stdHPlace_, "stdhscroll")
             .OnMessage(win::kWmClose, &PaintDlg::OnCloseMessage)
             .OnMessage(UM_DRAW_DONE, &PaintDlg::OnDrawDone)
             .OnMessage(UM_PAGE_PART, &PaintDlg::OnPagePart)
@@ -116,8 +123,15 @@ void PaintDlg::InitWindow() {
     edit->SetBoard(GetHWND());
     editor_.Attach(editorPlace_, edit);
     WatchEditorKeys();
+    MakeScrollBars();
+    // A new size reaches the board (WM_SIZE) before the layer follows it.
+    AddMessageFilter([this](win::Message& m, win::Lresult&) {
+        if (m.id == win::kWmWindowPosChanged) OnPlaced();
+        return false;
+    });
     const Rect at = board_.OnInitDialog();
     win::MoveWindow(GetHWND(), {at.left, at.top, at.Width(), at.Height()});
+    client_ = ClientSize();
     placed_ = true;
     RequestPaint(nullptr);
 }
@@ -127,7 +141,28 @@ void PaintDlg::WatchEditorKeys() {
     editor_.Widget()->installEventFilter(editorKeys_.get());
 }
 
+void PaintDlg::MakeScrollBars() {
+    for (bool vertical : {true, false}) {
+        ui::WndHost* place = vertical ? vbarPlace_ : hbarPlace_;
+        auto* bar = new CXScrollBar(vertical, GetHWND());
+        bar->SetPlacement([place](const QRect& r) { place->PlaceFloat(r); },
+                          [place](bool shown) { place->SetVisible(shown); });
+        place->AttachWidget(bar);
+        (vertical ? vbar_ : hbar_) = bar;
+
+        ui::WndHost* plainPlace = vertical ? stdVPlace_ : stdHPlace_;
+        auto* plain = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal);
+        plain->setRange(0, 0);
+        QObject::connect(plain, &QAbstractSlider::actionTriggered, plain,
+                         [this, vertical](int action) { OnPlainScrollAction(vertical, action); });
+        plainPlace->AttachWidget(plain);
+        (vertical ? stdV_ : stdH_) = plain;
+    }
+}
+
 void PaintDlg::OnDestroy() {
+    // A capture under way ends with the board; what it posted goes with the window.
+    webDlg_.reset();
     if (editor_.Widget() != nullptr && editorKeys_)
         editor_.Widget()->removeEventFilter(editorKeys_.get());
     if (tracking_ != nullptr) tracking_->End(false);
@@ -227,6 +262,9 @@ bool PaintDlg::OnMouse(const ui::MouseInput& e) {
         case ui::MouseAction::kDoubleClick:
             if (e.button == ui::MouseButton::kLeft) board_.OnLButtonDblClk(p);
             break;
+        case ui::MouseAction::kWheel:
+            board_.OnMouseWheel(e.wheelDelta, p.shift, p.control);
+            break;
         default:
             break;
     }
@@ -260,20 +298,23 @@ win::Lresult PaintDlg::OnDrawDone(win::Message& m) {
         spdlog::warn("drawing board: page address without its text ignored");
         return 0;
     }
-    // Page capture of an address is not offered yet: nothing changes.
-    return url == nullptr ? 1 : 0;
+    return board_.OnDrawDone(url);
 }
 
 win::Lresult PaintDlg::OnPagePart(win::Message& m) {
-    if (m.Data<PagePart>() == nullptr) {
+    auto* part = m.Data<PagePart>();
+    if (part == nullptr) {
         if (m.lparam != 0) spdlog::warn("drawing board: page part without its page ignored");
         return 0;
     }
-    // The page strip does not take pages yet; the part is freed with the message.
+    board_.OnPagePart(std::move(part->page));
     return 0;
 }
 
-win::Lresult PaintDlg::OnPagesDone(win::Message&) { return 0; }
+win::Lresult PaintDlg::OnPagesDone(win::Message&) {
+    board_.OnPagesDone();
+    return 0;
+}
 
 win::Lresult PaintDlg::OnOpenPictures(win::Message& m) {
     const std::string* list = m.Data<std::string>();
@@ -281,8 +322,7 @@ win::Lresult PaintDlg::OnOpenPictures(win::Message& m) {
         spdlog::warn("drawing board: picture list without its text ignored");
         return 0;
     }
-    // Pictures as pages are not offered yet: an absent or empty list answers 1.
-    return list == nullptr || list->empty() ? 1 : 0;
+    return board_.OnOpenPictures(list);
 }
 
 win::Lresult PaintDlg::OnInputDone(win::Message&) { return 0; }
@@ -292,8 +332,96 @@ win::Lresult PaintDlg::OnCommand(win::Message& m) {
     return 0;
 }
 
-// The page strip's scroll bars come with the strip.
-win::Lresult PaintDlg::OnScroll(win::Message&) { return 0; }
+win::Lresult PaintDlg::OnScroll(win::Message& m) {
+    const int code = static_cast<int>(m.wparam & 0xFFFF);
+    const int thumb = static_cast<int>((m.wparam >> 16) & 0xFFFF);
+    if (m.id == kWmVScroll)
+        board_.OnVScroll(code, thumb);
+    else
+        board_.OnHScroll(code, thumb);
+    return 0;
+}
+
+void PaintDlg::OnPlaced() {
+    const Size now = ClientSize();
+    if (!placed_ || now == client_) return;
+    client_ = now;
+    board_.OnSize();
+    PlacePlainBars();
+}
+
+BoardScrollBar* PaintDlg::ScrollBar(bool vertical) { return vertical ? vbar_ : hbar_; }
+
+StandardScroll PaintDlg::GetStandardScroll(bool vertical) const {
+    return stdScroll_[vertical ? 1 : 0];
+}
+
+void PaintDlg::SetStandardScroll(bool vertical, const StandardScroll& scroll) {
+    stdScroll_[vertical ? 1 : 0] = scroll;
+    QScrollBar* bar = vertical ? stdV_ : stdH_;
+    if (bar == nullptr) return;
+    const QSignalBlocker quiet(bar);
+    bar->setRange(scroll.min, std::max(scroll.min, scroll.max));
+    bar->setPageStep(std::max(1, scroll.page));
+    bar->setValue(scroll.pos);
+    PlacePlainBars();
+}
+
+void PaintDlg::PlacePlainBars() {
+    const Size client = ClientSize();
+    const bool v = stdScroll_[1].max > stdScroll_[1].min;
+    const bool h = stdScroll_[0].max > stdScroll_[0].min;
+    const int vw = v && stdV_ != nullptr ? stdV_->sizeHint().width() : 0;
+    const int hh = h && stdH_ != nullptr ? stdH_->sizeHint().height() : 0;
+    if (stdVPlace_ != nullptr) {
+        stdVPlace_->SetVisible(v);
+        if (v) stdVPlace_->PlaceFloat(QRect(client.cx - vw, 0, vw, client.cy - hh));
+    }
+    if (stdHPlace_ != nullptr) {
+        stdHPlace_->SetVisible(h);
+        if (h) stdHPlace_->PlaceFloat(QRect(0, client.cy - hh, client.cx - vw, hh));
+    }
+}
+
+void PaintDlg::OnPlainScrollAction(bool vertical, int action) {
+    QScrollBar* bar = vertical ? stdV_ : stdH_;
+    int code = -1;
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            code = kSbLineUp;
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            code = kSbLineDown;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            code = kSbPageUp;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            code = kSbPageDown;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            code = kSbTop;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            code = kSbBottom;
+            break;
+        case QAbstractSlider::SliderMove:
+            code = kSbThumbTrack;
+            break;
+        default:
+            return;
+    }
+    const auto wparam = (static_cast<win::Wparam>(bar->sliderPosition() & 0xFFFF) << 16) |
+                        static_cast<win::Wparam>(code);
+    win::SendMessage(GetHWND(), vertical ? kWmVScroll : kWmHScroll, wparam, 0);
+    // The board decided where the bar stands.
+    bar->setSliderPosition(stdScroll_[vertical ? 1 : 0].pos);
+}
+
+void PaintDlg::StartPageCapture(const std::string& url) {
+    if (!webDlg_) webDlg_ = std::make_unique<CWebBrowserDlg>(GetHWND());
+    webDlg_->OnDrawDone(url);
+}
 
 win::Lresult PaintDlg::OnSetEraserSize(win::Message& m) {
     board_.OnSetEraserSize(m.lparam);

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <filesystem>
 
+#include "board_window_fixture.h"
 #include "drawing/board/image_entity.h"
 #include "drawing/board/window/paint_dlg.h"
 #include "harness/temp_dir.h"
@@ -15,28 +16,16 @@
 #include "platform/gfx/image_codec.h"
 #include "platform/proc/folders.h"
 #include "platform/ui/message_box.h"
-#include "recording_parent.h"
 
 namespace crest::ink {
 namespace {
 
 namespace drive = harness::drive;
-using testing::RecordingParent;
 
-class BoardFilesWindowTest : public harness::UiTest {
-  protected:
-    PaintDlg* Open() {
-        const win::Hwnd h = ui::Open<PaintDlg>(PaintDlg::Spec(parent.hwnd()), Rect{0, 0, 800, 560},
-                                               BoardFolders{data.path(), proc::ProgramFolder()});
-        drive::ProcessEvents();
-        return ui::FromHandle<PaintDlg>(h);
-    }
-    harness::TempDir data{"boardfiles"};
-    RecordingParent parent;
-};
+class BoardFilesWindowTest : public testing::BoardWindowTest {};
 
 TEST_F(BoardFilesWindowTest, SaveDialogsOfferTheirFormats) {
-    PaintDlg* dlg = Open();
+    PaintDlg* dlg = OpenBoard();
     ASSERT_NE(dlg, nullptr);
     drive::FileDialogAnswers answers;
     answers.Save(data.File("shown.jpg"));
@@ -60,7 +49,7 @@ TEST_F(BoardFilesWindowTest, SaveDialogsOfferTheirFormats) {
 }
 
 TEST_F(BoardFilesWindowTest, ADocumentThatDoesNotOpenSaysSoInAMessageBox) {
-    PaintDlg* dlg = Open();
+    PaintDlg* dlg = OpenBoard();
     ASSERT_NE(dlg, nullptr);
     std::string shown;
     harness::WhenShown<ui::MessageBoxWnd>(kBoardMessageTitle, [&](ui::MessageBoxWnd& box) {
@@ -73,7 +62,7 @@ TEST_F(BoardFilesWindowTest, ADocumentThatDoesNotOpenSaysSoInAMessageBox) {
 }
 
 TEST_F(BoardFilesWindowTest, LeftControlAPastesTheClipboardPicture) {
-    PaintDlg* dlg = Open();
+    PaintDlg* dlg = OpenBoard();
     ASSERT_NE(dlg, nullptr);
     QImage picture(30, 20, QImage::Format_RGB32);
     picture.fill(QColor(0, 200, 0));

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "drawing/board/board_messages.h"
+#include "drawing/board/board_payloads.h"
 #include "drawing/board/debug_trace.h"
 #include "drawing/board/line_ex.h"
 #include "drawing/board/rectangle.h"
 #include "drawing/board/text.h"
-#include "drawing/board/window/board_payloads.h"
 #include "drawing/board/window/draw_edit.h"
 #include "drawing/board/window/my_edit.h"
 #include "drawing/board/window/paint_dlg.h"

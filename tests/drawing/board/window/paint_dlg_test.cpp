@@ -10,7 +10,7 @@
 
 #include "drawing/board/board_colours.h"
 #include "drawing/board/board_messages.h"
-#include "drawing/board/window/board_payloads.h"
+#include "drawing/board/board_payloads.h"
 #include "drawing/board/window/paint_dlg.h"
 #include "harness/temp_dir.h"
 #include "harness/ui_test.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/board/window/board_payloads.h"
+#include "drawing/board/board_payloads.h"
 #include "platform/win/message_window.h"
 
 namespace crest::ink::testing {

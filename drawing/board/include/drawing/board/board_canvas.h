@@ -83,5 +83,7 @@ class BoardCanvas {
 
 // Copies `area` of src into the same place of dst (both 32-bit, same size).
 void CopyArea(const QImage& src, QImage& dst, const QRect& area);
+// Copies the area of `src` at `area` moved by `offset` into `area` of `dst`.
+void CopyShifted(const QImage& src, QImage& dst, const QRect& area, QPoint offset);
 
 }  // namespace crest::ink

@@ -41,6 +41,40 @@ class BoardEditor {
     virtual void SetLimitText(int chars) {}
 };
 
+// One of the board's two bitmap scroll bars (page mode), as the board drives
+// it. Positions run from 0 to its range.
+class BoardScrollBar {
+  public:
+    virtual ~BoardScrollBar() = default;
+    virtual bool IsVisible() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void SetScrollRange(int min, int max, bool redraw) = 0;
+    virtual int GetScrollPos() const = 0;
+    // Returns the previous position.
+    virtual int SetScrollPos(int pos, bool redraw) = 0;
+    virtual int GetScrollMax() const = 0;
+    // Accepted only when min < step < max.
+    virtual bool SetStep(int step) = 0;
+    virtual void UpdateThumb(int visible, int total) = 0;
+    // One step; the board hears of it as a scroll message (SB_LINEUP, SB_LINEDOWN).
+    virtual void LineUp() = 0;
+    virtual void LineDown() = 0;
+    // Moves it over `r` (window coordinates) and lays its parts out.
+    virtual void Place(const Rect& r) = 0;
+    // Its client width (vertical) or height (horizontal).
+    virtual int Thickness() const = 0;
+};
+
+// The window's plain scroll bar of one direction (outside page mode), in
+// units of 10 pixels of content.
+struct StandardScroll {
+    int min = 0;
+    int max = 0;
+    int page = 0;
+    int pos = 0;
+    friend bool operator==(const StandardScroll&, const StandardScroll&) = default;
+};
+
 // The board's two save dialogs: pictures (BMP, PNG, JPG) and drawing documents.
 enum class SaveDialogKind { kPicture, kDocument };
 
@@ -96,6 +130,15 @@ class BoardHost {
     // point as a square of `side`, shown; or hidden. Nothing without one.
     virtual void PlaceEraserWindow(Point centre, int side) = 0;
     virtual void HideEraserWindow() = 0;
+
+    // The bitmap scroll bars; null while there are none.
+    virtual BoardScrollBar* ScrollBar(bool vertical) = 0;
+    // The plain scroll bars: shown while their range is not empty.
+    virtual StandardScroll GetStandardScroll(bool vertical) const = 0;
+    virtual void SetStandardScroll(bool vertical, const StandardScroll& scroll) = 0;
+    // Captures the web page at `url` into page parts, which come back as
+    // UM_PAGE_PART and, at the end, UM_PAGES_DONE.
+    virtual void StartPageCapture(const std::string& url) = 0;
 
     // The in-place text editor, made hidden with the window.
     virtual BoardEditor& Editor() = 0;

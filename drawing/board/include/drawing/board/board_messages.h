@@ -18,6 +18,22 @@ inline constexpr std::uint32_t UM_INPUT_DONE = 3045;
 // From the host to the board: lParam is the eraser's side in pixels.
 inline constexpr std::uint32_t UM_SET_ERASER_SIZE = 2226;
 
+// Scroll messages of the board's bars (to the board).
+inline constexpr std::uint32_t kWmHScroll = 0x0114;
+inline constexpr std::uint32_t kWmVScroll = 0x0115;
+
+// Scroll message codes (the low word of wParam; the high word is the
+// thumb's position).
+inline constexpr int kSbLineUp = 0;  // also line left
+inline constexpr int kSbLineDown = 1;
+inline constexpr int kSbPageUp = 2;
+inline constexpr int kSbPageDown = 3;
+inline constexpr int kSbThumbPosition = 4;
+inline constexpr int kSbThumbTrack = 5;
+inline constexpr int kSbTop = 6;  // also leftmost
+inline constexpr int kSbBottom = 7;
+inline constexpr int kSbEndScroll = 8;
+
 // The question menu's two commands (WM_COMMAND ids).
 inline constexpr std::uint32_t kCmdMindaxis = 32773;
 inline constexpr std::uint32_t kCmdManySolutions = 32774;

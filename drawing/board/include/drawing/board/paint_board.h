@@ -175,6 +175,62 @@ class PaintBoard final : public IDrawBoard {
     // Repaints the whole board.
     void ClearImage();
 
+    // --- page content and scrolling (the host's messages to the board)
+    // UM_DRAW_DONE: page mode; pages and drawing go; with an address the
+    // page capture starts. 1 without an address, else 0.
+    int OnDrawDone(const std::string* url);
+    // UM_PAGE_PART: a captured page, now the board's, placed after the last
+    // picture page (before the question pages). A null page is ignored.
+    void OnPagePart(std::unique_ptr<PICTUREPAGE> page);
+    // UM_PAGES_DONE: the strip's size from its pages, scrolled to the top,
+    // and the owner told the content is ready.
+    void OnPagesDone();
+    // UM_OPEN_PICTURES: page mode with one page per picture of the
+    // "|"-separated UTF-8 list (pictures that do not load are skipped).
+    // 1 when the list is absent or empty, else 0.
+    int OnOpenPictures(const std::string* list);
+    // WM_SIZE: in page mode the canvas, page-turn pages and bars follow the client.
+    void OnSize();
+    // WM_HSCROLL / WM_VSCROLL (code, thumb position): the strip's scroll in
+    // page mode, else the plain scroll bars in units of 10 pixels.
+    void OnHScroll(int code, int thumb);
+    void OnVScroll(int code, int thumb);
+    // WM_MOUSEWHEEL: delta 120 a notch, positive away from the user.
+    void OnMouseWheel(int delta, bool shift, bool control);
+    // Sets a plain scroll bar (the host's capture session sizes them) and
+    // shows the content from its position.
+    void SetStandardScroll(bool vertical, const StandardScroll& scroll);
+
+    // --- the page model
+    // The pages that meet the view, from m_nScrollY; then the page area is
+    // invalidated.
+    void ComputeVisiblePages();
+    // One zoom step in (x 1.1, up to 5) or out (x 0.9, down to 0.2); picture
+    // pages take the new size and the scroll position keeps what was shown
+    // at the top.
+    void Zoom(bool in);
+    // Shows, ranges and places the bitmap bars for the strip's size, clamps
+    // the scroll position, then ComputeVisiblePages.
+    void UpdateScrollBars();
+    // Page turning (page-turn mode only): the page before or after the one shown.
+    void PrevPage();
+    void NextPage();
+    // Scrolls to the first question page (to the top without one).
+    void ScrollToShiTi();
+    // The bars start hidden; PlaceScrollBars puts them along the client's
+    // right and bottom edges.
+    void CreateScrollBars();
+    void PlaceScrollBars();
+    // Repaints the client less the visible bars.
+    void InvalidatePages(bool erase);
+    // Strip geometry: what page i takes (its shown height and, under a
+    // picture page outside page-turn mode, the 5-pixel gap), where it
+    // starts, and the whole.
+    int PageExtent(std::size_t i) const;
+    int PageTop(std::size_t i) const;
+    int StripHeight() const;
+    int StripWidth() const;
+
     // --- history (the host's undo, redo, clear, step save and replay)
     // Undoes the newest step; false only after undoing a step block.
     bool Undo();
@@ -308,8 +364,9 @@ class PaintBoard final : public IDrawBoard {
     bool MeetsSavedBlock(const Rect& r) const;
     void Record(std::int32_t a, std::int32_t b) { m_opPoints.push_back({a, b}); }
     void Record(Point pt) { Record(pt.x, pt.y); }
-    // Entity points are window points plus the scroll origin in page mode.
-    Point Origin() const { return m_bPageMode ? ScrollOrigin() : Point{}; }
+    // Entity points are window points plus the scroll origin (the strip's in
+    // page mode, the plain scroll bars' otherwise).
+    Point Origin() const { return ScrollOrigin(); }
     // A fresh id no entity of the drawing has.
     std::int32_t NewSerial();
     // Gives a new entity a fresh id, the board and the pen, adds it at the
@@ -333,6 +390,20 @@ class PaintBoard final : public IDrawBoard {
     // step out; false when the zoom cannot go further out.
     bool ZoomOutForPaint();
     QRegion PaintPageMode();
+    // The page view: the client-sized picture of the strip at the scroll
+    // position, kept between paints. A scroll copies what stays in view and
+    // draws what came into it; any other change draws it whole.
+    void RenderPageRows(int top, int bottom);
+    void DrawPageAt(gfx::Canvas& mem, std::size_t index, int y, const QRect& client);
+    // Every live entity, oldest first, shifted by shiftY; with `onlyReaching`
+    // those that cannot reach the picture are passed over.
+    void DrawEntitiesOnStrip(gfx::Canvas& mem, float shiftY, bool onlyReaching);
+    void InsertPage(std::unique_ptr<PICTUREPAGE> page);
+    void ClearPages();
+    void ScrollStandard(bool vertical, int code, int thumb);
+    void TurnPage(bool forward);
+    // The page model changed in a way a scroll of the view cannot show.
+    void PagesChanged() { viewValid_ = false; }
     void SyncCanvasBase();
     void HandScaleFactors();
     QRegion ShowCanvas(const QRegion& changed);
@@ -360,8 +431,14 @@ class PaintBoard final : public IDrawBoard {
     QRegion overlay_;
     // Window areas to take from the canvas at the next paint.
     QRegion frameDirty_;
-    // The page strip as last painted (drag feedback restores from it).
+    // The page view as last painted (drag feedback restores from it).
     QImage pagePicture_;
+    bool viewValid_ = false;
+    Point viewScroll_;
+    // Window areas of the page view to draw again at the next paint.
+    QRegion pageDamage_;
+    // Where the frame is white under the bars of the page strip.
+    QRegion underBars_;
     // Where the last rubber band was drawn.
     std::optional<Rect> rubberArea_;
     // The text entity being re-edited (kept only while it is in the drawing).

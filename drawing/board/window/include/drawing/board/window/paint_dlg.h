@@ -11,6 +11,7 @@
 // Pointer input from the screen and mouse messages posted to its handle (the
 // class module posts presses) reach the same handlers.
 
+#include <memory>
 #include <optional>
 
 #include "drawing/board/board_host.h"
@@ -19,11 +20,14 @@
 #include "platform/ui/ui.h"
 
 class QEventLoop;
+class QScrollBar;
 
 namespace crest::ink {
 
 class PaintedSurface;
 class CDrawEdit;
+class CXScrollBar;
+class CWebBrowserDlg;
 
 inline constexpr const char* kBoardWindowClass = "PaintDlg";
 inline constexpr const char* kEraserWindowTitle = "EraserWnd";
@@ -82,6 +86,15 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     void PlaceEraserWindow(Point centre, int side) override;
     void HideEraserWindow() override;
     BoardEditor& Editor() override { return editor_; }
+    BoardScrollBar* ScrollBar(bool vertical) override;
+    StandardScroll GetStandardScroll(bool vertical) const override;
+    void SetStandardScroll(bool vertical, const StandardScroll& scroll) override;
+    void StartPageCapture(const std::string& url) override;
+
+    // The bars, for the host and tests.
+    CXScrollBar* PageScrollBar(bool vertical) const { return vertical ? vbar_ : hbar_; }
+    QScrollBar* PlainScrollBar(bool vertical) const { return vertical ? stdV_ : stdH_; }
+    CWebBrowserDlg* PageCapture() const { return webDlg_.get(); }
 
   private:
     // A modal drag under way (TrackPointer).
@@ -102,6 +115,11 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     win::Lresult OnCommand(win::Message& m);
     win::Lresult OnScroll(win::Message& m);
     win::Lresult OnSetEraserSize(win::Message& m);
+    void OnPlaced();
+    void MakeScrollBars();
+    // A plain bar's action, handled by the board as its scroll message.
+    void OnPlainScrollAction(bool vertical, int action);
+    void PlacePlainBars();
     void OnBoardTimer(win::TimerId id);
     void Paint(QPainter& p, const QRect& where);
     // Has the layer compose and show these window areas again.
@@ -112,6 +130,18 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
 
     PaintedSurface* surface_ = nullptr;
     ui::WndHost* editorPlace_ = nullptr;
+    ui::WndHost* vbarPlace_ = nullptr;
+    ui::WndHost* hbarPlace_ = nullptr;
+    ui::WndHost* stdVPlace_ = nullptr;
+    ui::WndHost* stdHPlace_ = nullptr;
+    CXScrollBar* vbar_ = nullptr;
+    CXScrollBar* hbar_ = nullptr;
+    QScrollBar* stdV_ = nullptr;
+    QScrollBar* stdH_ = nullptr;
+    StandardScroll stdScroll_[2];  // horizontal, vertical
+    // The page-capture dialog of the page strip, made at the first address.
+    std::unique_ptr<CWebBrowserDlg> webDlg_;
+    Size client_;
     EditorOnBoard editor_;
     PaintBoard board_;
     Point pointer_;

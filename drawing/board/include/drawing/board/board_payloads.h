@@ -30,8 +30,4 @@ struct InputDone final : win::Payload {
     Rect rect;  // window coordinates of the board
 };
 
-// Scroll messages of the board's bars.
-inline constexpr win::MessageId kWmHScroll = 0x0114;
-inline constexpr win::MessageId kWmVScroll = 0x0115;
-
 }  // namespace crest::ink
