@@ -78,6 +78,10 @@ bool WebUploads::Start(UploadKind kind, const std::string& url, TransferFile fil
             std::ifstream in(request->file.Path(), std::ios::binary);
             std::string body((std::istreambuf_iterator<char>(in)), {});
             if (!in.good() && !in.eof()) body.clear();
+            in.close();
+            // The body is in memory: the file goes now, so it is gone by the
+            // time anyone hears that the upload ended.
+            { TransferFile done = std::move(request->file); }
             if (body.empty()) {
                 job->End(UploadJob::State::kFailed, 0);
                 return;

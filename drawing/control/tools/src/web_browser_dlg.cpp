@@ -120,6 +120,10 @@ int CWebBrowserDlg::OnDrawDone(const std::string& url) {
     return 0;
 }
 
+void CWebBrowserDlg::EndLoadWait() {
+    if (loadTimer_.isActive()) OnLoaded(run_, true, true);
+}
+
 void CWebBrowserDlg::OnLoaded(unsigned run, bool ok, bool timedOut) {
     if (run != run_ || rendering_ || !capturing_) return;
     loadTimer_.stop();

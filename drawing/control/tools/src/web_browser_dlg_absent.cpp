@@ -27,4 +27,6 @@ int CWebBrowserDlg::OnDrawDone(const std::string& url) {
     return 0;
 }
 
+void CWebBrowserDlg::EndLoadWait() {}
+
 }  // namespace crest::ink

@@ -136,8 +136,17 @@ TEST_F(WebCaptureTest, AFailedLoadGivesNoPartsButTheEnd) {
 }
 
 TEST_F(WebCaptureTest, APageStillLoadingIsCapturedAsItStands) {
-    settings.loadWait = 400ms;
-    ASSERT_TRUE(Capture(peer->Url("/pages/slow?ms=30000")));
+    // The wait ends once the page asked for its late picture: the band before
+    // it is in the page by then, however slowly the engine got there.
+    ASSERT_TRUE(peer->Reset());
+    settings.loadWait = 600s;
+    capture = std::make_unique<CWebBrowserDlg>(sink.hwnd(), settings);
+    ASSERT_EQ(capture->OnDrawDone(peer->Url("/pages/slow?ms=30000")), 0);
+    ASSERT_TRUE(
+        harness::WaitUntilUi([&] { return !peer->RequestsTo("/pages/picture").empty(); }, 60s));
+    EXPECT_EQ(sink.done, 0);
+    capture->EndLoadWait();
+    ASSERT_TRUE(harness::WaitUntilUi([&] { return sink.done > 0; }, 60s));
     ASSERT_EQ(sink.parts.size(), 1u);
     EXPECT_EQ(At(*sink.parts[0], 10, 10), 0xFF0000u);
 }

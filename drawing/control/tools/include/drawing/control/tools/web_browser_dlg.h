@@ -56,6 +56,9 @@ class CWebBrowserDlg {
     // UM_DRAW_DONE with an address: starts its capture; 1 for an empty one.
     int OnDrawDone(const std::string& url);
     bool Capturing() const { return capturing_; }
+    // Ends the wait for the load now, as when it runs out: the page is
+    // captured as it stands. Nothing once the wait is over.
+    void EndLoadWait();
 
   private:
     struct Layout {
