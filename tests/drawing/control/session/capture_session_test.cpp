@@ -116,24 +116,25 @@ TEST_F(CaptureSessionTest, PicturesByPathAreBmpOnlyAndCentredWhole) {
     EXPECT_EQ(drive::Grab(*dlg).pixel(10, 10), qRgb(10, 120, 30));
 }
 
-TEST_F(CaptureSessionTest, PicturesModeReadsClosedUntilTheBoardHasItsPages) {
+TEST_F(CaptureSessionTest, PicturesModeReadsOpenOnceTheBoardHasReadTheList) {
     CCaptureEdit& c = Make();
     EXPECT_EQ(Text(c, 56, {Variant::String(""), Variant::I4(1)}), kInvalidParamers);
+    WriteBmp(here.File("a.bmp"), 300, 200);
     EXPECT_EQ(
         Text(c, 56,
-             {Variant::String(here.File("a.png") + "|" + here.File("b.png")), Variant::I4(1)}),
+             {Variant::String(here.File("a.bmp") + "|" + here.File("b.png")), Variant::I4(1)}),
         "");
     PaintDlg* dlg = c.Session().Board();
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(dlg->Board().m_bPageMode);
     EXPECT_TRUE(dlg->Board().m_bPPT);
-    EXPECT_EQ(Call(c, kDispGetState).ToInt(), 0);
-    EXPECT_EQ(Text(c, 2), kUseCaptureFirst);
+    // The board reads the list during the call: its page is there (the
+    // missing picture is skipped) and it has told the session so.
+    EXPECT_EQ(dlg->Board().m_pageList.size(), 1u);
+    EXPECT_EQ(Call(c, kDispGetState).ToInt(), 1);
     // In page mode MoveImage only moves the board.
     EXPECT_EQ(Text(c, 5, Rect4(10, 20, 410, 320)), "");
     EXPECT_EQ(dlg->GetRect(), (win::Rect{10, 20, 400, 300}));
-    dlg->Board().OwnerStateOf()->Set(1);
-    EXPECT_EQ(Call(c, kDispGetState).ToInt(), 1);
     // A second list goes to the same board at zoom 1.
     dlg->Board().m_fZoom = 2.0f;
     EXPECT_EQ(Text(c, 56, {Variant::String(here.File("c.png")), Variant::I4(0)}), "");
