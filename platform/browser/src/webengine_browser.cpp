@@ -12,11 +12,14 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
 
 #include "engine_profile.h"
+#include "guarded_page.h"
 #include "platform/browser/browser.h"
 #include "platform/browser/browser_client.h"
 #include "platform/browser/page_address.h"
@@ -56,8 +59,17 @@ class ClientView final : public QWebEngineView {
 class WebEngineBrowser final : public Browser,
                                public std::enable_shared_from_this<WebEngineBrowser> {
   public:
-    WebEngineBrowser(QWidget* parent, std::shared_ptr<BrowserClient> client)
-        : client_(std::move(client)), view_(new ClientView(parent, this)) {
+    WebEngineBrowser(QWidget* parent, std::shared_ptr<BrowserClient> client,
+                     const PageOptions& options)
+        : client_(std::move(client)),
+          view_(new ClientView(parent, this)),
+          contextMenu_(options.context_menu),
+          downloads_(options.downloads) {
+        // The page is the view's child and goes with it.
+        auto* page = new GuardedPage(options, view_);
+        ApplyPageOptions(*page, options);
+        view_->setPage(page);
+        input_ = new ViewInputFilter(*view_, options);
         // The connections go with this object (context_), not with the view,
         // which its parent may keep a moment longer.
         QObject::connect(view_, &QWebEngineView::loadFinished, &context_, [this](bool ok) {
@@ -124,7 +136,23 @@ class WebEngineBrowser final : public Browser,
     }
     bool IsClosed() const override { return closed_; }
 
+    void Reload() override {
+        if (view_ != nullptr) view_->reload();
+    }
+    void SetZoomLevel(double level) override {
+        if (view_ == nullptr || !std::isfinite(level)) return;
+        view_->setZoomFactor(std::clamp(std::pow(kZoomStep, level), kMinZoom, kMaxZoom));
+    }
+    double ZoomLevel() const override {
+        if (view_ == nullptr) return 0.0;
+        return std::log(view_->zoomFactor()) / std::log(kZoomStep);
+    }
+    void SetCtrlWheelHandler(CtrlWheelHandler handler) override {
+        if (input_ != nullptr) input_->SetCtrlWheelHandler(std::move(handler));
+    }
+
     void ShowContextMenu(ClientView& view, QContextMenuEvent& event) {
+        if (!contextMenu_) return;
         QMenu* menu = view.createStandardContextMenu();
         const QWebEngineContextMenuRequest* request = view.lastContextMenuRequest();
         ContextMenuParams params;
@@ -152,7 +180,10 @@ class WebEngineBrowser final : public Browser,
         return view_ != nullptr && view_->page() == page;
     }
     void Download(DownloadRequest& request) {
-        if (client_)
+        if (!downloads_) {
+            spdlog::info("browser: a download of {} is refused", CurrentAddress());
+            request.Cancel();
+        } else if (client_)
             client_->OnBeforeDownload(*this, request);
         else
             request.Cancel();
@@ -180,9 +211,16 @@ class WebEngineBrowser final : public Browser,
         if (client) client->OnBeforeClose(*this);
     }
 
+    static constexpr double kZoomStep = 1.2;
+    static constexpr double kMinZoom = 0.25;  // the engine's range
+    static constexpr double kMaxZoom = 5.0;
+
     QObject context_;
     std::shared_ptr<BrowserClient> client_;
     QPointer<ClientView> view_;
+    QPointer<ViewInputFilter> input_;
+    const bool contextMenu_;
+    const bool downloads_;
     LoadFinished finished_;
     bool closed_ = false;
 };
@@ -272,6 +310,10 @@ bool EngineAvailable(std::string* why) {
 }
 
 std::shared_ptr<Browser> CreateBrowser(QWidget* parent) {
+    return CreateBrowser(parent, PageOptions::Open());
+}
+
+std::shared_ptr<Browser> CreateBrowser(QWidget* parent, const PageOptions& options) {
     std::string why;
     // The engine ends the whole process when it cannot start (as root with
     // its sandbox on), so it is not started then.
@@ -280,7 +322,7 @@ std::shared_ptr<Browser> CreateBrowser(QWidget* parent) {
         return nullptr;
     }
     ApplyRuntimeProfile();
-    auto browser = std::make_shared<WebEngineBrowser>(parent, DefaultClient());
+    auto browser = std::make_shared<WebEngineBrowser>(parent, DefaultClient(), options);
     RegisterBrowser(browser, static_cast<QWebEngineView*>(browser->Widget())->page()->profile());
     browser->Created();
     return browser;

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/browser/page_options.h"
+
 namespace crest::browser {
 
 class Browser {
@@ -44,11 +46,26 @@ class Browser {
     // goes. True when it is closed now or was already.
     virtual bool Close() = 0;
     virtual bool IsClosed() const = 0;
+
+    // Loads the page shown again.
+    virtual void Reload() {}
+    // The page's zoom: each level is 1.2 times the one below, level 0 shows
+    // the page at its own size (level 4 about 207 %). Kept within the
+    // engine's range (25 % to 500 %); it holds across loads.
+    virtual void SetZoomLevel(double level) { (void)level; }
+    virtual double ZoomLevel() const { return 0.0; }
+    // Ctrl with the wheel over the page is not the engine's own zoom: it
+    // goes to `handler` with the wheel's delta (120 a notch, positive away
+    // from the user). An empty handler gives it back to the engine.
+    using CtrlWheelHandler = std::function<void(int delta)>;
+    virtual void SetCtrlWheelHandler(CtrlWheelHandler handler) { (void)handler; }
 };
 
 // A browser on Qt WebEngine whose widget is a child of `parent` (or a
-// top-level widget for nullptr), served by the default client. Null when
-// there is no QApplication.
+// top-level widget for nullptr), served by the default client, its pages
+// held to `options`. Null when there is no QApplication.
+std::shared_ptr<Browser> CreateBrowser(QWidget* parent, const PageOptions& options);
+// The same with the engine's own behaviour (PageOptions::Open()).
 std::shared_ptr<Browser> CreateBrowser(QWidget* parent);
 
 // True when this process may start the browser engine: a QApplication
