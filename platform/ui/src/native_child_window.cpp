@@ -3,10 +3,6 @@
 #include <QWidget>
 
 #include "native_window_tracker.h"
-#include "platform/ui/gui_thread.h"
-#include "platform/ui/skinned_window.h"
-#include "platform/win/message.h"
-#include "platform/win/window.h"
 
 namespace crest::ui {
 namespace {
@@ -31,59 +27,11 @@ class NativeSurface final : public QWidget {
 
 }  // namespace
 
-NativeChildWindow::~NativeChildWindow() { Destroy(); }
-
-win::Hwnd NativeChildWindow::Create(SkinnedWindow& parent, const std::string& className,
-                                    const std::string& title) {
-    CheckGuiThread("NativeChildWindow::Create");
-    if (hwnd_ != 0) return hwnd_;
-    if (parent.GetHWND() == 0 || parent.HostWidget() == nullptr) return 0;
-    win::WindowSpec spec;
-    spec.class_name = className;
-    spec.title = title;
-    spec.parent = parent.GetHWND();
-    spec.visible = true;
-    const win::Hwnd h = win::CreateWindow(spec, this);
-    if (h == 0) return 0;
-    hwnd_ = h;
-    widget_ = new NativeSurface(parent.HostWidget());
-    TrackNativeWindow(*widget_, hwnd_);
-    Place();
-    return hwnd_;
-}
-
-void NativeChildWindow::Destroy() {
-    if (hwnd_ != 0) win::DestroyWindow(hwnd_);
-}
-
-void NativeChildWindow::Place() {
-    if (!widget_ || hwnd_ == 0) return;
-    const auto info = win::GetWindowInfo(hwnd_);
-    if (!info) return;
-    widget_->setGeometry(info->rect.x, info->rect.y, info->rect.width, info->rect.height);
-    widget_->setEnabled(info->enabled);
-    widget_->setVisible(info->visible);
-}
-
-win::Lresult NativeChildWindow::Handle(win::Message& m) {
-    switch (m.id) {
-        case win::kWmWindowPosChanged:
-        case win::kWmShowWindow:
-        case win::kWmEnable:
-            Place();
-            return 0;
-        default:
-            return win::DefWindowProc(m);
-    }
-}
-
-void NativeChildWindow::OnFinalMessage(win::Hwnd) {
-    hwnd_ = 0;
-    if (widget_) {
-        widget_->hide();
-        widget_->deleteLater();  // its tracker tells the layer the id is gone
-    }
-    widget_ = nullptr;
+QWidget* NativeChildWindow::MakeWidget(QWidget* parent) {
+    auto* surface = new NativeSurface(parent);
+    // Its tracker tells the layer when the id comes and goes.
+    TrackNativeWindow(*surface, GetHWND());
+    return surface;
 }
 
 }  // namespace crest::ui

@@ -10,6 +10,7 @@
 
 #include "platform/ui/skinned_window.h"
 #include "platform/win/messaging.h"
+#include "qt_input.h"
 
 namespace crest::ui {
 
@@ -29,56 +30,12 @@ void SkinWidget::paintEvent(QPaintEvent* e) {
 
 namespace {
 
-MouseButton ButtonOf(Qt::MouseButton b) {
-    switch (b) {
-        case Qt::LeftButton:
-            return MouseButton::kLeft;
-        case Qt::RightButton:
-            return MouseButton::kRight;
-        case Qt::MiddleButton:
-            return MouseButton::kMiddle;
-        case Qt::BackButton:
-            return MouseButton::kX1;
-        case Qt::ForwardButton:
-            return MouseButton::kX2;
-        default:
-            return MouseButton::kNone;
-    }
-}
-
-unsigned ButtonsOf(Qt::MouseButtons held) {
-    unsigned out = 0;
-    for (Qt::MouseButton b :
-         {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton})
-        if (held.testFlag(b)) out |= ButtonBit(ButtonOf(b));
-    return out;
-}
-
-unsigned ModifiersOf(Qt::KeyboardModifiers m) {
-    unsigned out = kModNone;
-    if (m.testFlag(Qt::ShiftModifier)) out |= kModShift;
-    if (m.testFlag(Qt::ControlModifier)) out |= kModControl;
-    if (m.testFlag(Qt::AltModifier)) out |= kModAlt;
-    if (m.testFlag(Qt::MetaModifier)) out |= kModMeta;
-    return out;
-}
-
-MouseInput FromQt(const QMouseEvent* e, MouseAction action) {
-    MouseInput in;
-    in.action = action;
-    in.button = action == MouseAction::kMove ? MouseButton::kNone : ButtonOf(e->button());
-    in.pos = e->position().toPoint();
-    in.buttons = ButtonsOf(e->buttons());
-    in.modifiers = ModifiersOf(e->modifiers());
-    return in;
-}
-
 KeyInput FromQt(const QKeyEvent* e, bool down) {
     KeyInput k;
     k.down = down;
     k.key = e->key();
     k.text = e->text().toStdString();
-    k.modifiers = ModifiersOf(e->modifiers());
+    k.modifiers = ModifiersFromQt(e->modifiers());
     k.autoRepeat = e->isAutoRepeat();
     k.nativeCode = e->nativeScanCode();
     return k;
@@ -87,16 +44,16 @@ KeyInput FromQt(const QKeyEvent* e, bool down) {
 }  // namespace
 
 void SkinWidget::mousePressEvent(QMouseEvent* e) {
-    if (window_) window_->InputMouse(FromQt(e, MouseAction::kDown));
+    if (window_) window_->InputMouse(MouseInputFromQt(e, MouseAction::kDown));
 }
 void SkinWidget::mouseReleaseEvent(QMouseEvent* e) {
-    if (window_) window_->InputMouse(FromQt(e, MouseAction::kUp));
+    if (window_) window_->InputMouse(MouseInputFromQt(e, MouseAction::kUp));
 }
 void SkinWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (window_) window_->InputMouse(FromQt(e, MouseAction::kDoubleClick));
+    if (window_) window_->InputMouse(MouseInputFromQt(e, MouseAction::kDoubleClick));
 }
 void SkinWidget::mouseMoveEvent(QMouseEvent* e) {
-    if (window_) window_->InputMouse(FromQt(e, MouseAction::kMove));
+    if (window_) window_->InputMouse(MouseInputFromQt(e, MouseAction::kMove));
 }
 void SkinWidget::leaveEvent(QEvent*) {
     if (window_) window_->InputMouse(ControlEvent::kMouseLeave, QPoint(-1, -1));
@@ -106,8 +63,8 @@ void SkinWidget::wheelEvent(QWheelEvent* e) {
     MouseInput in;
     in.action = MouseAction::kWheel;
     in.pos = e->position().toPoint();
-    in.buttons = ButtonsOf(e->buttons());
-    in.modifiers = ModifiersOf(e->modifiers());
+    in.buttons = ButtonsFromQt(e->buttons());
+    in.modifiers = ModifiersFromQt(e->modifiers());
     in.wheelDelta = e->angleDelta().y();
     window_->InputMouse(in);
 }
@@ -132,31 +89,7 @@ bool SkinWidget::event(QEvent* e) {
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd: {
-            auto* t = static_cast<QTouchEvent*>(e);
-            TouchEventInfo info;
-            info.phase = e->type() == QEvent::TouchBegin ? TouchEventInfo::kBegin
-                         : e->type() == QEvent::TouchEnd ? TouchEventInfo::kEnd
-                                                         : TouchEventInfo::kUpdate;
-            for (const auto& pt : t->points()) {
-                TouchPoint tp;
-                tp.id = pt.id();
-                tp.pos = mapFromGlobal(pt.globalPosition()).toPoint();
-                switch (pt.state()) {
-                    case QEventPoint::State::Pressed:
-                        tp.state = TouchPoint::kPressed;
-                        break;
-                    case QEventPoint::State::Released:
-                        tp.state = TouchPoint::kReleased;
-                        break;
-                    case QEventPoint::State::Stationary:
-                        tp.state = TouchPoint::kStationary;
-                        break;
-                    default:
-                        tp.state = TouchPoint::kMoved;
-                }
-                info.points.push_back(tp);
-            }
-            window_->InputTouch(info);
+            window_->InputTouch(TouchFromQt(*static_cast<QTouchEvent*>(e), *this));
             e->accept();
             return true;
         }

@@ -813,6 +813,8 @@ QFont SkinnedWindow::GetFont(int id) const {
     return f;
 }
 
+void SkinnedWindow::ForgetImage(const std::string& file) { images_.erase(file); }
+
 const QImage* SkinnedWindow::GetImage(const std::string& file) {
     if (file.empty()) return nullptr;
     auto it = images_.find(file);

@@ -98,9 +98,11 @@ bool DoubleClick(SkinnedWindow& window, const std::string& name) {
 
 void Wheel(SkinnedWindow& window, QPoint pt, int notches) { window.InputWheel(pt, notches * 120); }
 
-void Touch(SkinnedWindow& window, TouchEventInfo::Phase phase,
-           const std::vector<TouchPoint>& contacts) {
-    QWidget* widget = window.Widget();
+namespace {
+
+// A touch event of the test screen to `widget`, at its points.
+void SendTouch(QWidget* widget, TouchEventInfo::Phase phase,
+               const std::vector<TouchPoint>& contacts) {
     if (widget == nullptr) return;
     static QPointingDevice screen("test touch screen", 7301, QInputDevice::DeviceType::TouchScreen,
                                   QPointingDevice::PointerType::Finger,
@@ -129,6 +131,18 @@ void Touch(SkinnedWindow& window, TouchEventInfo::Phase phase,
                                                               : QEvent::TouchUpdate;
     QTouchEvent e(type, &screen, Qt::NoModifier, points);
     QCoreApplication::sendEvent(widget, &e);
+}
+
+}  // namespace
+
+void Touch(SkinnedWindow& window, TouchEventInfo::Phase phase,
+           const std::vector<TouchPoint>& contacts) {
+    SendTouch(window.Widget(), phase, contacts);
+}
+
+void Touch(InputChildWindow& window, TouchEventInfo::Phase phase,
+           const std::vector<TouchPoint>& contacts) {
+    SendTouch(window.Widget(), phase, contacts);
 }
 
 bool PostMouse(win::Hwnd hwnd, MouseAction action, MouseButton button, QPoint pt,

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QWidget>
 #include <fstream>
 
 #include "harness/temp_dir.h"
 #include "harness/ui_test.h"
+#include "platform/ui/input_child_window.h"
 #include "platform/ui/native_child_window.h"
+#include "platform/ui/test_driver.h"
 #include "platform/ui/window_owner.h"
 #include "platform/ui/wnd_ui.h"
+#include "platform/win/input.h"
+#include "platform/win/messaging.h"
 #include "platform/win/window.h"
 
 namespace crest::ui {
@@ -108,6 +113,59 @@ TEST_F(WndUITest, AnEmptyHostLaysOutAndHidesHarmlessly) {
     w.ResizeClient(320, 240);
     host->SetVisible(false);
     EXPECT_EQ(host->GetHWND(), 0u);
+}
+
+// Records what reaches it.
+class RecordingSurface : public InputChildWindow {
+  public:
+    bool OnMouse(const MouseInput& e) override {
+        mouse.push_back(e);
+        return true;
+    }
+    void OnTouch(const TouchEventInfo& e) override { touches.push_back(e); }
+    std::vector<MouseInput> mouse;
+    std::vector<TouchEventInfo> touches;
+};
+
+TEST_F(WndUITest, AnInputChildTakesMouseAndTouchAndMovesWithItsParent) {
+    Owned<HostWindow> w(dir_.path(), CWndUI::Kind::kContent);
+    ASSERT_NE(w.Create(0, "HostWnd", {win::Rect{0, 0, 300, 200}, true}), 0u);
+    RecordingSurface surface;
+    const win::Hwnd h = surface.Create(w, "ImageDialog", "ImageDialog");
+    ASSERT_NE(h, 0u);
+    ASSERT_TRUE(w.Find<CWndUI>("host")->Attach(h));
+    EXPECT_EQ(surface.Widget()->geometry(), QRect(40, 0, 260, 120));
+
+    // A posted press and one from the screen take the same way, in its coordinates.
+    ASSERT_TRUE(testing::PostMouse(h, MouseAction::kDown, MouseButton::kLeft, {5, 6}));
+    testing::ProcessEvents();
+    QMouseEvent move(QEvent::MouseMove, QPointF(7, 8), QPointF(7, 8), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(surface.Widget(), &move);
+    ASSERT_EQ(surface.mouse.size(), 2u);
+    EXPECT_TRUE(surface.mouse[0].Is(MouseAction::kDown, MouseButton::kLeft));
+    EXPECT_EQ(surface.mouse[0].pos, QPoint(5, 6));
+    EXPECT_EQ(surface.mouse[1].action, MouseAction::kMove);
+    EXPECT_EQ(surface.mouse[1].pos, QPoint(7, 8));
+
+    testing::Touch(surface, TouchEventInfo::kBegin,
+                   {{1, {10, 10}, TouchPoint::kPressed}, {2, {50, 10}, TouchPoint::kPressed}});
+    ASSERT_EQ(surface.touches.size(), 1u);
+    ASSERT_EQ(surface.touches[0].points.size(), 2u);
+    EXPECT_EQ(surface.touches[0].points[1].pos, QPoint(50, 10));
+
+    // The parent moves: the child stays over the same place of it.
+    w.MoveWindow(100, 50);
+    testing::ProcessEvents();
+    EXPECT_EQ(surface.Widget()->geometry(), QRect(40, 0, 260, 120));
+    EXPECT_EQ(surface.Widget()->mapTo(w.Widget(), QPoint(0, 0)), QPoint(40, 0));
+
+    // It draws nothing over its parent.
+    const QImage before = w.Widget()->grab().toImage();
+    surface.Widget()->update();
+    EXPECT_EQ(w.Widget()->grab().toImage(), before);
+    w.Destroy();
+    EXPECT_EQ(surface.GetHWND(), 0u);
 }
 
 }  // namespace

@@ -217,6 +217,10 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     // windows use the calls above.
     QWidget* Widget() const;
     const SkinWindowInfo& SkinInfo() const { return info_; }
+    // Drops a picture the window has read for its controls, so that the
+    // next use reads the file again (a picture file that was replaced, or
+    // one no control shows any more). Nothing when it was never read.
+    void ForgetImage(const std::string& file);
     const SkinResources& Resources() const { return resources_; }
 
     // --- input (the widget and the test helpers come in here)

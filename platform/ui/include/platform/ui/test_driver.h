@@ -13,6 +13,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/input.h"
+#include "platform/ui/input_child_window.h"
 #include "platform/ui/skinned_window.h"
 
 namespace crest::ui::testing {
@@ -39,6 +40,9 @@ bool PostMouse(win::Hwnd hwnd, MouseAction action, MouseButton button, QPoint pt
 // at window points with what each did (pressed, moved, released), in an
 // event that begins, updates or ends the touch.
 void Touch(SkinnedWindow& window, TouchEventInfo::Phase phase,
+           const std::vector<TouchPoint>& contacts);
+// The same over a child window that takes input, at its points.
+void Touch(InputChildWindow& window, TouchEventInfo::Phase phase,
            const std::vector<TouchPoint>& contacts);
 // Key down and up as the keyboard delivers them.
 void KeyDown(SkinnedWindow& window, int qtKey, unsigned modifiers = kModNone,

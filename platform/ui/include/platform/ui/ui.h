@@ -98,6 +98,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/gui_thread.h"
 #include "platform/ui/input.h"
+#include "platform/ui/input_child_window.h"
 #include "platform/ui/list.h"
 #include "platform/ui/native_child_window.h"
 #include "platform/ui/notify.h"
