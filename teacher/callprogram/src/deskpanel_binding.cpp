@@ -86,6 +86,13 @@ void DeskpanelBinding::CallHideEPenWnd() {
     LOG(INFO) << "隐藏Inkwell成功!";
 }
 
+void DeskpanelBinding::CallClearScreen() {
+    auto* fn = Export<ClearScreenFn>("ClearScreen");
+    if (fn == nullptr) return;
+    LOG(INFO) << "清屏";
+    fn();
+}
+
 void DeskpanelBinding::CallShowRollCallWnd(Hwnd owner, const std::string& platform_ip,
                                            const std::string& platform_port,
                                            const RollCallContext& c, ThreadId host_thread) {

@@ -31,6 +31,7 @@ void ProgramBindings::CallCloseEBoardWnd() { deskpanel_.CallCloseEBoardWnd(); }
 void ProgramBindings::CallCloseEboardWnd_() { deskpanel_.CallCloseEboardWnd_(); }
 void ProgramBindings::CallShowEPenWnd() { deskpanel_.CallShowEPenWnd(); }
 void ProgramBindings::CallHideEPenWnd() { deskpanel_.CallHideEPenWnd(); }
+void ProgramBindings::CallClearScreen() { deskpanel_.CallClearScreen(); }
 
 void ProgramBindings::CallShowRollCallWnd(Hwnd owner, const std::string& platform_ip,
                                           const std::string& platform_port,

@@ -74,6 +74,7 @@ void RecordingBindings::CallCloseEBoardWnd() { Record("CallCloseEBoardWnd"); }
 void RecordingBindings::CallCloseEboardWnd_() { Record("CallCloseEboardWnd_"); }
 void RecordingBindings::CallShowEPenWnd() { Record("CallShowEPenWnd"); }
 void RecordingBindings::CallHideEPenWnd() { Record("CallHideEPenWnd"); }
+void RecordingBindings::CallClearScreen() { Record("CallClearScreen"); }
 
 void RecordingBindings::CallShowRollCallWnd(Hwnd owner, const std::string& platform_ip,
                                             const std::string& platform_port,

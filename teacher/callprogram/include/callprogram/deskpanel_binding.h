@@ -42,6 +42,7 @@ class DeskpanelBinding {
     void CallCloseEboardWnd_();
     void CallShowEPenWnd();
     void CallHideEPenWnd();
+    void CallClearScreen();
     // The export gets "http://" + ip + ":" + port + "/" before the context's
     // seven texts, in their order.
     void CallShowRollCallWnd(Hwnd owner, const std::string& platform_ip,

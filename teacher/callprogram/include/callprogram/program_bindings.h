@@ -38,6 +38,7 @@ class ProgramBindings : public ShellBindings {
     void CallCloseEboardWnd_() override;
     void CallShowEPenWnd() override;
     void CallHideEPenWnd() override;
+    void CallClearScreen() override;
     void CallShowRollCallWnd(Hwnd owner, const std::string& platform_ip,
                              const std::string& platform_port, const RollCallContext& context,
                              ThreadId net_thread) override;

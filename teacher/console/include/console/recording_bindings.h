@@ -57,6 +57,7 @@ class RecordingBindings : public ShellBindings {
     void CallCloseEboardWnd_() override;
     void CallShowEPenWnd() override;
     void CallHideEPenWnd() override;
+    void CallClearScreen() override;
     void CallShowRollCallWnd(Hwnd owner, const std::string& platform_ip,
                              const std::string& platform_port, const RollCallContext& context,
                              ThreadId net_thread) override;

@@ -93,6 +93,8 @@ class ShellBindings {
     virtual void CallCloseEboardWnd_() = 0;
     virtual void CallShowEPenWnd() = 0;
     virtual void CallHideEPenWnd() = 0;
+    // Clears the drawing on the pen canvas.
+    virtual void CallClearScreen() = 0;
     // The message thread receives the roll call's texts.
     virtual void CallShowRollCallWnd(Hwnd owner, const std::string& platform_ip,
                                      const std::string& platform_port,

@@ -39,6 +39,9 @@ class ContentController {
     // The material shown now; empty when none.
     virtual std::string CurrentName() const = 0;
     virtual std::string CurrentPath() const = 0;
+    // A viewer names the material it shows now (the image viewer's previous
+    // and next picture), or none (a presentation whose show ended).
+    virtual void SetCurrentMaterial(const std::string& name, const std::string& path) = 0;
 
     // ---- the presentation viewer
     virtual bool HasPresentation() const = 0;

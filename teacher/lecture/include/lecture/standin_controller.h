@@ -41,6 +41,10 @@ class StandInContentController : public ContentController {
     void PauseVideo() override;
     std::string CurrentName() const override { return name_; }
     std::string CurrentPath() const override { return path_; }
+    void SetCurrentMaterial(const std::string& name, const std::string& path) override {
+        name_ = name;
+        path_ = path;
+    }
     bool HasPresentation() const override { return flags_->presentation; }
     bool IsPresentationEmbedded() const override { return flags_->presentation_embedded; }
     void PreviousSlide() override;

@@ -27,6 +27,11 @@ void LoggingBindings::CallHideEPenWnd() {
     RecordingBindings::CallHideEPenWnd();
 }
 
+void LoggingBindings::CallClearScreen() {
+    log_->Add("bindings.CallClearScreen");
+    RecordingBindings::CallClearScreen();
+}
+
 void LoggingBindings::CallUpLoadClassFile(const std::string& web_base, const std::string& ftp_url,
                                           const std::string& ftp_user,
                                           const std::string& ftp_password,

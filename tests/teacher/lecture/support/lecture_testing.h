@@ -38,6 +38,7 @@ class LoggingBindings : public RecordingBindings {
     void CallCloseEBoardWnd() override;
     void CallShowEPenWnd() override;
     void CallHideEPenWnd() override;
+    void CallClearScreen() override;
     // "bindings.CallUpLoadClassFile(<names joined by '|'>)"
     void CallUpLoadClassFile(const std::string& web_base, const std::string& ftp_url,
                              const std::string& ftp_user, const std::string& ftp_password,
