@@ -1,14 +1,53 @@
 #include "deskpanel/board/board_openers.h"
 
+#include "deskpanel/board/desktop_epen_wnd.h"
+#include "deskpanel/board/eboard_wnd.h"
+#include "deskpanel/board/normal_epen_wnd.h"
+#include "deskpanel/board/pen_wnd.h"
 #include "deskpanel/board/roll_call_wnd.h"
 #include "deskpanel/board/student_question_wnd.h"
+#include "platform/ui/window_owner.h"
 
 namespace deskpanel {
 
+namespace ui = crest::ui;
+namespace win = crest::win;
+
+namespace {
+
+ui::CreateSpec SpecOf(const WindowPlace& place, const char* title) {
+    ui::CreateSpec spec;
+    spec.owner = place.owner;
+    spec.title = title;
+    spec.options.rect = place.rect;
+    spec.options.topmost = place.topmost;
+    spec.options.visible = true;
+    return spec;
+}
+
+win::Hwnd OpenNormalCanvas(const PenCanvasRequest& request) {
+    ui::CreateSpec spec = SpecOf(request.place, "NormalPenWnd");
+    spec.options.layered = true;
+    spec.options.tool = true;
+    return ui::Open<PenWnd>(spec, "Normal");
+}
+
+win::Hwnd OpenNormalPenBar(win::Hwnd, const NormalPenBarRequest& request) {
+    ui::CreateSpec spec = SpecOf(request.place, "NormalEpenWnd");
+    spec.options.layered = true;
+    spec.options.tool = true;
+    return ui::Open<NormalEpenWnd>(spec, request.hostThreadId);
+}
+
+}  // namespace
+
 // Each board, pen or interaction window that this build holds sets its
-// opener here (the blackboard, the pens, the roll call, the students'
-// questions); the others stay empty.
+// opener here; the others stay empty.
 void InstallBoardOpeners(WindowOpeners& openers) {
+    openers.penCanvas = &OpenNormalCanvas;
+    openers.normalPenBar = &OpenNormalPenBar;
+    openers.eboard = &OpenEboard;
+    openers.desktopPen = &OpenDesktopPen;
     openers.rollCall = &OpenRollCall;
     openers.studentQuestion = &RunStudentQuestions;
 }

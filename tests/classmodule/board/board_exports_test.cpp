@@ -215,8 +215,9 @@ TEST_F(BoardExports, WindowsNotInThisBuildAreLoggedAndNothingOpens) {
     std::vector<crest::FileItem> out = {{"1", "0", "stale.txt", "/x", "/x"}};
     MySpace(0, "a", "b", &out);
     EXPECT_TRUE(out.empty());
-    ShowEBoardWnd(0, "Normal", "/lesson", 1, false);
     // An opener left empty stands for a window this build does not hold.
+    Openers().penCanvas = nullptr;
+    ShowEBoardWnd(0, "Normal", "/lesson", 1, false);
     Openers().rollCall = nullptr;
     ShowRollCallWnd(0, "", "", "", "", "C1", "", "", "", 1, false);
     for (const char* window : {"MySpaceWnd", "NormalPenWnd", "RollCallWnd"})

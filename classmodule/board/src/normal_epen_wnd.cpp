@@ -1,0 +1,201 @@
+#include "deskpanel/board/normal_epen_wnd.h"
+
+#include "deskpanel/board/clear_wnd.h"
+#include "deskpanel/board/kitbag_tools.h"
+#include "deskpanel/board/lectern_interface.h"
+#include "deskpanel/board/messages.h"
+#include "deskpanel/board/module_windows.h"
+#include "deskpanel/board/pen_set_wnd.h"
+#include "deskpanel/board/pen_windows.h"
+#include "deskpanel/board/pen_wnd.h"
+#include "platform/ui/window_owner.h"
+#include "platform/win/messaging.h"
+#include "platform/win/window.h"
+
+namespace deskpanel {
+
+namespace ui = crest::ui;
+namespace win = crest::win;
+
+namespace {
+constexpr const char* kCanvas = "NormalPenWnd";
+constexpr const char* kPenSet = "NormalPenSetWnd";
+constexpr const char* kClear = "NormalClearWnd";
+constexpr int kNormalKey = 1;
+}  // namespace
+
+void DeselectCommandButtons(ui::SkinnedWindow& bar) {
+    for (const char* name : {"recall", "reform", "tool"})
+        if (auto* o = bar.Find<ui::Option>(name); o != nullptr && o->IsSelected())
+            o->Selected(false, true);
+}
+
+const ui::BindingTable& NormalEpenWnd::Table() {
+    static const ui::BindingTable table =
+        ui::Bindings<NormalEpenWnd>("NormalEpenWnd", {"eboard_bottom_mid.xml"})
+            .Folder(kSkinSubfolder)
+            .Bind(&NormalEpenWnd::pen_opt_, "pen")
+            .Bind(&NormalEpenWnd::eraser_opt_, "eraser")
+            .OnClick("select", &NormalEpenWnd::OnSelect)
+            .OnClick("pen", &NormalEpenWnd::OnPen)
+            .OnClick("eraser", &NormalEpenWnd::OnEraser)
+            .OnClick("recall", &NormalEpenWnd::OnRecall)
+            .OnClick("reform", &NormalEpenWnd::OnReform)
+            .OnClick("tool", &NormalEpenWnd::OnTool);
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(NormalEpenWnd);
+
+NormalEpenWnd::NormalEpenWnd(win::ThreadId hostThreadId)
+    : canvas_(Module().CurrentPenCanvas), hostThreadId_(hostThreadId) {}
+
+PenWnd* NormalEpenWnd::Canvas() const { return ui::FromHandle<PenWnd>(canvas_); }
+
+void NormalEpenWnd::RaiseWindows() {
+    for (const char* title :
+         {"ClassLogoWnd", "ClassLowerLeftWnd", "ClassLowerRightWnd", "ClassRightMiddleWnd"})
+        RaiseTitled(title);
+    SetTopmost(true);
+}
+
+void NormalEpenWnd::SelectPen() {
+    if (PenWnd* canvas = Canvas()) {
+        canvas->EnableCurrent(true);
+        canvas->SelectPage(kNormalKey, kPenModeDraw);
+        canvas->SetCurrentColour(pen_.red, pen_.green, pen_.blue);
+        canvas->SetCurrentLineSize(pen_.width);
+    }
+}
+
+void NormalEpenWnd::SelectEraser() {
+    if (PenWnd* canvas = Canvas()) {
+        canvas->EnableCurrent(true);
+        canvas->SelectPage(kNormalKey, kPenModeErase);
+        canvas->SetCurrentColour(kEraseGrey, kEraseGrey, kEraseGrey);
+        canvas->SetCurrentLineSize(eraserSize_);
+    }
+}
+
+void NormalEpenWnd::OnSelect() {
+    SetAlphaOf(kCanvas, 0);
+    if (PenWnd* canvas = Canvas()) canvas->EnableCurrent(false);
+    Module().CurrentPenTool = "select";
+}
+
+void NormalEpenWnd::OnPen(ui::NotifyMsg&) {
+    const bool wasPen = Module().CurrentPenTool == "pen";
+    ShowTitled(kClear, false);
+    PostToModuleWindow(kCanvas, UM_WND_COMMAND, 0, 1);
+    SetAlphaOf(kCanvas, 1);
+    SelectPen();
+    RaiseWindows();
+    Module().CurrentPenTool = "pen";
+    if (!wasPen) return;
+    const PointXY at = ScreenCornerOf(*this, *pen_opt_);
+    const win::Rect place = PopupAbove(at.x, at.y, -120, -170, 328, 164);
+    if (TogglePopup(kPenSet, place, false)) return;
+    const win::Hwnd popup =
+        ui::Open<PenSetWnd>({GetHWND(), kPenSet, PenPopupOptions(place)}, "Normal");
+    if (auto* w = ui::FromHandle<PenSetWnd>(popup)) w->SetCapture();
+}
+
+void NormalEpenWnd::OnEraser(ui::NotifyMsg&) {
+    const bool wasEraser = Module().CurrentPenTool == "eraser";
+    ShowTitled(kPenSet, false);
+    PostToModuleWindow(kCanvas, UM_WND_COMMAND, static_cast<win::Wparam>(eraserSize_), 2);
+    SetAlphaOf(kCanvas, 1);
+    SelectEraser();
+    Module().CurrentPenTool = "eraser";
+    if (!wasEraser) return;
+    const PointXY at = ScreenCornerOf(*this, *eraser_opt_);
+    const win::Rect place = PopupAbove(at.x, at.y, -68, -125, 210, 119);
+    if (TogglePopup(kClear, place, false)) return;
+    const win::Hwnd popup =
+        ui::Open<ClearWnd>({GetHWND(), kClear, PenPopupOptions(place)}, "Normal");
+    if (auto* w = ui::FromHandle<ClearWnd>(popup)) w->SetCapture();
+}
+
+void NormalEpenWnd::OnRecall() {
+    if (PenWnd* canvas = Canvas(); canvas != nullptr && canvas->Current() != nullptr)
+        canvas->Current()->Undo();
+}
+
+void NormalEpenWnd::OnReform() {
+    if (PenWnd* canvas = Canvas(); canvas != nullptr && canvas->Current() != nullptr)
+        canvas->Current()->Redo();
+}
+
+void NormalEpenWnd::OnTool() {
+    ShowTitled(kPenSet, false);
+    ShowTitled(kClear, false);
+    const std::string& folder = Module().BoardFolder;
+    const auto result = RunKitbag("KB_OpenKitbag", GetHWND(), folder);
+    if (IsKitbagPicture(result, folder)) PostHostText("T|ScreenCapture|" + *result);
+}
+
+bool NormalEpenWnd::OnMouseMove(QPoint) {
+    DeselectCommandButtons(*this);
+    return false;
+}
+
+win::Lresult NormalEpenWnd::HandleCustomMessage(win::Message& m, bool& handled) {
+    if (m.id == UM_WND_COMMAND) {
+        OnCommand(m.lparam);
+    } else if (m.id == UM_SET_PEN_STYLE) {
+        OnPenStyle(m);
+    } else if (m.id == UM_SET_ERASER_SIZE) {
+        OnEraserSize(static_cast<int>(m.lparam));
+    } else {
+        return 0;
+    }
+    handled = true;
+    return 0;
+}
+
+void NormalEpenWnd::OnCommand(win::Lparam command) {
+    const std::string tool = Module().CurrentPenTool;
+    PenWnd* canvas = Canvas();
+    if (command == 1) {
+        if (tool == "select") {
+            if (canvas != nullptr) canvas->EnableCurrent(false);
+        } else if (tool == "pen") {
+            PostToModuleWindow(kCanvas, UM_WND_COMMAND, 0, 1);
+            SelectPen();
+        } else if (tool == "eraser") {
+            SelectEraser();
+            PostToModuleWindow(kCanvas, UM_WND_COMMAND, static_cast<win::Wparam>(eraserSize_), 2);
+        }
+    } else if (command == 2) {
+        Module().CurrentPenTool = "pen";
+        if (canvas != nullptr && canvas->Current() != nullptr) canvas->Current()->Clear();
+        PostToModuleWindow(kCanvas, UM_WND_COMMAND, 0, 1);
+        // Selected without its click: the tool is set above.
+        pen_opt_->Selected(true, true);
+        SelectPen();
+        RaiseWindows();
+    } else if (command == 4) {
+        if (canvas != nullptr && canvas->Current() != nullptr) canvas->Current()->Clear();
+        RaiseWindows();
+    }
+}
+
+void NormalEpenWnd::OnPenStyle(win::Message& m) {
+    const auto* block = m.Data<PenStyleBlock>();
+    if (block == nullptr) return;
+    pen_ = *block;
+    if (PenWnd* canvas = Canvas()) {
+        canvas->SetPenStyle(pen_);
+        canvas->SetCurrentColour(pen_.red, pen_.green, pen_.blue);
+        canvas->SetCurrentLineSize(pen_.width);
+    }
+}
+
+void NormalEpenWnd::OnEraserSize(int code) {
+    PostToModuleWindow("EraserWnd", win::kWmClose);
+    eraserSize_ = EraserSizeFromCode(code, eraserSize_);
+    Module().NormalEraserSize = eraserSize_;
+    PostToModuleWindow(kCanvas, UM_WND_COMMAND, static_cast<win::Wparam>(eraserSize_), 2);
+    if (PenWnd* canvas = Canvas()) canvas->SetCurrentLineSize(eraserSize_);
+}
+
+}  // namespace deskpanel

@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the class module's pen and blackboard windows that
+the sketchpad's pen pictures do not cover (logo, eraser cursors, page bar,
+drag handle, desktop tool bar, pop-up backgrounds) and the page background
+Deskpanel.bmp. Run from the repository root: writes under skin/deskpanel/."""
+
+import math
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.join("classtools", "kitbag", "tools"))
+from make_skin_pictures import png as kitbag_png  # noqa: E402
+
+OUT = os.path.join("skin", "deskpanel")
+
+
+def png(path, w, h, pixel):
+    kitbag_png(os.path.join(OUT, path), w, h, pixel)
+
+
+def round_box(w, h, r, fill, border=None):
+    def pixel(x, y):
+        cx = min(max(x, r), w - 1 - r)
+        cy = min(max(y, r), h - 1 - r)
+        d = math.hypot(x - cx, y - cy)
+        if d > r:
+            return (0, 0, 0, 0)
+        if border and (d > r - 1 or x == 0 or y == 0 or x == w - 1 or y == h - 1):
+            return border + (255,)
+        return fill + (255,)
+    return pixel
+
+
+def square(size, colour):
+    def pixel(x, y):
+        if x in (0, size - 1) or y in (0, size - 1):
+            return (90, 90, 90, 255)
+        return colour + (200,)
+    return pixel
+
+
+def arrow(w, h, up):
+    def pixel(x, y):
+        yy = y if up else h - 1 - y
+        half = (yy + 1) * w / (2 * h)
+        if abs(x - (w - 1) / 2) <= half:
+            return (255, 255, 255, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def icon(size, draw):
+    def pixel(x, y):
+        return (60, 60, 60, 255) if draw(x, y, size) else (0, 0, 0, 0)
+    return pixel
+
+
+def scissors(x, y, s):
+    # Two blades crossing above two finger rings.
+    c = s / 2
+    ring = any(abs(math.hypot(x - rx, y - s * 0.72) - s * 0.1) < 1.2 for rx in (s * 0.33, s * 0.67))
+    blades = y < s * 0.62 and y > s * 0.15 and (
+        abs((x - c) - (y - s * 0.45) * 0.6) < 1.3 or abs((x - c) + (y - s * 0.45) * 0.6) < 1.3)
+    return ring or blades
+
+
+def cross(x, y, s):
+    c = s / 2
+    return (abs((x - c) - (y - c)) < 2 or abs((x - c) + (y - c)) < 2) and abs(x - c) < s / 4
+
+
+def disc_mark(x, y, s):
+    return math.hypot(x - s / 2, y - s / 2) < s / 5
+
+
+def bmp(path, w, h, rgb):
+    """A 24-bit BMP of one colour."""
+    row = bytes((rgb[2], rgb[1], rgb[0])) * w
+    pad = (4 - len(row) % 4) % 4
+    data = (row + b"\0" * pad) * h
+    header = b"BM" + struct.pack("<IHHI", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(os.path.join(OUT, path), "wb") as f:
+        f.write(header + info + data)
+
+
+def main():
+    white, line = (255, 255, 255), (214, 220, 228)
+    png("eboard/9.png", 95, 54, round_box(95, 54, 8, (22, 92, 60), (255, 255, 255)))
+    png("eboard/10.png", 95, 54, round_box(95, 54, 8, (45, 120, 200), (255, 255, 255)))
+    png("eboard/48.png", 48, 48, square(48, (250, 250, 250)))
+    png("eboard/51.png", 64, 64, square(64, (250, 250, 250)))
+    png("eboard/52.png", 96, 96, square(96, (250, 250, 250)))
+    png("eboard/53.png", 128, 128, square(128, (250, 250, 250)))
+    png("eboard/49.png", 160, 90, round_box(160, 90, 4, (0, 0, 0), (45, 140, 240)))
+    png("eboard/41.png", 24, 24, round_box(24, 24, 12, (45, 140, 240)))
+    png("eboard/pagebar.png", 74, 263, round_box(74, 263, 10, (16, 70, 46), (120, 170, 140)))
+    png("eboard/pageup.png", 22, 15, arrow(22, 15, True))
+    png("eboard/pagedown.png", 22, 15, arrow(22, 15, False))
+    png("eboard/spred.png", 6, 8, arrow(6, 8, False))
+    png("eboard/pack.png", 6, 8, arrow(6, 8, True))
+    png("eboard/divider.png", 20, 1, lambda x, y: (255, 255, 255, 255))
+    png("eboard/10-1.png", 78, 78, round_box(78, 78, 39, (45, 140, 240), white))
+    png("eboard/10-2.png", 78, 78, round_box(78, 78, 39, (30, 110, 210), white))
+    png("eboard/filebar_bg.png", 245, 64, round_box(245, 64, 10, white, line))
+    png("eboard/desktop_bar.png", 427, 64, round_box(427, 64, 12, white, line))
+    png("eboard/cut.png", 44, 44, icon(44, scissors))
+    png("eboard/close.png", 44, 44, icon(44, cross))
+    png("eboard/dot.png", 44, 44, icon(44, disc_mark))
+    png("eboard/cell44_sel.png", 44, 44, round_box(44, 44, 8, (220, 236, 252)))
+    png("eboard/penset1_bg.png", 168, 50, round_box(168, 50, 8, white, line))
+    png("eboard/clear_bg.png", 210, 119, round_box(210, 119, 10, white, line))
+    png("eboard/clear1_bg.png", 210, 119, round_box(210, 119, 4, (246, 246, 246), line))
+    png("eboard/track.png", 180, 41, round_box(180, 41, 20, (232, 236, 240)))
+    bmp("Deskpanel.bmp", 16, 16, (51, 51, 51))
+
+
+if __name__ == "__main__":
+    main()
