@@ -5,7 +5,10 @@ function(crest_target_defaults target)
     -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter
     $<$<BOOL:${CRESTHALL_WERROR}>:-Werror>)
   get_target_property(kind ${target} TYPE)
-  if(kind STREQUAL "SHARED_LIBRARY" OR kind STREQUAL "MODULE_LIBRARY")
+  # clang links its sanitizer runtimes into programs only, so a sanitized
+  # shared library leaves their symbols to the program that loads it.
+  if((kind STREQUAL "SHARED_LIBRARY" OR kind STREQUAL "MODULE_LIBRARY")
+     AND NOT (CRESTHALL_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
 endfunction()
@@ -13,6 +16,16 @@ endfunction()
 if(CRESTHALL_SANITIZE)
   add_compile_options(-fsanitize=${CRESTHALL_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${CRESTHALL_SANITIZE})
+endif()
+
+# libFuzzer: every library is built with its coverage counters, so the
+# fuzzer sees which paths of the parsers an input reached; the fuzz targets
+# themselves link the fuzzer's main (crest_add_fuzzer).
+if(CRESTHALL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "CRESTHALL_FUZZ needs clang (CXX=clang++-16); see scripts/fuzz.sh")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # Folders (relative to the source root) left out of this build, for working on

@@ -57,6 +57,16 @@ function(crest_add_fuzzer name)
     add_test(NAME ${name} COMMAND ${name} -max_total_time=20 ${ARG_CORPUS})
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "unit;fuzz" TIMEOUT 300)
+  # scripts/fuzz.sh runs what this list names: "<target> <seed corpus>".
+  set_property(GLOBAL APPEND PROPERTY CRESTHALL_FUZZERS "${name} ${ARG_CORPUS}")
+endfunction()
+
+# Writes <build>/fuzz/fuzzers.txt, one "<target> <seed corpus>" a line.
+function(crest_write_fuzzer_list)
+  get_property(fuzzers GLOBAL PROPERTY CRESTHALL_FUZZERS)
+  list(SORT fuzzers)
+  list(JOIN fuzzers "\n" lines)
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz/fuzzers.txt "${lines}\n")
 endfunction()
 
 # crest_add_bench(name SOURCES ... [LIBS ...]): a Google Benchmark program.

@@ -77,9 +77,13 @@ ServiceNotice ReadLiveCourseMessage(std::string_view payload, int server_version
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(payload.data(), payload.data() + payload.size(), &root, &errors) ||
-        !root.isObject()) {
-        return notice;
+    try {
+        if (!reader->parse(payload.data(), payload.data() + payload.size(), &root, &errors) ||
+            !root.isObject()) {
+            return notice;
+        }
+    } catch (const Json::Exception&) {
+        return notice;  // nested deeper than the stack limit: the reader throws
     }
     std::string type;
     std::string operation;

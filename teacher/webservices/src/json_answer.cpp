@@ -14,8 +14,12 @@ std::optional<Json::Value> ParseJsonObject(const std::string& text) {
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
-        return std::nullopt;
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+            return std::nullopt;
+        }
+    } catch (const Json::Exception&) {
+        return std::nullopt;  // nested deeper than the reader's stack limit: it throws
     }
     if (!root.isObject()) return std::nullopt;
     return root;
