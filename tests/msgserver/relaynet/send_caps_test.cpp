@@ -25,6 +25,8 @@ using testing::TestClient;
 using namespace std::chrono_literals;
 
 constexpr auto kDeadline = 60s;
+// A socket buffer size the kernel raises to its least.
+constexpr int kLeastBuffer = 1;
 
 // "<seq>|" and 30 KB, so a receiver can tell order and wholeness.
 std::string Numbered(int seq) { return std::to_string(seq) + "|" + std::string(30 * 1024, 'x'); }
@@ -95,7 +97,12 @@ TEST_F(SendCaps, AClientOverItsCapIsRefusedOncePerRunAndTheOthersGoOn) {
     Settings settings = testing::TestSettings();
     settings.max_send_queue_bytes = 1u << 20;
     StartServer(settings);
-    auto slow = Connect("127.0.0.2", "127.0.0.2");  // never reads
+    // The slow one never reads, and the kernel holds less than one text for
+    // it (its window and the server's send buffer at their least): every
+    // text sent to it stays queued in the server, however soon the server's
+    // loop gets to write, so a refusal stands until it reads.
+    auto slow = Connect("127.0.0.2", "127.0.0.2", kLeastBuffer);
+    ASSERT_TRUE(slow->SetServerSendBuffer(kLeastBuffer));
     Reader reader(Connect("127.0.0.3", "127.0.0.3"));
 
     EXPECT_GT(FillUntilRefused("127.0.0.2", 0), 0);
@@ -118,6 +125,8 @@ TEST_F(SendCaps, AClientOverItsCapIsRefusedOncePerRunAndTheOthersGoOn) {
 
     // Once the slow one reads again its sends go through; a new run of
     // refusals is logged once more.
+    slow->SetReceiveBuffer(1 << 20);
+    ASSERT_TRUE(slow->SetServerSendBuffer(1 << 20));
     std::atomic<bool> draining{true};
     std::thread drain([&] {
         while (draining && slow->ReadFrame(100ms)) {

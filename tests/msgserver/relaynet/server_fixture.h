@@ -24,8 +24,9 @@ class ServerTest : public ::testing::Test {
     }
     // A client that registered `name` and whose connect event arrived.
     std::unique_ptr<TestClient> Connect(const std::string& name,
-                                        const std::string& source = "127.0.0.1") {
-        auto client = std::make_unique<TestClient>(port_, source);
+                                        const std::string& source = "127.0.0.1",
+                                        int receive_buffer = 0) {
+        auto client = std::make_unique<TestClient>(port_, source, receive_buffer);
         EXPECT_TRUE(client->connected());
         if (name.empty()) return client;
         const std::size_t before = sink_.events(2).size();

@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "harness/free_port.h"
@@ -52,9 +54,10 @@ Settings TestSettings(int port_count) {
     return settings;
 }
 
-TestClient::TestClient(int port, const std::string& source) {
+TestClient::TestClient(int port, const std::string& source, int receive_buffer) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) return;
+    if (receive_buffer > 0) SetReceiveBuffer(receive_buffer);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     ::inet_pton(AF_INET, source.c_str(), &local.sin_addr);
@@ -152,6 +155,37 @@ void TestClient::HalfClose() {
 
 void TestClient::ShutDown() {
     if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+}
+
+void TestClient::SetReceiveBuffer(int bytes) {
+    if (fd_ >= 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes));
+}
+
+bool TestClient::SetServerSendBuffer(int bytes) {
+    sockaddr_in self{};
+    sockaddr_in server{};
+    socklen_t length = sizeof(self);
+    if (fd_ < 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&self), &length) != 0)
+        return false;
+    length = sizeof(server);
+    if (::getpeername(fd_, reinterpret_cast<sockaddr*>(&server), &length) != 0) return false;
+    // The server's end is the descriptor of this process whose peer is this end.
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        if (fd == fd_) continue;
+        sockaddr_in peer{};
+        sockaddr_in local{};
+        socklen_t peer_length = sizeof(peer);
+        socklen_t local_length = sizeof(local);
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_length) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &local_length) != 0 ||
+            peer.sin_family != AF_INET || peer.sin_port != self.sin_port ||
+            peer.sin_addr.s_addr != self.sin_addr.s_addr || local.sin_port != server.sin_port) {
+            continue;
+        }
+        return ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof(bytes)) == 0;
+    }
+    return false;
 }
 
 void RecordingSink::Deliver(int k, std::uintptr_t wparam, std::string payload, std::string sender) {

@@ -30,8 +30,9 @@ Settings TestSettings(int port_count = 1);
 class TestClient {
   public:
     // Connects to 127.0.0.1:port, from `source` when given (another loopback
-    // address stands for another machine).
-    explicit TestClient(int port, const std::string& source = "127.0.0.1");
+    // address stands for another machine). A `receive_buffer` (bytes) is set
+    // before connecting, so the window offered to the server starts that small.
+    explicit TestClient(int port, const std::string& source = "127.0.0.1", int receive_buffer = 0);
     ~TestClient();
     TestClient(const TestClient&) = delete;
     TestClient& operator=(const TestClient&) = delete;
@@ -52,6 +53,11 @@ class TestClient {
     void HalfClose();
     // Shuts both ways: a read waiting on another thread ends.
     void ShutDown();
+    // The kernel's receive buffer of this end.
+    void SetReceiveBuffer(int bytes);
+    // The kernel's send buffer of the server's end of this connection, when
+    // the server runs in this process; false when that end was not found.
+    bool SetServerSendBuffer(int bytes);
 
   private:
     bool Fill(std::size_t count, std::chrono::steady_clock::time_point deadline);
