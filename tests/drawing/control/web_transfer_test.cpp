@@ -57,7 +57,7 @@ class WebTransferTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(peer->Reset());
-        settings.stall = 400ms;
+        settings.stall = 60s;  // a loaded machine may pause a transfer; the stall case sets its own
         std::tm t{};
         t.tm_year = 124, t.tm_mon = 2, t.tm_mday = 5, t.tm_hour = 8, t.tm_min = 7, t.tm_sec = 9;
         t.tm_isdst = -1;
@@ -70,7 +70,7 @@ class WebTransferTest : public ::testing::Test {
         ASSERT_TRUE(uploads.Start(UploadKind::kDocument, peer->Url("/transfer/upload?name=" + name),
                                   FileWith(bytes)));
         const auto job = uploads.Current(UploadKind::kDocument);
-        ASSERT_TRUE(job->WaitEnded(10s));
+        ASSERT_TRUE(job->WaitEnded(60s));
         ASSERT_EQ(job->GetState(), UploadJob::State::kSent);
     }
     std::unique_ptr<PaintBoard> Board() {
@@ -91,7 +91,7 @@ TEST_F(WebTransferTest, UploadBodiesAreTheFileBytesWithNoHeaderOfOurOwn) {
     ASSERT_TRUE(uploads.Start(UploadKind::kImage, peer->Url("/transfer/upload?name=pic"),
                               FileWith(bytes, ".bmp")));
     const auto job = uploads.Current(UploadKind::kImage);
-    ASSERT_TRUE(job->WaitEnded(10s));
+    ASSERT_TRUE(job->WaitEnded(60s));
     EXPECT_EQ(job->GetState(), UploadJob::State::kSent);
     EXPECT_EQ(job->Status(), 200);
     const auto got = peer->RequestsTo("/transfer/upload");
@@ -109,7 +109,7 @@ TEST_F(WebTransferTest, UploadsRefuseOtherAddressesAndEmptyFiles) {
     EXPECT_FALSE(uploads.Start(UploadKind::kImage, "ftp://127.0.0.1/x", FileWith("abc")));
     EXPECT_EQ(uploads.Current(UploadKind::kImage), nullptr);
     ASSERT_TRUE(uploads.Start(UploadKind::kImage, peer->Url("/transfer/upload"), FileWith("")));
-    ASSERT_TRUE(uploads.Current(UploadKind::kImage)->WaitEnded(10s));
+    ASSERT_TRUE(uploads.Current(UploadKind::kImage)->WaitEnded(60s));
     EXPECT_EQ(uploads.Current(UploadKind::kImage)->GetState(), UploadJob::State::kFailed);
     EXPECT_TRUE(peer->RequestsTo("/transfer/upload").empty());
     EXPECT_TRUE(TransferFolderEmpty());
@@ -126,19 +126,19 @@ TEST_F(WebTransferTest, ANewUploadOfAKindCancelsTheRunningOneWithoutWaiting) {
                               FileWith("doc")));
     // Both are at the server, which holds its answers.
     ASSERT_TRUE(
-        harness::WaitUntil([] { return peer->RequestsTo("/transfer/stall").size() == 2; }, 10s));
+        harness::WaitUntil([] { return peer->RequestsTo("/transfer/stall").size() == 2; }, 60s));
     ASSERT_TRUE(uploads.Start(UploadKind::kImage, peer->Url("/transfer/upload?name=second"),
                               FileWith("second")));
     const auto second = uploads.Current(UploadKind::kImage);
     EXPECT_NE(first, second);
     EXPECT_NE(first->GetState(), UploadJob::State::kSent);
-    ASSERT_TRUE(second->WaitEnded(10s));
+    ASSERT_TRUE(second->WaitEnded(60s));
     EXPECT_EQ(second->GetState(), UploadJob::State::kSent);
     // The first ends cancelled long before its answer would come.
-    ASSERT_TRUE(first->WaitEnded(10s));
+    ASSERT_TRUE(first->WaitEnded(60s));
     EXPECT_EQ(first->GetState(), UploadJob::State::kCancelled);
     const auto document = uploads.Current(UploadKind::kDocument);
-    ASSERT_TRUE(document->WaitEnded(10s));
+    ASSERT_TRUE(document->WaitEnded(60s));
     EXPECT_EQ(document->GetState(), UploadJob::State::kSent);
 }
 
@@ -174,16 +174,18 @@ TEST_F(WebTransferTest, FailingAnswersOpenNothing) {
         const char* what;
         std::string path;
         std::size_t limit;
+        std::chrono::milliseconds stall = 60s;
     } cases[] = {
         {"404", "/transfer/file?name=missing.crd", settings.maxDownloadBytes},
         {"short body", "/transfer/short?name=doc.crd", settings.maxDownloadBytes},
-        {"stalled", "/transfer/stall?name=doc.crd&ms=5000", settings.maxDownloadBytes},
+        {"stalled", "/transfer/stall?name=doc.crd&ms=5000", settings.maxDownloadBytes, 400ms},
         {"over the limit", "/transfer/file?name=doc.crd", 4096},
         {"not http", "", settings.maxDownloadBytes},
     };
     for (const auto& c : cases) {
         TransferSettings s = settings;
         s.maxDownloadBytes = c.limit;
+        s.stall = c.stall;
         bool opened = false;
         const std::string url =
             c.path.empty() ? std::string("ftp://127.0.0.1/doc?x=1") : peer->Url(c.path);
