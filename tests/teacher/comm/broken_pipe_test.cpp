@@ -24,6 +24,11 @@ class BrokenPipeTest : public testing::ServerFixture {
         ::sigaction(SIGPIPE, &action, nullptr);
         ServerFixture::SetUp();
     }
+    // The flood logs each text it sends to each student: kept in memory,
+    // those lines would grow by hundreds of megabytes a second.
+    CommLog& Log() override { return silent_; }
+
+    CommLog silent_{nullptr};
 };
 
 TEST_F(BrokenPipeTest, StudentsThatCloseMidFloodNeverEndTheServer) {

@@ -41,7 +41,7 @@ class ServerFixture : public ::testing::Test {
         settings.server.listen_address = "127.0.0.1";
         Adjust(settings);
         owner.state.m_nTcpPort = 0;
-        hub = std::make_unique<CCommunicate>(owner, log.log, settings);
+        hub = std::make_unique<CCommunicate>(owner, Log(), settings);
         hub->SetStudentHandlers(Students());
         hub->SetTabletHandlers(std::make_unique<RecordingTablets>(calls));
         ASSERT_TRUE(hub->CreateTcpThread());
@@ -52,6 +52,8 @@ class ServerFixture : public ::testing::Test {
     void TearDown() override { hub.reset(); }
     // A test's own server options, before the hub is made.
     virtual void Adjust(HubSettings&) {}
+    // The hub's communication log: one that keeps its lines, by default.
+    virtual CommLog& Log() { return log.log; }
     virtual std::unique_ptr<StudentHandlers> Students() {
         return std::make_unique<RecordingStudents>(calls);
     }
