@@ -4,9 +4,10 @@
 #include "common/dialogs/waiting_window.h"
 #include "console/lecture_screen_standin.h"
 #include "lecture/class_wnd.h"
+#include "lecture/content_screen.h"
 #include "lecture/lecture_hub.h"
 #include "lecture/lecture_reporter.h"
-#include "lecture/standin_controller.h"
+#include "lecture/window_viewers.h"
 #include "platform/ui/window_owner.h"
 
 namespace lectern {
@@ -53,7 +54,8 @@ LectureServices ProgramLectureServices(ConsoleOwner& console) {
     services.hub = MakeConsoleLectureHub(console);
     services.reporter = MakeBigDataReporter(console);
     services.waiting = std::make_shared<DialogWaitingBox>();
-    services.screens = std::make_shared<StandInControllerFactory>();
+    services.screens =
+        std::make_shared<ScreenControllerFactory>(std::make_shared<WindowViewerFactory>());
     services.prompts = DialogPrompts();
     return services;
 }

@@ -29,7 +29,8 @@ class ClassLectureFactory : public LectureScreenFactory {
 };
 
 // The program's services: the console's hub and reporter, the suite's
-// prompt window and waiting box, and the stand-in content controller.
+// prompt window and waiting box, and the content controller with the
+// program's viewers.
 LectureServices ProgramLectureServices(ConsoleOwner& console);
 
 // The program's factory.
