@@ -3,15 +3,30 @@
 #include <optional>
 #include <string_view>
 
+#include "admin_forms.h"
 #include "database.h"
 #include "platform/iis/services.h"
 #include "platform/iis/settings.h"
 #include "platform/proc/process.h"
 
 namespace crest::iis {
+
+bool detail::IsTool(const std::string& word, std::string_view tool) {
+    std::string name = word.substr(
+        word.find_last_of("/\\") == std::string::npos ? 0 : word.find_last_of("/\\") + 1);
+    std::string folded = detail::Fold(name);
+    for (const char* suffix : {".EXE", ".VBS"}) {
+        const std::string_view s(suffix);
+        if (folded.size() > s.size() && folded.compare(folded.size() - s.size(), s.size(), s) == 0)
+            folded.resize(folded.size() - s.size());
+    }
+    return folded == detail::Fold(tool);
+}
+
 namespace {
 
-using Args = std::vector<std::string>;
+using detail::Args;
+using detail::IsTool;
 
 bool Is(const std::string& word, std::string_view wanted) {
     return detail::Fold(word) == detail::Fold(wanted);
@@ -31,7 +46,8 @@ std::optional<StartType> ParseStartType(const std::string& word) {
 
 // sc config NAME start= TYPE
 std::optional<AdminOutcome> ScConfig(const Args& a) {
-    if (a.size() != 5 || !Is(a[0], "sc") || !Is(a[1], "config") || !Is(a[3], "start=")) return {};
+    if (a.size() != 5 || !IsTool(a[0], "sc") || !Is(a[1], "config") || !Is(a[3], "start="))
+        return {};
     const auto type = ParseStartType(a[4]);
     if (!type) return {};
     const ServiceStatus status = SetStartType(a[2], *type);
@@ -42,7 +58,7 @@ std::optional<AdminOutcome> ScConfig(const Args& a) {
 
 // net continue NAME
 std::optional<AdminOutcome> NetContinue(const Args& a) {
-    if (a.size() != 3 || !Is(a[0], "net") || !Is(a[1], "continue")) return {};
+    if (a.size() != 3 || !IsTool(a[0], "net") || !Is(a[1], "continue")) return {};
     const ServiceStatus status = ResumeService(a[2]);
     if (status != ServiceStatus::kOk)
         return Failed("System error " + Code(status) + " has occurred.");
@@ -50,7 +66,7 @@ std::optional<AdminOutcome> NetContinue(const Args& a) {
 }
 
 using Form = std::optional<AdminOutcome> (*)(const Args&);
-constexpr Form kForms[] = {ScConfig, NetContinue};
+constexpr Form kForms[] = {ScConfig, NetContinue, detail::ApplyAppcmd, detail::ApplyScriptHost};
 
 }  // namespace
 
@@ -65,6 +81,16 @@ bool StartAdminCommand(const std::vector<std::string>& arguments, std::string* e
     proc::StartOptions options;
     options.discard_output = true;
     return proc::StartDetached(AdminProgramPath(), arguments, options, error);
+}
+
+bool RunAdminCommand(const std::vector<std::string>& arguments, std::chrono::milliseconds limit,
+                     std::string* error) {
+    proc::StartOptions options;
+    options.discard_output = true;
+    auto child = proc::StartHidden(AdminProgramPath(), arguments, options, error);
+    if (!child) return false;
+    if (!child->Wait(limit)) child->Terminate();
+    return true;
 }
 
 }  // namespace crest::iis

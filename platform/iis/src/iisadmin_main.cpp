@@ -3,7 +3,10 @@
 // the server, stores one of the set-up tools' passwords:
 //   iisadmin --set-secret NAME     reads the value from standard input
 // NAME must end in "Password"; the value never appears on a command line.
+// "iisadmin --install-iis" prepares the stand-in as installing IIS would.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include "platform/iis/settings.h"
 #include "platform/proc/signals.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/store.h"
 
 namespace {
 
@@ -62,13 +66,38 @@ int SetSecret(const std::string& name) {
     return 0;
 }
 
+// The tools' commands are started without waiting, several at a time, and
+// most read a value, change it and write it back: one command at a time
+// applies, so none loses another's change.
+class CommandLock {
+  public:
+    CommandLock() {
+        const std::string store = crest::registry::StorePath();
+        if (store.empty()) return;
+        const std::string path = store + ".admin-lock";
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~CommandLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    CommandLock(const CommandLock&) = delete;
+    CommandLock& operator=(const CommandLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     crest::proc::IgnoreBrokenPipes();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--set-secret") return SetSecret(args[1]);
-    const crest::iis::AdminOutcome outcome = crest::iis::ApplyAdminCommand(args);
+    CommandLock lock;
+    const crest::iis::AdminOutcome outcome = args.size() == 1 && args[0] == "--install-iis"
+                                                 ? crest::iis::InstallIisStandin()
+                                                 : crest::iis::ApplyAdminCommand(args);
     std::fprintf(outcome.exit_code == 0 ? stdout : stderr, "%s\n", outcome.message.c_str());
     return outcome.exit_code;
 }

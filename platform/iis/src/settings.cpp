@@ -38,4 +38,10 @@ std::string AdminProgramPath() {
     return path;
 }
 
+std::chrono::milliseconds IisSetupLimit() {
+    std::chrono::milliseconds limit{600000};
+    registry::ReadMilliseconds(OpenSetupKey(), "IisSetupLimitMs", &limit);
+    return limit;
+}
+
 }  // namespace crest::iis

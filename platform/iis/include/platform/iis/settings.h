@@ -4,6 +4,7 @@
 // store, under the product key's "Setup" subkey; missing values give the
 // defaults below.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,9 @@ std::string NativeSetupPath(std::string_view windows_path);
 // "AdminProgram": the program that applies the administration commands;
 // default "iisadmin" in the program folder.
 std::string AdminProgramPath();
+
+// "IisSetupLimitMs": how long the set-up tools wait for the IIS set-up script
+// and for each command of the web extension enabler; default ten minutes.
+std::chrono::milliseconds IisSetupLimit();
 
 }  // namespace crest::iis

@@ -1,0 +1,91 @@
+#include "rigwizard_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "harness/wait_until.h"
+#include "platform/iis/services.h"
+#include "platform/registry/registry.h"
+#include "rigwizard/app_paths.h"
+
+namespace rigwizard_test {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+void RigwizardTest::SetUp() {
+    SetupStoreTest::SetUp();
+    record_ = dir().File("recorded.txt");
+    ::setenv("CRESTHALL_RECORDER_FILE", record_.c_str(), 1);
+    const std::string recorder = std::getenv("RECORDER_BIN");
+    SetSetting("AdminProgram", recorder);
+    fs::create_directories(exe_folder() + "/InstallTool");
+    for (const char* tool :
+         {"InstallTool/Webrig.sh", "InstallTool/webrig", "outSiteList.sh", "addftp3.sh"}) {
+        fs::copy_file(recorder, exe_folder() + "/" + tool);
+    }
+    SetSetting("InstallerDataFolder", data_folder());
+    SetSetting("FtpFolder", ftp_folder());
+    SetSetting("FtpRootFolder", dir().path() + "/Inetpub/ftproot");
+    SetSetting("WebRootFolder", dir().path() + "/Inetpub/wwwroot");
+    SetSetting("AdminScriptsFolder", dir().path() + "/Inetpub/AdminScripts");
+    SetSetting("FtpUser", "VantaFtpUser");
+    SetSetting("FtpPassword", "k3yboard-Cat-42");
+    EnsureServiceContainers();
+}
+
+void RigwizardTest::InstallIis(const std::string& version_text) {
+    SetText("SOFTWARE\\Microsoft\\InetStp", "VersionString", version_text);
+    for (const char* name :
+         {"IISADMIN", "MSFtpsvc", "ftpsvc", "SamSs", "HTTPFilter", "WAS", "W3SVC"}) {
+        crest::iis::ServiceRecord record;
+        record.name = name;
+        record.state = crest::iis::ServiceState::kRunning;
+        ASSERT_EQ(crest::iis::DefineService(record), crest::iis::ServiceStatus::kOk);
+    }
+}
+
+void RigwizardTest::AddSitehook() {
+    fs::copy_file(std::getenv("SITEHOOK_LIB"), exe_folder() + "/InstallTool/libsitehook.so");
+}
+
+rigwizard::CRigwizardDlg& RigwizardTest::Dialog() {
+    if (!dialog_) {
+        dialog_ = std::make_unique<rigwizard::CRigwizardDlg>(
+            host_, rigwizard::LoadRigwizardSettings(), exe_folder());
+    }
+    return *dialog_;
+}
+
+void RigwizardTest::RunInstaller() {
+    Dialog().OnInitDialog();
+    Dialog().OnTimer(rigwizard::kStepTimer);
+}
+
+std::vector<std::string> RigwizardTest::LogLines() const {
+    std::vector<std::string> lines;
+    std::ifstream in(data_folder() + "/Log/WebService_LOG_20170305.txt");
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line.rfind("09:05:07 ", 0) == 0 ? line.substr(9) : "?" + line);
+    return lines;
+}
+
+std::vector<crest::recorder::Vector> RigwizardTest::Recorded(std::size_t count) const {
+    crest::harness::WaitUntil(
+        [&] { return crest::recorder::ReadRecorded(record_).size() >= count; }, 60s);
+    return crest::recorder::ReadRecorded(record_);
+}
+
+std::string RigwizardTest::AppPath(const std::string& name) const {
+    namespace reg = crest::registry;
+    reg::Key key;
+    std::string value;
+    if (!reg::Ok(reg::OpenKey(reg::Root::kLocalMachine, rigwizard::kAppPathsKey, reg::Access::kRead,
+                              &key)) ||
+        !reg::Ok(key.GetString(name, &value)))
+        return "<missing>";
+    return value;
+}
+
+}  // namespace rigwizard_test
