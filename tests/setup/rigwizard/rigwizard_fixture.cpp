@@ -77,6 +77,20 @@ std::vector<crest::recorder::Vector> RigwizardTest::Recorded(std::size_t count) 
     return crest::recorder::ReadRecorded(record_);
 }
 
+void RigwizardTest::WaitForTheFtpScript() {
+    host_.on_pause = [this](std::chrono::milliseconds pause) {
+        if (pause != rigwizard::RigwizardSettings().add_ftp_pause) return;
+        crest::harness::WaitUntil(
+            [&] {
+                for (const auto& v : crest::recorder::ReadRecorded(record_)) {
+                    if (v.front() == "addftp3.sh") return true;
+                }
+                return false;
+            },
+            60s);
+    };
+}
+
 std::string RigwizardTest::AppPath(const std::string& name) const {
     namespace reg = crest::registry;
     reg::Key key;

@@ -23,7 +23,10 @@ namespace rigwizard_test {
 class FakeHost : public rigwizard::InstallerHost {
   public:
     void StartStepTimer(std::chrono::milliseconds interval) override { timer = interval; }
-    void Pause(std::chrono::milliseconds pause) override { paused += pause; }
+    void Pause(std::chrono::milliseconds pause) override {
+        paused += pause;
+        if (on_pause) on_pause(pause);
+    }
     void ShowMessage(const std::string& caption, const std::string& text) override {
         messages.emplace_back(caption, text);
         if (on_message) on_message();
@@ -45,6 +48,7 @@ class FakeHost : public rigwizard::InstallerHost {
     std::chrono::milliseconds paused{0};
     std::vector<std::pair<std::string, std::string>> messages;
     std::function<void()> on_message;
+    std::function<void(std::chrono::milliseconds)> on_pause;
     int exit_code = -1;
     bool wow64 = false;
 };
@@ -65,6 +69,9 @@ class RigwizardTest : public setup_test::SetupStoreTest {
     // The recorded starts, the program's base name first, once `count` are there.
     std::vector<crest::recorder::Vector> Recorded(std::size_t count) const;
     std::string AppPath(const std::string& name) const;
+    // The pause after the FTP script's start lasts until it has run, as
+    // the real pause is meant to: the installer ends the script after it.
+    void WaitForTheFtpScript();
 
     std::string exe_folder() const { return dir().path() + "/exe"; }
     std::string data_folder() const { return dir().path() + "/data"; }

@@ -229,6 +229,7 @@ TEST_F(RigwizardTest, Iis10PublishesThroughTheScriptsAndTheCommandLineTool) {
     }
     ASSERT_EQ(CreateWebSite("13", ":8002", "Busy", "/r", "/l", nullptr), 1);
     ASSERT_EQ(CreateWebSite("14", ":8003", "Busy", "/r", "/l", nullptr), 1);
+    WaitForTheFtpScript();
 
     RunInstaller();
     EXPECT_EQ(host_.exit_code, 0);
@@ -301,6 +302,7 @@ TEST_F(RigwizardTest, Iis10PublishesThroughTheScriptsAndTheCommandLineTool) {
 TEST_F(RigwizardTest, Iis10WithoutASiteListTakesTheFallbackFtpPort) {
     InstallIis("Version 10.0");
     SetSettingDword("FirstFtpPort", 65000);
+    WaitForTheFtpScript();
     RunInstaller();
     EXPECT_EQ(AppPath("FtpPort"), "8031");
     EXPECT_EQ(Of(Recorded(1), "addftp3.sh").front()[1], "8031");
