@@ -2,6 +2,7 @@
 // recording double and with the real administration program in place of the
 // tools it runs.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "harness/wait_until.h"
@@ -79,7 +80,11 @@ TEST_F(StandInServiceTest, APausedServiceGetsTheContinueVector) {
     // The double applies nothing, so the service stays paused.
     EXPECT_EQ(Detect("W3SVC"), 0);
     EXPECT_EQ(Results(), kHead + kHalted + "\r\n");
-    EXPECT_EQ(Recorded(2), (std::vector<Vector>{kConfig, kContinue}));
+    // Both are started without waiting, so they may reach the recorder in
+    // either order.
+    auto recorded = Recorded(2);
+    std::sort(recorded.begin(), recorded.end());
+    EXPECT_EQ(recorded, (std::vector<Vector>{kContinue, kConfig}));
 }
 
 TEST_F(StandInServiceTest, TheAdministrationProgramResumesAndConfigures) {
