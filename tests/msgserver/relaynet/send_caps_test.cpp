@@ -89,29 +89,6 @@ class SendCaps : public ServerTest {
         return -1;
     }
     const SendBudget& Budget() { return server_->server()->send_budget(); }
-    // Fills `name` until its sends are refused and the server holds its
-    // queue: a client that never reads still takes bytes into the kernel's
-    // buffers (which grow for a while), and each time they do the server's
-    // queue shrinks below the cap again. Once the buffers are full nothing
-    // drains the queue, and every further send to it is refused. The number
-    // of new runs of refusals it began (each logged once).
-    int FillToTheBrim(const std::string& name) {
-        int seq = 0;
-        int quiet = 0;
-        int runs = 0;
-        EXPECT_TRUE(crest::harness::WaitUntil(
-            [&] {
-                const std::size_t before = Budget().used();
-                const int sent = FillUntilRefused(name, seq);
-                seq += sent;
-                runs += sent > 0;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                quiet = sent == 0 && Budget().used() == before ? quiet + 1 : 0;
-                return quiet >= 5;
-            },
-            kDeadline));
-        return runs;
-    }
 
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> log_;
 };
@@ -129,9 +106,8 @@ TEST_F(SendCaps, AClientOverItsCapIsRefusedOncePerRunAndTheOthersGoOn) {
     Reader reader(Connect("127.0.0.3", "127.0.0.3"));
 
     EXPECT_GT(FillUntilRefused("127.0.0.2", 0), 0);
-    const int runs = 1 + FillToTheBrim("127.0.0.2");
     for (int i = 0; i < 5; ++i) EXPECT_EQ(SendTo("127.0.0.2", Numbered(i)), -1);
-    EXPECT_EQ(Lines("sends to 127.0.0.2 refused from now on (its own send cap)"), runs);
+    EXPECT_EQ(Lines("sends to 127.0.0.2 refused from now on (its own send cap)"), 1);
     // Sending to all counts as refused too, and still reaches the reader.
     EXPECT_EQ(server_->Send(Numbered(0).c_str(), "", kSendToAll), -1);
     // The reader's 1.5 MB go out in batches below its own cap, each once the
@@ -161,7 +137,7 @@ TEST_F(SendCaps, AClientOverItsCapIsRefusedOncePerRunAndTheOthersGoOn) {
     draining = false;
     drain.join();
     EXPECT_GE(FillUntilRefused("127.0.0.2", 0), 0);
-    EXPECT_EQ(Lines("sends to 127.0.0.2 refused from now on"), runs + 1);
+    EXPECT_EQ(Lines("sends to 127.0.0.2 refused from now on"), 2);
 }
 
 // Four clients that never read against an overall cap below their four own
