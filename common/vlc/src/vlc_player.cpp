@@ -89,6 +89,7 @@ void CVlcPlayer::Stop() {
     libvlc_media_player_stop(player_);
     libvlc_media_player_release(player_);
     player_ = nullptr;
+    volume_ = -1;
 }
 
 void CVlcPlayer::Close() {
@@ -134,7 +135,9 @@ void CVlcPlayer::SetPosition(float position) {
 }
 
 void CVlcPlayer::SetVolume(int volume) {
-    if (player_ != nullptr) libvlc_audio_set_volume(player_, volume);
+    if (player_ == nullptr) return;
+    libvlc_audio_set_volume(player_, volume);
+    volume_ = volume;
 }
 
 void CVlcPlayer::OnVlcEvent(const libvlc_event_t* event, void* data) {

@@ -83,6 +83,9 @@ class CVlcPlayer {
     float Position() const;  // 0.0 to 1.0
     void SetPosition(float position);
     void SetVolume(int volume);  // 0 to 130 (percent)
+    // The volume last set on the current media, -1 before one was (libvlc
+    // reads back only from an audio output that keeps one).
+    int Volume() const { return volume_; }
 
     // libvlc's text for the last failure, for the caller's log.
     const std::string& last_error() const { return last_error_; }
@@ -97,6 +100,7 @@ class CVlcPlayer {
 
     libvlc_instance_t* instance_ = nullptr;
     libvlc_media_player_t* player_ = nullptr;
+    int volume_ = -1;
     win::Hwnd window_ = 0;
     Callback on_playing_;
     Callback on_position_changed_;
