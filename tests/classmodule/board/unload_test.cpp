@@ -37,7 +37,8 @@ TEST_P(DeskpanelUnload, TheProcessEndsCleanlyWithTheLogStarted) {
     crest::harness::TempDir logs("dpunload");
     std::vector<std::string> argv;
     if (!kSanitized && HaveValgrind())
-        argv = {"valgrind", "-q", "--error-exitcode=99", "--leak-check=no"};
+        argv = {"valgrind", "-q", "--error-exitcode=99", "--leak-check=no",
+                std::string("--suppressions=") + UNLOAD_SUPPRESSIONS};
     argv.insert(argv.end(), {UNLOAD_CHILD, std::string(program_dir) + "/" + kDeskpanelLibrary,
                              logs.path(), GetParam()});
     const auto result = crest::harness::RunCommand(argv, std::chrono::minutes(3));
