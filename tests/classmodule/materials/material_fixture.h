@@ -1,0 +1,55 @@
+#pragma once
+// The fixture of the material windows' tests: the board fixture (a 1280 x
+// 800 screen, the module's state and openers, its log), the host main
+// window that the pickers report to, the browser engine's start for tests
+// (its sandbox off only when the tests run as root), libvlc without audio
+// or video devices, and the files the tests preview: pictures, clips and
+// tracks made by ffmpeg.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board_fixture.h"
+#include "deskpanel/records.h"
+#include "platform/win/message_window.h"
+
+namespace deskpanel::testing {
+
+// A top-level window titled "Aulora" (or another title) that records the
+// command texts it is posted (WM_HOST_COMMAND_MSG) and owns the material
+// list the modeless pickers fill.
+class HostMainWindow {
+  public:
+    explicit HostMainWindow(const std::string& title = "Aulora",
+                            crest::win::Rect rect = {100, 50, 1024, 720}, bool visible = true);
+    crest::win::Hwnd hwnd() const { return window_->hwnd(); }
+    const std::vector<std::string>& commands() const { return commands_; }
+    std::vector<FileItem> materials;
+
+  private:
+    std::vector<std::string> commands_;
+    std::unique_ptr<crest::win::MessageWindow> window_;
+};
+
+class MaterialTest : public BoardTest {
+  protected:
+    // Before the application exists: the browser engine's switches.
+    static void SetUpTestSuite();
+    void SetUp() override;
+    // A file in the test's own folder.
+    std::string Path(const std::string& name) { return log().folder() + "/" + name; }
+};
+
+// Where a test keeps the PNG of a window: its temporary folder.
+std::string GrabFile(const std::string& name);
+
+// A picture of that size in a format Qt writes ("png", "jpg", "bmp"), filled
+// with one colour; the path.
+std::string MakePicture(const std::string& path, int width, int height, const char* format);
+// An animated GIF of testsrc2 frames; empty when ffmpeg failed.
+std::string MakeGif(const std::string& path, std::string* error);
+// An MP3 of a sine tone; empty when ffmpeg failed.
+std::string MakeTrack(const std::string& path, int seconds, std::string* error);
+
+}  // namespace deskpanel::testing
