@@ -156,8 +156,18 @@ std::optional<HandleDrag::Move> HandleDrag::OnMove(PointXY pointer, int screenWi
     return m;
 }
 
-crest::win::Rect PopupAbove(int buttonLeft, int buttonTop, int dx, int dy, int width, int height) {
-    return {buttonLeft + dx, buttonTop + dy, width, height};
+PopupPlace PenSetPlace(PenMode mode) {
+    if (mode == PenMode::kDesktop) return {-48, -60, 168, 50, true, true};
+    return {-120, -170, 328, 164, true, false};
+}
+
+PopupPlace ClearPlace(PenMode mode) {
+    if (mode == PenMode::kDesktop) return {-83, -129, 210, 119, false, true};
+    return {-68, -125, 210, 119, true, false};
+}
+
+crest::win::Rect PopupRect(const PopupPlace& place, PointXY buttonCorner) {
+    return {buttonCorner.x + place.dx, buttonCorner.y + place.dy, place.width, place.height};
 }
 
 }  // namespace deskpanel

@@ -31,18 +31,6 @@ constexpr const char* kPenSet = "DesktopPenSetWnd";
 constexpr const char* kClear = "DesktopClearWnd";
 constexpr int kDesktopKey = 0;
 
-ui::CreateSpec Bar(win::Hwnd owner, const char* title, win::Rect rect) {
-    ui::CreateSpec spec;
-    spec.owner = owner;
-    spec.title = title;
-    spec.options.rect = rect;
-    spec.options.visible = true;
-    spec.options.topmost = true;
-    spec.options.layered = true;
-    spec.options.tool = true;
-    return spec;
-}
-
 }  // namespace
 
 // --- DesktopEpenWnd ---------------------------------------------------------------
@@ -63,13 +51,12 @@ void DesktopEpenWnd::InitWindow() { SetLayeredAlpha(0); }
 void DesktopEpenWnd::OnWindowInit(ui::NotifyMsg&) {
     const LecternInterface& m = Module();
     const int sw = m.ScreenWidth, sh = m.ScreenHeight;
-    ui::CreateSpec canvas = Bar(GetHWND(), kCanvas, {0, 0, sw, sh});
-    canvas.options.topmost = false;
+    const ui::CreateSpec canvas = PenWindowSpec(GetHWND(), kCanvas, {0, 0, sw, sh}, false);
     canvas_ = ui::Open<PenWnd>(canvas, "Desktop");
-    handle_ = ui::Open<DesktopEpenLeftWnd>(Bar(GetHWND(), kHandle, {sw / 3, sh - 200, 78, 78}),
-                                           GetHWND());
+    handle_ = ui::Open<DesktopEpenLeftWnd>(
+        PenWindowSpec(GetHWND(), kHandle, {sw / 3, sh - 200, 78, 78}), GetHWND());
     toolBar_ = ui::Open<DesktopEpenRightWnd>(
-        Bar(GetHWND(), kToolBar, {sw / 3 + 60, sh - 193, 427, 64}), GetHWND());
+        PenWindowSpec(GetHWND(), kToolBar, {sw / 3 + 60, sh - 193, 427, 64}), GetHWND());
     const std::string saved = m.BoardFolder + "/temp/desktop.crd";
     std::error_code ec;
     if (PenWnd* pen = Canvas(); pen != nullptr && fs::is_regular_file(saved, ec)) {
@@ -221,24 +208,12 @@ void DesktopEpenRightWnd::OnPen() {
     PostToModuleWindow(kCanvas, UM_WND_COMMAND, 0, 1);
     BothLayers(1);
     DesktopEpenWnd* d = Desktop();
-    if (d != nullptr && d->Canvas() != nullptr) {
-        PenWnd* pen = d->Canvas();
-        pen->EnableCurrent(true);
-        pen->SelectPage(kDesktopKey, kPenModeDraw);
-        const PenStyleBlock& p = pen->PenStyle();
-        pen->SetCurrentColour(p.red, p.green, p.blue);
-        pen->SetCurrentLineSize(p.width);
-    }
-    if (!wasPen) {
+    if (d != nullptr && d->Canvas() != nullptr)
+        d->Canvas()->UsePen(kDesktopKey, d->Canvas()->PenStyle());
+    if (wasPen)
+        TogglePenSetPopup(*this, *pen_, PenMode::kDesktop);
+    else
         BoardBelow();
-        return;
-    }
-    const PointXY at = ScreenCornerOf(*this, *pen_);
-    const win::Rect place = PopupAbove(at.x, at.y, -48, -60, 168, 50);
-    if (TogglePopup(kPenSet, place, true)) return;
-    const win::Hwnd popup =
-        ui::Open<PenSetWnd>({GetHWND(), kPenSet, PenPopupOptions(place)}, "Desktop");
-    if (auto* w = ui::FromHandle<PenSetWnd>(popup)) w->SetCapture();
 }
 
 void DesktopEpenRightWnd::OnEraser() {
@@ -248,23 +223,11 @@ void DesktopEpenRightWnd::OnEraser() {
     PostToModuleWindow(kCanvas, UM_WND_COMMAND, static_cast<win::Wparam>(eraserSize_), 2);
     BothLayers(1);
     DesktopEpenWnd* d = Desktop();
-    if (d != nullptr && d->Canvas() != nullptr) {
-        PenWnd* pen = d->Canvas();
-        pen->EnableCurrent(true);
-        pen->SelectPage(kDesktopKey, kPenModeErase);
-        pen->SetCurrentColour(kEraseGrey, kEraseGrey, kEraseGrey);
-        pen->SetCurrentLineSize(eraserSize_);
-    }
-    if (!wasEraser) {
+    if (d != nullptr && d->Canvas() != nullptr) d->Canvas()->UseEraser(kDesktopKey, eraserSize_);
+    if (wasEraser)
+        ToggleClearPopup(*this, *eraser_, PenMode::kDesktop);
+    else
         BoardBelow();
-        return;
-    }
-    const PointXY at = ScreenCornerOf(*this, *eraser_);
-    const win::Rect place = PopupAbove(at.x, at.y, -83, -129, 210, 119);
-    if (TogglePopup(kClear, place, true)) return;
-    const win::Hwnd popup =
-        ui::Open<ClearWnd>({GetHWND(), kClear, PenPopupOptions(place, false)}, "Desktop");
-    if (auto* w = ui::FromHandle<ClearWnd>(popup)) w->SetCapture();
 }
 
 void DesktopEpenRightWnd::OnCut() {
@@ -293,23 +256,14 @@ win::Lresult DesktopEpenRightWnd::HandleCustomMessage(win::Message& m, bool& han
         if (m.lparam == 1) return 0;
         if (d != nullptr) d->SetLayeredAlpha(1);
         PenWnd* pen = d != nullptr ? d->Canvas() : nullptr;
-        if (pen != nullptr && pen->Current() != nullptr) pen->Current()->Clear();
+        if (pen != nullptr) pen->Clear();
         PostToModuleWindow(kCanvas, UM_WND_COMMAND, 0, 1);
         pen_->Selected(true, true);
         tool_ = "pen";
-        if (pen != nullptr) {
-            pen->EnableCurrent(true);
-            pen->SelectPage(kDesktopKey, kPenModeDraw);
-            const PenStyleBlock& p = pen->PenStyle();
-            pen->SetCurrentColour(p.red, p.green, p.blue);
-            pen->SetCurrentLineSize(p.width);
-        }
+        if (pen != nullptr) pen->UsePen(kDesktopKey, pen->PenStyle());
     } else if (m.id == UM_SET_ERASER_SIZE) {
         handled = true;
-        PostToModuleWindow("EraserWnd", win::kWmClose);
-        eraserSize_ = EraserSizeFromCode(static_cast<int>(m.lparam), eraserSize_);
-        PostToModuleWindow(kCanvas, UM_WND_COMMAND, static_cast<win::Wparam>(eraserSize_), 2);
-        if (d != nullptr && d->Canvas() != nullptr) d->Canvas()->SetCurrentLineSize(eraserSize_);
+        eraserSize_ = ApplyEraserSizeCode(static_cast<int>(m.lparam), eraserSize_, kCanvas);
     }
     return 0;
 }

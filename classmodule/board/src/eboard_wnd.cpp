@@ -44,18 +44,6 @@ void Log(const char* routine, const std::string& text) {
 
 EboardWnd* BoardOf(win::Hwnd board) { return ui::FromHandle<EboardWnd>(board); }
 
-ui::CreateSpec Satellite(win::Hwnd owner, const char* title, win::Rect rect, bool topmost) {
-    ui::CreateSpec spec;
-    spec.owner = owner;
-    spec.title = title;
-    spec.options.rect = rect;
-    spec.options.visible = true;
-    spec.options.topmost = topmost;
-    spec.options.layered = true;
-    spec.options.tool = true;
-    return spec;
-}
-
 // Copies one file over any older one, making the target's folders: a page's
 // picture is always the newest.
 bool FileCopy(const std::string& source, const std::string& target) {
@@ -99,16 +87,16 @@ PenWnd* EboardWnd::Canvas() const { return ui::FromHandle<PenWnd>(canvas_); }
 void EboardWnd::OnWindowInit(ui::NotifyMsg&) {
     const LecternInterface& m = Module();
     const int sw = m.ScreenWidth, sh = m.ScreenHeight;
-    ui::CreateSpec canvas = Satellite(GetHWND(), kCanvas, {0, 0, sw, sh}, false);
+    ui::CreateSpec canvas = PenWindowSpec(GetHWND(), kCanvas, {0, 0, sw, sh}, false);
     canvas_ = ui::Open<PenWnd>(canvas, "eBoard");
     const win::Hwnd board = GetHWND();
-    ui::Open<LogoWnd>(Satellite(canvas_, "LogoWnd", {23, 17, 95, 54}, true), groupTeaching_);
-    ui::Open<EboardWnd_Mid_RightWnd>(Satellite(canvas_, kPageBar, {sw - 74, sh / 2, 74, 263}, true),
-                                     board);
+    ui::Open<LogoWnd>(PenWindowSpec(canvas_, "LogoWnd", {23, 17, 95, 54}, true), groupTeaching_);
+    ui::Open<EboardWnd_Mid_RightWnd>(
+        PenWindowSpec(canvas_, kPageBar, {sw - 74, sh / 2, 74, 263}, true), board);
     ui::Open<EboardWnd_Bottom_MidWnd>(
-        Satellite(canvas_, kToolBar, {(sw - 455) / 2, sh - 64, 455, 64}, true), board);
+        PenWindowSpec(canvas_, kToolBar, {(sw - 455) / 2, sh - 64, 455, 64}, true), board);
     ui::Open<EboardWnd_Bottom_RightWnd>(
-        Satellite(board, kFileBar, {sw - 250, sh - 64, 240, 64}, true), board);
+        PenWindowSpec(board, kFileBar, {sw - 250, sh - 64, 240, 64}, true), board);
     if (PenWnd* pen = Canvas()) {
         pen->EnableCurrent(true);
         pen->SelectPage(BoardPages::KeyOf(1), kPenModeDraw);
@@ -137,10 +125,7 @@ void EboardWnd::PenOnCurrentPage() {
     PenWnd* pen = Canvas();
     if (pen == nullptr) return;
     pen->SetLayeredAlpha(1);
-    pen->EnableCurrent(true);
-    pen->SelectPage(pages_.CurrentKey(), kPenModeDraw);
-    pen->SetCurrentColour(pen_.red, pen_.green, pen_.blue);
-    pen->SetCurrentLineSize(pen_.width);
+    pen->UsePen(pages_.CurrentKey(), pen_);
 }
 
 void EboardWnd::HideBoard(bool popups) {
@@ -272,7 +257,7 @@ void EboardWnd_Mid_RightWnd::OpenList() {
     }
     const LecternInterface& m = Module();
     Module().PageListThumbnails = pages.Pictures();
-    ui::CreateSpec spec = Satellite(
+    ui::CreateSpec spec = PenWindowSpec(
         GetHWND(), "BoardListWnd",
         {m.ScreenWidth - 300, m.ScreenHeight / 3, 220, m.ScreenHeight > 900 ? 640 : 530}, true);
     ui::Open<BoardListWnd>(spec, pages.Pictures(), pages.current(), GetHWND());
@@ -340,13 +325,7 @@ void EboardWnd_Bottom_MidWnd::OnPen() {
     tool_ = "pen";
     ShowTitled(kClear, false);
     if (EboardWnd* board = Board()) board->PenOnCurrentPage();
-    if (!wasPen) return;
-    const PointXY at = ScreenCornerOf(*this, *pen_);
-    const win::Rect place = PopupAbove(at.x, at.y, -120, -170, 328, 164);
-    if (TogglePopup(kPenSet, place, false)) return;
-    const win::Hwnd popup =
-        ui::Open<PenSetWnd>({GetHWND(), kPenSet, PenPopupOptions(place)}, "eBoard");
-    if (auto* w = ui::FromHandle<PenSetWnd>(popup)) w->SetCapture();
+    if (wasPen) TogglePenSetPopup(*this, *pen_, PenMode::kEboard);
 }
 
 void EboardWnd_Bottom_MidWnd::OnEraser() {
@@ -356,32 +335,18 @@ void EboardWnd_Bottom_MidWnd::OnEraser() {
     PostToModuleWindow(kCanvas, UM_WND_COMMAND, static_cast<win::Wparam>(eraserSize_), 2);
     EboardWnd* board = Board();
     if (board != nullptr && board->Canvas() != nullptr) {
-        PenWnd* pen = board->Canvas();
-        pen->SetLayeredAlpha(1);
-        pen->EnableCurrent(true);
-        pen->SelectPage(board->Pages().CurrentKey(), kPenModeErase);
-        pen->SetCurrentColour(kEraseGrey, kEraseGrey, kEraseGrey);
-        pen->SetCurrentLineSize(eraserSize_);
+        board->Canvas()->SetLayeredAlpha(1);
+        board->Canvas()->UseEraser(board->Pages().CurrentKey(), eraserSize_);
     }
-    if (!wasEraser) return;
-    const PointXY at = ScreenCornerOf(*this, *eraser_);
-    const win::Rect place = PopupAbove(at.x, at.y, -68, -125, 210, 119);
-    if (TogglePopup(kClear, place, false)) return;
-    const win::Hwnd popup =
-        ui::Open<ClearWnd>({GetHWND(), kClear, PenPopupOptions(place)}, "eBoard");
-    if (auto* w = ui::FromHandle<ClearWnd>(popup)) w->SetCapture();
+    if (wasEraser) ToggleClearPopup(*this, *eraser_, PenMode::kEboard);
 }
 
 void EboardWnd_Bottom_MidWnd::OnRecall() {
-    EboardWnd* board = Board();
-    if (board != nullptr && board->Canvas() != nullptr && board->Canvas()->Current() != nullptr)
-        board->Canvas()->Current()->Undo();
+    if (PenWnd* pen = CanvasTitled(kCanvas)) pen->Undo();
 }
 
 void EboardWnd_Bottom_MidWnd::OnReform() {
-    EboardWnd* board = Board();
-    if (board != nullptr && board->Canvas() != nullptr && board->Canvas()->Current() != nullptr)
-        board->Canvas()->Current()->Redo();
+    if (PenWnd* pen = CanvasTitled(kCanvas)) pen->Redo();
 }
 
 void EboardWnd_Bottom_MidWnd::OnTool() {
@@ -410,9 +375,8 @@ win::Lresult EboardWnd_Bottom_MidWnd::HandleCustomMessage(win::Message& m, bool&
         handled = true;
         const auto command = m.lparam;
         if (command == 0 || command == 1) {
-            if (command == 1 && board != nullptr && board->Canvas() != nullptr &&
-                board->Canvas()->Current() != nullptr)
-                board->Canvas()->Current()->Clear();
+            if (command == 1 && board != nullptr && board->Canvas() != nullptr)
+                board->Canvas()->Clear();
             // A page change, or a clear, always returns to the pen.
             pen_->Selected(true, true);
             tool_ = "pen";
@@ -425,11 +389,7 @@ win::Lresult EboardWnd_Bottom_MidWnd::HandleCustomMessage(win::Message& m, bool&
         }
     } else if (m.id == UM_SET_ERASER_SIZE) {
         handled = true;
-        PostToModuleWindow("EraserWnd", win::kWmClose);
-        eraserSize_ = EraserSizeFromCode(static_cast<int>(m.lparam), eraserSize_);
-        PostToModuleWindow(kCanvas, UM_WND_COMMAND, static_cast<win::Wparam>(eraserSize_), 2);
-        if (board != nullptr && board->Canvas() != nullptr)
-            board->Canvas()->SetCurrentLineSize(eraserSize_);
+        eraserSize_ = ApplyEraserSizeCode(static_cast<int>(m.lparam), eraserSize_, kCanvas);
     }
     return 0;
 }

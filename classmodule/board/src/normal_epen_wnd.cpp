@@ -1,14 +1,11 @@
 #include "deskpanel/board/normal_epen_wnd.h"
 
-#include "deskpanel/board/clear_wnd.h"
 #include "deskpanel/board/kitbag_tools.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/messages.h"
 #include "deskpanel/board/module_windows.h"
-#include "deskpanel/board/pen_set_wnd.h"
 #include "deskpanel/board/pen_windows.h"
 #include "deskpanel/board/pen_wnd.h"
-#include "platform/ui/window_owner.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
 
@@ -19,7 +16,7 @@ namespace win = crest::win;
 
 namespace {
 constexpr const char* kCanvas = "NormalPenWnd";
-constexpr const char* kPenSet = "NormalPenSetWnd";
+constexpr const char* kPenSet = "NormalPenSetWnd";  // pop-ups of TitlesOf(kNormal)
 constexpr const char* kClear = "NormalClearWnd";
 constexpr int kNormalKey = 1;
 }  // namespace
@@ -59,21 +56,11 @@ void NormalEpenWnd::RaiseWindows() {
 }
 
 void NormalEpenWnd::SelectPen() {
-    if (PenWnd* canvas = Canvas()) {
-        canvas->EnableCurrent(true);
-        canvas->SelectPage(kNormalKey, kPenModeDraw);
-        canvas->SetCurrentColour(pen_.red, pen_.green, pen_.blue);
-        canvas->SetCurrentLineSize(pen_.width);
-    }
+    if (PenWnd* canvas = Canvas()) canvas->UsePen(kNormalKey, pen_);
 }
 
 void NormalEpenWnd::SelectEraser() {
-    if (PenWnd* canvas = Canvas()) {
-        canvas->EnableCurrent(true);
-        canvas->SelectPage(kNormalKey, kPenModeErase);
-        canvas->SetCurrentColour(kEraseGrey, kEraseGrey, kEraseGrey);
-        canvas->SetCurrentLineSize(eraserSize_);
-    }
+    if (PenWnd* canvas = Canvas()) canvas->UseEraser(kNormalKey, eraserSize_);
 }
 
 void NormalEpenWnd::OnSelect() {
@@ -90,13 +77,7 @@ void NormalEpenWnd::OnPen(ui::NotifyMsg&) {
     SelectPen();
     RaiseWindows();
     Module().CurrentPenTool = "pen";
-    if (!wasPen) return;
-    const PointXY at = ScreenCornerOf(*this, *pen_opt_);
-    const win::Rect place = PopupAbove(at.x, at.y, -120, -170, 328, 164);
-    if (TogglePopup(kPenSet, place, false)) return;
-    const win::Hwnd popup =
-        ui::Open<PenSetWnd>({GetHWND(), kPenSet, PenPopupOptions(place)}, "Normal");
-    if (auto* w = ui::FromHandle<PenSetWnd>(popup)) w->SetCapture();
+    if (wasPen) TogglePenSetPopup(*this, *pen_opt_, PenMode::kNormal);
 }
 
 void NormalEpenWnd::OnEraser(ui::NotifyMsg&) {
@@ -106,23 +87,15 @@ void NormalEpenWnd::OnEraser(ui::NotifyMsg&) {
     SetAlphaOf(kCanvas, 1);
     SelectEraser();
     Module().CurrentPenTool = "eraser";
-    if (!wasEraser) return;
-    const PointXY at = ScreenCornerOf(*this, *eraser_opt_);
-    const win::Rect place = PopupAbove(at.x, at.y, -68, -125, 210, 119);
-    if (TogglePopup(kClear, place, false)) return;
-    const win::Hwnd popup =
-        ui::Open<ClearWnd>({GetHWND(), kClear, PenPopupOptions(place)}, "Normal");
-    if (auto* w = ui::FromHandle<ClearWnd>(popup)) w->SetCapture();
+    if (wasEraser) ToggleClearPopup(*this, *eraser_opt_, PenMode::kNormal);
 }
 
 void NormalEpenWnd::OnRecall() {
-    if (PenWnd* canvas = Canvas(); canvas != nullptr && canvas->Current() != nullptr)
-        canvas->Current()->Undo();
+    if (PenWnd* canvas = Canvas()) canvas->Undo();
 }
 
 void NormalEpenWnd::OnReform() {
-    if (PenWnd* canvas = Canvas(); canvas != nullptr && canvas->Current() != nullptr)
-        canvas->Current()->Redo();
+    if (PenWnd* canvas = Canvas()) canvas->Redo();
 }
 
 void NormalEpenWnd::OnTool() {
@@ -167,14 +140,14 @@ void NormalEpenWnd::OnCommand(win::Lparam command) {
         }
     } else if (command == 2) {
         Module().CurrentPenTool = "pen";
-        if (canvas != nullptr && canvas->Current() != nullptr) canvas->Current()->Clear();
+        if (canvas != nullptr) canvas->Clear();
         PostToModuleWindow(kCanvas, UM_WND_COMMAND, 0, 1);
         // Selected without its click: the tool is set above.
         pen_opt_->Selected(true, true);
         SelectPen();
         RaiseWindows();
     } else if (command == 4) {
-        if (canvas != nullptr && canvas->Current() != nullptr) canvas->Current()->Clear();
+        if (canvas != nullptr) canvas->Clear();
         RaiseWindows();
     }
 }
@@ -191,11 +164,8 @@ void NormalEpenWnd::OnPenStyle(win::Message& m) {
 }
 
 void NormalEpenWnd::OnEraserSize(int code) {
-    PostToModuleWindow("EraserWnd", win::kWmClose);
-    eraserSize_ = EraserSizeFromCode(code, eraserSize_);
+    eraserSize_ = ApplyEraserSizeCode(code, eraserSize_, kCanvas);
     Module().NormalEraserSize = eraserSize_;
-    PostToModuleWindow(kCanvas, UM_WND_COMMAND, static_cast<win::Wparam>(eraserSize_), 2);
-    if (PenWnd* canvas = Canvas()) canvas->SetCurrentLineSize(eraserSize_);
 }
 
 }  // namespace deskpanel

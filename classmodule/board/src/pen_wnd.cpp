@@ -79,7 +79,7 @@ void PenWnd::OnCommand(win::Wparam wparam, win::Lparam lparam) {
         const int size = static_cast<int>(wparam);
         if (const win::Hwnd board = Module().CurrentBoardWindow)
             win::PostMessage(board, UM_SET_ERASER_SIZE, 0, size);
-        ui::WindowOptions o = PenPopupOptions({size / 2, size / 2, size, size});
+        ui::WindowOptions o = PenWindowOptions({size / 2, size / 2, size, size});
         o.visible = false;
         ui::Open<EraserWnd>({GetHWND(), "EraserWnd", o}, size);
     }
@@ -138,6 +138,32 @@ void PenWnd::SelectPage(int pageKey, int penMode) {
     current_ = control.get();
     pages_.emplace_back(pageKey, std::move(control));
     current_->SetColorAlpha(0);
+}
+
+void PenWnd::UsePen(int pageKey, const PenStyleBlock& pen) {
+    EnableCurrent(true);
+    SelectPage(pageKey, kPenModeDraw);
+    SetCurrentColour(pen.red, pen.green, pen.blue);
+    SetCurrentLineSize(pen.width);
+}
+
+void PenWnd::UseEraser(int pageKey, int size) {
+    EnableCurrent(true);
+    SelectPage(pageKey, kPenModeErase);
+    SetCurrentColour(kEraseGrey, kEraseGrey, kEraseGrey);
+    SetCurrentLineSize(size);
+}
+
+void PenWnd::Undo() {
+    if (current_ != nullptr) current_->Undo();
+}
+
+void PenWnd::Redo() {
+    if (current_ != nullptr) current_->Redo();
+}
+
+void PenWnd::Clear() {
+    if (current_ != nullptr) current_->Clear();
 }
 
 void PenWnd::EnableCurrent(bool enable) {

@@ -109,7 +109,16 @@ class HandleDrag {
     crest::win::Rect rect_{};
 };
 
-// A pop-up placed by its button's top-left corner in screen coordinates.
-crest::win::Rect PopupAbove(int buttonLeft, int buttonTop, int dx, int dy, int width, int height);
+// Where a tool bar's pop-up goes from its button's top-left corner, its
+// band, and whether a hidden one is placed again when it is shown.
+struct PopupPlace {
+    int dx = 0, dy = 0, width = 0, height = 0;
+    bool topmost = true;
+    bool placeWhenShown = false;
+};
+PopupPlace PenSetPlace(PenMode mode);
+PopupPlace ClearPlace(PenMode mode);
+// The pop-up's rectangle for a button corner in screen coordinates.
+crest::win::Rect PopupRect(const PopupPlace& place, PointXY buttonCorner);
 
 }  // namespace deskpanel

@@ -6,6 +6,7 @@
 
 #include "deskpanel/board/pen_tools.h"
 #include "platform/ui/skinned_window.h"
+#include "platform/ui/window_owner.h"
 #include "platform/win/types.h"
 
 namespace deskpanel {
@@ -23,15 +24,23 @@ void ShowTitled(std::string_view title, bool show);
 // Raises the window titled `title` to the topmost band without moving it.
 void RaiseTitled(std::string_view title);
 
-// A pop-up of the pen tool bars: placed, topmost unless told, with
-// per-pixel alpha and no task-bar button.
-crest::ui::WindowOptions PenPopupOptions(crest::win::Rect rect, bool topmost = true);
+// A pen window, shown: placed, topmost unless told, with per-pixel alpha
+// and no task-bar button.
+crest::ui::WindowOptions PenWindowOptions(crest::win::Rect rect, bool topmost = true);
+crest::ui::CreateSpec PenWindowSpec(crest::win::Hwnd owner, const char* title,
+                                    crest::win::Rect rect, bool topmost = true);
 
-// Toggles an existing pop-up (hidden when visible, else placed at `rect`,
-// shown and given the mouse capture); false when there is none.
-bool TogglePopup(std::string_view title, const crest::win::Rect& rect, bool moveWhenShown);
+// The colour pop-up and the slide-to-clear pop-up of a tool bar of `mode`,
+// above `button`: an existing one is hidden when shown, else shown with the
+// mouse capture; a missing one is made, owned by the bar.
+void TogglePenSetPopup(crest::ui::SkinnedWindow& bar, const crest::ui::Control& button,
+                       PenMode mode);
+void ToggleClearPopup(crest::ui::SkinnedWindow& bar, const crest::ui::Control& button,
+                      PenMode mode);
 
-// The top-left corner of `control` of `window` in screen coordinates.
-PointXY ScreenCornerOf(const crest::ui::SkinnedWindow& window, const crest::ui::Control& control);
+// A tool bar's eraser size code: the old cursor closed, the size from the
+// code, a new cursor asked of the canvas titled `canvasTitle`, the width on
+// its current control. Returns the size now.
+int ApplyEraserSizeCode(int code, int size, std::string_view canvasTitle);
 
 }  // namespace deskpanel

@@ -36,6 +36,16 @@ class PenWnd : public crest::ui::SkinnedWindow, public PenCanvas {
     // The canvas's pen (owners overwrite it with pen style blocks).
     const PenStyleBlock& PenStyle() const { return pen_; }
     void SetPenStyle(const PenStyleBlock& pen) { pen_ = pen; }
+    // The pen tool on page `pageKey` with `pen`, or the eraser of `size`
+    // pixels: the current control enabled, the page selected, its colour
+    // and width set.
+    void UsePen(int pageKey, const PenStyleBlock& pen);
+    void UseEraser(int pageKey, int size);
+    // The current control's undo, redo and clear; nothing without one.
+    void Undo();
+    void Redo();
+    void Clear();
+
     // The current page's control; nullptr before the first page.
     CCaptureEdit* Current() const { return current_; }
     std::size_t PageCount() const { return pages_.size(); }
