@@ -17,6 +17,7 @@
 #include "lecture_testing.h"
 #include "platform/ui/window_owner.h"
 #include "shell/startup_globals.h"
+#include "viewer_testing.h"
 
 namespace lectern {
 namespace {
@@ -58,16 +59,6 @@ const fs::path& Folder() {
 
 std::string Big(int i) { return (Folder() / ("big" + std::to_string(i) + ".jpg")).string(); }
 
-class LectureParent : public ui::SkinnedWindow {
-  public:
-    static const ui::BindingTable& Table() {
-        static const ui::BindingTable table =
-            ui::Bindings<LectureParent>("LectureParent", {"ClassWnd.xml"}).Folder("lectern");
-        return table;
-    }
-    const ui::BindingTable* GetBindings() const override { return &Table(); }
-};
-
 void BM_PlainDecodeAndScale(benchmark::State& state) {
     App();
     int i = 0;
@@ -88,7 +79,7 @@ void BM_OpenPicture(benchmark::State& state) {
     console.Console().platform.m_folders.PC = Folder().string();
     testing::RecordingServices rec(log);
     testing::FakeClassWndView view(log);
-    LectureParent parent;
+    testing::LectureParent parent;
     ui::WindowOptions options;
     options.rect = {0, 0, 1920, 1080};
     options.visible = true;

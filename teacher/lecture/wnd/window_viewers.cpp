@@ -7,6 +7,7 @@
 #include "lecture/image_wnd.h"
 #endif
 #include "lecture/lecture_context.h"
+#include "lecture/ppt_wnd.h"
 #include "platform/ui/window_owner.h"
 
 namespace lectern {
@@ -29,16 +30,6 @@ class AbsentViewer : public Base {
     const char* what_;
 };
 
-class AbsentPresentation : public AbsentViewer<PresentationViewer> {
-  public:
-    AbsentPresentation() : AbsentViewer("The presentation player") {}
-    bool IsEmbedded() const override { return false; }
-    void PreviousSlide() override {}
-    void NextSlide() override {}
-    void Activate() override {}
-    SlideListWindow MakeSlideList(crest::win::Hwnd) override { return {}; }
-};
-
 class AbsentVideo : public AbsentViewer<VideoViewer> {
   public:
     AbsentVideo() : AbsentViewer("The video player") {}
@@ -53,7 +44,7 @@ std::unique_ptr<ContentViewer> MakeDocument(LectureContext& lecture, const std::
     return nullptr;
 #else
     // The window goes with the viewer.
-    auto viewer = std::make_unique<crest::ui::Owned<CDocumentWnd> >(path);
+    auto viewer = std::make_unique<crest::ui::Owned<CDocumentWnd>>(path);
     if (!viewer->CreateIn(lecture.Window())) {
         LOG(ERROR) << "DocumentWnd could not be made for " << path;
         return nullptr;
@@ -65,12 +56,23 @@ std::unique_ptr<ContentViewer> MakeDocument(LectureContext& lecture, const std::
 #endif
 }
 
+std::unique_ptr<ContentViewer> MakePresentation(LectureContext& lecture, const std::string& path) {
+    auto viewer = std::make_unique<crest::ui::Owned<CPPTWnd>>(lecture, MakeEngineSlideShow());
+    if (!viewer->CreateIn(lecture.Window())) {
+        LOG(ERROR) << "PPTWnd could not be made for " << path;
+        return nullptr;
+    }
+    // The window stays without a show when the deck could not be opened.
+    viewer->Logic().OpenPresentation(path);
+    return viewer;
+}
+
 std::unique_ptr<ContentViewer> MakeImage(LectureContext& lecture, const std::string& path) {
 #ifndef LECTERN_HAVE_BROWSER
     LOG(ERROR) << "This build has no browser engine: " << path << " is not shown";
     return nullptr;
 #else
-    auto viewer = std::make_unique<crest::ui::Owned<CImageWnd> >(lecture, path);
+    auto viewer = std::make_unique<crest::ui::Owned<CImageWnd>>(lecture, path);
     if (!viewer->CreateIn(lecture.Window())) {
         LOG(ERROR) << "ImageWnd could not be made for " << path;
         return nullptr;
@@ -87,11 +89,8 @@ std::unique_ptr<ContentViewer> WindowViewerFactory::MakeViewer(LectureContext& l
     switch (kind) {
         case ViewerKind::kDocument:
             return MakeDocument(lecture, path);
-        case ViewerKind::kPresentation: {
-            auto viewer = std::make_unique<AbsentPresentation>();
-            viewer->Show(path);
-            return viewer;
-        }
+        case ViewerKind::kPresentation:
+            return MakePresentation(lecture, path);
         case ViewerKind::kVideo: {
             auto viewer = std::make_unique<AbsentVideo>();
             viewer->Show(path);

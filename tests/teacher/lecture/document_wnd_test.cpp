@@ -22,6 +22,7 @@
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
 #include "shell/startup_globals.h"
+#include "viewer_testing.h"
 
 namespace lectern {
 namespace {
@@ -35,17 +36,6 @@ class EndTheEngine : public ::testing::Environment {
     void TearDown() override { crest::harness::EndUiApplication(); }
 };
 const auto* const g_end_the_engine = ::testing::AddGlobalTestEnvironment(new EndTheEngine);
-
-// The lecture window as the viewer's parent.
-class ParentWnd : public ui::SkinnedWindow {
-  public:
-    static const ui::BindingTable& Table() {
-        static const ui::BindingTable table =
-            ui::Bindings<ParentWnd>("ParentWnd", {"ClassWnd.xml"}).Folder("lectern");
-        return table;
-    }
-    const ui::BindingTable* GetBindings() const override { return &Table(); }
-};
 
 class DocumentWndTest : public crest::harness::UiTest {
   protected:
@@ -101,7 +91,7 @@ class DocumentWndTest : public crest::harness::UiTest {
     bool ZoomNear(double level) { return std::abs(doc_->Browser()->ZoomLevel() - level) < 0.01; }
 
     crest::harness::TempDir dir_{"document-wnd"};
-    ParentWnd parent_;
+    testing::LectureParent parent_;
     std::unique_ptr<ui::Owned<CDocumentWnd>> doc_;
 };
 

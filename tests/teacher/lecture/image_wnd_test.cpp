@@ -15,6 +15,7 @@
 #include "platform/ui/window_owner.h"
 #include "platform/win/window.h"
 #include "shell/startup_globals.h"
+#include "viewer_testing.h"
 
 namespace lectern {
 namespace {
@@ -22,47 +23,9 @@ namespace {
 namespace ui = crest::ui;
 namespace win = crest::win;
 using crest::harness::WaitUntilUi;
+using testing::LectureParent;
+using testing::ParentedLecture;
 using testing::RectText;
-
-// The lecture screen's logic with a skinned window as the viewers' parent.
-class ParentedLecture : public LectureContext {
-  public:
-    ParentedLecture(ClassWndLogic& logic, win::Hwnd window) : logic_(logic), window_(window) {}
-    ConsoleOwner& Console() override { return logic_.Console(); }
-    LectureServices& Services() override { return logic_.Services(); }
-    win::Hwnd Window() const override { return window_; }
-    bool IsMinimised() const override { return false; }
-    ContentController* Screen() override { return logic_.Screen(); }
-    win::Hwnd ToolWindowHandle(ToolWindow which) const override {
-        return logic_.ToolWindowHandle(which);
-    }
-    void ApplyTheme(const std::string& code) override { logic_.ApplyTheme(code); }
-    void LowerToolStrips() override {}
-    void RaiseToolStrips() override {}
-    void ActivatePresentation() override {}
-    void MinimiseToDesktop(int) override {}
-    void ExitClass(bool) override {}
-    void UpdateLowerRightLayout(const std::string& path, bool show) override {
-        logic_.UpdateLowerRightLayout(path, show);
-    }
-    void SetResourceCount(int) override {}
-    void SetPageLabel(const std::string&) override {}
-    void ShowEmptyTips(bool) override {}
-
-  private:
-    ClassWndLogic& logic_;
-    win::Hwnd window_;
-};
-
-class LectureParent : public ui::SkinnedWindow {
-  public:
-    static const ui::BindingTable& Table() {
-        static const ui::BindingTable table =
-            ui::Bindings<LectureParent>("LectureParent", {"ClassWnd.xml"}).Folder("lectern");
-        return table;
-    }
-    const ui::BindingTable* GetBindings() const override { return &Table(); }
-};
 
 class ImageWndTest : public crest::harness::UiTest {
   protected:

@@ -1,8 +1,8 @@
 #pragma once
-// The viewers of the program's lecture screen: the document viewer and the
-// image viewer as windows that are children of the lecture window; the
-// presentation and the video player, which are not part of this build, as
-// viewers without a window that only log what they are asked.
+// The viewers of the program's lecture screen: the document, presentation
+// and image viewers as windows that are children of the lecture window; the
+// video player, which is not part of this build, as a viewer without a
+// window that only logs what it is asked.
 
 #include <memory>
 
