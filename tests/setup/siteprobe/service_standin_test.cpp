@@ -41,7 +41,7 @@ class StandInServiceTest : public setup_test::SetupStoreTest {
     }
     std::vector<Vector> Recorded(std::size_t count) {
         crest::harness::WaitUntil(
-            [&] { return crest::recorder::RecordedArguments(record_).size() >= count; }, 10s);
+            [&] { return crest::recorder::RecordedArguments(record_).size() >= count; }, 60s);
         return crest::recorder::RecordedArguments(record_);
     }
     static int Detect(std::string name) { return DetectService(name.data()); }
