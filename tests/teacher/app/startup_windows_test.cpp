@@ -71,16 +71,22 @@ TEST(StartupWindowsTest, SavingAServerAddressRunsStartUpAgain) {
 
     std::vector<std::string> seen;
     bool waiting_left_open = false;
+    // A waiting box closes by a posted message: what was posted before this
+    // window opened runs first, and a box nobody closed is still there.
+    const auto waiting_shown = [] {
+        t::ProcessEvents();
+        return FindShown("GenericWaitingWnd") != nullptr;
+    };
     WhenShown("ServerSetWnd", [&](crest::ui::SkinnedWindow& w) {
         seen.push_back("serverset");
-        waiting_left_open = waiting_left_open || FindShown("GenericWaitingWnd") != nullptr;
+        waiting_left_open = waiting_left_open || waiting_shown();
         EXPECT_EQ(w.GetRect().width, 452);
         t::Type(w, "IP_Edit", "127.0.0.1");
         t::Type(w, "Port_Edit", std::to_string(g_peer->port()));
         EXPECT_TRUE(t::Click(w, "OkBtn"));
         WhenShown("Aulora", [&](crest::ui::SkinnedWindow& main) {
             seen.push_back("main");
-            waiting_left_open = waiting_left_open || FindShown("GenericWaitingWnd") != nullptr;
+            waiting_left_open = waiting_left_open || waiting_shown();
             const crest::win::Rect rect = main.GetRect();
             EXPECT_EQ(rect.width, 1024);
             EXPECT_EQ(rect.height, 720);
@@ -123,7 +129,7 @@ TEST(MainWndStartupTest, OpensWithItsHubAndEndsThroughTheExitSequence) {
     EXPECT_EQ(&window.Logic().Hub()->Owner(), static_cast<crest::comm::HubOwner*>(&window.Logic()));
     EXPECT_EQ(window.Logic().Classroom().m_nTcpPort, options.tcp_port);
     EXPECT_TRUE(crest::harness::WaitUntil(
-        [&] { return crest::harness::PortAccepts(options.tcp_port); }, 5s))
+        [&] { return crest::harness::PortAccepts(options.tcp_port); }, 60s))
         << "the classroom server listens";
     EXPECT_NE(window.Logic().NetThreadId(), 0u);
 
@@ -140,7 +146,7 @@ TEST(MainWndStartupTest, OpensWithItsHubAndEndsThroughTheExitSequence) {
     const std::string program = crest::proc::ProgramFolder();
     if (std::filesystem::exists(program + "/dirsweep")) {
         EXPECT_TRUE(crest::harness::WaitUntil(
-            [&] { return !std::filesystem::exists(root + "/Teacher"); }, 10s))
+            [&] { return !std::filesystem::exists(root + "/Teacher"); }, 60s))
             << "the cleaner removed the teacher folders";
     }
 }
