@@ -31,9 +31,11 @@ void CheckStartText(const std::string& text) {
     // A query value stays one value.
     const std::string encoded = kitbag::UrlEncodeKeepPunct(start->course_class_id);
     if (encoded.find_first_of("&=#?/ ") != std::string::npos) std::abort();
-    // The token never survives its mask (unless the mask itself holds it).
+    // The token never survives its mask. One that holds the mask's own
+    // character can be formed again from the mask and the text beside it
+    // ("." before "***" for the token ".*"), which shows nothing of it.
     const std::string& token = start->token;
-    if (!token.empty() && crest::log::kMasked.find(token) == std::string_view::npos &&
+    if (!token.empty() && token.find_first_of(crest::log::kMasked) == std::string::npos &&
         kitbag::MaskToken(text, token).find(token) != std::string::npos)
         std::abort();
 }
