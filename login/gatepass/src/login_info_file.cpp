@@ -147,7 +147,7 @@ LoginInfoRecord LoginInfoFile::Read() const {
     return record;
 }
 
-bool LoginInfoFile::Write(const LoginInfoRecord& record) const {
+bool LoginInfoFile::SaveLoginInfo(const LoginInfoRecord& record) const {
     LoginInfoFields fields;
     fields.account_ansi = crest::text::Utf8ToAnsi(record.Account);
     fields.remember = record.RememberPassword;

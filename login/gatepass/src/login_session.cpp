@@ -117,7 +117,8 @@ AccountLoginResult LoginSession::LoginWithAccount(const std::string& account,
     }
     watch_.Start();
     state_.SetLoginSucceeded(true);
-    service_.login_info().Write({account, digest, static_cast<std::int16_t>(remember_password)});
+    service_.login_info().SaveLoginInfo(
+        {account, digest, static_cast<std::int16_t>(remember_password)});
     result.outcome = AccountLoginOutcome::kLoggedIn;
     return result;
 }

@@ -186,7 +186,7 @@ bool UserService::CallLogout() {
     Expire();
     bool ok = SaysTrue(reply);
     // Written back as read: creates the file when missing, seals an older plain digest.
-    return login_info_.Write(login_info_.Read()) && ok;
+    return login_info_.SaveLoginInfo(login_info_.Read()) && ok;
 }
 
 }  // namespace gatepass

@@ -117,7 +117,9 @@ void Stamp(char* out) {
     Digits(out, static_cast<unsigned long long>(seconds % 60), 10, 2);
 }
 
-void WriteDump(int sig, siginfo_t* info) {
+// Writes the dump of the fatal signal: signal, code, address, process, time,
+// backtrace and memory map.
+void WriteMiniDump(int sig, siginfo_t* info) {
     char stamp[32];
     Stamp(stamp);
     char path[4096 + 256 + 32];
@@ -159,8 +161,10 @@ void WriteDump(int sig, siginfo_t* info) {
     ::close(fd);
 }
 
-void OnFatalSignal(int sig, siginfo_t* info, void* context) {
-    if (!g_in_handler.test_and_set()) WriteDump(sig, info);
+// The handler of the fatal signals: writes one dump (the first signal only),
+// then hands the signal on.
+void WriteCrashDump(int sig, siginfo_t* info, void* context) {
+    if (!g_in_handler.test_and_set()) WriteMiniDump(sig, info);
     // Hand on to whoever was there before us.
     const struct sigaction& previous = g_state.previous[sig];
     if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
@@ -227,7 +231,7 @@ bool InstallCrashHandler(const CrashDumpOptions& options) {
         ::sigaltstack(&stack, nullptr);
     }
     struct sigaction action {};
-    action.sa_sigaction = OnFatalSignal;
+    action.sa_sigaction = WriteCrashDump;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (int sig : kSignals) {
@@ -235,7 +239,7 @@ bool InstallCrashHandler(const CrashDumpOptions& options) {
         // from now on; ours goes back in front.
         struct sigaction current {};
         if (::sigaction(sig, nullptr, &current) != 0) return false;
-        bool ours = (current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == OnFatalSignal;
+        bool ours = (current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == WriteCrashDump;
         if (ours) continue;
         g_state.previous[sig] = current;
         if (::sigaction(sig, &action, nullptr) != 0) return false;

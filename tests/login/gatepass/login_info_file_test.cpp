@@ -33,7 +33,7 @@ TEST_F(LoginInfo, MissingFileReadsEmptyAndIsCreatedOwnerOnly) {
 
 TEST_F(LoginInfo, RoundTripSealsTheDigest) {
     LoginInfoRecord record{"teacher01", digest, 1};
-    ASSERT_TRUE(file.Write(record));
+    ASSERT_TRUE(file.SaveLoginInfo(record));
     EXPECT_EQ(file.Read(), record);
     EXPECT_EQ(Mode(file.path()), 0600);
     EXPECT_EQ(Mode(file.protector().key_file()), 0600);
@@ -51,18 +51,18 @@ TEST_F(LoginInfo, RoundTripSealsTheDigest) {
 }
 
 TEST_F(LoginInfo, AccountIsKeptInTheAnsiCodePage) {
-    ASSERT_TRUE(file.Write({"中文", "", 0}));
+    ASSERT_TRUE(file.SaveLoginInfo({"中文", "", 0}));
     EXPECT_EQ(gatepass::DecodeLoginInfo(Bytes()).account_ansi, "\xD6\xD0\xCE\xC4");
     EXPECT_EQ(file.Read(), (LoginInfoRecord{"中文", "", 0}));
 }
 
 TEST_F(LoginInfo, AnotherUsersKeyOrDamageReadsAsNoDigest) {
-    ASSERT_TRUE(file.Write({"teacher01", digest, 1}));
+    ASSERT_TRUE(file.SaveLoginInfo({"teacher01", digest, 1}));
     const std::string written = Bytes();
 
     // Written under another key: the account is still offered, the password is not.
     LoginInfoFile other(file.path(), dir.File("other.key"));
-    ASSERT_TRUE(other.Write({"teacher01", digest, 1}));
+    ASSERT_TRUE(other.SaveLoginInfo({"teacher01", digest, 1}));
     EXPECT_EQ(file.Read(), (LoginInfoRecord{"teacher01", "", 1}));
     EXPECT_EQ(other.Read(), (LoginInfoRecord{"teacher01", digest, 1}));
 
@@ -79,7 +79,7 @@ TEST_F(LoginInfo, AnotherUsersKeyOrDamageReadsAsNoDigest) {
     ASSERT_EQ(::chmod(file.protector().key_file().c_str(), 0644), 0);
     EXPECT_EQ(file.Read().PasswordDigest, "");
     // ... and the next write replaces it with a new owner-only key.
-    ASSERT_TRUE(file.Write({"teacher01", digest, 1}));
+    ASSERT_TRUE(file.SaveLoginInfo({"teacher01", digest, 1}));
     EXPECT_EQ(Mode(file.protector().key_file()), 0600);
     EXPECT_EQ(file.Read().PasswordDigest, digest);
 
@@ -94,21 +94,21 @@ TEST_F(LoginInfo, PlainDigestIsAcceptedAndSealedAtTheNextWrite) {
     crest::harness::WriteFile(file.path(), gatepass::EncodeLoginInfo({"teacher01", digest, 0}));
     LoginInfoRecord read = file.Read();
     EXPECT_EQ(read, (LoginInfoRecord{"teacher01", digest, 0}));
-    ASSERT_TRUE(file.Write(read));
+    ASSERT_TRUE(file.SaveLoginInfo(read));
     EXPECT_EQ(Bytes().find(digest), std::string::npos);
     EXPECT_EQ(file.Read(), read);
 }
 
 TEST_F(LoginInfo, ShorterRecordAfterLongerReadsBackExactly) {
-    ASSERT_TRUE(file.Write({"a_very_long_account_name_30chr", digest, 1}));
-    ASSERT_TRUE(file.Write({"ab", "", 0}));
+    ASSERT_TRUE(file.SaveLoginInfo({"a_very_long_account_name_30chr", digest, 1}));
+    ASSERT_TRUE(file.SaveLoginInfo({"ab", "", 0}));
     EXPECT_EQ(file.Read(), (LoginInfoRecord{"ab", "", 0}));
 }
 
 TEST_F(LoginInfo, UnwritableFolderFailsAndKeepsTheOldFile) {
-    ASSERT_TRUE(file.Write({"teacher01", digest, 1}));
+    ASSERT_TRUE(file.SaveLoginInfo({"teacher01", digest, 1}));
     LoginInfoFile nowhere(dir.File("missing/LoginInfo.dat"), dir.File("gatepass.key"));
-    EXPECT_FALSE(nowhere.Write({"x", digest, 0}));
+    EXPECT_FALSE(nowhere.SaveLoginInfo({"x", digest, 0}));
     EXPECT_EQ(nowhere.Read(), LoginInfoRecord{});
     EXPECT_EQ(file.Read().Account, "teacher01");
 }

@@ -194,7 +194,7 @@ TEST_F(SessionTest, ReLoginUsesTheRememberedLogin) {
     // A remembered account without a digest sends nothing.
     ASSERT_TRUE(session().Logout());
     ASSERT_TRUE(gatepass::LoginInfoFile(dir_.File("LoginInfo.dat"), dir_.File("key"))
-                    .Write({"teacher01", "", 1}));
+                    .SaveLoginInfo({"teacher01", "", 1}));
     ASSERT_TRUE(Peer().Reset());
     EXPECT_FALSE(session().ReLogin());
     EXPECT_TRUE(Calls("Login").empty());

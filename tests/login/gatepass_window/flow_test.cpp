@@ -126,7 +126,7 @@ TEST_F(FlowTest, RememberToggleAndTheRememberedLogin) {
     EXPECT_FALSE(C(ctl::kUserTip).visible);
     EXPECT_EQ(C(ctl::kPwd).text, std::string(32, 'a'));
     EXPECT_TRUE(C(ctl::kPwd).visible);
-    EXPECT_EQ(flow_->remembered_digest(), std::string(32, 'a'));
+    EXPECT_EQ(flow_->RememberedDigest(), std::string(32, 'a'));
     EXPECT_EQ(flow_->remember_state(), 1);
     EXPECT_EQ(C(ctl::kRememberBox).picture, "CB_Checked");
 
@@ -150,7 +150,7 @@ TEST_F(FlowTest, RememberToggleAndTheRememberedLogin) {
 
     // After an edit of the password box the typed text is hashed.
     flow_->PasswordChanged("654321");
-    EXPECT_EQ(flow_->remembered_digest(), "");
+    EXPECT_EQ(flow_->RememberedDigest(), "");
     flow_->Click(ctl::kLogin);
     flow_->LoginTimerTick();
     EXPECT_EQ(host_.logins.back(), "teacher01|digest-of-654321|1");
@@ -159,7 +159,7 @@ TEST_F(FlowTest, RememberToggleAndTheRememberedLogin) {
     Open();
     flow_->AccountChanged("teacher02");
     EXPECT_EQ(C(ctl::kPwd).text, "");
-    EXPECT_EQ(flow_->remembered_digest(), "");
+    EXPECT_EQ(flow_->RememberedDigest(), "");
 }
 
 TEST_F(FlowTest, PointerFeedbackAndDrag) {

@@ -45,7 +45,7 @@ void FolderRemover::LogFailure(int error, const std::string& path, const char* w
     log_.Write(error, "RemoveFolder", std::string(what) + " " + path + ": " + std::strerror(error));
 }
 
-bool FolderRemover::DeleteTree(const std::string& folder) {
+bool FolderRemover::DeleteFolderTree(const std::string& folder) {
     MakeWritable(folder);
     bool complete = true;
     std::vector<std::string> subfolders;
@@ -78,7 +78,7 @@ bool FolderRemover::DeleteTree(const std::string& folder) {
             }
         }
     }
-    for (const std::string& sub : subfolders) complete = DeleteTree(sub) && complete;
+    for (const std::string& sub : subfolders) complete = DeleteFolderTree(sub) && complete;
     if (rmdir(folder.c_str()) != 0) {
         if (complete) LogFailure(errno, folder, "cannot remove");
         return false;
@@ -95,7 +95,7 @@ SweepResult FolderRemover::Remove(std::string folder) {
     struct stat st {};
     if (lstat(folder.c_str(), &st) != 0) return SweepResult::kMissing;
     if (!S_ISDIR(st.st_mode)) return SweepResult::kRefused;  // a file or a link: nothing to do
-    return DeleteTree(folder) ? SweepResult::kRemoved : SweepResult::kPartial;
+    return DeleteFolderTree(folder) ? SweepResult::kRemoved : SweepResult::kPartial;
 }
 
 int RunSweep(std::string argument, const ErrorLog& log) {

@@ -26,16 +26,19 @@ std::string ZipAndBase64(std::string_view text) {
     return encoded;
 }
 
+std::string CutAtNul(std::string text) {
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.resize(nul);
+    return text;
+}
+
 std::string UnzipAndBase64(std::string_view text, std::size_t max_output_bytes) {
     std::string ansi = crest::text::Utf8ToAnsi(text);
     auto decoded = DecodeBase64(ansi);
     if (!decoded || decoded->empty()) return {};
     auto inflated = UncompressBytes(*decoded, max_output_bytes);
     if (!inflated) return {};
-    std::string utf8 = crest::text::AnsiToUtf8(*inflated);
-    std::size_t nul = utf8.find('\0');
-    if (nul != std::string::npos) utf8.resize(nul);
-    return utf8;
+    return CutAtNul(crest::text::AnsiToUtf8(*inflated));
 }
 
 }  // namespace squeezer

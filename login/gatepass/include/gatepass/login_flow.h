@@ -63,7 +63,7 @@ class LoginFlow {
     const std::string& focused() const { return focused_; }
     bool busy() const { return busy_; }
     bool login_pending() const { return login_pending_; }
-    const std::string& remembered_digest() const { return remembered_digest_; }
+    const std::string& RememberedDigest() const { return remembered_digest_; }
     int remember_state() const { return model_.at(ctl::kRememberPwd).text == "1" ? 1 : 0; }
     bool closed() const { return closed_; }
 

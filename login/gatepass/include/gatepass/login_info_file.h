@@ -57,7 +57,7 @@ class LoginInfoFile {
     LoginInfoRecord Read() const;
     // Writes the record (the digest sealed) in place of the file, owner-only.
     // False on any failure, the old file then left as it was.
-    bool Write(const LoginInfoRecord& record) const;
+    bool SaveLoginInfo(const LoginInfoRecord& record) const;
 
     const std::string& path() const { return path_; }
     const UserDataProtector& protector() const { return protector_; }

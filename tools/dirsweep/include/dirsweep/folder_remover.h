@@ -36,7 +36,7 @@ public:
 private:
     // Deletes the tree under `folder` and the folder itself; returns false when
     // anything stayed.
-    bool DeleteTree(const std::string& folder);
+    bool DeleteFolderTree(const std::string& folder);
     void LogFailure(int error, const std::string& path, const char* what);
 
     const ErrorLog& log_;

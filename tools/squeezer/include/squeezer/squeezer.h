@@ -23,4 +23,7 @@ std::size_t MaxOutputBytes();
 std::string ZipAndBase64(std::string_view text);
 std::string UnzipAndBase64(std::string_view text, std::size_t max_output_bytes);
 
+// The text up to its first NUL (the whole text when it has none).
+std::string CutAtNul(std::string text);
+
 }  // namespace squeezer

@@ -1,5 +1,6 @@
-// dirsweep FOLDER: deletes FOLDER with everything in it. The whole argument
-// text is the folder (arguments are joined with blanks, quotes are kept).
+// Mod_Main, the cleaner's start. dirsweep FOLDER: deletes FOLDER with
+// everything in it. The whole argument text is the folder (arguments are
+// joined with blanks, quotes are kept).
 // Exit code: 0 removed or nothing there, 1 some entries stayed, 2 refused.
 
 #include <string>
