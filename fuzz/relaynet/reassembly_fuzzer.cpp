@@ -18,7 +18,7 @@ namespace {
 
 class NullLink final : public relaynet::ClientLink {
   public:
-    bool Send(std::string) override { return true; }
+    bool SendFrame(std::string) override { return true; }
     void Close() override { closed = true; }
     int socket_number() const override { return 3; }
     bool closed = false;
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         relaynet::ReceiveEntry entry{first ? 1u : 2u, relaynet::ReceiveEntry::Kind::kData,
                                      std::string(reinterpret_cast<const char*>(data + at), take),
                                      relaynet::HeldBytes(credit, take)};
-        reassembly.Process(entry);
+        reassembly.ReassembleFrames(entry);
         at += take;
     }
     for (auto& event : events.TakeAll()) {
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (std::uint64_t id : {1u, 2u}) {
         relaynet::ReceiveEntry end{id, relaynet::ReceiveEntry::Kind::kClosedAbnormally, {}, {}};
-        reassembly.Process(end);
+        reassembly.ReassembleFrames(end);
     }
     events.TakeAll();
     if (credit1->held() != 0 || credit2->held() != 0) __builtin_trap();  // a share was lost

@@ -188,7 +188,7 @@ void CastReceiver::ReceiveLoop() {
         ssize_t n = ::recv(reading->socket.fd(), buffer.data(), buffer.size(), 0);
         if (n > 0) {
             if (!running_) continue;
-            Chunk chunk;
+            DataBlock chunk;
             chunk.bytes.assign(buffer.begin(), buffer.begin() + n);
             chunk.connection = reading->id;
             if (!chunks_.Push(std::move(chunk))) break;
@@ -225,7 +225,7 @@ void CastReceiver::AssemblyLoop() {
     PacketAssembler assembler(joiner);
     std::uint64_t connection = 0;
     while (!stop_) {
-        std::optional<Chunk> chunk = chunks_.Pop(settings_.poll_interval);
+        std::optional<DataBlock> chunk = chunks_.Pop(settings_.poll_interval);
         if (!chunk) continue;
         if (chunk->connection != connection) {
             // A new sender: whatever the old one left half-sent is dropped.

@@ -4,7 +4,7 @@ namespace crest::cast {
 
 ChunkQueue::ChunkQueue(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {}
 
-bool ChunkQueue::Push(Chunk chunk) {
+bool ChunkQueue::Push(DataBlock chunk) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return closed_ || chunks_.size() < capacity_; });
     if (closed_) return false;
@@ -13,13 +13,13 @@ bool ChunkQueue::Push(Chunk chunk) {
     return true;
 }
 
-std::optional<Chunk> ChunkQueue::Pop(std::chrono::milliseconds timeout) {
+std::optional<DataBlock> ChunkQueue::Pop(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     if (!changed_.wait_for(lock, timeout, [&] { return closed_ || !chunks_.empty(); }) ||
         chunks_.empty()) {
         return std::nullopt;
     }
-    Chunk chunk = std::move(chunks_.front());
+    DataBlock chunk = std::move(chunks_.front());
     chunks_.pop_front();
     changed_.notify_all();
     return chunk;

@@ -15,7 +15,7 @@ class DialogsWaitingBox final : public UpgradeWaitingBox {
     explicit DialogsWaitingBox(std::function<void(const std::string&)> log)
         : log_(std::move(log)) {}
 
-    void Show(const std::string& text) override {
+    void ShowUpgradeWaitingWindow(const std::string& text) override {
         crest::dialogs::WaitingOptions options;
         options.class_name = "实验步骤等待";
         options.title = kWaitingBoxTitle;

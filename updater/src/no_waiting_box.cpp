@@ -5,7 +5,7 @@ namespace {
 
 class NoWaitingBox final : public UpgradeWaitingBox {
   public:
-    void Show(const std::string&) override { shown_ = true; }
+    void ShowUpgradeWaitingWindow(const std::string&) override { shown_ = true; }
     bool Close() override {
         const bool was = shown_;
         shown_ = false;

@@ -36,8 +36,8 @@ UpdateOutcome PackageUpdater::Refuse(const std::string& why) {
     return UpdateOutcome::kRefused;
 }
 
-UpdateOutcome PackageUpdater::DownloadAndRun(const FtpCredentials& account,
-                                             const std::string& file_name) {
+UpdateOutcome PackageUpdater::DownloadAndRunPackage(const FtpCredentials& account,
+                                                    const std::string& file_name) {
     const auto local_name = LocalPackageName(file_name);
     if (!local_name) return Refuse("the file name is not allowed: " + file_name);
     if (std::string why; !PrepareFolder(&why))

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "patchpull/address_selector.h"
@@ -21,6 +22,17 @@
 
 namespace patchpull {
 namespace win = crest::win;
+
+namespace {
+
+// The oldest running process of that image name (".exe" and letter case
+// aside); 0 when there is none.
+pid_t FindProcessIdByName(const std::string& name) {
+    const std::vector<pid_t> pids = crest::proc::FindProcessesByName(name);
+    return pids.empty() ? 0 : pids.front();
+}
+
+}  // namespace
 
 UpdateAgent::UpdateAgent(AgentParts parts) : parts_(std::move(parts)) {
     if (!parts_.waiting_box) parts_.waiting_box = MakeNoWaitingBox();
@@ -192,7 +204,7 @@ void UpdateAgent::DispatchUpdateOrder(std::string_view ansi_text) {
 }
 
 void UpdateAgent::RunPackageOrder(const std::vector<std::string>& fields) {
-    parts_.waiting_box->Show(kWaitingBoxText);
+    parts_.waiting_box->ShowUpgradeWaitingWindow(kWaitingBoxText);
     FtpCredentials account;
     std::string name;
     {
@@ -201,7 +213,7 @@ void UpdateAgent::RunPackageOrder(const std::vector<std::string>& fields) {
         account = ftp_;
         name = package_name_;
     }
-    updater_->DownloadAndRun(account, name);
+    updater_->DownloadAndRunPackage(account, name);
 }
 
 void UpdateAgent::RestartComputer() {
@@ -229,8 +241,10 @@ void UpdateAgent::ExitOnLinkLost() {
     running_ = false;
     wait_cv_.notify_all();
     if (connected_) link_.Close();
-    if (!parts_.settings.companion_process.empty())
-        crest::proc::TerminateProcessByName(parts_.settings.companion_process);
+    if (!parts_.settings.companion_process.empty()) {
+        if (const pid_t pid = FindProcessIdByName(parts_.settings.companion_process))
+            ::kill(pid, SIGKILL);
+    }
     parts_.exit_process(1);
 }
 

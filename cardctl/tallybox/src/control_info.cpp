@@ -25,19 +25,23 @@ std::vector<crest::com::ClassInfo> TallyboxClasses() {
         {clsid_key + "\\Control", "", "", true},
         {clsid_key + "\\Verb\\0", "", "属性(&P)...,0,2", true},
     };
-    crest::com::ClassInfo control{kControlClsid,
-                                  kControlProgId,
-                                  "Tallybox Control",
-                                  "Apartment",
-                                  kTypeLibId,
-                                  kTypeLibVersion,
-                                  "TallyboxLib",
-                                  [] { return std::make_shared<TallyboxCtrl>(PollInterval()); },
-                                  control_entries};
+    crest::com::ClassInfo control{
+        kControlClsid,      kControlProgId,
+        "Tallybox Control", "Apartment",
+        kTypeLibId,         kTypeLibVersion,
+        "TallyboxLib",      [] { return std::make_shared<CTallyboxCtrl>(PollInterval()); },
+        control_entries};
     // The property page is a class of its own with nothing to create here:
     // a container shows it from TallyboxControlInfo().
-    crest::com::ClassInfo page{kPropPageClsid, kPropPageProgId, "Tallybox Property Page",
-                               "Apartment", "", "", "", nullptr, {}};
+    crest::com::ClassInfo page{kPropPageClsid,
+                               kPropPageProgId,
+                               "Tallybox Property Page",
+                               "Apartment",
+                               "",
+                               "",
+                               "",
+                               nullptr,
+                               {}};
     return {control, page};
 }
 

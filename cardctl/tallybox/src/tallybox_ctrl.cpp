@@ -22,7 +22,7 @@ std::chrono::milliseconds PollInterval() {
     return interval;
 }
 
-TallyboxCtrl::TallyboxCtrl(std::chrono::milliseconds poll_interval)
+CTallyboxCtrl::CTallyboxCtrl(std::chrono::milliseconds poll_interval)
     : poll_interval_(poll_interval) {
     SetIdentity({"Tallybox", kControlClsid, kDispatchIid, kEventsIid});
     AddMethod(kDispAboutBox, "AboutBox", {}, [this](Args&, Variant*) {
@@ -61,7 +61,7 @@ TallyboxCtrl::TallyboxCtrl(std::chrono::milliseconds poll_interval)
     poll_thread_ = std::thread([this] { PollLoop(); });
 }
 
-TallyboxCtrl::~TallyboxCtrl() {
+CTallyboxCtrl::~CTallyboxCtrl() {
     {
         std::lock_guard lock(stop_mutex_);
         stop_ = true;
@@ -71,7 +71,7 @@ TallyboxCtrl::~TallyboxCtrl() {
     window_.reset();
 }
 
-void TallyboxCtrl::PollLoop() {
+void CTallyboxCtrl::PollLoop() {
     CRegisterEx registry;
     crest::registry::Key machine(crest::registry::Root::kLocalMachine);
     for (;;) {
@@ -90,17 +90,17 @@ void TallyboxCtrl::PollLoop() {
     }
 }
 
-void TallyboxCtrl::StoreCardId(const std::string& id) {
+void CTallyboxCtrl::StoreCardId(const std::string& id) {
     std::lock_guard lock(id_mutex_);
     card_id_ = LimitCardId(id);
 }
 
-std::string TallyboxCtrl::CardId() const {
+std::string CTallyboxCtrl::CardId() const {
     std::lock_guard lock(id_mutex_);
     return card_id_;
 }
 
-void TallyboxCtrl::TestNotice() {
+void CTallyboxCtrl::TestNotice() {
     StoreCardId(MakeTestId(kTestText));
     if (test_toggle_ != 0) {
         StoreCardId("");
@@ -112,18 +112,18 @@ void TallyboxCtrl::TestNotice() {
     }
 }
 
-void TallyboxCtrl::InitNew() {
+void CTallyboxCtrl::InitNew() {
     resend_ = false;
     dirty_ = false;
 }
 
-void TallyboxCtrl::Load(const crest::com::PropertyBag& bag) {
+void CTallyboxCtrl::Load(const crest::com::PropertyBag& bag) {
     auto it = bag.find("EnablePureImage");
     resend_ = it != bag.end() && it->second.ToBool();
     dirty_ = false;
 }
 
-void TallyboxCtrl::Save(crest::com::PropertyBag* bag) const {
+void CTallyboxCtrl::Save(crest::com::PropertyBag* bag) const {
     (*bag)["EnablePureImage"] = Variant::Bool(resend_);
 }
 

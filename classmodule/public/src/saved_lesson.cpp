@@ -21,6 +21,9 @@
 namespace deskpanel {
 namespace {
 
+// The web service's record of a teacher's last saved lesson.
+using TeacherStatusInfo = Json::Value;
+
 constexpr const char* kNoClassName = "暂无班级";
 constexpr const char* kRecordedSource = "3";
 constexpr const char* kTeachApi = "Orbhall/WebApi/Teach.ashx?method=";
@@ -210,7 +213,9 @@ int Public::GetSaveClassInfo(std::string webService, std::string teacherID, std:
         log.Exit();
         return 1;
     }
-    const Json::Value& first = data[0];
+    // The teacher's last saved lesson: "CourseName", "FileFtpPath",
+    // "StorePoint" and "Remark" (the saved lesson file's name).
+    const TeacherStatusInfo& first = data[0];
     if (TextOf(first, "CourseName").empty()) {
         log.Text("课程名为空！");
         return 0;

@@ -48,7 +48,7 @@ ClientSlot* ClientTable::FindByName(std::string_view name, bool connected_only) 
     return nullptr;
 }
 
-ClientTable::Registration ClientTable::Register(ClientSlot& slot, std::string_view name) {
+ClientTable::Registration ClientTable::RegisterClientName(ClientSlot& slot, std::string_view name) {
     if (!NameIsPeerAddress(name, slot.peer_address)) return Registration::kRefused;
     const std::string stored = StoredName(name);
     for (auto& other : slots_) {

@@ -76,7 +76,7 @@ void Connection::OnReceive(const boost::system::error_code& error, std::size_t c
     owner_.OnClosed(id_, normally);
 }
 
-bool Connection::Send(std::string frame) {
+bool Connection::SendFrame(std::string frame) {
     const std::size_t size = frame.size();
     const char* refused_by = nullptr;
     std::size_t queued = 0;

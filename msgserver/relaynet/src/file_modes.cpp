@@ -130,7 +130,7 @@ void FileModes::SendToAllConnected(std::string_view text) {
     std::lock_guard table(table_.mutex());
     for (std::size_t i = table_.size(); i-- > 0;) {
         ClientSlot& slot = table_.at(i);
-        if (slot.connected() && slot.link) slot.link->Send(*frame);
+        if (slot.connected() && slot.link) slot.link->SendFrame(*frame);
     }
 }
 
@@ -162,7 +162,7 @@ void FileModes::RunPoll(bool test) {
                 if (!slot.connected() || !slot.registered) continue;
                 link = slot.link;
             }
-            if (link) link->Send(frame);
+            if (link) link->SendFrame(frame);
             if (++polled % batch_ == 0 && poll_stop_.WaitFor(settings_.poll_interval)) return;
         }
         if (poll_stop_.WaitFor(settings_.poll_interval)) return;
@@ -244,7 +244,7 @@ void FileModes::RunReport(int period_seconds) {
             for (std::size_t i = table_.size(); i-- > 0;) {
                 const ClientSlot& slot = table_.at(i);
                 if (!slot.connected()) continue;
-                records += BuildTestRecord(slot.name, slot.test_bytes, slot.test_flow);
+                records += BuildNetTestRecord(slot.name, slot.test_bytes, slot.test_flow);
             }
         }
         if (records.empty()) continue;

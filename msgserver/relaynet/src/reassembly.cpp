@@ -17,7 +17,7 @@ std::span<const std::byte> AsBytes(const std::string& text) {
 
 }  // namespace
 
-void Reassembly::Process(ReceiveEntry& entry) {
+void Reassembly::ReassembleFrames(ReceiveEntry& entry) {
     std::lock_guard lock(table_.mutex());
     ClientSlot* slot = table_.FindById(entry.id);
     if (slot == nullptr) return;  // the slot is gone: its bytes are dropped
@@ -71,10 +71,10 @@ void Reassembly::Cut(ClientSlot& slot) {
 bool Reassembly::Deliver(ClientSlot& slot, NetEvent event) {
     if (!slot.registered) {
         if (std::optional<std::string> name = RegistrationName(event.payload)) {
-            if (table_.Register(slot, *name) == ClientTable::Registration::kRefused) {
+            if (table_.RegisterClientName(slot, *name) == ClientTable::Registration::kRefused) {
                 if (slot.link) {
                     if (auto frame = BuildTextFrame(kHaveExit, max_payload_))
-                        slot.link->Send(std::move(*frame));
+                        slot.link->SendFrame(std::move(*frame));
                 }
                 return false;
             }

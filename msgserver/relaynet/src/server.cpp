@@ -178,7 +178,7 @@ void Server::RunReassembly() {
     for (;;) {
         auto batch = receive_queue_.WaitTakeAll();
         for (auto& entry : batch) {
-            reassembly_.Process(entry);
+            reassembly_.ReassembleFrames(entry);
             if (receive_queue_.stop_requested()) return;
         }
         if (receive_queue_.stop_requested()) return;
@@ -209,7 +209,7 @@ bool Server::SendText(std::uint64_t id, std::string_view payload) {
         std::lock_guard lock(table_.mutex());
         if (ClientSlot* slot = table_.FindById(id)) link = slot->link;
     }
-    return link != nullptr && link->Send(std::move(*frame));
+    return link != nullptr && link->SendFrame(std::move(*frame));
 }
 
 bool Server::SendTextToMany(std::string_view payload, bool all, std::int32_t group) {
@@ -220,7 +220,7 @@ bool Server::SendTextToMany(std::string_view payload, bool all, std::int32_t gro
     for (std::size_t i = table_.size(); i-- > 0;) {
         ClientSlot& slot = table_.at(i);
         if (slot.connected() && slot.link && (all || slot.group == group))
-            every = slot.link->Send(*frame) && every;
+            every = slot.link->SendFrame(*frame) && every;
     }
     return every;
 }

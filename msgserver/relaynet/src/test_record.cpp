@@ -15,8 +15,8 @@ void WriteI32(std::string& out, std::size_t offset, std::int32_t value) {
 
 }  // namespace
 
-std::string BuildTestRecord(std::string_view name, std::int32_t bytes, std::int32_t flow) {
-    std::string record(kTestRecordSize, '\0');
+std::string BuildNetTestRecord(std::string_view name, std::int32_t bytes, std::int32_t flow) {
+    std::string record(kNetTestRecordSize, '\0');
     const std::size_t length = std::min(name.size(), kMaxStoredName);
     record[0] = static_cast<char>(length);
     std::memcpy(record.data() + 1, name.data(), length);

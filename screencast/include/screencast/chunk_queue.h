@@ -14,7 +14,8 @@
 
 namespace crest::cast {
 
-struct Chunk {
+// One read from the sender's connection, as it came.
+struct DataBlock {
     std::vector<std::uint8_t> bytes;
     std::uint64_t connection = 0;
 };
@@ -24,10 +25,10 @@ class ChunkQueue {
     explicit ChunkQueue(std::size_t capacity);
 
     // Waits while the queue is full; false when the queue was closed.
-    bool Push(Chunk chunk);
+    bool Push(DataBlock chunk);
 
     // Waits up to `timeout` for a chunk; empty on time-out or when closed.
-    std::optional<Chunk> Pop(std::chrono::milliseconds timeout);
+    std::optional<DataBlock> Pop(std::chrono::milliseconds timeout);
 
     void Clear();
     void Close();  // wakes every waiter; later pushes fail
@@ -37,7 +38,7 @@ class ChunkQueue {
     const std::size_t capacity_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;  // guarded by mutex_
-    std::deque<Chunk> chunks_;         // guarded by mutex_
+    std::deque<DataBlock> chunks_;     // guarded by mutex_
     bool closed_ = false;              // guarded by mutex_
 };
 

@@ -60,7 +60,7 @@ int LeadingInt(const std::string& text) {
     return static_cast<int>(negative ? -value : value);
 }
 
-bool PassesRestSuccess(const Json::Value& answer) {
+bool PassesRestSuccess(const RestAnswer& answer) {
     if (!answer.isObject()) return false;
     const Json::Value& code = answer["code"];
     if (!(code.type() == Json::intValue || code.type() == Json::uintValue) || code.asInt64() != 0) {

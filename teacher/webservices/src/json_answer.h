@@ -10,6 +10,12 @@
 
 namespace lectern {
 
+// The web API's answer: {"error": text, "data": array of objects or a value}.
+using WebApiAnswer = Json::Value;
+// The REST services' answer: {"code": 0 on success, "message": "Success",
+// "data": object or array}.
+using RestAnswer = Json::Value;
+
 // The answer as a JSON object; nullopt when it does not parse or is no object.
 std::optional<Json::Value> ParseJsonObject(const std::string& text);
 
@@ -40,7 +46,7 @@ bool RecordFromJson(const Json::Value& object, const FieldTable<Record>& table, 
 
 // The REST success test: "code" the integer 0, "message" "Success" or
 // "Success.", and a "data" member.
-bool PassesRestSuccess(const Json::Value& answer);
+bool PassesRestSuccess(const RestAnswer& answer);
 
 // A compact JSON text: no blanks, no line breaks, UTF-8 as it is, keys in
 // ascending order.

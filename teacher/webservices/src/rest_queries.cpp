@@ -41,7 +41,7 @@ std::string Today() {
 }
 
 // The answer when it passes the REST success test.
-std::optional<Json::Value> SuccessfulAnswer(const std::string& answer) {
+std::optional<RestAnswer> SuccessfulAnswer(const std::string& answer) {
     auto root = ParseJsonObject(answer);
     if (!root || !PassesRestSuccess(*root)) return std::nullopt;
     return root;

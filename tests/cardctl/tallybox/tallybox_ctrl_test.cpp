@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 using crest::com::Variant;
 
 class Container : public crest::com::EventSink {
-public:
+  public:
     void OnEvent(crest::com::DispId id, const std::string& name, crest::com::Args& args) override {
         flags.push_back(args.at(0).ToInt());
     }
@@ -44,7 +44,7 @@ void WriteCard(const std::string& time, const std::string& user) {
 TEST(TallyboxCard, WithoutResendExactlyOneNotice) {
     WriteCard("2026-12-21 10:00", "u42");
     auto container = std::make_shared<Container>();
-    auto ctrl = std::make_shared<tallybox::TallyboxCtrl>(20ms);
+    auto ctrl = std::make_shared<tallybox::CTallyboxCtrl>(20ms);
     ctrl->Advise(container);
     container->Pump(200ms);
     WriteCard("2026-12-21 10:01", "u43");
@@ -61,9 +61,10 @@ TEST(TallyboxCard, WithoutResendExactlyOneNotice) {
 TEST(TallyboxCard, WithResendOneNoticePerPollWhileBothValuesStand) {
     WriteCard("", "u7");
     auto container = std::make_shared<Container>();
-    auto ctrl = std::make_shared<tallybox::TallyboxCtrl>(20ms);
+    auto ctrl = std::make_shared<tallybox::CTallyboxCtrl>(20ms);
     ctrl->Advise(container);
-    ASSERT_EQ(crest::com::PutProperty(*ctrl, "Resend", Variant::Bool(true)), crest::com::HResult::kOk);
+    ASSERT_EQ(crest::com::PutProperty(*ctrl, "Resend", Variant::Bool(true)),
+              crest::com::HResult::kOk);
     EXPECT_TRUE(ctrl->IsDirty());
     container->Pump(150ms);
     EXPECT_TRUE(container->flags.empty());  // no time stamp, no notice
@@ -84,7 +85,7 @@ TEST(TallyboxCard, WithResendOneNoticePerPollWhileBothValuesStand) {
 TEST(TallyboxCard, GetCardInfoLimitsAndTestNoticeToggles) {
     WriteCard("", "");
     auto container = std::make_shared<Container>();
-    auto ctrl = std::make_shared<tallybox::TallyboxCtrl>(1h);
+    auto ctrl = std::make_shared<tallybox::CTallyboxCtrl>(1h);
     ctrl->Advise(container);
     for (int n : {-5, 0, 3, 50})
         EXPECT_EQ(crest::com::Call(*ctrl, "GetCardInfo", {Variant::I4(n)}).value().ToString(), "");
@@ -106,7 +107,7 @@ TEST(TallyboxCard, TestIdAndLongIds) {
 }
 
 TEST(TallyboxCard, PropertyBagKeepsResend) {
-    auto ctrl = std::make_shared<tallybox::TallyboxCtrl>(1h);
+    auto ctrl = std::make_shared<tallybox::CTallyboxCtrl>(1h);
     crest::com::PropertyBag bag;
     ctrl->Save(&bag);
     EXPECT_FALSE(bag.at("EnablePureImage").ToBool());
@@ -122,10 +123,12 @@ TEST(TallyboxCard, RegisteredAndCreatedByProgIdNotMarkedSafeForScripting) {
     EXPECT_NE(dynamic_cast<crest::com::PersistPropertyBag*>(obj.value().get()), nullptr);
     using namespace crest::registry;
     Key key;
-    EXPECT_FALSE(Ok(OpenKey(Root::kClassesRoot,
-                            std::string("CLSID\\") + tallybox::kControlClsid + "\\Implemented Categories",
-                            Access::kRead, &key)));
-    EXPECT_TRUE(Ok(OpenKey(Root::kClassesRoot, std::string("CLSID\\") + tallybox::kControlClsid + "\\MiscStatus\\1",
+    EXPECT_FALSE(
+        Ok(OpenKey(Root::kClassesRoot,
+                   std::string("CLSID\\") + tallybox::kControlClsid + "\\Implemented Categories",
+                   Access::kRead, &key)));
+    EXPECT_TRUE(Ok(OpenKey(Root::kClassesRoot,
+                           std::string("CLSID\\") + tallybox::kControlClsid + "\\MiscStatus\\1",
                            Access::kRead, &key)));
 }
 

@@ -17,7 +17,7 @@ using testing::TextFrame;
 
 class FakeLink final : public ClientLink {
   public:
-    bool Send(std::string frame) override {
+    bool SendFrame(std::string frame) override {
         sent.push_back(std::move(frame));
         return true;
     }
@@ -36,7 +36,7 @@ class RelaynetReassembly : public ::testing::Test {
 
     void Feed(std::string bytes, std::uint64_t id = 1, HeldBytes held = {}) {
         ReceiveEntry entry{id, ReceiveEntry::Kind::kData, std::move(bytes), std::move(held)};
-        reassembly_.Process(entry);
+        reassembly_.ReassembleFrames(entry);
     }
     void End(bool normally, std::uint64_t id = 1) {
         ReceiveEntry entry{
@@ -44,7 +44,7 @@ class RelaynetReassembly : public ::testing::Test {
             normally ? ReceiveEntry::Kind::kClosedNormally : ReceiveEntry::Kind::kClosedAbnormally,
             {},
             {}};
-        reassembly_.Process(entry);
+        reassembly_.ReassembleFrames(entry);
     }
     // (kind, payload text) of what was queued so far.
     std::vector<std::pair<int, std::string>> Taken() {

@@ -158,7 +158,7 @@ TEST(RelaynetWire, PollBatchMovesByFiveWithinFiveToForty) {
 }
 
 TEST(RelaynetWire, TestRecordIsSixtyBytes) {
-    const std::string record = BuildTestRecord("pc-1", 1000, -3);
+    const std::string record = BuildNetTestRecord("pc-1", 1000, -3);
     ASSERT_EQ(record.size(), 60u);
     EXPECT_EQ(record[0], 4);
     EXPECT_EQ(record.substr(1, 4), "pc-1");
@@ -169,7 +169,7 @@ TEST(RelaynetWire, TestRecordIsSixtyBytes) {
     std::memcpy(&flow, record.data() + 56, 4);
     EXPECT_EQ(bytes, 1000);
     EXPECT_EQ(flow, -3);
-    EXPECT_EQ(BuildTestRecord(std::string(60, 'n'), 0, 0)[0], 50);
+    EXPECT_EQ(BuildNetTestRecord(std::string(60, 'n'), 0, 0)[0], 50);
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ class PackageUpdater {
     explicit PackageUpdater(UpdaterParts parts);
 
     // The whole sequence for one order; closes the waiting box on every path.
-    UpdateOutcome DownloadAndRun(const FtpCredentials& account, const std::string& file_name);
+    UpdateOutcome DownloadAndRunPackage(const FtpCredentials& account,
+                                        const std::string& file_name);
 
   private:
     bool PrepareFolder(std::string* error);

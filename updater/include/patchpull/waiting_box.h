@@ -16,7 +16,7 @@ class UpgradeWaitingBox {
   public:
     virtual ~UpgradeWaitingBox() = default;
     // Shows the box with `text` and returns once it stands (or could not be made).
-    virtual void Show(const std::string& text) = 0;
+    virtual void ShowUpgradeWaitingWindow(const std::string& text) = 0;
     // Hides and closes the box; false when no box was standing.
     virtual bool Close() = 0;
 };

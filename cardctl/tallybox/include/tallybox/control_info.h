@@ -30,7 +30,8 @@ struct Verb {
     std::string name;
 };
 
-struct PropertyPageInfo {
+// The control's property page, as a container shows it.
+struct CTallyboxPropPage {
     std::string clsid;
     std::string name;     // "Tallybox Property Page"
     std::string caption;  // "常规"; the page holds no settings of its own
@@ -47,7 +48,7 @@ struct ControlInfo {
     int toolbox_bitmap;          // 1
     std::uint32_t misc_status;
     std::vector<Verb> verbs;
-    std::vector<PropertyPageInfo> property_pages;
+    std::vector<CTallyboxPropPage> property_pages;
     AboutBoxInfo about;
 };
 

@@ -13,7 +13,7 @@
 #include "platform/registry/registry.h"
 
 class CRegisterEx {
-public:
+  public:
     static constexpr std::uint32_t kBlockSize = 16383;
     using RootKey = crest::registry::Key;
 

@@ -19,7 +19,8 @@
 namespace tallybox {
 
 // HKLM, written by the school platform's card program.
-inline constexpr const char* kCardKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\NSK\\DDQRT\\";
+inline constexpr const char* kCardKey =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\NSK\\DDQRT\\";
 // Posted by the poll thread to the control's window; wparam 1: an id was stored.
 inline constexpr std::uint32_t kWmCardNotice = 1124;
 // The poll interval's setting: HKLM "...\App Paths\Cresthall\Tallybox", PollIntervalMs.
@@ -37,12 +38,13 @@ enum DispIds : crest::com::DispId {
 // The configured poll interval (default one second).
 std::chrono::milliseconds PollInterval();
 
-class TallyboxCtrl final : public crest::com::DispatchObject, public crest::com::PersistPropertyBag {
-public:
+class CTallyboxCtrl final : public crest::com::DispatchObject,
+                            public crest::com::PersistPropertyBag {
+  public:
     // Created on the container's thread, which receives the events; the poll
     // thread starts at once.
-    explicit TallyboxCtrl(std::chrono::milliseconds poll_interval);
-    ~TallyboxCtrl() override;  // stops and joins the poll thread first
+    explicit CTallyboxCtrl(std::chrono::milliseconds poll_interval);
+    ~CTallyboxCtrl() override;  // stops and joins the poll thread first
 
     std::uint32_t PropertyVersion() const override { return 0x10000; }
     void InitNew() override;
@@ -54,7 +56,7 @@ public:
     int about_requests() const { return about_requests_; }
     crest::win::Hwnd hwnd() const { return window_ ? window_->hwnd() : 0; }
 
-private:
+  private:
     void PollLoop();
     void StoreCardId(const std::string& id);
     std::string CardId() const;

@@ -11,7 +11,7 @@ class ClientLink {
     virtual ~ClientLink() = default;
     // Queues a whole frame; false when the connection is ending or too far
     // behind. Safe from any thread.
-    virtual bool Send(std::string frame) = 0;
+    virtual bool SendFrame(std::string frame) = 0;
     // Ends the connection; its receive then reports an abnormal end once.
     virtual void Close() = 0;
     // The socket number, as the client list shows it.

@@ -38,7 +38,7 @@ class ClientTable {
     // Registers `name` for `slot`: refused when the name does not begin with
     // the slot's own address (NameIsPeerAddress), or when a connected slot of
     // another peer address already bears exactly that name (letter case counts).
-    Registration Register(ClientSlot& slot, std::string_view name);
+    Registration RegisterClientName(ClientSlot& slot, std::string_view name);
 
     std::size_t size() const { return slots_.size(); }
     ClientSlot& at(std::size_t index) { return *slots_[index]; }

@@ -48,7 +48,7 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
     ~Connection() override;
 
     void StartReceive();
-    bool Send(std::string frame) override;
+    bool SendFrame(std::string frame) override;
     void Close() override;
     int socket_number() const override { return socket_number_; }
 

@@ -16,7 +16,7 @@ class Reassembly {
     Reassembly(ClientTable& table, EventQueue& events, std::uint32_t max_payload)
         : table_(table), events_(events), max_payload_(max_payload) {}
 
-    void Process(ReceiveEntry& entry);
+    void ReassembleFrames(ReceiveEntry& entry);
 
   private:
     void Cut(ClientSlot& slot);

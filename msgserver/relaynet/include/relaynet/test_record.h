@@ -13,9 +13,9 @@
 
 namespace relaynet {
 
-inline constexpr std::size_t kTestRecordSize = 60;
+inline constexpr std::size_t kNetTestRecordSize = 60;
 
-std::string BuildTestRecord(std::string_view name, std::int32_t bytes, std::int32_t flow);
+std::string BuildNetTestRecord(std::string_view name, std::int32_t bytes, std::int32_t flow);
 
 // The batch size of the next poll round: 5 less when more bytes came in than
 // the clients' flow values sum to, 5 more when fewer; kept within 5 to 40.
