@@ -16,7 +16,8 @@ CCommunicate::CCommunicate(HubOwner& owner, CommLog& log, HubSettings settings)
       tablets_(std::make_unique<TabletHandlers>()),
       slots_{students_.get(), tablets_.get()},
       server_(log, WithStoredLimits(settings_.server)),
-      router_(server_, owner, log, slots_) {
+      router_(server_, owner, log, slots_),
+      premium_(WithStoredPremiumOptions(settings_.premium)) {
     log_.AddSecret(settings_.ftp_password);
     server_.SetEvents(this);
 }

@@ -9,6 +9,7 @@
 //                 [--damage KIND:K]    garbage|badlength|shortlength|marker every K-th frame
 //                 [--max-payload N] [--dump FILE] (the Annex B stream sent)
 //                 [--hold-input 1] (after "all sent", keep the stream open until stdin ends)
+//                 [--from ADDRESS] (the local address to send from, as a tablet at that address)
 //
 // Prints "connected" once connected and "closed" when the receiver closes
 // the connection; exits 0 when all frames were sent, 3 when closed by the
@@ -46,6 +47,7 @@ using crest::sender::Damage;
 
 struct Options {
     std::string host = "127.0.0.1";
+    std::string from;  // the local address; empty: the system's choice
     int port = 0;
     int width = 1280;
     int height = 720;
@@ -69,6 +71,8 @@ bool Parse(int argc, char** argv, Options& o) {
         std::string value = argv[i + 1];
         if (key == "--host")
             o.host = value;
+        else if (key == "--from")
+            o.from = value;
         else if (key == "--port")
             o.port = std::atoi(value.c_str());
         else if (key == "--width")
@@ -159,6 +163,15 @@ int main(int argc, char** argv) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<std::uint16_t>(o.port));
+    if (!o.from.empty()) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        if (::inet_pton(AF_INET, o.from.c_str(), &local.sin_addr) != 1 ||
+            ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            std::fprintf(stderr, "bind to %s failed: %s\n", o.from.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
     if (::inet_pton(AF_INET, o.host.c_str(), &addr.sin_addr) != 1 ||
         ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         std::fprintf(stderr, "connect to %s:%d failed: %s\n", o.host.c_str(), o.port,

@@ -61,8 +61,8 @@ class RecordingTablets : public TabletHandlers {
     void OnTabletUploadPhoto(const std::string& text) override { log_.Add("Photo " + text); }
     void OnTabletFileChange(const std::string& text) override { log_.Add("FileChange " + text); }
     void OnTabletDisconnect(const std::string& who) override { log_.Add("TabletGone " + who); }
-    void OnMobileScreenExit() override { log_.Add("ScreenExit"); }
-    void OnMobileScreenStart() override { log_.Add("ScreenStart"); }
+    void OnMobileScreenExit(const std::string& text) override { log_.Add("ScreenExit " + text); }
+    void OnMobileScreenStart(const std::string& text) override { log_.Add("ScreenStart " + text); }
     void ApplyTabletFileList(const std::string& text) override { log_.Add("FileList " + text); }
 
   private:

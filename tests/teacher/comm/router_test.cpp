@@ -77,8 +77,8 @@ TEST_F(RouterTest, WordsReachTheirHandlersWithTheirForms) {
          "Photo 10.0.0.5,PC_GeneralClient_Upload_Photo|p", nullptr},
         {"10.0.0.5S|PC_GeneralFileChange|1", "FileChange 10.0.0.5,PC_GeneralFileChange|1", nullptr},
         {"10.0.0.5S|MP_DISCONNECT_PC", "TabletGone 10.0.0.5,MP_DISCONNECT_PC", nullptr},
-        {"10.0.0.5S|MP_MOBILESCREEN_EXIT", "ScreenExit", nullptr},
-        {"10.0.0.5S|MP_START_SCREEN", "ScreenStart", nullptr},
+        {"10.0.0.5S|MP_MOBILESCREEN_EXIT", "ScreenExit 10.0.0.5,MP_MOBILESCREEN_EXIT", nullptr},
+        {"10.0.0.5S|MP_START_SCREEN", "ScreenStart 10.0.0.5,MP_START_SCREEN", nullptr},
         {"10.0.0.5S|PC_GeneralClientQuit|a", "FileList 10.0.0.5,PC_GeneralClientQuit|a", nullptr},
     };
     for (const auto& c : cases) {

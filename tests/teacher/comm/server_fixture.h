@@ -43,7 +43,7 @@ class ServerFixture : public ::testing::Test {
         owner.state.m_nTcpPort = 0;
         hub = std::make_unique<CCommunicate>(owner, Log(), settings);
         hub->SetStudentHandlers(Students());
-        hub->SetTabletHandlers(std::make_unique<RecordingTablets>(calls));
+        hub->SetTabletHandlers(Tablets());
         ASSERT_TRUE(hub->CreateTcpThread());
         const auto bound = hub->Server().WaitUntilListening(kDeadline);
         ASSERT_TRUE(bound);
@@ -56,6 +56,9 @@ class ServerFixture : public ::testing::Test {
     virtual CommLog& Log() { return log.log; }
     virtual std::unique_ptr<StudentHandlers> Students() {
         return std::make_unique<RecordingStudents>(calls);
+    }
+    virtual std::unique_ptr<TabletHandlers> Tablets() {
+        return std::make_unique<RecordingTablets>(calls);
     }
 
     // A peer connected from `address` and, when asked, registered.

@@ -69,7 +69,9 @@ struct ClassroomState {
     // The lesson's materials, the files shared with the students, and the
     // paths offered to the live course's upload so far (each at most once).
     mutable std::mutex materials_mutex;
-    std::vector<FileItem> m_vecMaterials;         // guarded by materials_mutex
+    std::vector<FileItem> m_vecMaterials;  // guarded by materials_mutex
+    // The path of the material the lecture screen shows; empty for none.
+    std::string m_strShownFile;                   // guarded by materials_mutex
     std::vector<std::string> m_vecSharedFiles;    // guarded by materials_mutex
     std::vector<std::string> m_vecUploadedFiles;  // guarded by materials_mutex
 

@@ -46,9 +46,14 @@ class TabletHandlers {
     virtual void OnTabletFileChange(const std::string& handler_text) {}
     // `who` is a registered address (disconnects) or a handler text ("MP_DISCONNECT_PC").
     virtual void OnTabletDisconnect(const std::string& who) {}
-    virtual void OnMobileScreenExit() {}
-    virtual void OnMobileScreenStart() {}
+    virtual void OnMobileScreenExit(const std::string& handler_text) {}
+    virtual void OnMobileScreenStart(const std::string& handler_text) {}
     virtual void ApplyTabletFileList(const std::string& handler_text) {}
+    // The lesson's materials to the current tablet (after they or the shown
+    // file changed).
+    virtual void SendGeneralFileList() {}
+    // The console stopped showing the cast: the tablet is told to stop casting.
+    virtual void SendScreenCastExit() {}
 };
 
 }  // namespace crest::comm

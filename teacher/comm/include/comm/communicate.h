@@ -16,9 +16,11 @@
 #include "comm/hub_owner.h"
 #include "comm/message_router.h"
 #include "comm/msg_send_data.h"
+#include "comm/premium_recording.h"
 #include "comm/server_events.h"
 #include "comm/tcp_server.h"
 #include "msgpush/msg_service.h"
+#include "platform/win/types.h"
 
 namespace crest::comm {
 
@@ -37,6 +39,8 @@ struct HubSettings {
     // publisher `pub` (empty: the program's own folder).
     lectern::RequesterOptions service_requests;
     std::string publisher_folder;
+    // The premium recorder's port and pauses (the stored settings apply on top).
+    PremiumOptions premium;
 };
 
 class CCommunicate final : public ServerEvents {
@@ -124,6 +128,23 @@ class CCommunicate final : public ServerEvents {
     // True once the hub is going: running uploads stop at their next block.
     bool Stopping() const { return stopping_.load(); }
 
+    // ---- the tablet (tablet_hub.cpp; the work is the tablet handlers') ----
+    // The lesson's materials to the current tablet.
+    void SendGeneralFileList();
+    // The screen-cast windows are hidden: the tablet stops casting.
+    void SendScreenCastExit();
+    // "T|MT_DISCONNECT_PAD" to `address`; nothing for an empty one.
+    void DisconnectTablet(const std::string& address);
+    // Kind 1 tells the premium recorder of `record_servers` (the classroom
+    // record's list; its fourth entry) to start, logs "精品录播：启动！" and
+    // starts timer 2063 of `timer_window` (120 s: the start is repeated
+    // while the recording is on); kind 2 tells it to stop, logs "精品录播：关闭！"
+    // and ends the timers 2063 and 2064. Nothing is sent for a list of fewer
+    // than four entries. `state` becomes the kind (1 or 2), any other kind 0.
+    void SwitchPremiumRecording(int kind, int& state,
+                                const std::vector<std::string>& record_servers,
+                                crest::win::Hwnd timer_window);
+
     const std::string& LocalAddress() const { return settings_.local_address; }
     const std::string& FtpRoot() const { return settings_.ftp_root; }
     const std::string& HttpPort() const { return settings_.http_port; }
@@ -160,6 +181,7 @@ class CCommunicate final : public ServerEvents {
     };
     std::mutex upload_threads_mutex_;
     std::vector<UploadThread> upload_threads_;  // guarded by upload_threads_mutex_
+    PremiumRecorder premium_;
 };
 
 }  // namespace crest::comm
