@@ -389,6 +389,12 @@ void SkinnedWindow::Activate() {
     widget_->setFocus();
 }
 
+void SkinnedWindow::Minimize() {
+    if (widget_) widget_->showMinimized();
+}
+
+bool SkinnedWindow::IsMinimized() const { return widget_ && widget_->isMinimized(); }
+
 void SkinnedWindow::Repaint() {
     // Paints what update() queued (the damaged areas), not the whole window.
     if (widget_ && widget_->isVisible())

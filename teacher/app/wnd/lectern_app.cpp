@@ -18,6 +18,7 @@
 #include "callprogram/program_windows.h"
 #include "common/dialogs/prompt_window.h"
 #include "common/dialogs/waiting_window.h"
+#include "console/cast_window_factory.h"
 #include "lecture/lecture_factory.h"
 #include "platform/proc/folders.h"
 #include "platform/proc/named_mutex.h"
@@ -144,6 +145,8 @@ int RunLectern(int argc, char** argv) {
     ui_options.main_window.bindings = MakeProgramBindings(&ShutdownBrowserRuntime);
     // The lecture screen a lesson opens.
     RegisterLectureScreenFactory(MakeLectureScreenFactory());
+    // The screen-cast and tablet windows of the console.
+    RegisterCastWindowFactory(MakeCastWindowFactory());
     ui_options.end_program = [] { EndLectern(0); };
     WindowStartupUi ui(ui_options);
     ui.KeepWaitingTicket(crest::dialogs::ShowWaitingWindow(0, kConnectingServerText));

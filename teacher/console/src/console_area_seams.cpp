@@ -2,6 +2,7 @@
 // nothing, except what each interface's comment says its seam keeps doing.
 #include <glog/logging.h>
 
+#include "console/cast_area.h"
 #include "console/console_areas.h"
 #include "console/console_messages.h"
 #include "console/login_area.h"
@@ -30,27 +31,6 @@ class ChatSeam final : public ChatArea {
         Seam("Chat", "DisconnectChat");
         return false;
     }
-};
-
-class CastSeam final : public CastArea {
-  public:
-    explicit CastSeam(MainWndLogic& console) : console_(console) {}
-    void OnScreenCastCommand(int code) override {
-        Seam("Screen cast", "OnScreenCastCommand " + std::to_string(code));
-    }
-    void SwitchPremiumRecording(int type) override {
-        if (type != 2) {
-            Seam("Premium recording", "SwitchPremiumRecording " + std::to_string(type));
-            return;
-        }
-        LOG(INFO) << "精品录播：关闭！";
-        console_.KillTimer(kPremiumRecordingTimer);
-        console_.Console().EditLesson([](LessonFields& lesson) { lesson.m_nPremiumState = 2; });
-    }
-    void OpenTabletWnd() override { Seam("Tablet", "OpenTabletWnd"); }
-
-  private:
-    MainWndLogic& console_;
 };
 
 class LessonSeam final : public LessonArea {
@@ -114,6 +94,7 @@ class ExitSeam final : public ExitArea {
         console_.Areas().login->ReleaseLoginObject(2);
         if (!RunDirsweep()) LOG(ERROR) << "DeleteFolder : failed!";
         console_.Bindings().ShutdownBrowser();
+        console_.Areas().cast->CloseScreenCast();
         console_.StopClassroom();
         WriteCommLog("软件关闭！", std::string(44, '~'));
         if (console_.Options().shut_down_logs) {
@@ -154,7 +135,7 @@ ConsoleAreas MakeConsoleAreas(MainWndLogic& console) {
     areas.login = std::make_unique<ConsoleLogin>(console);
     areas.messaging = std::make_unique<ConsoleMessaging>(console);
     areas.chat = std::make_unique<ChatSeam>();
-    areas.cast = std::make_unique<CastSeam>(console);
+    areas.cast = std::make_unique<ConsoleCast>(console);
     areas.lesson = std::make_unique<LessonSeam>(console);
     areas.exit = std::make_unique<ExitSeam>(console);
     areas.tools = std::make_unique<ToolSeam>();

@@ -63,6 +63,7 @@ void StandInLectureScreen::UpdateResourceCount() { log_->Add("UpdateResourceCoun
 void StandInLectureScreen::OpenBlackboard() { log_->Add("OpenBlackboard"); }
 void StandInLectureScreen::OpenBooth() { log_->Add("OpenBooth"); }
 void StandInLectureScreen::OpenTabletQRCode() { log_->Add("OpenTabletQRCode"); }
+void StandInLectureScreen::ResetTabletButton() { log_->Add("ResetTabletButton"); }
 void StandInLectureScreen::ResetQuestionButton() { log_->Add("ResetQuestionButton"); }
 
 void StandInLectureScreen::OpenContentFile(const std::string& path, const std::string& name) {

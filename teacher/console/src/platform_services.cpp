@@ -56,6 +56,7 @@ void MainWndLogic::ConnectPlatformServices() {
     hub_settings.service_requests = options_.messaging.requests;
     hub_settings.publisher_folder = options_.messaging.publisher_folder;
     hub_ = std::make_unique<crest::comm::CCommunicate>(*this, *comm_log_, hub_settings);
+    hub_->SetTabletHandlers(areas_.cast->MakeTabletHandlers(*hub_));
 
     // 2. The state the server thread and the handlers start from; the port
     // is set before the thread that reads it starts.

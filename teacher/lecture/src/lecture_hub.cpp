@@ -2,24 +2,38 @@
 
 #include <glog/logging.h>
 
+#include "comm/communicate.h"
+#include "console/cast_area.h"
+#include "console/console_owner.h"
+
 namespace lectern {
 namespace {
 
-// The hub's lecture-screen calls come with the classroom handlers; until
-// then each is written to the main log.
+// The hub's lecture-screen calls; those whose handlers are not built yet
+// are written to the main log.
 class ConsoleLectureHub : public LectureHub {
   public:
+    explicit ConsoleLectureHub(ConsoleOwner& console) : console_(console) {}
     void BroadcastDataShow(const std::string& name, const std::string& path) override {
+        // The file the lecture shows now: the tablet's list marks it.
+        {
+            crest::comm::ClassroomState& classroom = console_.Classroom();
+            std::lock_guard lock(classroom.materials_mutex);
+            classroom.m_strShownFile = path;
+        }
         NotInBuild("BroadcastDataShow(" + name + ", " + path + ")");
     }
-    void SendGeneralFileList() override { NotInBuild("SendGeneralFileList"); }
+    void SendGeneralFileList() override {
+        if (crest::comm::CCommunicate* hub = console_.Hub()) hub->SendGeneralFileList();
+    }
     void SwitchPremiumRecording(int kind) override {
-        NotInBuild("SwitchPremiumRecording(" + std::to_string(kind) + ")");
+        SwitchConsolePremiumRecording(console_, kind);
     }
     void StartMaterialUpload() override { NotInBuild("StartMaterialUpload"); }
     bool HasUnreadQuestions() const override { return false; }
 
   private:
+    ConsoleOwner& console_;
     static void NotInBuild(const std::string& call) {
         LOG(INFO) << "Classroom hub: " << call << " is not part of this build";
     }
@@ -27,8 +41,8 @@ class ConsoleLectureHub : public LectureHub {
 
 }  // namespace
 
-std::unique_ptr<LectureHub> MakeConsoleLectureHub(ConsoleOwner&) {
-    return std::make_unique<ConsoleLectureHub>();
+std::unique_ptr<LectureHub> MakeConsoleLectureHub(ConsoleOwner& console) {
+    return std::make_unique<ConsoleLectureHub>(console);
 }
 
 void RecordingLectureHub::BroadcastDataShow(const std::string& name, const std::string& path) {

@@ -14,8 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "comm/client_handlers.h"
 #include "comm/file_item.h"
 #include "platform/win/types.h"
+
+namespace crest::comm {
+class CCommunicate;
+}
 
 namespace lectern {
 
@@ -81,11 +86,19 @@ class CastArea {
     virtual ~CastArea() = default;
     // WM_SCREEN_CAST_MSG: 1 prepare, 2 show, 3 hide.
     virtual void OnScreenCastCommand(int code) = 0;
-    // Type 1 starts (or retries) the premium recording, type 2 stops it.
-    // The seam's stop keeps the stop's own effects: it logs "精品录播：关闭！",
-    // stops timer 2063 and records the state 2.
+    // Type 1 starts (or repeats the start of) the premium recording, type 2
+    // stops it; m_nPremiumState follows.
     virtual void SwitchPremiumRecording(int type) = 0;
     virtual void OpenTabletWnd() = 0;
+    // The tablet handlers the start-up gives the hub it made; null keeps the
+    // hub's defaults.
+    virtual std::unique_ptr<crest::comm::TabletHandlers> MakeTabletHandlers(
+        crest::comm::CCommunicate& hub) {
+        return nullptr;
+    }
+    // The exit: when both cast windows exist, stops the receiver, closes them
+    // and tells the tablet to disconnect.
+    virtual void CloseScreenCast() {}
 };
 
 // Host and remote commands, lesson materials and the video booth, the
@@ -124,9 +137,9 @@ class ExitArea {
     virtual void OpenQuickLink(const std::string& control) = 0;
     // The seam keeps the program's present exit: it asks first when
     // `confirm`, then empties "Working", starts the folder cleaner, shuts
-    // the embedded browser down, stops the classroom, writes the last
-    // communication-log line, closes the logs (when asked to), removes the
-    // key filter, closes the console and ends the program.
+    // the embedded browser down, closes the screen cast, stops the
+    // classroom, writes the last communication-log line, closes the logs (when asked to), removes
+    // the key filter, closes the console and ends the program.
     virtual void ShutdownProgram(bool confirm) = 0;
 };
 

@@ -46,6 +46,8 @@ class LectureScreen {
     virtual void OpenBlackboard() = 0;
     virtual void OpenBooth() = 0;
     virtual void OpenTabletQRCode() = 0;
+    // The tablet button gets its first picture again (a pairing step).
+    virtual void ResetTabletButton() {}
     // The question round ended: the question button gets its first picture
     // and is enabled again.
     virtual void ResetQuestionButton() = 0;

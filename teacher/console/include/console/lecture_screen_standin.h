@@ -26,6 +26,7 @@ struct StandInViewers {
     bool video = false;
     bool video_playing = false;
     bool video_flag = false;
+    bool minimised = false;  // IsMinimised: the lecture is minimised to the desktop
 };
 
 class StandInLectureScreen : public LectureScreen {
@@ -35,7 +36,7 @@ class StandInLectureScreen : public LectureScreen {
 
     void Run() override;
     crest::win::Hwnd Window() const override { return window_; }
-    bool IsMinimised() const override { return false; }
+    bool IsMinimised() const override { return viewers_.minimised; }
     void ReturnToClass(const std::string& path) override;
     void RaiseToolStrips() override;
     void LowerToolStrips() override;
@@ -45,6 +46,7 @@ class StandInLectureScreen : public LectureScreen {
     void OpenBlackboard() override;
     void OpenBooth() override;
     void OpenTabletQRCode() override;
+    void ResetTabletButton() override;
     void ResetQuestionButton() override;
     void OpenContentFile(const std::string& path, const std::string& name) override;
     void PauseVideo() override;

@@ -157,6 +157,10 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     std::string GetTitle() const;
     // Gives the window the keyboard (raises and activates it).
     void Activate();
+    // Minimises the window to the task bar (the desktop restores it); it
+    // stays shown as far as the window table is concerned.
+    void Minimize();
+    bool IsMinimized() const;
     // Paints the damaged parts now rather than on the next loop turn.
     void Repaint();
 
