@@ -8,11 +8,15 @@
 #endif
 #include "lecture/lecture_context.h"
 #include "lecture/ppt_wnd.h"
+#ifdef LECTERN_HAVE_VLC
+#include "lecture/video_wnd.h"
+#endif
 #include "platform/ui/window_owner.h"
 
 namespace lectern {
 namespace {
 
+#ifndef LECTERN_HAVE_VLC
 // A viewer this build does not have: it keeps the cache's rules for its
 // kind and shows nothing.
 template <class Base>
@@ -37,6 +41,7 @@ class AbsentVideo : public AbsentViewer<VideoViewer> {
     bool PlayingFlag() const override { return false; }
     void PlayOrPause() override {}
 };
+#endif
 
 std::unique_ptr<ContentViewer> MakeDocument(LectureContext& lecture, const std::string& path) {
 #ifndef LECTERN_HAVE_BROWSER
@@ -52,6 +57,21 @@ std::unique_ptr<ContentViewer> MakeDocument(LectureContext& lecture, const std::
     viewer->DetectDocumentType();
     if (!viewer->OpenDocument()) return nullptr;
     viewer->PlaceInContentArea();
+    return viewer;
+#endif
+}
+
+std::unique_ptr<ContentViewer> MakeVideo(LectureContext& lecture, const std::string& path) {
+#ifndef LECTERN_HAVE_VLC
+    auto viewer = std::make_unique<AbsentVideo>();
+    viewer->Show(path);
+    return viewer;
+#else
+    auto viewer = std::make_unique<crest::ui::Owned<CVideoWnd>>(lecture, path);
+    if (!viewer->CreateIn(lecture.Window())) {
+        LOG(ERROR) << "VideoWnd could not be made for " << path;
+        return nullptr;
+    }
     return viewer;
 #endif
 }
@@ -91,11 +111,8 @@ std::unique_ptr<ContentViewer> WindowViewerFactory::MakeViewer(LectureContext& l
             return MakeDocument(lecture, path);
         case ViewerKind::kPresentation:
             return MakePresentation(lecture, path);
-        case ViewerKind::kVideo: {
-            auto viewer = std::make_unique<AbsentVideo>();
-            viewer->Show(path);
-            return viewer;
-        }
+        case ViewerKind::kVideo:
+            return MakeVideo(lecture, path);
         case ViewerKind::kImage:
             return MakeImage(lecture, path);
     }

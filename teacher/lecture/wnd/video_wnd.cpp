@@ -1,0 +1,589 @@
+#include "lecture/video_wnd.h"
+
+#include <glog/logging.h>
+
+#include <QString>
+#include <atomic>
+#include <filesystem>
+
+#include "base/file_types.h"
+#include "comm/message_ids.h"
+#include "console/console_owner.h"
+#include "lecture/lecture_context.h"
+#include "platform/ui/window_owner.h"
+#include "platform/win/messaging.h"
+#include "platform/win/timer.h"
+#include "platform/win/window.h"
+#include "shell/startup_globals.h"
+
+namespace lectern {
+
+namespace ui = crest::ui;
+namespace win = crest::win;
+namespace comm = crest::comm;
+
+namespace {
+
+constexpr win::TimerId kOpenTimer = 1;    // the player: pause at the first frame
+constexpr win::TimerId kCentreTimer = 1;  // the bar: hide the centre button
+constexpr win::TimerId kBarsTimer = 2;    // the bar: hide the top and bottom bars
+constexpr win::TimerId kClickTimer = 3;   // the bar: a single click in the picture
+constexpr const char* kPenLayer = "NormalPenWnd";
+
+std::string FileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+std::string PosText(const Rect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.x + r.width) +
+           "," + std::to_string(r.y + r.height);
+}
+
+// The pen layer over everything, the whole screen.
+void RaisePenLayer() {
+    if (const win::Hwnd pen = win::FindWindowByTitle(kPenLayer)) {
+        win::MoveWindow(pen, {0, 0, g_nScreenWidth, g_nScreenHeight});
+        win::SetTopmost(pen, true);
+        win::ShowWindow(pen, true);
+    }
+}
+
+void ResizePenLayer() {
+    if (const win::Hwnd pen = win::FindWindowByTitle(kPenLayer))
+        win::MoveWindow(pen, {0, 0, g_nScreenWidth, g_nScreenHeight});
+}
+
+// libvlc's event, posted to the player window when the media window and
+// its parent are still windows.
+crest::vlc::CVlcPlayer::Callback Poster(comm::MessageNumber id) {
+    return [id](crest::vlc::CVlcPlayer* player) {
+        const win::Hwnd media = player->output_window();
+        if (!win::IsWindow(media)) return;
+        const win::Hwnd parent = win::GetParent(media);
+        if (!win::IsWindow(parent)) return;
+        win::PostMessage(parent, id, reinterpret_cast<win::Wparam>(player), 0);
+    };
+}
+
+}  // namespace
+
+// ---- the control bar
+
+CVideoCtrlWnd::CVideoCtrlWnd(CVideoWnd& player, bool audio) : player_(player), audio_(audio) {}
+
+const ui::BindingTable& CVideoCtrlWnd::Table() {
+    using W = CVideoCtrlWnd;
+    static const ui::BindingTable table =
+        ui::Bindings<W>("VideoCtrlWnd", {"VideoCtrlWnd.xml", "AudioCtrlWnd.xml"})
+            .Folder("lectern")
+            .OnClick("PlayBtn", [](W& w) { w.PlayOrPause(); })
+            .OnClick("CenterBtn", [](W& w) { w.PlayOrPause(); })
+            .OnClick("StopBtn", [](W& w) { w.Rewind(); })
+            .OnClick("VoiceBtn", [](W& w) { w.ToggleVolume(); })
+            .OnClick("FullScreenBtn", [](W& w) { w.ToggleFullScreen(); })
+            .OnValue("TimeSlider", &W::OnTimeSlider)
+            .OnValue("VoiceSlider", &W::OnVoiceSlider)
+            .OnMessage(comm::WM_VIDEO_SPACE_MSG, [](W& w) { w.SpaceKey(); })
+            .OnMessage(comm::WM_VIDEO_LEAVE_FULLSCREEN_MSG, [](W& w) { w.LeaveFullScreen(); });
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(CVideoCtrlWnd);
+
+void CVideoCtrlWnd::InitWindow() {
+    if (!audio_) {
+        Show("CenterBtn", true);
+        return;
+    }
+    const std::string theme = player_.Lecture().Console().Console().login.m_strColourScheme;
+    const char* colour = theme == "1"   ? "#FF828592"
+                         : theme == "2" ? "#FF82818A"
+                         : theme == "3" ? "#FF7A858E"
+                         : theme == "4" ? "#FF044049"
+                                        : nullptr;
+    if (colour != nullptr)
+        if (ui::Control* label = FindControl("PlayTimeLab")) label->SetAttribute("bkcolor", colour);
+}
+
+void CVideoCtrlWnd::SetImages(const std::string& control, const ButtonImages& images) {
+    if (ui::Control* c = FindControl(control)) {
+        c->SetAttribute("normalimage", images.normal);
+        c->SetAttribute("hotimage", images.hot);
+        c->SetAttribute("pushedimage", images.hot);
+    }
+}
+
+void CVideoCtrlWnd::Show(const std::string& control, bool show) {
+    if (ui::Control* c = FindControl(control)) c->SetVisible(show);
+}
+
+void CVideoCtrlWnd::KillBarTimers() {
+    win::KillTimer(GetHWND(), kCentreTimer);
+    win::KillTimer(GetHWND(), kBarsTimer);
+}
+
+void CVideoCtrlWnd::SetCenterPlayImages() {
+    SetImages("CenterBtn", {"Class/Video/播放-大.png", "Class/Video/播放-大-经过.png"});
+}
+
+void CVideoCtrlWnd::PlayOrPause() {
+    crest::vlc::CVlcPlayer& vlc = player_.Player();
+    if (!vlc.HasMedia()) return;
+    if (player_.Playing()) {
+        LOG(INFO) << "VLC pause!";
+        vlc.Pause();
+        SetImages("PlayBtn", PlayButtonImages(false, audio_));
+        if (audio_) {
+            if (ui::Control* gif = player_.FindControl("AudioPlayGif"))
+                gif->SetAttribute("autoplay", "false");
+        } else {
+            KillBarTimers();
+            SetCenterPlayImages();
+            Show("CenterBtn", true);
+            Show("TopHLay", true);
+            Show("BottomHLay", true);
+        }
+    } else {
+        LOG(INFO) << "VLC play!";
+        vlc.Resume();
+        SetImages("PlayBtn", PlayButtonImages(true, audio_));
+        if (audio_) {
+            if (ui::Control* gif = player_.FindControl("AudioPlayGif"))
+                gif->SetAttribute("autoplay", "true");
+        } else {
+            SetImages("CenterBtn", {"Class/Video/暂停-大.png", "Class/Video/暂停-大-经过.png"});
+            win::SetTimer(GetHWND(), kCentreTimer, std::chrono::milliseconds(1000));
+            win::SetTimer(GetHWND(), kBarsTimer, std::chrono::milliseconds(5000));
+        }
+    }
+    player_.SetPlaying(!player_.Playing());
+}
+
+void CVideoCtrlWnd::Rewind() {
+    if (auto* slider = Find<ui::Slider>("TimeSlider")) slider->SetValue(0);
+    if (ui::Control* label = FindControl("PlayTimeLab"))
+        label->SetText(TimeLabelText("00:00:00", player_.TotalTimeText()));
+    player_.OpenMedia(false);
+    SetImages("PlayBtn", PlayButtonImages(false, audio_));
+    if (audio_) {
+        if (ui::Control* gif = player_.FindControl("AudioPlayGif"))
+            gif->SetAttribute("autoplay", "false");
+        return;
+    }
+    LeaveFullScreen();
+    Show("CenterBtn", true);
+    Show("TopHLay", true);
+    Show("BottomHLay", true);
+}
+
+void CVideoCtrlWnd::SetVolumeFromSlider(int value) {
+    player_.Player().SetVolume(VolumeForSlider(value));
+    SetImages("VoiceBtn", VolumeImages(value));
+}
+
+void CVideoCtrlWnd::OnTimeSlider(ui::NotifyMsg& msg) {
+    auto* slider = dynamic_cast<ui::Slider*>(msg.sender);
+    if (slider == nullptr || slider->GetValue() > 1000) return;
+    player_.Player().SetPosition(slider->GetValue() / 1000.0f);
+    UpdateTimeText();
+}
+
+void CVideoCtrlWnd::OnVoiceSlider(ui::NotifyMsg& msg) {
+    auto* slider = dynamic_cast<ui::Slider*>(msg.sender);
+    if (slider == nullptr || slider->GetValue() < 0) return;
+    SetVolumeFromSlider(slider->GetValue());
+}
+
+void CVideoCtrlWnd::ToggleVolume() {
+    auto* slider = Find<ui::Slider>("VoiceSlider");
+    if (!audio_) {
+        if (muted_) {
+            if (slider != nullptr) slider->SetValue(saved_volume_);
+            SetVolumeFromSlider(saved_volume_);
+        } else {
+            saved_volume_ = slider != nullptr ? slider->GetValue() : 50;
+            if (slider != nullptr) slider->SetValue(0);
+            SetVolumeFromSlider(0);
+        }
+        muted_ = !muted_;
+        return;
+    }
+    ui::Control* label = FindControl("VoiceLab");
+    ui::Control* button = FindControl("VoiceBtn");
+    if (label == nullptr || slider == nullptr || button == nullptr) return;
+    if (label->IsVisible()) {
+        label->SetVisible(false);
+        slider->SetVisible(false);
+        return;
+    }
+    const QRect b = button->GetPos();
+    label->SetFloatPos(QRect(b.x() - 13, b.y() - 184, 47, 154));
+    slider->SetFloatPos(QRect(b.x() + 5, b.y() - 169, 12, 116));
+    label->SetVisible(true);
+    slider->SetVisible(true);
+}
+
+void CVideoCtrlWnd::ToggleFullScreen() {
+    if (audio_) return;
+    player_.SetFullScreen(!player_.IsFullScreen());
+    player_.ComputeVideoRect();
+    player_.PlaceAtFrame();
+    player_.PlaceControlBar(true);
+}
+
+void CVideoCtrlWnd::LeaveFullScreen() {
+    if (!audio_ && player_.IsFullScreen()) ToggleFullScreen();
+}
+
+void CVideoCtrlWnd::LayoutBar() {
+    const Rect& f = player_.Frame();
+    if (audio_) {
+        if (ui::Control* bottom = FindControl("BottomHLay"))
+            bottom->SetAttribute(
+                "inset", std::to_string(static_cast<int>((f.width - 861) * 0.5)) + ",0,0,0");
+        return;
+    }
+    if (ui::Control* name = FindControl("FileNameLab")) name->SetText(FileName(player_.Path()));
+    if (ui::Control* centre = FindControl("CenterBtn"))
+        centre->SetAttribute("pos", PosText(CenterButtonRect(f.width, f.height)));
+    if (ui::Control* slider = FindControl("TimeSlider")) slider->SetFixedWidth(f.width - 60);
+    const bool full = player_.IsFullScreen();
+    SetImages("FullScreenBtn",
+              full ? ButtonImages{"Class/Video/退出全屏-默认.png", "Class/Video/退出全屏-经过.png"}
+                   : ButtonImages{"Class/Video/全屏-默认.png", "Class/Video/全屏-经过.png"});
+    if (ui::Control* button = FindControl("FullScreenBtn"))
+        button->SetToolTip(full ? "退出全屏" : "全屏");
+    // The lecture screen's strips give the picture the whole screen.
+    LectureContext& lecture = player_.Lecture();
+    for (ToolWindow strip : {ToolWindow::kLogo, ToolWindow::kLowerLeft, ToolWindow::kLowerRight,
+                             ToolWindow::kRightBar})
+        if (const win::Hwnd h = lecture.ToolWindowHandle(strip)) win::ShowWindow(h, !full);
+    if (const win::Hwnd pen = win::FindWindowByTitle("NormalEpenWnd")) win::ShowWindow(pen, !full);
+    if (!full) {
+        Show("TopHLay", true);
+        Show("BottomHLay", true);
+    }
+    win::SetTimer(GetHWND(), kBarsTimer, std::chrono::milliseconds(5000));
+}
+
+void CVideoCtrlWnd::UpdateTimeText() {
+    crest::vlc::CVlcPlayer& vlc = player_.Player();
+    // The length is known once the media is parsed: until then it is asked again.
+    if (player_.TotalTimeText().empty() && vlc.LengthMs() > 0)
+        player_.TotalTimeText() = ClockText(vlc.LengthMs());
+    const std::string total =
+        player_.TotalTimeText().empty() ? "00:00:00" : player_.TotalTimeText();
+    if (ui::Control* label = FindControl("PlayTimeLab"))
+        label->SetText(TimeLabelText(ClockText(vlc.TimeMs()), total));
+    if (auto* slider = Find<ui::Slider>("TimeSlider"))
+        slider->SetValue(static_cast<int>(vlc.Position() * 1000) - 1);
+}
+
+void CVideoCtrlWnd::OnTimer(win::TimerId id) {
+    win::KillTimer(GetHWND(), id);
+    const bool plays = !audio_ && player_.Playing();
+    if (id == kCentreTimer && plays) Show("CenterBtn", false);
+    if (id == kBarsTimer && plays) {
+        Show("TopHLay", false);
+        Show("BottomHLay", false);
+    }
+    if (id == kClickTimer && clicks_.OnTimer()) {
+        PlayOrPause();
+        ResizePenLayer();
+    }
+}
+
+bool CVideoCtrlWnd::OnMouseMove(QPoint pt) {
+    if (audio_ || !player_.Playing()) return false;
+    Show("TopHLay", true);
+    Show("BottomHLay", true);
+    const win::Rect r = GetRect();
+    if (pt.y() >= 60 && pt.y() < r.height - 100)
+        win::SetTimer(GetHWND(), kBarsTimer, std::chrono::milliseconds(2000));
+    else
+        win::KillTimer(GetHWND(), kBarsTimer);
+    return false;
+}
+
+bool CVideoCtrlWnd::OverBarControl(QPoint pt) const {
+    static const char* const names[] = {"FileNameLab", "CenterBtn",     "TimeSlider",
+                                        "PlayBtn",     "PlayTimeLab",   "VoiceBtn",
+                                        "VoiceSlider", "FullScreenBtn", "StopBtn"};
+    for (ui::Control* c = FindControlAt(pt); c != nullptr; c = c->GetParent()) {
+        for (const char* name : names)
+            if (c->GetName() == name) return true;
+        if (c->GetName() == "TopHLay" || c->GetName() == "BottomHLay") return true;
+    }
+    return false;
+}
+
+bool CVideoCtrlWnd::OnLButtonDown(QPoint pt) {
+    if (audio_ || OverBarControl(pt)) return false;
+    const win::Rect r = GetRect();
+    if (pt.y() < 100 || pt.y() >= r.height - 100) return false;
+    clicks_.OnPress();
+    win::SetTimer(GetHWND(), kClickTimer, std::chrono::milliseconds(ClickGate::kTimerMs));
+    return false;
+}
+
+bool CVideoCtrlWnd::OnLButtonDblClk(QPoint pt) {
+    if (audio_ || OverBarControl(pt)) return false;
+    ToggleFullScreen();
+    clicks_.OnDoubleClick();
+    return false;
+}
+
+bool CVideoCtrlWnd::OnKeyDown(int qtKey) {
+    if (qtKey == Qt::Key_Escape) LeaveFullScreen();
+    return false;
+}
+
+void CVideoCtrlWnd::SpaceKey() {
+    if (player_.Lecture().IsMinimised()) return;
+    PlayOrPause();
+    ResizePenLayer();
+}
+
+// ---- the player window
+
+const ui::BindingTable& CVideoWnd::Table() {
+    using W = CVideoWnd;
+    static const ui::BindingTable table =
+        ui::Bindings<W>("VideoWnd", {"VideoWnd.xml"})
+            .Folder("lectern")
+            .Controls([](const std::string& cls) -> std::unique_ptr<ui::Control> {
+                if (QString::fromStdString(cls).compare("WndMediaDorided", Qt::CaseInsensitive) ==
+                    0)
+                    return std::make_unique<ui::CWndUI>();
+                return nullptr;
+            })
+            .Bind(&W::audio_area_, "AudioArea")
+            .Bind(&W::video_area_, "VideoArea")
+            .Bind(&W::audio_gif_, "AudioPlayGif")
+            .Bind(&W::audio_name_, "AudioName")
+            .BindOptional(&W::media_host_, "wndMedia")
+            .OnMessage(comm::WM_MEDIA_PLAYING_MSG, [](W&) {})
+            .OnMessage(comm::WM_MEDIA_POSITION_MSG,
+                       [](W& w) {
+                           if (CVideoCtrlWnd* bar = w.ControlBar()) bar->UpdateTimeText();
+                       })
+            .OnMessage(comm::WM_MEDIA_END_MSG, [](W& w) {
+                if (CVideoCtrlWnd* bar = w.ControlBar()) bar->Rewind();
+            });
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(CVideoWnd);
+
+CVideoWnd::CVideoWnd(LectureContext& lecture, std::string path)
+    : lecture_(lecture), path_(std::move(path)) {}
+
+CVideoWnd::~CVideoWnd() { player_.Close(); }
+
+bool CVideoWnd::CreateIn(win::Hwnd parent) {
+    ui::WindowOptions options;
+    options.child = true;
+    options.visible = true;
+    return Create(parent, "VideoWnd", options) != 0;
+}
+
+CVideoCtrlWnd* CVideoWnd::ControlBar() const { return ui::FromHandle<CVideoCtrlWnd>(bar_); }
+
+void CVideoWnd::InitWindow() {
+    const std::string theme = lecture_.Console().Console().login.m_strColourScheme;
+    const auto themed = [&](const char* gif, const char* colour) {
+        audio_gif_->SetAttribute("bkimage", gif);
+        audio_area_->SetAttribute("bkcolor", colour);
+        video_area_->SetAttribute("bkcolor", colour);
+    };
+    if (theme == "2") themed("Class/Video/Audio/温馨.gif", "#FFfff6ef");
+    if (theme == "3") themed("Class/Video/Audio/明快.gif", "#FFeffff7");
+    if (theme == "4") themed("Class/Video/Audio/黑板.gif", "#FF02746c");
+
+    if (media_host_ != nullptr) {
+        // Each player's media window is a class of its own, as libvlc's surfaces were.
+        static std::atomic<int> counter{0};
+        const std::string cls = "ClassName" + std::to_string(counter++);
+        if (!media_host_->Attach(media_.Create(*this, cls, "WndMediaDorided")))
+            LOG(ERROR) << "VideoWnd RegisterClassEx Failed!";
+        player_.SetOutputWindow(media_.GetHWND());
+        player_.SetOnPlaying(Poster(comm::WM_MEDIA_PLAYING_MSG));
+        player_.SetOnPositionChanged(Poster(comm::WM_MEDIA_POSITION_MSG));
+        player_.SetOnEndReached(Poster(comm::WM_MEDIA_END_MSG));
+    }
+    if (IsExtensionInFilter(path_, g_szVideoFilter))
+        kind_ = 1;
+    else if (IsExtensionInFilter(path_, g_szAudioFilter))
+        kind_ = 2;
+    full_screen_ = false;
+    playing_ = false;
+    total_time_.clear();
+
+    ui::CreateSpec spec;
+    spec.owner = GetHWND();
+    spec.title = "VideoCtrlWnd";
+    spec.options.tool = true;
+    // The bar lies over the picture: what it leaves transparent shows through.
+    spec.options.layered = true;
+    bar_ = ui::Open<CVideoCtrlWnd>(spec, *this, IsAudio());
+
+    OpenMedia(true);
+    ComputeVideoRect();
+    if (IsAudio())
+        AudioLayout(true);
+    else
+        PlaceAtFrame();
+    PlaceControlBar(true);
+}
+
+void CVideoWnd::OnDestroy() {
+    win::KillTimer(GetHWND(), kOpenTimer);
+    if (win::IsWindow(bar_)) win::DestroyWindow(bar_);
+    bar_ = 0;
+    player_.Stop();
+}
+
+void CVideoWnd::OpenMedia(bool first) {
+    playing_ = false;
+    if (!player_.Play(path_)) {
+        LOG(ERROR) << "打开音视频失败！" << player_.last_error();
+        return;
+    }
+    CVideoCtrlWnd* bar = ControlBar();
+    if (first) {
+        player_.SetVolume(65);
+        if (bar != nullptr)
+            if (auto* slider = bar->Find<ui::Slider>("VoiceSlider")) slider->SetValue(50);
+    }
+    if (!IsAudio() && bar != nullptr) {
+        bar->KillBarTimers();
+        bar->SetCenterPlayImages();
+    }
+    win::SetTimer(GetHWND(), kOpenTimer, std::chrono::milliseconds(10));
+}
+
+void CVideoWnd::OnTimer(win::TimerId id) {
+    if (id != kOpenTimer || !player_.IsPlaying()) return;
+    // The media stands paused at its first frame.
+    playing_ = false;
+    player_.Pause();
+    if (CVideoCtrlWnd* bar = ControlBar()) {
+        player_.SetPosition(0);
+        if (auto* slider = bar->Find<ui::Slider>("TimeSlider")) slider->SetValue(0);
+        bar->UpdateTimeText();
+    }
+    ComputeVideoRect();
+    if (IsAudio())
+        AudioLayout(true);
+    else
+        PlaceAtFrame();
+    PlaceControlBar(true);
+    win::KillTimer(GetHWND(), kOpenTimer);
+}
+
+void CVideoWnd::ComputeVideoRect() {
+    frame_ = lectern::ComputeVideoRect(full_screen_ && !IsAudio(), g_nScreenWidth, g_nScreenHeight);
+}
+
+void CVideoWnd::PlaceAtFrame() {
+    audio_area_->SetVisible(false);
+    video_area_->SetVisible(true);
+    win::MoveWindow(GetHWND(), frame_);
+    if (media_.GetHWND() != 0)
+        win::MoveWindow(media_.GetHWND(), {0, 0, frame_.width, frame_.height});
+    ShowWindow(true);
+}
+
+void CVideoWnd::AudioLayout(bool show) {
+    if (!show) {
+        ShowWindow(false);
+        return;
+    }
+    video_area_->SetVisible(false);
+    audio_area_->SetVisible(true);
+    audio_gif_->SetAttribute("pos", PosText(AudioPictureRect(frame_.width, frame_.height)));
+    audio_name_->SetAttribute("pos", PosText(AudioNameRect(frame_.width, frame_.height)));
+    audio_name_->SetText(std::filesystem::path(path_).filename().string());
+    audio_name_->SetToolTip(std::filesystem::path(path_).filename().string());
+    win::MoveWindow(GetHWND(), frame_);
+    ShowWindow(true);
+}
+
+void CVideoWnd::PlaceControlBar(bool show) {
+    CVideoCtrlWnd* bar = ControlBar();
+    if (bar == nullptr) return;
+    if (!show) {
+        bar->ShowWindow(false);
+        bar->SetTopmost(false);
+        if (IsAudio())
+            for (const char* name : {"VoiceLab", "VoiceSlider"})
+                if (ui::Control* c = bar->FindControl(name)) c->SetVisible(false);
+        return;
+    }
+    Rect at = frame_;
+    if (!IsAudio()) {
+        ui::Control* lay = bar->FindControl("VideoCtrlVLay");
+        if (full_screen_) {
+            if (lay != nullptr) {
+                lay->SetAttribute("bkimage", "");
+                lay->SetAttribute("inset", "0,0,0,0");
+            }
+        } else {
+            if (lay != nullptr) {
+                lay->SetAttribute("bkimage",
+                                  "file='Common/透明背景阴影.png' corner='14,14,14,14' ");
+                lay->SetAttribute("inset", "14,14,14,14");
+            }
+            at = {frame_.x - 14, frame_.y - 14, frame_.width + 28, frame_.height + 28};
+        }
+    }
+    bar->LayoutBar();
+    win::MoveWindow(bar->GetHWND(), at);
+    bar->SetTopmost(false);
+    bar->ShowWindow(true);
+    RaisePenLayer();
+}
+
+void CVideoWnd::Show(const std::string&) {
+    ComputeVideoRect();
+    if (IsAudio())
+        AudioLayout(true);
+    else
+        PlaceAtFrame();
+    PlaceControlBar(true);
+}
+
+void CVideoWnd::Hide() {
+    if (player_.IsPlaying() && playing_)
+        if (CVideoCtrlWnd* bar = ControlBar()) bar->PlayOrPause();
+    ShowWindow(false);
+    PlaceControlBar(false);
+}
+
+void CVideoWnd::Close() {
+    PlaceControlBar(false);
+    ShowWindow(false);
+    if (CVideoCtrlWnd* bar = ControlBar()) {
+        bar->KillBarTimers();
+        win::KillTimer(bar->GetHWND(), kClickTimer);
+        if (playing_) bar->PlayOrPause();
+    }
+    win::KillTimer(GetHWND(), kOpenTimer);
+    Destroy();
+}
+
+void CVideoWnd::PlayOrPause() {
+    if (CVideoCtrlWnd* bar = ControlBar()) bar->PlayOrPause();
+}
+
+bool CVideoWnd::OnLButtonDown(QPoint pt) {
+    if (!IsAudio()) return false;
+    CVideoCtrlWnd* bar = ControlBar();
+    if (bar == nullptr) return false;
+    ui::Control* label = bar->FindControl("VoiceLab");
+    if (label != nullptr && label->IsVisible()) {
+        label->SetVisible(false);
+        if (ui::Control* slider = bar->FindControl("VoiceSlider")) slider->SetVisible(false);
+    }
+    return false;
+}
+
+}  // namespace lectern
