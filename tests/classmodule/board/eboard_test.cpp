@@ -74,6 +74,12 @@ TEST_F(Blackboard, AFreshBoardIsPageOneOfOneWithThePenAndWhiteInk) {
     EXPECT_EQ(canvas->PageCount(), 1u);
     EXPECT_EQ(canvas->PenStyle(), (PenStyleBlock{255, 255, 255, 5}));
     EXPECT_EQ(board->Pen(), (PenStyleBlock{255, 255, 255, 5}));
+    // White ink over the green board, which shows where the page is transparent.
+    const win::Hwnd page1 = Module().CurrentBoardWindow;
+    Drag(page1, {{300, 300}, {400, 300}, {500, 300}});
+    const QImage page = ui::WindowFromHandle(page1)->Render();
+    EXPECT_EQ(page.pixel(400, 300), qRgb(255, 255, 255));
+    EXPECT_EQ(qAlpha(page.pixel(400, 500)), 0);
     // The satellites where the board puts them.
     const struct {
         const char* title;
@@ -95,6 +101,12 @@ TEST_F(Blackboard, PagesAreAddedTurnedAndListedWithTheirOwnPictures) {
     Open();
     PenWnd* canvas = board->Canvas();
     const win::Hwnd page1 = Module().CurrentBoardWindow;
+    Drag(page1, {{300, 300}, {400, 300}, {500, 300}});
+    const auto inked = [&] {
+        const QImage shown = ui::WindowFromHandle(page1)->Render();
+        return shown.pixel(400, 300) != shown.pixel(400, 500);
+    };
+    ASSERT_TRUE(inked());
     ASSERT_TRUE(ClickIn("EboardWnd_Bottom_RightWnd", "add"));
     ASSERT_TRUE(WaitUntilUi([&] { return Label("currentpage") == "2"; }));
     EXPECT_EQ(Label("totaltpage"), "2");
@@ -153,6 +165,13 @@ TEST_F(Blackboard, PagesAreAddedTurnedAndListedWithTheirOwnPictures) {
     EXPECT_EQ(Module().CurrentBoardWindow, page2);
     EXPECT_TRUE(pageBar->FindControl("spred")->IsVisible());
     EXPECT_TRUE(WaitUntilUi([] { return FindModuleWindow("BoardListWnd") == 0; }));
+
+    // Back on page 1 its board shows the stroke it was left with.
+    Press(40);
+    ASSERT_TRUE(WaitUntilUi([&] { return Module().CurrentBoardWindow == page1; }));
+    EXPECT_TRUE(win::IsWindowVisible(page1));
+    EXPECT_FALSE(win::IsWindowVisible(page2));
+    EXPECT_TRUE(inked());
 }
 
 TEST_F(Blackboard, TheEleventhPageIsRefusedWithThePrompt) {

@@ -114,6 +114,9 @@ TEST_F(NormalPen, AStrokeThroughTheCanvasDrawsOnTheBoardAndTheEraserCursorFollow
     Pump();
     Drag(board, {{300, 300}, {350, 300}, {400, 300}, {450, 300}, {500, 300}});
     EXPECT_NE(shown->Render().pixel(400, 300), before);
+    // Red ink on a page that lets the screen through everywhere else.
+    EXPECT_EQ(shown->Render().pixel(400, 300), qRgb(242, 24, 24));
+    EXPECT_EQ(qAlpha(shown->Render().pixel(400, 500)), 0);
 
     // The eraser: its cursor window at the eraser's size; a second command makes no second one.
     ASSERT_TRUE(ClickIn("NormalEpenWnd", "eraser"));
@@ -124,6 +127,9 @@ TEST_F(NormalPen, AStrokeThroughTheCanvasDrawsOnTheBoardAndTheEraserCursorFollow
     win::PostMessage(canvas->GetHWND(), UM_WND_COMMAND, 64, 2);
     Pump();
     EXPECT_EQ(win::FindWindowsByTitle("EraserWnd").size(), 1u);
+    // The eraser takes the ink away.
+    Drag(board, {{300, 300}, {350, 300}, {400, 300}, {450, 300}, {500, 300}});
+    EXPECT_EQ(qAlpha(shown->Render().pixel(400, 300)), 0);
 
     // Size code 2: 96 pixels, kept as the Normal eraser size, a new 96 x 96 cursor.
     win::PostMessage(bar->GetHWND(), UM_SET_ERASER_SIZE, 0, 2);
