@@ -12,13 +12,11 @@
 namespace crest::ink {
 
 void PaintBoard::OnKeyDown(int qtKey, bool leftControl) {
-    // Left Ctrl with A pastes at the pointer (Ctrl+V does not); Enter ends a
-    // blank's answer.
+    // Left Ctrl with A pastes at the pointer (Ctrl+V does not); Enter ends
+    // the blank box with its answer.
     if (leftControl && qtKey == Qt::Key_A) PasteFromClipboard(host_.PointerPosition());
-    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) CommitBlankAnswer();
+    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) CloseBlankBox();
 }
-
-void PaintBoard::CommitBlankAnswer() {}
 
 void PaintBoard::OnCommand(std::uint32_t id) {
     const auto question = static_cast<std::uintptr_t>(static_cast<std::intptr_t>(m_nSelTiMu));

@@ -39,8 +39,7 @@ void PaintBoard::OnLButtonDown(const BoardPointer& e) {
     ++m_nLineId;
     // Only this step's erase may reach the parent.
     g_nEraseProbe = -1;
-    // Answering questions while the board does not draw comes with the questions.
-    if (!m_bEditing) return;
+    if (!m_bEditing) return AnswerButtonDown(e);
     if (m_bTail) {
         host_.KillTimer(kTailTimer);
         if ((m_nTool == kToolPen || m_nTool == kToolSolidPen) && !m_tailPoints.empty()) {
@@ -65,7 +64,7 @@ void PaintBoard::OnMouseMove(const BoardPointer& e) {
     if (m_bMouseDown) host_.PlaceEraserWindow(e.pt, m_nEraserSize);
     m_ptMouse = e.pt;
     OnSetCursor(e.pt);
-    if (!m_bEditing) return;
+    if (!m_bEditing) return AnswerMouseMove(e);
     if (m_nTool == kToolPolygon && m_pCurPolygon) {
         PreviewPolygon(*this, e.pt);
         return;
@@ -204,7 +203,7 @@ void PaintBoard::EndTextInput(bool discard) {
 
 void PaintBoard::OnSetCursor(Point pt) {
     if (m_ptMouse.y < 0) return ApplyCursor(104, BoardCursor::kSystem);
-    if (!m_bEditing) return ApplyCursor(0, BoardCursor::kArrow);
+    if (!m_bEditing) return AnswerCursor(pt);
     const BoardEditor& editor = host_.Editor();
     if (editor.IsVisible()) {
         // Over the editor the editor shows its own; over its tracker, the move cursor.

@@ -136,6 +136,7 @@ void PaintBoard::OnSize() {
     const QRect client = ClientRect();
     m_nCanvasWidth = client.width();
     m_nCanvasHeight = client.height();
+    if (!m_timuList.empty()) LayoutTiMus();
     if (m_bPPT) {
         for (auto& p : m_pageList) {
             if (!p || p->bTiMu) continue;

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "drawing/board/board_host.h"
+#include "drawing/board/board_payloads.h"
 #include "drawing/board/scroll_bar_model.h"
+#include "platform/win/payload.h"
 
 namespace crest::ink::testing {
 
@@ -77,6 +79,28 @@ class ScrollBarStandIn : public BoardScrollBar {
     std::function<void(int code, int pos)> onScroll;
 };
 
+// The blank box: what the board set, and how often it was closed.
+class BlankBoxStandIn : public BoardBlankBox {
+  public:
+    void Init(Point s, int q, int b, int w) override {
+        screen = s, question = q, blank = b, width = w;
+    }
+    int Question() const override { return question; }
+    int Blank() const override { return blank; }
+    std::string GetText() const override { return text; }
+    void SetText(const std::string& t) override { text = t; }
+    void Show() override { shown = true; }
+    void Close() override { ++closed; }
+
+    Point screen;
+    int question = -1;
+    int blank = 0;
+    int width = 0;
+    std::string text;
+    bool shown = false;
+    int closed = 0;
+};
+
 class BoardHostStandIn : public BoardHost {
   public:
     struct Message {
@@ -97,6 +121,24 @@ class BoardHostStandIn : public BoardHost {
     }
     void PostToParent(std::uint32_t msg, std::uintptr_t w, std::intptr_t l) override {
         if (hasParent) messages.push_back({msg, w, l, true});
+    }
+    // A UM_LOAD_COMPELETE's record is kept as it stood when it went.
+    std::intptr_t SendToParentWith(std::uint32_t msg, std::uintptr_t w,
+                                   win::Payload* borrowed) override {
+        messages.push_back({msg, w, 0, false});
+        Keep(win::PayloadAs<AnswerReport>(borrowed));
+        return 0;
+    }
+    void PostToParentWith(std::uint32_t msg, std::uintptr_t w,
+                          std::unique_ptr<win::Payload> payload) override {
+        if (!hasParent) return;
+        messages.push_back({msg, w, 0, true});
+        Keep(win::PayloadAs<AnswerReport>(payload.get()));
+    }
+    void Keep(const AnswerReport* report) {
+        if (report == nullptr || report->record == nullptr) return;
+        answers.push_back(*report->record);
+        answerOwned.push_back(report->owned != nullptr);
     }
     void SendInputDone(const std::string& text, const Rect& rect) override {
         if (!hasParent) return;
@@ -125,6 +167,15 @@ class BoardHostStandIn : public BoardHost {
     void ReleaseCapture() override { captured = false; }
     void FocusBoard() override { ++focusTaken; }
     Point PointerPosition() const override { return pointer; }
+    Point ClientToScreen(Point pt) const override { return pt + screenOrigin; }
+    BoardBlankBox* CreateBlankBox() override {
+        ++boxesMade;
+        box.emplace();
+        return &*box;
+    }
+    // A closed box is gone.
+    BoardBlankBox* BlankBox() override { return box && box->closed == 0 ? &*box : nullptr; }
+    void OpenQuestionMenu(Point screen) override { menus.push_back(screen); }
     bool TrackPointer(const std::function<void(Point)>& onMove) override {
         ++tracks;
         for (const Point& p : dragPath) onMove(p);
@@ -183,6 +234,12 @@ class BoardHostStandIn : public BoardHost {
     ScrollBarStandIn hbar{false};
     StandardScroll hstandard, vstandard;
     std::vector<std::string> captures;
+    Point screenOrigin{100, 50};
+    std::optional<BlankBoxStandIn> box;
+    int boxesMade = 0;
+    std::vector<Point> menus;
+    std::vector<TIMU> answers;
+    std::vector<bool> answerOwned;
 };
 
 }  // namespace crest::ink::testing

@@ -16,7 +16,9 @@
 #include "drawing/board/board_colours.h"
 #include "drawing/board/board_messages.h"
 #include "drawing/board/board_payloads.h"
+#include "drawing/board/window/do_blank_wnd.h"
 #include "drawing/board/window/draw_edit.h"
+#include "drawing/control/tools/new_menu.h"
 #include "drawing/control/tools/painted_surface.h"
 #include "drawing/control/tools/web_browser_dlg.h"
 #include "drawing/control/tools/x_scroll_bar.h"
@@ -124,6 +126,10 @@ void PaintDlg::InitWindow() {
     editor_.Attach(editorPlace_, edit);
     WatchEditorKeys();
     MakeScrollBars();
+    menu_ = std::make_unique<CNewMenu>(GetHWND());
+    menu_->AppendItem(kCmdMindaxis, "Mindaxis");
+    menu_->AppendItem(kCmdManySolutions, "一题多解");
+    menu_->ConvertToOwnerDraw();
     // A new size reaches the board (WM_SIZE) before the layer follows it.
     AddMessageFilter([this](win::Message& m, win::Lresult&) {
         if (m.id == win::kWmWindowPosChanged) OnPlaced();
@@ -160,7 +166,16 @@ void PaintDlg::MakeScrollBars() {
     }
 }
 
+win::Lresult PaintDlg::HandleMessage(win::Message& m) {
+    const win::Lresult result = ui::SkinnedWindow::HandleMessage(m);
+    if (m.id == win::kWmShowWindow) board_.OnShowWindow(m.wparam != 0);
+    return result;
+}
+
 void PaintDlg::OnDestroy() {
+    // An answer being typed is kept; the box goes with the board.
+    board_.CloseBlankBox();
+    menu_.reset();
     // A capture under way ends with the board; what it posted goes with the window.
     webDlg_.reset();
     if (editor_.Widget() != nullptr && editorKeys_)
@@ -325,7 +340,7 @@ win::Lresult PaintDlg::OnOpenPictures(win::Message& m) {
     return board_.OnOpenPictures(list);
 }
 
-win::Lresult PaintDlg::OnInputDone(win::Message&) { return 0; }
+win::Lresult PaintDlg::OnInputDone(win::Message&) { return board_.OnInputDone(); }
 
 win::Lresult PaintDlg::OnCommand(win::Message& m) {
     board_.OnCommand(static_cast<std::uint32_t>(m.wparam & 0xFFFF));
@@ -450,6 +465,37 @@ std::intptr_t PaintDlg::SendToParent(std::uint32_t msg, std::uintptr_t wParam,
 
 void PaintDlg::PostToParent(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
     if (HasParent()) win::PostMessage(win::GetOwner(GetHWND()), msg, wParam, lParam);
+}
+
+std::intptr_t PaintDlg::SendToParentWith(std::uint32_t msg, std::uintptr_t wParam,
+                                         win::Payload* borrowed) {
+    if (!HasParent()) return 0;
+    return win::SendMessage(win::GetOwner(GetHWND()), msg, wParam, 0, borrowed).value_or(0);
+}
+
+void PaintDlg::PostToParentWith(std::uint32_t msg, std::uintptr_t wParam,
+                                std::unique_ptr<win::Payload> payload) {
+    // A failed post frees the payload with its result.
+    if (HasParent()) win::PostMessage(win::GetOwner(GetHWND()), msg, wParam, 0, std::move(payload));
+}
+
+Point PaintDlg::ClientToScreen(Point pt) const {
+    const win::Rect r = GetRect();
+    return {r.x + pt.x, r.y + pt.y};
+}
+
+CDoBlankWnd* PaintDlg::BlankBoxWindow() const { return ui::FromHandle<CDoBlankWnd>(blankBox_); }
+
+BoardBlankBox* PaintDlg::CreateBlankBox() {
+    if (BlankBoxWindow() != nullptr) return nullptr;
+    blankBox_ = ui::Open<CDoBlankWnd>(CDoBlankWnd::Spec(), GetHWND());
+    return BlankBoxWindow();
+}
+
+BoardBlankBox* PaintDlg::BlankBox() { return BlankBoxWindow(); }
+
+void PaintDlg::OpenQuestionMenu(Point screen) {
+    if (menu_) menu_->TrackPopupMenu(QPoint(screen.x, screen.y));
 }
 
 void PaintDlg::SendInputDone(const std::string& text, const Rect& rect) {

@@ -1,19 +1,15 @@
 #include "board_seams.h"
 
-#include <spdlog/spdlog.h>
-
-#include "drawing/control/session/capture_session.h"
-
 namespace crest::ink::seam {
 
-void SetTiMus(PaintBoard&, int mode, const std::vector<TIMU>& questions, const QuestionFlags&) {
-    spdlog::warn(
-        "drawing control: the board lays out no questions yet ({} questions, mode {} dropped)",
-        questions.size(), mode);
+void SetTiMus(PaintBoard& board, int mode, const std::vector<TIMU>& questions,
+              const TiMuFlags& flags) {
+    std::vector<const TIMU*> records;
+    records.reserve(questions.size());
+    for (const TIMU& q : questions) records.push_back(&q);
+    board.SetTiMus(mode, records, flags);
 }
 
-void ScrollToShiTi(PaintBoard&) {
-    spdlog::warn("drawing control: the board has no page strip to scroll to its questions yet");
-}
+void ScrollToShiTi(PaintBoard& board) { board.ScrollToShiTi(); }
 
 }  // namespace crest::ink::seam

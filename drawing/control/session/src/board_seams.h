@@ -1,8 +1,6 @@
 #pragma once
-// Board operations the session calls that the board does not offer yet.
-// Each logs that it is missing and does what the operation does when it
-// has nothing to do; each is replaced by the board's own operation of the
-// same name once the board has it.
+// Board operations the session calls, in the session's terms: each hands
+// over to the board's operation of the same name.
 
 #include <vector>
 
@@ -11,13 +9,11 @@
 
 namespace crest::ink {
 
-struct QuestionFlags;
-
 namespace seam {
 
 // The board's question layout: lays out the host's questions as pages.
 void SetTiMus(PaintBoard& board, int mode, const std::vector<TIMU>& questions,
-              const QuestionFlags& flags);
+              const TiMuFlags& flags);
 // The board's page strip: scrolls to the first question page.
 void ScrollToShiTi(PaintBoard& board);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The board's parent in the window tests: a plain window of platform/win
-// that records every message it gets, the text of each UM_INPUT_DONE and
-// every text payload.
+// that records every message it gets, the text of each UM_INPUT_DONE,
+// every text payload and every answer's record.
 
 #include <string>
 #include <vector>
@@ -24,6 +24,8 @@ class RecordingParent {
               received.push_back({m.id, m.wparam, m.lparam});
               if (const auto* done = m.Data<InputDone>()) inputs.push_back(*done);
               if (const auto* text = m.Data<std::string>()) texts.push_back(*text);
+              if (const auto* answer = m.Data<AnswerReport>())
+                  if (answer->record != nullptr) answers.push_back(*answer->record);
               return win::DefWindowProc(m);
           }) {
         received.clear();
@@ -39,6 +41,8 @@ class RecordingParent {
     std::vector<InputDone> inputs;
     // The text payloads (UM_IMAGE_PASTED's path).
     std::vector<std::string> texts;
+    // The records of UM_LOAD_COMPELETE as they came.
+    std::vector<TIMU> answers;
 
   private:
     win::MessageWindow window_;

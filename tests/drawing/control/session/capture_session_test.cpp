@@ -142,6 +142,28 @@ TEST_F(CaptureSessionTest, PicturesModeReadsOpenOnceTheBoardHasReadTheList) {
     EXPECT_FLOAT_EQ(dlg->Board().m_fZoom, 1.0f);
 }
 
+TEST_F(CaptureSessionTest, QuestionsOpenABoardThatLaysThemOutAndScrollsToThem) {
+    CCaptureEdit& c = Make();
+    TIMU q;
+    q.nIndex = 0;
+    q.nType = 0;
+    q.strContent = "q";
+    q.arrOptions = {"a", "b"};
+    QuestionFlags flags;
+    flags.bDo = true;
+    c.Session().SetTiMus(1, {q, q}, flags);
+    PaintDlg* dlg = c.Session().Board();
+    ASSERT_NE(dlg, nullptr);
+    PaintBoard& board = dlg->Board();
+    EXPECT_TRUE(board.m_bPageMode);
+    EXPECT_TRUE(board.m_bDo);
+    ASSERT_EQ(board.m_pageList.size(), 3u);
+    EXPECT_EQ(board.m_timuList.size(), 2u);
+    EXPECT_EQ(Call(c, kDispGetState).ToInt(), 1);
+    c.Session().ScrollToShiTi();
+    EXPECT_EQ(board.m_nScrollY, 0);
+}
+
 TEST_F(CaptureSessionTest, AnOpenerReplacesABoardThatWasNotReadyRatherThanLeavingItBehind) {
     CCaptureEdit& c = Make();
     Text(c, 55, {Variant::String("http://127.0.0.1:1/page")});

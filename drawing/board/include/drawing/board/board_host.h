@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,10 @@
 #include "platform/gfx/colour.h"
 
 class QImage;
+
+namespace crest::win {
+class Payload;
+}
 
 namespace crest::ink {
 
@@ -65,6 +70,24 @@ class BoardScrollBar {
     virtual int Thickness() const = 0;
 };
 
+// The blank-answer box: a small field over a blank of a question while the
+// board answers questions. At most one is open.
+class BoardBlankBox {
+  public:
+    virtual ~BoardBlankBox() = default;
+    // Places it with its top-left corner at `screen`, `width` wide, for the
+    // blank value `blank` (0, -1, -2 ... for blanks 0, 1, 2 ...) of the
+    // question `question` of the board's list.
+    virtual void Init(Point screen, int question, int blank, int width) = 0;
+    virtual int Question() const = 0;
+    virtual int Blank() const = 0;
+    virtual std::string GetText() const = 0;
+    virtual void SetText(const std::string& text) = 0;
+    virtual void Show() = 0;
+    // Closes it: it is destroyed, and goes once the handler under way returns.
+    virtual void Close() = 0;
+};
+
 // The window's plain scroll bar of one direction (outside page mode), in
 // units of 10 pixels of content.
 struct StandardScroll {
@@ -98,6 +121,12 @@ class BoardHost {
     virtual std::intptr_t SendToParent(std::uint32_t msg, std::uintptr_t wParam,
                                        std::intptr_t lParam) = 0;
     virtual void PostToParent(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    // The same with data: borrowed for the call, or the parent's once posted
+    // (freed with a post that fails).
+    virtual std::intptr_t SendToParentWith(std::uint32_t msg, std::uintptr_t wParam,
+                                           win::Payload* borrowed) = 0;
+    virtual void PostToParentWith(std::uint32_t msg, std::uintptr_t wParam,
+                                  std::unique_ptr<win::Payload> payload) = 0;
     // UM_INPUT_DONE with the text and its rectangle (window coordinates).
     virtual void SendInputDone(const std::string& text, const Rect& rect) = 0;
     // UM_IMAGE_PASTED with the path of the pasted picture's file.
@@ -120,6 +149,8 @@ class BoardHost {
     virtual void FocusBoard() = 0;
     // Where the pointer is now (window coordinates).
     virtual Point PointerPosition() const = 0;
+    // A window point on the screen.
+    virtual Point ClientToScreen(Point pt) const = 0;
 
     // Modal pointer tracking (see IDrawBoard::TrackPointer).
     virtual bool TrackPointer(const std::function<void(Point)>& onMove) = 0;
@@ -139,6 +170,14 @@ class BoardHost {
     // Captures the web page at `url` into page parts, which come back as
     // UM_PAGE_PART and, at the end, UM_PAGES_DONE.
     virtual void StartPageCapture(const std::string& url) = 0;
+
+    // The blank-answer box: a new one, hidden, that BlankBox then answers;
+    // null when none can be made. BlankBox is null while none is open.
+    virtual BoardBlankBox* CreateBlankBox() = 0;
+    virtual BoardBlankBox* BlankBox() = 0;
+    // The question menu (its two commands come back as WM_COMMAND), opened
+    // with its top-left corner at `screen`.
+    virtual void OpenQuestionMenu(Point screen) = 0;
 
     // The in-place text editor, made hidden with the window.
     virtual BoardEditor& Editor() = 0;

@@ -30,6 +30,7 @@
 #include "drawing/board/draw_doc.h"
 #include "drawing/board/owner_state.h"
 #include "drawing/board/polygons.h"
+#include "drawing/board/question_layout.h"
 #include "drawing/board/question_records.h"
 #include "drawing/board/rect_tracker.h"
 #include "drawing/board/shape_recogniser.h"
@@ -137,8 +138,7 @@ class PaintBoard final : public IDrawBoard {
     void OnSetEraserSize(std::intptr_t side) { m_nEraserSize = static_cast<int>(side); }
     // A stroke fed by the host: style 1 adds a point, style 0 ends the stroke.
     void SetWisdomPenPoint(int style, int x, int y);
-    // Enter: the open blank's answer (comes with the questions).
-    void CommitBlankAnswer();
+    // Enter: the open blank's answer is committed and its box closed.
     // Ends the re-editing of a text entity, giving it the editor's text.
     void CommitTextReedit();
     // The cube of the corners p1, p2 leaves room for its back face on the canvas.
@@ -230,6 +230,28 @@ class PaintBoard final : public IDrawBoard {
     int PageTop(std::size_t i) const;
     int StripHeight() const;
     int StripWidth() const;
+
+    // --- questions
+    // Takes copies of the host's questions (null ones passed over), the mode
+    // (0 self-made, 1 answer card) and what they show, and lays them out.
+    void SetTiMus(int eMode, const std::vector<const TIMU*>& questions, const TiMuFlags& flags);
+    // Replaces the question pages with a new layout of m_timuList.
+    void LayoutTiMus();
+    // The open blank box's text, padded with three spaces each side, becomes
+    // its blank's content in the question, the parent gets UM_LOAD_COMPELETE
+    // and the questions are laid out again. Nothing without a box, or for a
+    // box whose question or blank is gone.
+    void CommitBlankAnswer();
+    // The open box shows its blank's content, trimmed.
+    void PrefillBlankBox();
+    // Ends the open blank box: its answer is committed, then it is closed.
+    // False when none is open.
+    bool CloseBlankBox();
+    // UM_INPUT_DONE from the box or the host: the box ends. 0.
+    int OnInputDone();
+    // WM_SHOWWINDOW: a board that is hidden ends its blank box.
+    void OnShowWindow(bool shown);
+    TiMuFlags Flags() const;
 
     // --- history (the host's undo, redo, clear, step save and replay)
     // Undoes the newest step; false only after undoing a step block.
@@ -352,6 +374,16 @@ class PaintBoard final : public IDrawBoard {
     bool m_bPPT = false;
     float m_fZoom = 1.0f;
     std::vector<std::unique_ptr<TIMU>> m_timuList;
+    int m_nTiMuMode = 0;
+    bool m_bDo = false;
+    bool m_bShowRightAnser = false;
+    bool m_bShowRightWrong = false;
+    bool m_bShowSolve = false;
+    bool m_bShowExplain = false;
+    bool m_bShowAnalyInfo = false;
+    // Measured by the last layout.
+    int m_nLineHeight = 0;
+    int m_nHalfLine = 0;
     std::optional<gfx::Font> m_pTiMuFont, m_pBlankFont, m_pTitleFont;
     std::string m_strImagDir;
     // Where a pasted picture is kept ("StuImage.jpg" of the data folder).
@@ -386,6 +418,29 @@ class PaintBoard final : public IDrawBoard {
     const BoardHost& Host() const { return host_; }
 
   private:
+    // A visible page, where it starts in the window's strip of visible pages
+    // and its position among the question pages (-1 before the first).
+    struct ShownPage {
+        PICTUREPAGE* page;
+        int top;
+        int question;
+    };
+    std::vector<ShownPage> ShownPages() const;
+    // A page rectangle on the window, for the page starting at `top`.
+    QRect OnWindow(const QRect& r, int top) const;
+    // Answer mode: the pointer chooses options, opens blank boxes and the
+    // explain menu, and turns pages.
+    void AnswerButtonDown(const BoardPointer& e);
+    void AnswerMouseMove(const BoardPointer& e);
+    void AnswerCursor(Point pt);
+    // A click on an option of page s; true once a picture changed.
+    bool ChooseOption(const ShownPage& s, Point pt);
+    // A click into a blank of page s opens the box over it; true when it hit one.
+    bool OpenBlankBoxAt(const ShownPage& s, Point pt);
+    // A picture unit whose path names m_strImagDir + from takes `to` instead.
+    bool ChangePicture(TIMUSHOWUNIT& unit, const char* from, const char* to) const;
+    void PostAnswer(int question);
+
     // The page painter's back-off when its bitmap cannot be made: one zoom
     // step out; false when the zoom cannot go further out.
     bool ZoomOutForPaint();
@@ -444,6 +499,8 @@ class PaintBoard final : public IDrawBoard {
     // The text entity being re-edited (kept only while it is in the drawing).
     std::weak_ptr<CEntity> reedit_;
     std::mt19937 serials_;
+    // The blank box is being ended (a nested end does nothing).
+    bool closingBox_ = false;
     // The cursor set last: a resource id, or 0 with a shape.
     std::pair<int, BoardCursor> cursor_{-1, BoardCursor::kSystem};
 };

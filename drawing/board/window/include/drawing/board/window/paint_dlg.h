@@ -28,6 +28,8 @@ class PaintedSurface;
 class CDrawEdit;
 class CXScrollBar;
 class CWebBrowserDlg;
+class CNewMenu;
+class CDoBlankWnd;
 
 inline constexpr const char* kBoardWindowClass = "PaintDlg";
 inline constexpr const char* kEraserWindowTitle = "EraserWnd";
@@ -55,6 +57,7 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
 
     // --- SkinnedWindow
     void InitWindow() override;
+    win::Lresult HandleMessage(win::Message& m) override;
     void OnDestroy() override;
     void OnFinalMessage(win::Hwnd hwnd) override;
     bool OnMouse(const ui::MouseInput& e) override;
@@ -69,6 +72,10 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     std::intptr_t SendToParent(std::uint32_t msg, std::uintptr_t wParam,
                                std::intptr_t lParam) override;
     void PostToParent(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t SendToParentWith(std::uint32_t msg, std::uintptr_t wParam,
+                                   win::Payload* borrowed) override;
+    void PostToParentWith(std::uint32_t msg, std::uintptr_t wParam,
+                          std::unique_ptr<win::Payload> payload) override;
     void SendInputDone(const std::string& text, const Rect& rect) override;
     void SendImagePasted(const std::string& path) override;
     std::optional<std::string> ChooseSavePath(SaveDialogKind kind) override;
@@ -80,6 +87,10 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     void ReleaseCapture() override { ui::SkinnedWindow::ReleaseCapture(); }
     void FocusBoard() override { Activate(); }
     Point PointerPosition() const override { return pointer_; }
+    Point ClientToScreen(Point pt) const override;
+    BoardBlankBox* CreateBlankBox() override;
+    BoardBlankBox* BlankBox() override;
+    void OpenQuestionMenu(Point screen) override;
     bool TrackPointer(const std::function<void(Point)>& onMove) override;
     void SetCursorResource(int id) override;
     void SetCursor(BoardCursor cursor) override;
@@ -95,6 +106,9 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     CXScrollBar* PageScrollBar(bool vertical) const { return vertical ? vbar_ : hbar_; }
     QScrollBar* PlainScrollBar(bool vertical) const { return vertical ? stdV_ : stdH_; }
     CWebBrowserDlg* PageCapture() const { return webDlg_.get(); }
+    // The question menu and the open blank box (null when none), for tests.
+    CNewMenu* QuestionMenu() const { return menu_.get(); }
+    CDoBlankWnd* BlankBoxWindow() const;
 
   private:
     // A modal drag under way (TrackPointer).
@@ -141,6 +155,9 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     StandardScroll stdScroll_[2];  // horizontal, vertical
     // The page-capture dialog of the page strip, made at the first address.
     std::unique_ptr<CWebBrowserDlg> webDlg_;
+    // The explain button's menu (its two commands come back as WM_COMMAND).
+    std::unique_ptr<CNewMenu> menu_;
+    win::Hwnd blankBox_ = 0;
     Size client_;
     EditorOnBoard editor_;
     PaintBoard board_;

@@ -44,14 +44,7 @@ struct SessionEnvironment {
 };
 
 // The flags of the question mode, in the order the host gives them.
-struct QuestionFlags {
-    bool bDo = false;
-    bool bShowRightAnser = false;
-    bool bShowSolve = false;
-    bool bShowExplain = false;
-    bool bShowAnalyInfo = false;
-    bool bShowRightWrong = false;
-};
+using QuestionFlags = TiMuFlags;
 
 class CCaptureSession {
   public:
