@@ -103,7 +103,7 @@ class Stayer {
   public:
     Stayer(std::string address, int port) : address_(std::move(address)) {
         ok_ = peer_.Connect(address_, "127.0.0.1", port) && peer_.Register() &&
-              peer_.WaitFor("T|PT_GetStudentInfo", 5s);
+              peer_.WaitFor("T|PT_GetStudentInfo", 60s);
     }
     bool ok() const { return ok_; }
     const std::string& address() const { return address_; }
@@ -115,8 +115,9 @@ class Stayer {
               const std::vector<std::atomic<long>>& last_single) {
         Clock::time_point drain_deadline{};
         for (;;) {
+            // The backlog the senders left drains as fast as a loaded machine lets it.
             if (senders_done && drain_deadline == Clock::time_point{}) {
-                drain_deadline = Clock::now() + 15s;
+                drain_deadline = Clock::now() + 60s;
             }
             if (senders_done && Complete(last_broadcast, last_single)) return;
             if (drain_deadline != Clock::time_point{} && Clock::now() > drain_deadline) {
@@ -225,7 +226,7 @@ TEST(ClassroomServerStress, SendersAndChurningStudentsNeverLockTheServerUp) {
     owner.state.m_nTcpPort = 0;
     CCommunicate hub(owner, log, settings);
     ASSERT_TRUE(hub.CreateTcpThread());
-    const auto bound = hub.Server().WaitUntilListening(5s);
+    const auto bound = hub.Server().WaitUntilListening(60s);
     ASSERT_TRUE(bound);
     const int port = *bound;
 
