@@ -87,10 +87,12 @@ std::size_t OpenDescriptors() {
 }
 
 // Holds `count` connections to the port from 127.0.1.1 on, never a word,
-// in a process of its own; ends with the test.
-pid_t HoldIdleConnections(int port, int count) {
+// in a process of its own (with the descriptors `limit` allows); ends with
+// the test.
+pid_t HoldIdleConnections(int port, int count, const rlimit& limit) {
     const pid_t child = ::fork();
     if (child != 0) return child;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
     for (int i = 0; i < count; ++i) {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
         sockaddr_in from{};
@@ -132,11 +134,13 @@ class DescriptorLimitTest : public testing::ServerFixture {
 // student who comes meanwhile is served.
 TEST_F(DescriptorLimitTest, IdleConnectionsBeyondTheDescriptorsLeaveAStudentServed) {
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved_), 0);
-    idle_ = HoldIdleConnections(port, 65);
-    ASSERT_GT(idle_, 0);
+    // The limit comes first: however soon the server takes the idle
+    // connections, it runs out after 40 of them.
     rlimit low = saved_;
     low.rlim_cur = OpenDescriptors() + 40;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    idle_ = HoldIdleConnections(port, 65, saved_);
+    ASSERT_GT(idle_, 0);
     ASSERT_TRUE(Eventually([&] { return log.Contains("接受连接失败："); }, testing::kDeadline))
         << "the server ran out of descriptors";
     // While out of descriptors the loop rests instead of spinning on accept.
