@@ -198,8 +198,10 @@ TEST_F(RelaynetExports, AStopOnTheHostWindowsThreadServesTheDeliveriesInProgress
     std::string burst;
     for (int i = 0; i < 200; ++i) burst += TextFrame("t" + std::to_string(i));
     ASSERT_TRUE(client.Write(burst));
-    std::this_thread::sleep_for(50ms);  // the delivery thread now waits on this thread
-    EXPECT_EQ(CR_StopMessage(), 0);     // returns: the waiting sends were served
+    // Deliveries are served until the burst's first text is in: the delivery
+    // thread is then amid the burst, waiting on this thread.
+    ASSERT_TRUE(win::WaitServingSentMessages([&] { return !sink.events(0).empty(); }, 60s));
+    EXPECT_EQ(CR_StopMessage(), 0);  // returns: the waiting sends were served
     EXPECT_FALSE(sink.events().empty());
     const std::size_t seen = sink.events().size();
     win::ProcessPendingMessages();
