@@ -20,6 +20,10 @@ bool SendBudget::TryTake(std::size_t bytes) {
 
 std::size_t SendBudget::share() const { return cap_ / std::max<std::size_t>(1, clients_.load()); }
 
+void SendBudget::RemoveClient() {
+    if (--clients_ == 0) Trim();
+}
+
 void SendBudget::Give(std::size_t bytes) {
     const std::size_t left = used_.fetch_sub(bytes) - bytes;
     const std::size_t given = given_since_trim_.fetch_add(bytes) + bytes;

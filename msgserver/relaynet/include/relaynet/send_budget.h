@@ -23,9 +23,11 @@ class SendBudget {
     bool TryTake(std::size_t bytes);
     void Give(std::size_t bytes);
     std::size_t used() const { return used_.load(); }
-    // The clients there (connections made and not yet gone).
+    // The clients there (connections made and not yet gone). When the last
+    // one goes the heap is trimmed too: what its connection read and held
+    // lies in the workers' arenas, and no send gives it back.
     void AddClient() { ++clients_; }
-    void RemoveClient() { --clients_; }
+    void RemoveClient();
     // The cap over the clients there.
     std::size_t share() const;
     std::size_t cap() const { return cap_; }
