@@ -1,0 +1,68 @@
+#include "process_figures.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+namespace soak {
+namespace {
+
+std::size_t StatusNumber(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) != 0) continue;
+        const std::size_t at = line.find_first_of("0123456789");
+        return at == std::string::npos ? 0 : std::stoul(line.substr(at));
+    }
+    return 0;
+}
+
+}  // namespace
+
+ProcessFigures ReadProcessFigures() {
+    ProcessFigures figures;
+    figures.resident_kib = StatusNumber("VmRSS:");
+    figures.threads = StatusNumber("Threads:");
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        ++figures.descriptors;
+    }
+    return figures;
+}
+
+ProcessFigures Highest(const ProcessFigures& a, const ProcessFigures& b) {
+    return {std::max(a.resident_kib, b.resident_kib), std::max(a.descriptors, b.descriptors),
+            std::max(a.threads, b.threads)};
+}
+
+bool BackNearStart(const ProcessFigures& start, const ProcessFigures& end, double share,
+                   std::size_t slack_kib) {
+    const auto within = [share](std::size_t first, std::size_t last, std::size_t slack) {
+        return static_cast<double>(last) <= static_cast<double>(first) * (1 + share) + slack;
+    };
+    return within(start.resident_kib, end.resident_kib, slack_kib) &&
+           within(start.descriptors, end.descriptors, 0) && within(start.threads, end.threads, 0);
+}
+
+std::string Describe(const char* when, const ProcessFigures& figures) {
+    char line[160];
+    std::snprintf(line, sizeof(line), "%-8s resident %8zu KiB  descriptors %5zu  threads %4zu",
+                  when, figures.resident_kib, figures.descriptors, figures.threads);
+    return line;
+}
+
+int SecondsFromArguments(int argc, char** argv) {
+    if (argc < 2) return 600;
+    const std::string_view text(argv[1]);
+    int seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size() || seconds <= 0) return 0;
+    return seconds;
+}
+
+}  // namespace soak

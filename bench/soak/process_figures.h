@@ -1,0 +1,30 @@
+#pragma once
+// What a soak run watches in the server's process: resident memory, open
+// descriptors and threads, read from /proc at the start, at their highest,
+// and at the end; and the line that reports them.
+
+#include <cstddef>
+#include <string>
+
+namespace soak {
+
+struct ProcessFigures {
+    std::size_t resident_kib = 0;
+    std::size_t descriptors = 0;
+    std::size_t threads = 0;
+};
+
+ProcessFigures ReadProcessFigures();
+// The larger of each figure.
+ProcessFigures Highest(const ProcessFigures& a, const ProcessFigures& b);
+// True when each end figure is within `share` (0.10: 10 %) above its start,
+// with `slack_kib` of resident memory allowed besides for the allocator's
+// own bookkeeping.
+bool BackNearStart(const ProcessFigures& start, const ProcessFigures& end, double share,
+                   std::size_t slack_kib);
+std::string Describe(const char* when, const ProcessFigures& figures);
+
+// The run's length in seconds from argv[1] (default 600); 0 for a bad one.
+int SecondsFromArguments(int argc, char** argv);
+
+}  // namespace soak
