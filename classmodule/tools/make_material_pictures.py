@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the skin pictures of the material windows: the preview's head,
-audio bar, video control bar and turning disc (preview/, video/), as small
-PNG and GIF files. Run from the repository root: writes under
+audio bar, video control bar and turning disc (preview/, video/), and the
+pickers' tiles, check mark, file-type icons, notices and buttons (file/), as
+small PNG and GIF files. Run from the repository root: writes under
 skin/deskpanel/."""
 
 import importlib.util
@@ -15,6 +16,14 @@ _notices = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(_notices)
 close_button, inside_round, png, gif = (_notices.close_button, _notices.inside_round,
                                         _notices.png, _notices.gif)
+
+# The roll call's picture script: its file icons, buttons and marks.
+_spec2 = importlib.util.spec_from_file_location(
+    "deskpanel_class_pictures", os.path.join("classmodule", "tools", "make_class_pictures.py"))
+_class = importlib.util.module_from_spec(_spec2)
+_spec2.loader.exec_module(_class)
+document, framed, flat, tick, pale = (_class.document, _class.framed, _class.flat, _class.tick,
+                                      _class.pale)
 
 BLUE = (45, 140, 240)
 WHITE = (255, 255, 255)
@@ -152,8 +161,92 @@ def preview_pictures():
     platter()
 
 
+def small_document(colour, w, h):
+    """A row's page icon: a small page with a folded corner."""
+    def pixel(x, y):
+        fold = 5
+        if x > w - 1 - fold + y:
+            return CLEAR
+        if x >= w - fold and y < fold:
+            return pale(colour, 0.4) + (255,)
+        return colour + (255,)
+    return pixel
+
+
+def folder(w, h):
+    yellow, tab = (255, 196, 61), (240, 170, 30)
+
+    def pixel(x, y):
+        if y < 6:
+            return tab + (255,) if x < w * 0.45 and inside_round(w, h, 3, x, y) else CLEAR
+        return yellow + (255,) if inside_round(w, h - 0, 3, x, y) else CLEAR
+    return pixel
+
+
+def eye(colour, w=16, h=10):
+    def pixel(x, y):
+        u, v = (x - 7.5) / 7.5, (y - 4.5) / 4.5
+        outline = u * u + v * v
+        if math.hypot(x - 7.5, y - 4.5) < 2.2:
+            return colour + (255,)
+        return colour + (255,) if 0.75 < outline <= 1.0 else CLEAR
+    return pixel
+
+
+def bin_mark(colour, w=12, h=16):
+    def pixel(x, y):
+        if y < 2:
+            return colour + (255,) if 4 <= x <= 7 else CLEAR
+        if y < 4:
+            return colour + (255,)
+        if y >= 5 and 1 <= x <= 10 and (x in (1, 10) or y == h - 1 or x in (4, 7)):
+            return colour + (255,)
+        return CLEAR
+    return pixel
+
+
+def notice(mark_colour):
+    """The notices' picture: a pale box with a mark in it."""
+    box = framed((247, 249, 252), (213, 220, 230), 120, 120, 12)
+
+    def pixel(x, y):
+        if 40 <= x <= 80 and 50 <= y <= 70 and (y in (50, 70) or x in (40, 80)):
+            return mark_colour + (255,)
+        return box(x, y)
+    return pixel
+
+
+def picker_pictures():
+    types = {5: (120, 144, 156), 30: (0, 150, 136), 6: (43, 87, 154), 7: (33, 115, 70),
+             8: (210, 71, 38), 9: (142, 68, 173), 10: (220, 53, 69), 11: (255, 143, 0),
+             12: (3, 155, 229)}
+    rows = {5: 16, 30: 31, 6: 17, 7: 18, 8: 19, 9: 20, 10: 21, 11: 22, 12: 23}
+    for number, colour in types.items():
+        png(f"file/{number}.png", 45, 50, document(colour, 45, 50))
+        png(f"file/{rows[number]}.png", 15, 17, small_document(colour, 15, 17))
+    png("file/3.png", 45, 40, folder(45, 40))
+    check = tick(BLUE, 26)
+    png("file/4.png", 26, 26,
+        lambda x, y: check(x, y) if inside_round(26, 26, 13, x, y) else CLEAR)
+    png("file/24.png", 85, 100, framed(pale(BLUE, 0.9), (214, 225, 236), 85, 100, 4))
+    png("file/26.png", 160, 40, flat((255, 255, 255), 160, 40, 0))
+    png("file/29.png", 290, 35, flat((234, 234, 234), 290, 35, 0))
+    png("file/27.png", 120, 120, notice(GREY))
+    png("file/28.png", 120, 120, notice(BLUE))
+    png("file/13.png", 16, 10, eye(GREY))
+    png("file/14.png", 16, 10, eye(BLUE))
+    png("file/15.png", 12, 16, bin_mark(GREY))
+    png("file/25.png", 12, 16, bin_mark((220, 53, 69)))
+    png("file/2-1.png", 140, 36, flat(BLUE, 140, 36, 18))
+    png("file/2-2.png", 140, 36, flat((87, 163, 243), 140, 36, 18))
+    png("file/2-3.png", 140, 36, flat((190, 200, 212), 140, 36, 18))
+    png("file/2-4.png", 90, 36, framed((255, 255, 255), (213, 220, 230), 90, 36, 18))
+    png("file/2-5.png", 90, 36, framed((240, 244, 250), (170, 190, 215), 90, 36, 18))
+
+
 def main():
     preview_pictures()
+    picker_pictures()
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "deskpanel/materials/preview_logic.h"
 
+#include "deskpanel/materials/file_types.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -7,12 +9,6 @@
 
 namespace deskpanel {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool IsOneOf(const std::string& ext, std::initializer_list<const char*> list) {
     return std::any_of(list.begin(), list.end(), [&](const char* e) { return ext == e; });
@@ -41,9 +37,9 @@ std::string ExtensionOf(std::string_view path) {
 }
 
 PreviewKind PreviewKindOf(std::string_view path, const std::vector<std::string>& mediaExtensions) {
-    const std::string ext = Lower(ExtensionOf(path));
+    const std::string ext = LowerAscii(ExtensionOf(path));
     if (!ext.empty() && std::any_of(mediaExtensions.begin(), mediaExtensions.end(),
-                                    [&](const std::string& m) { return Lower(m) == ext; })) {
+                                    [&](const std::string& m) { return LowerAscii(m) == ext; })) {
         return IsOneOf(ext, {".mp3", ".wav", ".wma"}) ? PreviewKind::kAudio : PreviewKind::kVideo;
     }
     if (IsOneOf(ext, {".jpg", ".jpeg", ".bmp", ".png"})) return PreviewKind::kPicture;

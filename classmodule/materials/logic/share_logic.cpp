@@ -1,5 +1,7 @@
 #include "deskpanel/materials/share_logic.h"
 
+#include "deskpanel/materials/file_types.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -10,31 +12,11 @@
 namespace deskpanel {
 namespace {
 
-struct IconRow {
-    std::array<const char*, 10> extensions;
-    const char* picture;
-};
-
-const std::array<IconRow, 9> kIcons = {{
-    {{".txt"}, "fileshare/4.png"},
-    {{".htm", ".html"}, "fileshare/15.png"},
-    {{".doc", ".docx", ".wps"}, "fileshare/5.png"},
-    {{".xls", ".xlsx"}, "fileshare/6.png"},
-    {{".ppt", ".pptx"}, "fileshare/7.png"},
-    {{".png", ".jpg", ".jpeg", ".gif", ".bmp"}, "fileshare/8.png"},
-    {{".pdf"}, "fileshare/9.png"},
-    {{".avi", ".mp4", ".rm", ".rmvb", ".mpg", ".mpeg", ".wmv", ".vob", ".flv", ".mkv"},
-     "fileshare/10.png"},
-    {{".mp3", ".wav", ".wma"}, "fileshare/11.png"},
-}};
+// The sharing window's tile icons, in MaterialFileType's order.
+constexpr const char* kIcons[] = {"fileshare/4.png", "fileshare/15.png", "fileshare/5.png",
+                                  "fileshare/6.png", "fileshare/7.png",  "fileshare/8.png",
+                                  "fileshare/9.png", "fileshare/10.png", "fileshare/11.png"};
 constexpr const char* kOtherIcon = "fileshare/13.png";
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 }  // namespace
 
@@ -53,15 +35,9 @@ bool InWithdrawCorner(const crest::win::Rect& tile, int x, int y) {
 }
 
 std::string FileIconImage(std::string_view fileName) {
-    std::string picture = kOtherIcon;
-    if (const std::size_t dot = fileName.rfind('.'); dot != std::string_view::npos) {
-        const std::string extension = Lower(fileName.substr(dot));
-        for (const IconRow& row : kIcons) {
-            for (const char* e : row.extensions)
-                if (e != nullptr && extension == e) picture = row.picture;
-        }
-    }
-    return "file='" + picture + "' dest='20,17,80,84'";
+    const auto type = MaterialFileTypeOf(fileName);
+    const char* picture = type ? kIcons[static_cast<int>(*type)] : kOtherIcon;
+    return "file='" + std::string(picture) + "' dest='20,17,80,84'";
 }
 
 std::string SharedFileName(std::string_view path) {

@@ -1,5 +1,6 @@
 #include "deskpanel/materials/material_openers.h"
 
+#include "deskpanel/materials/picker_openers.h"
 #include "deskpanel/materials/preview_wnd.h"
 #include "deskpanel/materials/share_opener.h"
 
@@ -10,6 +11,7 @@ namespace deskpanel {
 void InstallMaterialOpeners(WindowOpeners& openers) {
     InstallShareOpener(openers);
     InstallPreviewOpener(openers);
+    InstallPickerOpeners(openers);
 }
 
 }  // namespace deskpanel

@@ -10,6 +10,7 @@
 #include "deskpanel/board/messages.h"
 #include "deskpanel/board/module_windows.h"
 #include "deskpanel/board/placement.h"
+#include "deskpanel/materials/host_window.h"
 #include "deskpanel/materials/preview_control_wnd.h"
 #include "deskpanel/materials/waiting_wnd.h"
 #include "platform/browser/browser.h"
@@ -33,12 +34,6 @@ constexpr const char* kHostStyleSheet =
 constexpr const char* kAudioBackground = "#FF02746C";
 
 void Log(const char* routine, std::string_view text) { WindowLog("PreviewWnd.cpp", routine, text); }
-
-// The host main window: "Aulora", else "CorvelBrightdesk"; 0 for none.
-win::Hwnd HostMainWindow() {
-    const win::Hwnd host = FindModuleWindow("Aulora");
-    return host != 0 ? host : FindModuleWindow("CorvelBrightdesk");
-}
 
 // The size a picture file says it has; empty when it cannot be read.
 QSize PictureSize(const std::string& path) {

@@ -18,7 +18,10 @@ HostMainWindow::HostMainWindow(const std::string& title, crest::win::Rect rect, 
     spec.visible = visible;
     window_ = std::make_unique<crest::win::MessageWindow>(spec, [this](crest::win::Message& m) {
         if (m.id == crest::WM_HOST_COMMAND_MSG) {
-            if (const auto* text = m.Data<std::string>()) commands_.push_back(*text);
+            if (const auto* text = m.Data<std::string>()) {
+                if (onCommand) onCommand(*text);
+                commands_.push_back(*text);
+            }
         }
         return crest::win::DefWindowProc(m);
     });

@@ -6,6 +6,7 @@
 // or video devices, and the files the tests preview: pictures, clips and
 // tracks made by ffmpeg.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ class HostMainWindow {
     crest::win::Hwnd hwnd() const { return window_->hwnd(); }
     const std::vector<std::string>& commands() const { return commands_; }
     std::vector<FileItem> materials;
+    // Told of each command text as it arrives.
+    std::function<void(const std::string&)> onCommand;
 
   private:
     std::vector<std::string> commands_;

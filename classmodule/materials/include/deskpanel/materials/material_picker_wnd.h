@@ -1,0 +1,133 @@
+#pragma once
+// MaterialPickerWnd: the pickers of skin "material.xml" (880 x 550): the
+// browse pane of BrowseWnd on the left and the numbered chosen list
+// "filelist" on the right (rows of "singlematerial.xml", 35 pixels each,
+// renumbered when one goes), "clear" behind AskWnd, a row's preview (media
+// at once, other files through the conversion worker behind the job's own
+// waiting box), "beginclass" and "close", each posting "T|BeginClass" to the
+// host main window. The records the window chose go into the host's list
+// (modeless) or its own (modal) and are taken out again by PickedRecords'
+// rule, never by row number. The window holds the temp folder while it lives.
+//
+// LocalComputerWnd and UDiskWnd are the two local variants.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "deskpanel/board/temp_folder.h"
+#include "deskpanel/board/window_openers.h"
+#include "deskpanel/materials/browse_wnd.h"
+
+namespace deskpanel {
+
+class MaterialPickerWnd : public BrowseWnd {
+  public:
+    // `host`: the caller's list (nullptr: the window's own list).
+    explicit MaterialPickerWnd(std::vector<FileItem>* host)
+        : BrowseWnd(kPickerGrid), picked_(host) {}
+
+    // The rows every picker table includes.
+    static const crest::ui::BindingTable& PickerTable();
+
+    bool OnKey(const crest::ui::KeyInput&) override { return true; }
+
+    // What the tests look at.
+    const PickedRecords& picked() const { return picked_; }
+    struct ChosenRow {
+        crest::ui::Control* number = nullptr;   // "row"
+        crest::ui::Control* preview = nullptr;  // "preview"
+        crest::ui::Control* remove = nullptr;   // "delete"
+        crest::ui::Control* root = nullptr;
+    };
+    const std::vector<ChosenRow>& chosenRows() const { return rows_; }
+    crest::ui::Container* fileList() const { return filelist_; }
+    // Whether the last preview's page was made (or needed none).
+    bool previewAllowed() const { return previewAllowed_; }
+
+  protected:
+    // The window's own texts and codes.
+    virtual std::string TitleText() const = 0;
+    virtual std::string RootText() const = 0;  // "本地电脑 > "
+    virtual std::string RootName() const = 0;  // "localcomputer"
+    virtual std::string SourceCode() const = 0;
+    virtual std::string BeginClassLog() const = 0;
+    virtual std::string ConversionLogPrefix() const { return "文件"; }
+    virtual const char* LogFile() const = 0;
+    // The record a chosen file tile gives.
+    virtual FileItem RecordOf(const crest::ui::Control& tile) const;
+    // Where the preview stands.
+    virtual crest::win::Rect PreviewRect() const;
+
+    void InitWindow() override;
+    void OnNamedClick(const std::string& name, crest::ui::Control& sender) override;
+    bool IsChosenPath(const std::string& path) const override { return picked_.HasPath(path); }
+
+    void Log(const char* routine, const std::string& text) const;
+
+  private:
+    void Choose(crest::ui::Control& tile);
+    void AddRow(const FileItem& item);
+    void RemoveRow(int k, bool fromDelete);
+    void OnDelete(crest::ui::Control& button);
+    void OnClear();
+    void OnPreview(crest::ui::Control& button);
+    void OnBeginClass();
+    void OnCancel();
+    void UpdateButtons();
+
+    const TempFolderHold hold_;
+    PickedRecords picked_;
+    std::vector<ChosenRow> rows_;
+    bool previewAllowed_ = true;
+
+    crest::ui::Label* title_ = nullptr;
+    crest::ui::Container* filelist_ = nullptr;
+    crest::ui::Button* clear_ = nullptr;
+    crest::ui::Button* beginclass_ = nullptr;
+};
+
+// The local computer: the desktop and the fixed drives; Source "0".
+class LocalComputerWnd : public MaterialPickerWnd {
+  public:
+    using MaterialPickerWnd::MaterialPickerWnd;
+    static const crest::ui::BindingTable& Table();
+    const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
+
+  protected:
+    std::string TitleText() const override { return "本地电脑"; }
+    std::string RootText() const override { return "本地电脑 > "; }
+    std::string RootName() const override { return "localcomputer"; }
+    std::string SourceCode() const override { return "0"; }
+    std::string BeginClassLog() const override { return "关闭本地电脑窗口！"; }
+    const char* LogFile() const override { return "LocalComputerWnd.cpp"; }
+    void ShowRoot() override;
+    void OnDestroy() override;
+};
+
+// U disks: the removable drives; Source "2"; "未发现U盘~" without one.
+class UDiskWnd : public MaterialPickerWnd {
+  public:
+    using MaterialPickerWnd::MaterialPickerWnd;
+    static const crest::ui::BindingTable& Table();
+    const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
+
+  protected:
+    std::string TitleText() const override { return "U盘"; }
+    std::string RootText() const override { return "U盘 > "; }
+    std::string RootName() const override { return "udisk"; }
+    std::string SourceCode() const override { return "2"; }
+    std::string BeginClassLog() const override { return "关闭U盘窗口！"; }
+    std::string ConversionLogPrefix() const override { return "文件:"; }
+    const char* LogFile() const override { return "UDiskWnd.cpp"; }
+    crest::win::Rect PreviewRect() const override;
+    void ShowRoot() override;
+    void OnDestroy() override;
+};
+
+// The openers of LocalComputer and UDisk: the window made over the host's
+// list at the request's place and shown.
+crest::win::Hwnd OpenLocalComputer(const PickerRequest& request);
+crest::win::Hwnd OpenUDisk(const PickerRequest& request);
+
+}  // namespace deskpanel

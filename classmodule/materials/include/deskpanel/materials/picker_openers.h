@@ -1,0 +1,10 @@
+#pragma once
+// Sets the openers of the pickers this build holds.
+
+#include "deskpanel/board/window_openers.h"
+
+namespace deskpanel {
+
+void InstallPickerOpeners(WindowOpeners& openers);
+
+}  // namespace deskpanel

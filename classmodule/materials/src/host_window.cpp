@@ -1,0 +1,22 @@
+#include "deskpanel/materials/host_window.h"
+
+#include "common/records/tool_messages.h"
+#include "deskpanel/board/module_windows.h"
+#include "platform/win/messaging.h"
+
+namespace deskpanel {
+
+crest::win::Hwnd HostMainWindow() {
+    const crest::win::Hwnd host = FindModuleWindow("Aulora");
+    return host != 0 ? host : FindModuleWindow("CorvelBrightdesk");
+}
+
+bool PostToHostMainWindow(std::string text) {
+    const crest::win::Hwnd host = HostMainWindow();
+    if (host == 0) return false;
+    return crest::win::PostMessage(host, crest::WM_HOST_COMMAND_MSG, 0, 0,
+                                   crest::win::MakePayload<std::string>(std::move(text)))
+        .ok;
+}
+
+}  // namespace deskpanel

@@ -1,0 +1,131 @@
+#include "deskpanel/materials/local_material_wnd.h"
+
+#include "deskpanel/board/lectern_interface.h"
+#include "deskpanel/board/messages.h"
+#include "deskpanel/board/module_windows.h"
+#include "deskpanel/board/placement.h"
+#include "deskpanel/materials/waiting_wnd.h"
+#include "deskpanel/public.h"
+#include "platform/ui/window_owner.h"
+#include "platform/win/messaging.h"
+#include "platform/win/window.h"
+
+namespace deskpanel {
+namespace {
+
+namespace ui = crest::ui;
+namespace win = crest::win;
+
+constexpr int kLocalMaterialWidth = 1049;
+constexpr int kLocalMaterialHeight = 690;
+
+}  // namespace
+
+const ui::BindingTable& LocalMaterialWnd::Table() {
+    static const ui::BindingTable table =
+        ui::Bindings<LocalMaterialWnd>("LocalMaterialWnd", {"localcomputer.xml"})
+            .Include(BaseTable())
+            .Bind(&LocalMaterialWnd::local_, "local")
+            .Bind(&LocalMaterialWnd::udisk_, "udisk");
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(LocalMaterialWnd);
+
+void LocalMaterialWnd::InitWindow() {
+    localRootWidth_ = AddRootButton("本地电脑 > ", "localcomputer", true);
+    udiskRootWidth_ = AddRootButton("U盘 > ", "u_disk", false);
+    localRoot_ = FindControl("localcomputer");
+    udiskRoot_ = FindControl("u_disk");
+    ClearPath(localRootWidth_);
+    ShowFixedDrives(false);
+}
+
+void LocalMaterialWnd::ShowRoot() {
+    if (udisk_->IsSelected())
+        ShowRemovableDrives(false);
+    else
+        ShowFixedDrives(false);
+}
+
+void LocalMaterialWnd::SwitchTab(bool local) {
+    localRoot_->SetVisible(local);
+    udiskRoot_->SetVisible(!local);
+    ClearPath(local ? localRootWidth_ : udiskRootWidth_);
+    return_->SetEnabled(false);
+    if (local)
+        ShowFixedDrives(false);
+    else
+        ShowRemovableDrives(false);
+}
+
+void LocalMaterialWnd::OnNamedClick(const std::string& name, ui::Control& sender) {
+    if (name == "close")
+        ShowWindow(false);
+    else if (name == "local")
+        SwitchTab(true);
+    else if (name == "udisk")
+        SwitchTab(false);
+    else if (name == "ensure")
+        OnEnsure();
+    else if (name == "folder")
+        OpenFolder(sender);
+    else if (name == "file")
+        Tick(sender);
+    else if (name == "return")
+        GoUp();
+    else if (name == "localcomputer" || name == "u_disk")
+        GoRoot();
+    else if (name == "path")
+        OpenPathButton(sender);
+}
+
+bool LocalMaterialWnd::IsChosenPath(const std::string& path) const {
+    for (const FileItem& item : chosen_)
+        if (item.Path == path) return true;
+    return false;
+}
+
+void LocalMaterialWnd::Tick(ui::Control& sender) {
+    ui::Option* tile = TileOfPath(sender.GetUserData());
+    if (tile == nullptr) return;
+    if (!LooksChosen(*tile)) {
+        ShowChosen(*tile, true);
+        chosen_.push_back({"", "0", tile->GetText(), tile->GetUserData(), ""});
+        return;
+    }
+    ShowChosen(*tile, false);
+    for (auto it = chosen_.begin(); it != chosen_.end(); ++it) {
+        if (it->Path != tile->GetUserData()) continue;
+        chosen_.erase(it);
+        return;
+    }
+}
+
+void LocalMaterialWnd::OnEnsure() {
+    // The worker converts a copy: the ticks keep the paths as ticked, so a
+    // second "确定" converts the same files once, not the converted ones.
+    auto converted = std::make_shared<std::vector<FileItem>>(chosen_);
+    const std::string target = target_;
+    RunBehindWaitingWnd(GetHWND(), [converted, target] {
+        Public::DownloadFilesFromPersonDiskAndConversion(converted.get(), target);
+        Public::DownloadFilesFromRecordedCenter(*converted, target);
+    });
+    if (GetHWND() == 0) return;
+    ShowWindow(false);
+    if (owner_ == 0) return;
+    win::PostMessage(owner_, UM_LOCAL_MATERIAL_LIST, 0, 0,
+                     win::MakePayload<std::vector<FileItem>>(*converted));
+}
+
+win::Hwnd OpenLocalMaterial(const LocalMaterialRequest& request) {
+    ui::CreateSpec spec;
+    spec.owner = request.place.owner;
+    spec.title = "LocalMaterialWnd";
+    spec.options.rect = CentredOnScreen(Module().ScreenWidth, Module().ScreenHeight,
+                                        kLocalMaterialWidth, kLocalMaterialHeight);
+    const win::Hwnd hwnd = ui::Open<LocalMaterialWnd>(spec, request.place.owner, request.a);
+    if (auto* window = ui::FromHandle<LocalMaterialWnd>(hwnd)) window->ShowWindow(true);
+    return hwnd;
+}
+
+}  // namespace deskpanel

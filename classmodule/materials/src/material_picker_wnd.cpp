@@ -1,0 +1,274 @@
+#include "deskpanel/materials/material_picker_wnd.h"
+
+#include "deskpanel/board/ask_wnd.h"
+#include "deskpanel/board/control_places.h"
+#include "deskpanel/board/lectern_interface.h"
+#include "deskpanel/board/module_windows.h"
+#include "deskpanel/board/placement.h"
+#include "deskpanel/materials/host_window.h"
+#include "deskpanel/materials/preview_wnd.h"
+#include "deskpanel/materials/waiting_wnd.h"
+#include "deskpanel/public.h"
+#include "platform/text/winpath.h"
+#include "platform/ui/skin_builder.h"
+#include "platform/ui/window_owner.h"
+#include "platform/win/window.h"
+
+namespace deskpanel {
+namespace {
+
+namespace ui = crest::ui;
+namespace win = crest::win;
+
+constexpr const char* kRowSkin = "singlematerial.xml";
+
+// Converts `source` into a page in `target` (a folder on entry, the page
+// after) as its extension asks; true when there was nothing to convert.
+bool MakePage(const std::string& source, std::string& target) {
+    switch (PageConversionOf(source)) {
+        case PageConversion::kText:
+            return Public::TxtToHtml(source, target) == 1;
+        case PageConversion::kWord:
+            return Public::WordToHtml(source, target) == 1;
+        case PageConversion::kSheet:
+            return Public::ExcelToHtml(source, target) == 1;
+        case PageConversion::kNone:
+            target = source;
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const ui::BindingTable& MaterialPickerWnd::PickerTable() {
+    static const ui::BindingTable table =
+        ui::Bindings<MaterialPickerWnd>("MaterialPickerWnd", {"material.xml"})
+            .Include(BaseTable())
+            .Bind(&MaterialPickerWnd::title_, "title")
+            .Bind(&MaterialPickerWnd::filelist_, "filelist")
+            .Bind(&MaterialPickerWnd::clear_, "clear")
+            .Bind(&MaterialPickerWnd::beginclass_, "beginclass");
+    return table;
+}
+
+void MaterialPickerWnd::Log(const char* routine, const std::string& text) const {
+    WindowLog(LogFile(), routine, text);
+}
+
+void MaterialPickerWnd::InitWindow() {
+    title_->SetText(TitleText());
+    ClearPath(AddRootButton(RootText(), RootName(), true));
+    ShowRoot();
+    UpdateButtons();
+}
+
+void MaterialPickerWnd::OnNamedClick(const std::string& name, ui::Control& sender) {
+    if (name == "close") {
+        OnCancel();
+        return;
+    }
+    if (name == "beginclass") {
+        OnBeginClass();
+        return;
+    }
+    if (name == "clear")
+        OnClear();
+    else if (name == "preview")
+        OnPreview(sender);
+    else if (name == "delete")
+        OnDelete(sender);
+    else if (name == "folder")
+        OpenFolder(sender);
+    else if (name == "file")
+        Choose(sender);
+    else if (name == "return")
+        GoUp();
+    else if (name == RootName())
+        GoRoot();
+    else if (name == "path")
+        OpenPathButton(sender);
+    UpdateButtons();
+}
+
+void MaterialPickerWnd::UpdateButtons() {
+    beginclass_->SetEnabled(!picked_.empty());
+    clear_->SetEnabled(!picked_.empty());
+}
+
+FileItem MaterialPickerWnd::RecordOf(const ui::Control& tile) const {
+    return {"", SourceCode(), tile.GetText(), tile.GetUserData(), tile.GetUserData()};
+}
+
+void MaterialPickerWnd::Choose(ui::Control& sender) {
+    ui::Option* tile = TileOfPath(sender.GetUserData());
+    if (tile == nullptr) return;
+    if (!LooksChosen(*tile)) {
+        ShowChosen(*tile, true);
+        const FileItem item = RecordOf(*tile);
+        picked_.Add(item);
+        AddRow(item);
+    } else {
+        ShowChosen(*tile, false);
+        if (const auto k = picked_.RowOfPath(tile->GetUserData())) RemoveRow(*k, false);
+    }
+    filelist_->SetMinHeight(picked_.size() * kChosenRowPitch);
+}
+
+void MaterialPickerWnd::AddRow(const FileItem& item) {
+    ui::SkinBuilder builder(Resources(),
+                            [this](const std::string& cls) { return CreateControl(cls); });
+    std::string error;
+    std::unique_ptr<ui::Control> built = builder.BuildFile(kRowSkin, nullptr, &error);
+    ChosenRow row;
+    if (built) {
+        row.root = built.get();
+        row.number = built->FindControl("row");
+        row.preview = built->FindControl("preview");
+        row.remove = built->FindControl("delete");
+    }
+    ui::Control* option = built ? built->FindControl("option_1") : nullptr;
+    if (!row.number || !row.preview || !row.remove || !option) {
+        Log("AddRow", "资料行模板无法读取：" + error);
+        rows_.push_back(row);  // keeps the rows beside the records
+        return;
+    }
+    const int n = static_cast<int>(rows_.size()) + 1;
+    built->SetAttribute("float", "true");
+    built->SetAttribute("pos", PosText(ChosenRowBox(n)));
+    row.number->SetText(ChosenRowNumber(n));
+    option->SetText(item.Name);
+    option->SetToolTip(item.Name);
+    option->SetAttribute("foreimage", RowIcon(item.Name));
+    row.preview->SetUserData(item.Path);
+    row.remove->SetUserData(item.Path);
+    filelist_->Add(std::move(built));
+    rows_.push_back(row);
+}
+
+void MaterialPickerWnd::RemoveRow(int k, bool fromDelete) {
+    if (k < 0 || k >= static_cast<int>(rows_.size())) return;
+    const std::string path = picked_.rows()[static_cast<std::size_t>(k)].Path;
+    if (rows_[static_cast<std::size_t>(k)].root != nullptr)
+        filelist_->Remove(rows_[static_cast<std::size_t>(k)].root);
+    for (int i = k + 1; i < static_cast<int>(rows_.size()); ++i) {
+        const ChosenRow& later = rows_[static_cast<std::size_t>(i)];
+        if (later.root == nullptr) continue;
+        later.number->SetText(ChosenRowNumber(i));
+        later.root->SetAttribute("pos", PosText(ChosenRowBox(i)));
+    }
+    picked_.RemoveRow(k);
+    rows_.erase(rows_.begin() + k);
+    filelist_->SetMinHeight(picked_.size() * kChosenRowPitch);
+    if (fromDelete) {
+        if (ui::Option* tile = TileOfPath(path)) ShowChosen(*tile, false);
+    }
+}
+
+void MaterialPickerWnd::OnDelete(ui::Control& button) {
+    if (const auto k = picked_.RowOfPath(button.GetUserData())) RemoveRow(*k, true);
+}
+
+void MaterialPickerWnd::OnClear() {
+    if (AskQuestion(GetHWND(), "是否清空资料？") != 1 || picked_.empty()) return;
+    for (const ChosenRow& row : rows_)
+        if (row.root != nullptr) filelist_->Remove(row.root);
+    rows_.clear();
+    picked_.Clear();
+    filelist_->SetMinHeight(0);
+    ShowAllUnchosen();
+}
+
+crest::win::Rect MaterialPickerWnd::PreviewRect() const {
+    return CentredOn(HostMainWindowRect(), kPreviewWidth, kPreviewHeight);
+}
+
+void MaterialPickerWnd::OnPreview(ui::Control& button) {
+    const std::string source = button.GetUserData();
+    std::string target = TempFolder();
+    // Each preview starts allowed; any failed conversion keeps it shut, so
+    // no preview opens on a page that was never written.
+    previewAllowed_ = true;
+    if (Public::StringFindFromVector(ExtensionOf(source), MediaExtensions()) == 1) {
+        target = source;
+    } else {
+        bool made = false;
+        RunBehindWaitingWnd(GetHWND(), [&] { made = MakePage(source, target); });
+        Log("Conversion",
+            ConversionLogPrefix() + source + (made ? "转换成网页成功！" : "转换成网页失败！"));
+        previewAllowed_ = made;
+    }
+    if (!previewAllowed_ || GetHWND() == 0) return;
+    RunPreviewAt({GetHWND(), PreviewRect(), false}, crest::text::WinBaseName(source), target, 0);
+}
+
+void MaterialPickerWnd::OnBeginClass() {
+    Log("Notify", BeginClassLog());
+    ShowWindow(false);
+    PostToHostMainWindow("T|BeginClass");
+    Close(1);
+}
+
+void MaterialPickerWnd::OnCancel() {
+    ShowWindow(false);
+    // Only this window's records leave the host's list: another picker's stay.
+    picked_.Clear();
+    PostToHostMainWindow("T|BeginClass");
+    Close(1);
+}
+
+// --- the two local variants ---------------------------------------------------------
+
+const ui::BindingTable& LocalComputerWnd::Table() {
+    static const ui::BindingTable table =
+        ui::Bindings<LocalComputerWnd>("LocalComputerWnd", {"material.xml"}).Include(PickerTable());
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(LocalComputerWnd);
+
+void LocalComputerWnd::ShowRoot() { ShowFixedDrives(true); }
+
+void LocalComputerWnd::OnDestroy() { Log("OnDestroy", "收到关闭窗口消息！"); }
+
+const ui::BindingTable& UDiskWnd::Table() {
+    static const ui::BindingTable table =
+        ui::Bindings<UDiskWnd>("UDiskWnd", {"material.xml"}).Include(PickerTable());
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(UDiskWnd);
+
+void UDiskWnd::ShowRoot() { ShowRemovableDrives(true); }
+
+crest::win::Rect UDiskWnd::PreviewRect() const {
+    // Centred on the host main window, then once more on this window.
+    return CentredOn(GetRect(), kPreviewWidth, kPreviewHeight);
+}
+
+void UDiskWnd::OnDestroy() { Log("OnClose", "收到关闭窗口消息！"); }
+
+// --- openers ------------------------------------------------------------------------
+
+namespace {
+
+template <class W>
+win::Hwnd OpenPicker(const PickerRequest& request, const char* title) {
+    ui::CreateSpec spec;
+    spec.owner = request.place.owner;
+    spec.title = title;
+    spec.options.rect = request.place.rect;
+    const win::Hwnd hwnd = ui::Open<W>(spec, request.hostList);
+    if (auto* window = ui::FromHandle<W>(hwnd)) window->ShowWindow(true);
+    return hwnd;
+}
+
+}  // namespace
+
+win::Hwnd OpenLocalComputer(const PickerRequest& request) {
+    return OpenPicker<LocalComputerWnd>(request, "LocalComputerWnd");
+}
+
+win::Hwnd OpenUDisk(const PickerRequest& request) {
+    return OpenPicker<UDiskWnd>(request, "UDiskWnd");
+}
+
+}  // namespace deskpanel

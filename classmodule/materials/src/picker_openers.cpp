@@ -1,0 +1,14 @@
+#include "deskpanel/materials/picker_openers.h"
+
+#include "deskpanel/materials/local_material_wnd.h"
+#include "deskpanel/materials/material_picker_wnd.h"
+
+namespace deskpanel {
+
+void InstallPickerOpeners(WindowOpeners& openers) {
+    openers.localComputer = &OpenLocalComputer;
+    openers.uDisk = &OpenUDisk;
+    openers.localMaterial = &OpenLocalMaterial;
+}
+
+}  // namespace deskpanel

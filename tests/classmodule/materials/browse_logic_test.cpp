@@ -1,0 +1,102 @@
+// The pickers' decisions without windows: grid and row geometry, icons, the
+// path trail, and the rule by which a picker takes its own records out of a
+// list that other pickers fill too.
+#include <gtest/gtest.h>
+
+#include "deskpanel/materials/browse_logic.h"
+
+namespace deskpanel {
+namespace {
+
+TEST(BrowseGeometry, TilesMarksAndHeightsFollowTheGrid) {
+    const struct {
+        GridShape grid;
+        int k;
+        const char* tile;
+        const char* mark;
+    } cases[] = {
+        {kPickerGrid, 0, "25,25,110,125", "97,12,123,38"},
+        {kPickerGrid, 4, "465,25,550,125", "537,12,563,38"},
+        {kPickerGrid, 5, "25,150,110,250", "97,137,123,163"},
+        {kLocalMaterialGrid, 0, "35,25,120,125", "107,12,133,38"},
+        {kLocalMaterialGrid, 6, "755,25,840,125", "827,12,853,38"},
+        {kLocalMaterialGrid, 7, "35,150,120,250", "107,137,133,163"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PosText(TileBox(c.k, c.grid)), c.tile) << c.k;
+        EXPECT_EQ(PosText(CheckMarkBox(c.k, c.grid)), c.mark) << c.k;
+    }
+    EXPECT_EQ(GridMinHeight(0, kPickerGrid), 0);
+    EXPECT_EQ(GridMinHeight(3, kPickerGrid), 125);
+    EXPECT_EQ(GridMinHeight(7, kPickerGrid), 250);
+    EXPECT_EQ(GridMinHeight(8, kLocalMaterialGrid), 250);
+    EXPECT_EQ(GridMinHeight(15, kLocalMaterialGrid), 375);
+    EXPECT_EQ(PosText(ChosenRowBox(3)), "0,70,290,105");
+    EXPECT_EQ(PosText(ChosenRowBox(2, 48)), "0,48,290,96");
+    EXPECT_EQ(ChosenRowNumber(2), "2、");
+}
+
+TEST(BrowseIcons, ByExtensionInAnyCase) {
+    EXPECT_EQ(TileIcon("讲义.DOCX"), "file='file/6.png' dest='20,10,65,60'");
+    EXPECT_EQ(RowIcon("clip.Mp4"), "file='file/22.png' dest='50,9,65,26'");
+    EXPECT_EQ(RowIcon("page.htm"), "file='file/31.png' dest='50,9,65,26'");
+    EXPECT_EQ(TileIcon("archive.zip"), "");
+    EXPECT_EQ(TileIcon("noextension"), "");
+    EXPECT_EQ(PageConversionOf("a.TXT"), PageConversion::kText);
+    EXPECT_EQ(PageConversionOf("a.wps"), PageConversion::kWord);
+    EXPECT_EQ(PageConversionOf("a.Xlsx"), PageConversion::kSheet);
+    EXPECT_EQ(PageConversionOf("a.pdf"), PageConversion::kNone);
+}
+
+TEST(PathTrail, ButtonsLineUpAfterTheRootAndGiveBackTheirWidths) {
+    PathTrail trail;
+    trail.Reset(70);
+    EXPECT_EQ(trail.Push("C: > ", "/c", 40), (Box{70, 10, 110, 30}));
+    EXPECT_EQ(trail.Push("A > ", "/c/A", 30), (Box{110, 10, 140, 30}));
+    trail.Push("B > ", "/c/A/B", 30);
+    EXPECT_EQ(trail.x(), 170);
+    EXPECT_EQ(trail.CutAfter(0), 2);
+    EXPECT_EQ(trail.x(), 110);
+    EXPECT_EQ(trail.back().folder, "/c");
+    trail.Pop();
+    trail.Pop();  // nothing left: no change
+    EXPECT_TRUE(trail.empty());
+    EXPECT_EQ(trail.x(), 70);
+}
+
+FileItem Local(const std::string& path) { return {"", "0", path.substr(1), path, path}; }
+
+TEST(PickedRecords, TwoPickersOnOneListNeverTakeTheOthersRecords) {
+    std::vector<FileItem> host;
+    PickedRecords first(&host), second(&host);
+    first.Add(Local("/a"));
+    second.Add(Local("/b"));
+    first.Add(Local("/c"));
+    second.Add(Local("/a"));         // the same file in both
+    host.push_back(Local("/main"));  // the main window's own
+
+    // Row 1 of the first picker is "/c", the list's third record.
+    ASSERT_TRUE(first.RemoveRow(1));
+    EXPECT_EQ(host, (std::vector<FileItem>{Local("/a"), Local("/b"), Local("/a"), Local("/main")}));
+    first.Clear();
+    EXPECT_EQ(host, (std::vector<FileItem>{Local("/a"), Local("/b"), Local("/main")}));
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(second.RowOfPath("/a"), 1);
+
+    // The main window emptied the list meanwhile: nothing to take, no harm.
+    host.clear();
+    second.Clear();
+    EXPECT_TRUE(host.empty());
+    EXPECT_FALSE(second.RemoveRow(0));
+}
+
+TEST(PickedRecords, WithoutAHostListTheRowsAreTheList) {
+    PickedRecords own;
+    own.Add(Local("/a"));
+    own.Add(Local("/b"));
+    ASSERT_TRUE(own.RemoveRow(0));
+    EXPECT_EQ(own.rows(), (std::vector<FileItem>{Local("/b")}));
+}
+
+}  // namespace
+}  // namespace deskpanel
