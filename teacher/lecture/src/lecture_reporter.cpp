@@ -28,6 +28,18 @@ class BigDataReporter : public LectureReporter {
         if (CBigData* big_data = console_.BigData()) big_data->RecordToolUse(phase, code);
     }
 
+    void RecordClassVideoEvent(int phase) override {
+        CBigData* big_data = console_.BigData();
+        if (big_data == nullptr) return;
+        const UserInfo& user = console_.Console().login.m_user;
+        std::string subject;
+        {
+            std::lock_guard lock(console_.Classroom().course_mutex);
+            subject = console_.Classroom().course.m_strSubjectID;
+        }
+        big_data->RecordClassVideoEvent(phase, user.UserID, user.SchoolID, subject);
+    }
+
   private:
     ConsoleOwner& console_;
 };
@@ -47,6 +59,10 @@ void RecordingLectureReporter::RecordResourceEvent(int phase, const std::string&
 
 void RecordingLectureReporter::RecordToolUse(int phase, const std::string& code) {
     log_->Add("reporter.RecordToolUse(" + std::to_string(phase) + ", " + code + ")");
+}
+
+void RecordingLectureReporter::RecordClassVideoEvent(int phase) {
+    log_->Add("reporter.RecordClassVideoEvent(" + std::to_string(phase) + ")");
 }
 
 }  // namespace lectern

@@ -7,6 +7,7 @@
 #include "lecture/content_screen.h"
 #include "lecture/lecture_hub.h"
 #include "lecture/lecture_reporter.h"
+#include "lecture/record_wnd.h"
 #include "lecture/window_viewers.h"
 #include "platform/ui/window_owner.h"
 
@@ -34,6 +35,34 @@ LecturePrompts DialogPrompts() {
     return prompts;
 }
 
+// The recording panel the console holds: its window, which closes itself
+// when the recording ends.
+class RecordPanelWindow : public RecordPanel {
+  public:
+    explicit RecordPanelWindow(crest::win::Hwnd hwnd) : hwnd_(hwnd) {}
+    crest::win::Hwnd Window() const override { return Panel() != nullptr ? hwnd_ : 0; }
+    bool IsRecording() const override {
+        return Panel() != nullptr && Panel()->Logic().IsRecording();
+    }
+    bool IsCompact() const override { return Panel() != nullptr && Panel()->Logic().IsSmallForm(); }
+    void SetCompact(bool compact) override {
+        if (CRecordWnd* panel = Panel();
+            panel != nullptr && panel->Logic().IsSmallForm() != compact)
+            panel->Logic().ToggleForm();
+    }
+    void StartRecording() override {
+        if (CRecordWnd* panel = Panel()) panel->Logic().StartRecording();
+    }
+    void StopRecording(int reason) override {
+        if (CRecordWnd* panel = Panel(); panel != nullptr && panel->Logic().IsRecording())
+            panel->Logic().StopRecording(reason);
+    }
+
+  private:
+    CRecordWnd* Panel() const { return crest::ui::FromHandle<CRecordWnd>(hwnd_); }
+    crest::win::Hwnd hwnd_;
+};
+
 }  // namespace
 
 ClassLectureFactory::ClassLectureFactory(LectureServicesMaker make_services)
@@ -43,10 +72,17 @@ std::unique_ptr<LectureScreen> ClassLectureFactory::CreateLectureScreen(ConsoleO
     return std::make_unique<crest::ui::Owned<CClassWnd>>(console, make_services_(console));
 }
 
-std::unique_ptr<RecordPanel> ClassLectureFactory::CreateRecordPanel(ConsoleOwner&, LectureScreen&,
-                                                                    crest::win::Hwnd,
-                                                                    const crest::win::Rect&) {
-    return std::make_unique<StandInRecordPanel>(std::make_shared<LectureCallLog>());
+std::unique_ptr<RecordPanel> ClassLectureFactory::CreateRecordPanel(ConsoleOwner&,
+                                                                    LectureScreen& lecture,
+                                                                    crest::win::Hwnd parent,
+                                                                    const crest::win::Rect& rect) {
+    auto* screen = dynamic_cast<CClassWnd*>(&lecture);
+    if (screen == nullptr)
+        return std::make_unique<StandInRecordPanel>(std::make_shared<LectureCallLog>());
+    const crest::win::Hwnd hwnd =
+        OpenToolWindow<CRecordWnd>(parent, rect, true, screen->Context(), LoadShellSettings());
+    if (auto* panel = crest::ui::FromHandle<CRecordWnd>(hwnd)) panel->ShowWindow(true);
+    return std::make_unique<RecordPanelWindow>(hwnd);
 }
 
 LectureServices ProgramLectureServices(ConsoleOwner& console) {

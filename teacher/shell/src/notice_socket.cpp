@@ -151,6 +151,8 @@ void NoticeSocket::OnReadable() {
     if (n > 0) {
         OnReceive(0);
     } else {
+        // The connection ended: nothing more can be sent on it.
+        connected_ = false;
         notifier_->setEnabled(false);
         OnClose(error);
     }

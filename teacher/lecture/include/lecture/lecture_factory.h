@@ -18,8 +18,8 @@ class ClassLectureFactory : public LectureScreenFactory {
     explicit ClassLectureFactory(LectureServicesMaker make_services);
 
     std::unique_ptr<LectureScreen> CreateLectureScreen(ConsoleOwner& console) override;
-    // The class recording panel is not part of this build: a recording
-    // stand-in that logs its calls.
+    // The class recording panel (CRecordWnd) over a lecture screen of this
+    // factory; a stand-in that logs its calls for any other.
     std::unique_ptr<RecordPanel> CreateRecordPanel(ConsoleOwner& console, LectureScreen& lecture,
                                                    crest::win::Hwnd parent,
                                                    const crest::win::Rect& rect) override;

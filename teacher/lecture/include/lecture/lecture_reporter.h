@@ -24,6 +24,8 @@ class LectureReporter {
                                      const std::vector<crest::FileItem>& materials) = 0;
     // Phase 1 starts a use of tool `code`, phase 2 ends it.
     virtual void RecordToolUse(int phase, const std::string& code) = 0;
+    // Phase 1: a class recording started; phase 2: it was stopped.
+    virtual void RecordClassVideoEvent(int phase) = 0;
 };
 
 // The console's reporter with the logged-in user's id, school and the
@@ -31,13 +33,15 @@ class LectureReporter {
 std::unique_ptr<LectureReporter> MakeBigDataReporter(ConsoleOwner& console);
 
 // Records "reporter.RecordResourceEvent(<phase>, <name>, <path>, <n> materials)"
-// and "reporter.RecordToolUse(<phase>, <code>)".
+// "reporter.RecordToolUse(<phase>, <code>)" and
+// "reporter.RecordClassVideoEvent(<phase>)".
 class RecordingLectureReporter : public LectureReporter {
   public:
     explicit RecordingLectureReporter(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
     void RecordResourceEvent(int phase, const std::string& name, const std::string& path,
                              const std::vector<crest::FileItem>& materials) override;
     void RecordToolUse(int phase, const std::string& code) override;
+    void RecordClassVideoEvent(int phase) override;
 
   private:
     std::shared_ptr<CallLog> log_;
