@@ -160,6 +160,10 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     win::Hwnd blankBox_ = 0;
     Size client_;
     EditorOnBoard editor_;
+    // The board shows itself once it has placed itself. Set before the
+    // board, which asks for a paint as it is made.
+    bool placed_ = false;
+    bool updating_ = false;
     PaintBoard board_;
     Point pointer_;
     Tracking* tracking_ = nullptr;
@@ -172,9 +176,6 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     bool leftControl_ = false;
     bool rightControl_ = false;
     std::unique_ptr<QObject> editorKeys_;
-    // The board shows itself once it has placed itself.
-    bool placed_ = false;
-    bool updating_ = false;
 };
 
 }  // namespace crest::ink
