@@ -40,13 +40,12 @@ ProcessFigures Highest(const ProcessFigures& a, const ProcessFigures& b) {
             std::max(a.threads, b.threads)};
 }
 
-bool BackNearStart(const ProcessFigures& start, const ProcessFigures& end, double share,
-                   std::size_t slack_kib) {
-    const auto within = [share](std::size_t first, std::size_t last, std::size_t slack) {
-        return static_cast<double>(last) <= static_cast<double>(first) * (1 + share) + slack;
+bool BackNearStart(const ProcessFigures& start, const ProcessFigures& end, double share) {
+    const auto within = [share](std::size_t first, std::size_t last) {
+        return static_cast<double>(last) <= static_cast<double>(first) * (1 + share);
     };
-    return within(start.resident_kib, end.resident_kib, slack_kib) &&
-           within(start.descriptors, end.descriptors, 0) && within(start.threads, end.threads, 0);
+    return within(start.resident_kib, end.resident_kib) &&
+           within(start.descriptors, end.descriptors) && within(start.threads, end.threads);
 }
 
 std::string Describe(const char* when, const ProcessFigures& figures) {

@@ -17,11 +17,8 @@ struct ProcessFigures {
 ProcessFigures ReadProcessFigures();
 // The larger of each figure.
 ProcessFigures Highest(const ProcessFigures& a, const ProcessFigures& b);
-// True when each end figure is within `share` (0.10: 10 %) above its start,
-// with `slack_kib` of resident memory allowed besides for the allocator's
-// own bookkeeping.
-bool BackNearStart(const ProcessFigures& start, const ProcessFigures& end, double share,
-                   std::size_t slack_kib);
+// True when each end figure is within `share` (0.10: 10 %) above its start.
+bool BackNearStart(const ProcessFigures& start, const ProcessFigures& end, double share);
 std::string Describe(const char* when, const ProcessFigures& figures);
 
 // The run's length in seconds from argv[1] (default 600); 0 for a bad one.

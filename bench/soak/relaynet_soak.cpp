@@ -509,14 +509,16 @@ int main(int argc, char** argv) {
         "clients got     %lld texts; lost %lld, cut %lld, out of order %lld; "
         "connections %lld\n",
         c_received, c_lost, c_cut, c_order, c_connects);
-    std::printf("server got      %lld texts of %lld sent; lost %lld, cut %lld, out of order %lld\n",
-                static_cast<long long>(s_received), c_sent, static_cast<long long>(s_lost),
-                static_cast<long long>(s_cut), static_cast<long long>(s_order));
+    std::printf(
+        "server got      %lld texts (%lld sent, and each staying one's last number); lost %lld, "
+        "cut %lld, out of order %lld\n",
+        static_cast<long long>(s_received), c_sent, static_cast<long long>(s_lost),
+        static_cast<long long>(s_cut), static_cast<long long>(s_order));
     std::printf("%s\n%s\n%s\n", soak::Describe("start", at_start).c_str(),
                 soak::Describe("highest", highest).c_str(), soak::Describe("end", at_end).c_str());
     const bool clean = reported && ended == 1 && finals && c_lost == 0 && c_cut == 0 &&
                        c_order == 0 && s_lost == 0 && s_cut == 0 && s_order == 0;
-    const bool settled = soak::BackNearStart(at_start, at_end, 0.10, 0);
+    const bool settled = soak::BackNearStart(at_start, at_end, 0.10);
     if (!clean) std::printf("FAILED: texts lost, cut or out of order, or the run did not end\n");
     if (!settled) std::printf("FAILED: the figures did not come back within 10 %% of the start\n");
     return clean && settled ? 0 : 1;
