@@ -4,6 +4,7 @@
 //   screen_sender --port N [--host 127.0.0.1] [--width 1280 --height 720]
 //                 [--fps 30] [--frames 0 (endless)] [--gop 30] [--pattern 0|1]
 //                 [--turn-every N]     swap width and height every N pictures
+//                 [--turn-on-input 1]  swap them for each line read on stdin
 //                 [--split N]          write in pieces of at most N bytes
 //                 [--glue N]           write N frames in one write
 //                 [--damage KIND:K]    garbage|badlength|shortlength|marker every K-th frame
@@ -62,7 +63,8 @@ struct Options {
     int damage_every = 0;
     std::size_t max_payload = 15000;
     std::string dump;
-    bool hold_input = false;  // keep the stream open until standard input ends
+    bool hold_input = false;     // keep the stream open until standard input ends
+    bool turn_on_input = false;  // turn for each line on standard input
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -99,6 +101,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.dump = value;
         else if (key == "--hold-input")
             o.hold_input = value == "1";
+        else if (key == "--turn-on-input")
+            o.turn_on_input = value == "1";
         else if (key == "--damage") {
             auto colon = value.find(':');
             std::string kind = value.substr(0, colon);
@@ -197,13 +201,25 @@ int main(int argc, char** argv) {
     auto next = std::chrono::steady_clock::now();
     std::vector<std::uint8_t> pending;
     int glued = 0;
+    const auto turn = [&] {
+        portrait = !portrait;
+        int w = portrait ? o.height : o.width;
+        int h = portrait ? o.width : o.height;
+        encoder = std::make_unique<crest::sender::H264Encoder>(
+            crest::sender::EncoderOptions{w, h, o.fps, o.gop, 4000000});
+    };
+    bool input_open = o.turn_on_input;
     for (long i = 0; o.frames == 0 || i < o.frames; ++i) {
-        if (o.turn_every > 0 && i > 0 && i % o.turn_every == 0) {
-            portrait = !portrait;
-            int w = portrait ? o.height : o.width;
-            int h = portrait ? o.width : o.height;
-            encoder = std::make_unique<crest::sender::H264Encoder>(
-                crest::sender::EncoderOptions{w, h, o.fps, o.gop, 4000000});
+        if (o.turn_every > 0 && i > 0 && i % o.turn_every == 0) turn();
+        // A test turns the picture when it has seen the layout before.
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (input_open && ::poll(&input, 1, 0) > 0) {
+            char lines[256];
+            const ssize_t n = ::read(STDIN_FILENO, lines, sizeof lines);
+            if (n <= 0) input_open = false;
+            for (ssize_t k = 0; k < n; ++k) {
+                if (lines[k] == '\n') turn();
+            }
         }
         crest::sender::DrawTestPicture(*encoder->picture(), static_cast<int>(i), o.pattern);
         std::vector<std::uint8_t> unit = encoder->Encode(i);

@@ -1,5 +1,7 @@
 #include "sender_process.h"
 
+#include "platform/proc/signals.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -53,6 +55,12 @@ SenderProcess::~SenderProcess() {
 void SenderProcess::CloseInput() {
     if (in_ >= 0) ::close(in_);
     in_ = -1;
+}
+
+bool SenderProcess::WriteLine(const std::string& line) {
+    const crest::proc::ThreadBrokenPipeBlock no_signal;  // a sender that went fails the write
+    const std::string text = line + "\n";
+    return in_ >= 0 && ::write(in_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
 std::string SenderProcess::output() {

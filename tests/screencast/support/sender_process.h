@@ -23,6 +23,9 @@ class SenderProcess {
     // Ends the sender's standard input (a sender started with --hold-input 1
     // then closes its stream).
     void CloseInput();
+    // Writes a line to the sender's standard input (--turn-on-input 1 turns
+    // the picture for each).
+    bool WriteLine(const std::string& line);
 
   private:
     pid_t pid_ = -1;

@@ -106,19 +106,18 @@ TEST_F(WindowDrawTest, DrawsCentredFollowsTurnsAndClearsWhenTheSenderGoes) {
     const PictureRect landscape{320, 220, 640, 360};
     const PictureRect portrait{460, 80, 360, 640};
     {
-        // Landscape for four seconds, then portrait, held there: the first
-        // layout lasts long enough to be seen on a loaded machine, the second
-        // stays until the test is done with it.
-        testing::SenderProcess sender(
-            receiver->core()->port(),
-            {"--width", "640", "--height", "360", "--fps", "30", "--turn-every", "120", "--frames",
-             "240", "--gop", "15", "--hold-input", "1"});
+        // Landscape until the test has seen it, then portrait: the sender
+        // turns when told, however slowly a loaded machine draws.
+        testing::SenderProcess sender(receiver->core()->port(),
+                                      {"--width", "640", "--height", "360", "--fps", "30",
+                                       "--frames", "0", "--gop", "15", "--turn-on-input", "1"});
         ASSERT_TRUE(Eventually([&] { return renderer.stats().drawn >= 10; }));
         ASSERT_EQ(renderer.last_rect(), landscape);
         ExpectPictureAt(GrabWhen("landscape.png",
                                  [&](const testing::Grab& g) { return PictureAt(g, landscape); }),
                         landscape);
 
+        ASSERT_TRUE(sender.WriteLine("turn"));
         ASSERT_TRUE(Eventually([&] { return renderer.last_rect() == portrait; }));
         const auto landscape_gone = [&](const testing::Grab& g) {
             return Near(g.at(landscape.x + 20, landscape.y + 20), 0, 0, 0);
