@@ -104,6 +104,8 @@ TEST_F(BoardQuestionsWindowTest, TheBlankBoxOpensOverTheBlankAndEveryEndCommitsO
         Key(box->Edit(), Qt::Key_4, "4");
         Key(box->Edit(), Qt::Key_2, "2");
         EXPECT_EQ(box->GetText(), "42") << name;
+        if (name == ends.front().first)
+            box->Widget()->grab().save(QString::fromStdString(Grabbed("blank_box.png")));
 
         end(*dlg, *box);
         drive::ProcessEvents();
