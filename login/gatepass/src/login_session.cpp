@@ -1,5 +1,6 @@
 #include "gatepass/login_session.h"
 
+#include "common/passphrase/pass_phrase.h"
 #include "gatepass/cls_reg_edit.h"
 #include "gatepass/constant_time.h"
 #include "gatepass/mac_addr_helper.h"
@@ -129,7 +130,7 @@ bool LoginSession::LoginWithPassPhrase(const std::string& typed, std::string* er
         RegValue value =
             registry.GetKeyValueCR(std::string("HKEY_LOCAL_MACHINE\\") + kLoginKeyPath, "LoginPwd");
         const std::string* text = std::get_if<std::string>(&value);
-        if (text == nullptr || !ConstantTimeEquals(*text, typed)) return false;
+        if (text == nullptr || !crest::passphrase::PassPhraseMatches(*text, typed)) return false;
         state_.SetLoginSucceeded(true);
         return true;
     } catch (const std::exception& e) {

@@ -19,6 +19,7 @@
 #include "common/dialogs/prompt_window.h"
 #include "common/dialogs/waiting_window.h"
 #include "console/cast_window_factory.h"
+#include "console/tool_window_factory.h"
 #include "lecture/lecture_factory.h"
 #include "platform/proc/folders.h"
 #include "platform/proc/named_mutex.h"
@@ -147,6 +148,8 @@ int RunLectern(int argc, char** argv) {
     RegisterLectureScreenFactory(MakeLectureScreenFactory());
     // The screen-cast and tablet windows of the console.
     RegisterCastWindowFactory(MakeCastWindowFactory());
+    // The settings and signal-source windows of the console's tool buttons.
+    RegisterToolWindowFactory(MakeToolWindowFactory());
     ui_options.end_program = [] { EndLectern(0); };
     WindowStartupUi ui(ui_options);
     ui.KeepWaitingTicket(crest::dialogs::ShowWaitingWindow(0, kConnectingServerText));

@@ -8,6 +8,7 @@
 #include "console/login_area.h"
 #include "console/main_wnd_logic.h"
 #include "console/messaging_area.h"
+#include "console/tool_area.h"
 #include "shell/comm_log.h"
 #include "shell/keyboard_filter.h"
 #include "shell/main_log.h"
@@ -111,23 +112,6 @@ class ExitSeam final : public ExitArea {
     bool shut_down_ = false;
 };
 
-class ToolSeam final : public ToolArea {
-  public:
-    void ShowDesktopBoard() override { Seam("Tools", "ShowDesktopBoard"); }
-    void ToggleMoreSettings() override { Seam("Tools", "ToggleMoreSettings"); }
-    void OpenHelp() override { Seam("Tools", "OpenHelp"); }
-    void OpenRollCall() override { Seam("Tools", "OpenRollCall"); }
-    void OpenInternet() override { Seam("Tools", "OpenInternet"); }
-    void OpenCampusNetwork() override { Seam("Tools", "OpenCampusNetwork"); }
-    void OpenTextbookLibrary() override { Seam("Tools", "OpenTextbookLibrary"); }
-    void OpenWebLink(const std::string& control) override {
-        Seam("Tools", "OpenWebLink " + control);
-    }
-    void OpenEBoard() override { Seam("Tools", "OpenEBoard"); }
-    void OpenSignalSource() override { Seam("Tools", "OpenSignalSource"); }
-    void OpenDeviceManagement() override { Seam("Tools", "OpenDeviceManagement"); }
-};
-
 }  // namespace
 
 ConsoleAreas MakeConsoleAreas(MainWndLogic& console) {
@@ -138,7 +122,7 @@ ConsoleAreas MakeConsoleAreas(MainWndLogic& console) {
     areas.cast = std::make_unique<ConsoleCast>(console);
     areas.lesson = std::make_unique<LessonSeam>(console);
     areas.exit = std::make_unique<ExitSeam>(console);
-    areas.tools = std::make_unique<ToolSeam>();
+    areas.tools = std::make_unique<ConsoleTools>(console);
     return areas;
 }
 

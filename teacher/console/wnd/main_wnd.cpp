@@ -119,6 +119,12 @@ void CMainWnd::SetControlAttribute(const std::string& control, const std::string
     if (crest::ui::Control* c = FindControl(control)) c->SetAttribute(name, value);
 }
 
+std::string CMainWnd::GetControlAttribute(const std::string& control,
+                                          const std::string& name) const {
+    const crest::ui::Control* c = const_cast<CMainWnd*>(this)->FindControl(control);
+    return c != nullptr ? c->GetAttribute(name) : std::string();
+}
+
 void CMainWnd::SetComboEntries(const std::string& combo, const std::vector<ComboEntry>& entries,
                                int selected) {
     auto* box = Find<crest::ui::Combo>(combo);

@@ -17,6 +17,7 @@
 #include "console/login_area.h"
 #include "console/main_wnd.h"
 #include "console/recording_bindings.h"
+#include "console/settings_logic.h"
 #include "console/textbook_links.h"
 #include "console_testing.h"
 #include "harness/harness.h"
@@ -841,6 +842,51 @@ TEST_F(LoginTest, TheConsoleShowsTheUserCardTheClassesAndTheLinksAfterALogin) {
         crest::harness::drive::SaveGrab(window, std::string(keep) + "/console-logged-in.png");
     window.Close(0);
     drive::ProcessEvents();
+}
+
+}  // namespace
+}  // namespace lectern
+
+namespace lectern {
+namespace {
+
+// The pass phrase the system settings save is what the component's
+// pass-phrase login accepts; the store and the logs never hold it in clear.
+TEST_F(LoginTest, APassPhraseSavedInTheSystemSettingsLogsInThroughTheComponent) {
+    Start();
+    WriteRegString(kLoginKey, "LoginKind", "0");
+    SystemSettingsLogic settings;
+    const std::string server = settings.Load().server_text;
+    ASSERT_EQ(settings.Save({true, false}, "Kou1ing7", server), SystemSettingsLogic::Saved::kClose);
+    EXPECT_EQ(ReadRegString(crest::registry::Root::kLocalMachine, 0, kLoginKey, "LoginKind"), "2");
+    EXPECT_EQ(ReadRegString(crest::registry::Root::kLocalMachine, 0, kLoginKey, "LoginPwd")
+                  .find("Kou1ing7"),
+              std::string::npos);
+    struct Case {
+        const char* typed;
+        int successes;
+    } cases[] = {{"Kou1ing8", 0}, {"Kou1ing7", 1}};
+    for (const Case& c : cases) {
+        WhenLoginWindowShown([&](crest::ui::SkinnedWindow& w) {
+            // The slot that shows the pass-phrase way ("type3"), among the other ways.
+            drive::Click(w, "btnSelect");  // opens the list of the other ways
+            bool picked = false;
+            for (const char* slot : {"btnType2", "btnType3", "btnType4"}) {
+                crest::ui::Control* control = w.FindControl(slot);
+                if (!picked && control->IsVisible() &&
+                    control->BkImage().find("type3.") != std::string::npos)
+                    picked = drive::Click(w, slot);
+            }
+            ASSERT_TRUE(picked);
+            drive::Click(w, "lbPwdTip");
+            ASSERT_TRUE(drive::Type(w, "txtPwd", c.typed));
+            ASSERT_TRUE(drive::Click(w, "btnLogin"));
+        });
+        Login().LoginTeacher();
+        EXPECT_EQ(logs_.Count("控件登录：SUCCESS!"), c.successes) << c.typed;
+    }
+    for (const std::string& line : logs_.Lines())
+        EXPECT_EQ(line.find("Kou1ing"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ class CMainWnd : public crest::ui::SkinnedWindow, private MainWndView {
     void SetControlText(const std::string& control, const std::string& text) override;
     void SetControlAttribute(const std::string& control, const std::string& name,
                              const std::string& value) override;
+    std::string GetControlAttribute(const std::string& control,
+                                    const std::string& name) const override;
     void SetComboEntries(const std::string& combo, const std::vector<ComboEntry>& entries,
                          int selected) override;
 

@@ -54,6 +54,11 @@ class MainWndView {
     virtual void SetControlText(const std::string& control, const std::string& text) = 0;
     virtual void SetControlAttribute(const std::string& control, const std::string& name,
                                      const std::string& value) = 0;
+    // An attribute of a control ("userdata", "text", ...); empty when there is none.
+    virtual std::string GetControlAttribute(const std::string& control,
+                                            const std::string& name) const {
+        return {};
+    }
     // Replaces a combo box's entries and selects `selected` (-1: none)
     // without a selection notification.
     virtual void SetComboEntries(const std::string& combo, const std::vector<ComboEntry>& entries,

@@ -69,6 +69,13 @@ void FakeMainWndView::SetControlText(const std::string& control, const std::stri
 void FakeMainWndView::SetControlAttribute(const std::string& control, const std::string& name,
                                           const std::string& value) {
     calls.Add("SetAttribute(" + control + "," + name + "," + value + ")");
+    attributes_[{control, name}] = value;
+}
+
+std::string FakeMainWndView::GetControlAttribute(const std::string& control,
+                                                 const std::string& name) const {
+    const auto it = attributes_.find({control, name});
+    return it == attributes_.end() ? std::string() : it->second;
 }
 
 void FakeMainWndView::SetComboEntries(const std::string& combo,

@@ -8,6 +8,7 @@
 // An area's own tests take RecordingAreas and replace their area by the real one.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ class FakeMainWndView : public MainWndView {
     void SetControlText(const std::string& control, const std::string& text) override;
     void SetControlAttribute(const std::string& control, const std::string& name,
                              const std::string& value) override;
+    // What SetControlAttribute set last.
+    std::string GetControlAttribute(const std::string& control,
+                                    const std::string& name) const override;
     void SetComboEntries(const std::string& combo, const std::vector<ComboEntry>& entries,
                          int selected) override;
 
@@ -65,6 +69,7 @@ class FakeMainWndView : public MainWndView {
     std::unique_ptr<crest::win::MessageWindow> window_;
     MainWndLogic* logic_ = nullptr;
     bool visible_ = false;
+    std::map<std::pair<std::string, std::string>, std::string> attributes_;
 };
 
 // What the recording areas answer and do beyond recording.
