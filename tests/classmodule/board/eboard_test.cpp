@@ -14,6 +14,7 @@
 #include "deskpanel/lectern/exported_functions.h"
 #include "harness/ui_test.h"
 #include "pen_fixture.h"
+#include "platform/gfx/screen_source.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/test_driver.h"
 #include "platform/ui/window_owner.h"
@@ -33,6 +34,11 @@ using crest::harness::WaitUntilUi;
 
 class Blackboard : public PenTest {
   protected:
+    void SetUp() override {
+        PenTest::SetUp();
+        // The page pictures are captures of this program's own windows.
+        crest::gfx::SetScreenSource({});
+    }
     void Open() {
         ShowEBoardWnd(0, "eBoard", boardFolder_.c_str(), 5, false);
         Pump();
@@ -113,6 +119,12 @@ TEST_F(Blackboard, PagesAreAddedTurnedAndListedWithTheirOwnPictures) {
     EXPECT_TRUE(Enabled("pageup"));
     EXPECT_FALSE(Enabled("pagedown"));
     EXPECT_TRUE(fs::exists(Picture(1)));
+    // The picture is what the screen shows there: page 1's white stroke.
+    // (Offscreen, the screen picture shows no green board beneath the
+    // layered canvas, so only the ink is checked.)
+    const QImage picture(QString::fromStdString(Picture(1)));
+    ASSERT_EQ(picture.size(), QSize(kScreenWidth - 80 - 100, kScreenHeight - 60 - 60));
+    EXPECT_EQ(picture.pixel(400 - 100, 300 - 60), qRgb(255, 255, 255));
     ASSERT_TRUE(WaitUntilUi([&] { return canvas->PageCount() == 2; }));
     const win::Hwnd page2 = Module().CurrentBoardWindow;
     EXPECT_NE(page2, page1);
