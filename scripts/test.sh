@@ -19,7 +19,7 @@ ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600
 # server's shared frames and connections, the event worker, the media player,
 # the recording socket, the drawing control's upload workers, its capture
 # session with boards that close themselves, the board window's blank-answer
-# box and page capture ended on every path, the class module's pen canvases
+# box ended on every path, the class module's pen canvases
 # and tool bars on the drawing control, and the sketchpad's exports once more
 # under AddressSanitizer and
 # UndefinedBehaviorSanitizer (with leak checks), where a payload freed twice
