@@ -127,4 +127,10 @@ std::optional<int> PickedRecords::RowOfPath(std::string_view path) const {
     return std::nullopt;
 }
 
+std::optional<int> PickedRecords::RowOfId(std::string_view id) const {
+    for (int i = 0; i < size(); ++i)
+        if (rows_[static_cast<std::size_t>(i)].ID == id) return i;
+    return std::nullopt;
+}
+
 }  // namespace deskpanel

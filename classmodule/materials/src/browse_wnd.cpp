@@ -120,18 +120,23 @@ void BrowseWnd::AddTile(ui::Container& into, int k, const TileSpec& spec, bool c
     if (chosen) ShowChosen(*placed, true);
 }
 
-void BrowseWnd::ListFolder(const std::string& folder) {
-    folder_ = folder;
+std::vector<FileItem> BrowseWnd::ListEntries(const std::string& folder) {
     std::vector<FileItem> entries;
     Public::TraverseDirectory(folder, &entries);
+    return entries;
+}
+
+void BrowseWnd::ListFolder(const std::string& folder) {
+    folder_ = folder;
+    std::vector<FileItem> entries = ListEntries(folder);
     prompt_->SetVisible(entries.empty());
     hor1_->SetScrollPos({0, 0});
     std::unique_ptr<ui::Container> fresh = StartTiles();
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const FileItem& entry = entries[k];
         const bool file = !entry.Source.empty();
-        AddTile(*fresh, static_cast<int>(k), {entry.Name, entry.Path, !file}, true,
-                file && IsChosenPath(entry.Path));
+        AddTile(*fresh, static_cast<int>(k), {entry.Name, TileDataOf(entry), !file}, true,
+                file && IsChosen(entry));
     }
     listing_ = std::move(entries);
     PlaceTiles(std::move(fresh));
@@ -139,13 +144,13 @@ void BrowseWnd::ListFolder(const std::string& folder) {
 
 void BrowseWnd::OpenFolder(ui::Control& tile) {
     const std::string text = tile.GetText() + " > ";
-    const std::string folder = tile.GetUserData();
+    const std::string folder = FolderOfData(tile.GetUserData());
     auto button = std::make_unique<ui::Button>();
     ui::Button* placed = button.get();
     SetAll(*placed, {{"font", "3"}, {"textcolor", kTextColour}, {"hottextcolor", "#FF0063B0"}});
     placed->SetText(text);
     placed->SetName("path");
-    placed->SetUserData(folder);
+    placed->SetUserData(tile.GetUserData());
     path_->Add(std::move(button));
     const int width = placed->MeasureText(text);
     placed->SetMinWidth(width);
@@ -208,9 +213,9 @@ void BrowseWnd::ShowRemovableDrives(bool checkMarks) {
     ShowTiles(tiles, checkMarks);
 }
 
-ui::Option* BrowseWnd::TileOfPath(const std::string& path) const {
+ui::Option* BrowseWnd::TileOfData(const std::string& data) const {
     for (ui::Option* tile : tiles_)
-        if (tile->GetName() == "file" && tile->GetUserData() == path) return tile;
+        if (tile->GetName() == "file" && tile->GetUserData() == data) return tile;
     return nullptr;
 }
 

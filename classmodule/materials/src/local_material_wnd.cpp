@@ -79,14 +79,14 @@ void LocalMaterialWnd::OnNamedClick(const std::string& name, ui::Control& sender
         OpenPathButton(sender);
 }
 
-bool LocalMaterialWnd::IsChosenPath(const std::string& path) const {
+bool LocalMaterialWnd::IsChosen(const FileItem& entry) const {
     for (const FileItem& item : chosen_)
-        if (item.Path == path) return true;
+        if (item.Path == entry.Path) return true;
     return false;
 }
 
 void LocalMaterialWnd::Tick(ui::Control& sender) {
-    ui::Option* tile = TileOfPath(sender.GetUserData());
+    ui::Option* tile = TileOfData(sender.GetUserData());
     if (tile == nullptr) return;
     if (!LooksChosen(*tile)) {
         ShowChosen(*tile, true);

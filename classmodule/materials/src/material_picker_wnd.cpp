@@ -6,6 +6,7 @@
 #include "deskpanel/board/module_windows.h"
 #include "deskpanel/board/placement.h"
 #include "deskpanel/materials/host_window.h"
+#include "deskpanel/materials/page_maker.h"
 #include "deskpanel/materials/preview_wnd.h"
 #include "deskpanel/materials/waiting_wnd.h"
 #include "deskpanel/public.h"
@@ -21,23 +22,6 @@ namespace ui = crest::ui;
 namespace win = crest::win;
 
 constexpr const char* kRowSkin = "singlematerial.xml";
-
-// Converts `source` into a page in `target` (a folder on entry, the page
-// after) as its extension asks; true when there was nothing to convert.
-bool MakePage(const std::string& source, std::string& target) {
-    switch (PageConversionOf(source)) {
-        case PageConversion::kText:
-            return Public::TxtToHtml(source, target) == 1;
-        case PageConversion::kWord:
-            return Public::WordToHtml(source, target) == 1;
-        case PageConversion::kSheet:
-            return Public::ExcelToHtml(source, target) == 1;
-        case PageConversion::kNone:
-            target = source;
-            return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -101,7 +85,7 @@ FileItem MaterialPickerWnd::RecordOf(const ui::Control& tile) const {
 }
 
 void MaterialPickerWnd::Choose(ui::Control& sender) {
-    ui::Option* tile = TileOfPath(sender.GetUserData());
+    ui::Option* tile = TileOfData(sender.GetUserData());
     if (tile == nullptr) return;
     if (!LooksChosen(*tile)) {
         ShowChosen(*tile, true);
@@ -110,7 +94,7 @@ void MaterialPickerWnd::Choose(ui::Control& sender) {
         AddRow(item);
     } else {
         ShowChosen(*tile, false);
-        if (const auto k = picked_.RowOfPath(tile->GetUserData())) RemoveRow(*k, false);
+        if (const auto k = RowOfData(tile->GetUserData())) RemoveRow(*k, false);
     }
     filelist_->SetMinHeight(picked_.size() * kChosenRowPitch);
 }
@@ -140,15 +124,15 @@ void MaterialPickerWnd::AddRow(const FileItem& item) {
     option->SetText(item.Name);
     option->SetToolTip(item.Name);
     option->SetAttribute("foreimage", RowIcon(item.Name));
-    row.preview->SetUserData(item.Path);
-    row.remove->SetUserData(item.Path);
+    row.preview->SetUserData(RowDataOf(item));
+    row.remove->SetUserData(RowDataOf(item));
     filelist_->Add(std::move(built));
     rows_.push_back(row);
 }
 
 void MaterialPickerWnd::RemoveRow(int k, bool fromDelete) {
     if (k < 0 || k >= static_cast<int>(rows_.size())) return;
-    const std::string path = picked_.rows()[static_cast<std::size_t>(k)].Path;
+    const std::string data = RowDataOf(picked_.rows()[static_cast<std::size_t>(k)]);
     if (rows_[static_cast<std::size_t>(k)].root != nullptr)
         filelist_->Remove(rows_[static_cast<std::size_t>(k)].root);
     for (int i = k + 1; i < static_cast<int>(rows_.size()); ++i) {
@@ -161,12 +145,12 @@ void MaterialPickerWnd::RemoveRow(int k, bool fromDelete) {
     rows_.erase(rows_.begin() + k);
     filelist_->SetMinHeight(picked_.size() * kChosenRowPitch);
     if (fromDelete) {
-        if (ui::Option* tile = TileOfPath(path)) ShowChosen(*tile, false);
+        if (ui::Option* tile = TileOfData(data)) ShowChosen(*tile, false);
     }
 }
 
 void MaterialPickerWnd::OnDelete(ui::Control& button) {
-    if (const auto k = picked_.RowOfPath(button.GetUserData())) RemoveRow(*k, true);
+    if (const auto k = RowOfData(button.GetUserData())) RemoveRow(*k, true);
 }
 
 void MaterialPickerWnd::OnClear() {

@@ -2,6 +2,7 @@
 
 #include "deskpanel/materials/local_material_wnd.h"
 #include "deskpanel/materials/material_picker_wnd.h"
+#include "deskpanel/materials/my_space_wnd.h"
 
 namespace deskpanel {
 
@@ -9,6 +10,7 @@ void InstallPickerOpeners(WindowOpeners& openers) {
     openers.localComputer = &OpenLocalComputer;
     openers.uDisk = &OpenUDisk;
     openers.localMaterial = &OpenLocalMaterial;
+    openers.mySpace = &RunMySpace;
 }
 
 }  // namespace deskpanel

@@ -213,14 +213,14 @@ TEST_F(BoardExports, ShowRollCallWndReusesTheOpenRollCallAndReloadsOnlyAnotherCl
 
 TEST_F(BoardExports, WindowsNotInThisBuildAreLoggedAndNothingOpens) {
     std::vector<crest::FileItem> out = {{"1", "0", "stale.txt", "/x", "/x"}};
-    MySpace(0, "a", "b", &out);
+    AddFile(0, &out, "", "", "", "", "", "");
     EXPECT_TRUE(out.empty());
     // An opener left empty stands for a window this build does not hold.
     Openers().penCanvas = nullptr;
     ShowEBoardWnd(0, "Normal", "/lesson", 1, false);
     Openers().rollCall = nullptr;
     ShowRollCallWnd(0, "", "", "", "", "C1", "", "", "", 1, false);
-    for (const char* window : {"MySpaceWnd", "NormalPenWnd", "RollCallWnd"})
+    for (const char* window : {"AddFileWnd", "NormalPenWnd", "RollCallWnd"})
         EXPECT_TRUE(Logged("窗口" + std::string(window) + "不在此版本中")) << window;
     EXPECT_EQ(Module().CurrentPenCanvas, 0u);
     EXPECT_EQ(Module().RollCallWindow, 0u);

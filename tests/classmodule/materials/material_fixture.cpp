@@ -40,6 +40,28 @@ void MaterialTest::SetUp() {
     ASSERT_TRUE(vlctest::SetVlcArguments("--vout=vdummy --aout=adummy --no-video-title-show"));
 }
 
+std::vector<std::string> TileTexts(const BrowseWnd& w) {
+    std::vector<std::string> texts;
+    for (const crest::ui::Option* tile : w.tiles()) texts.push_back(tile->GetText());
+    return texts;
+}
+
+crest::ui::Option* Tile(const BrowseWnd& w, const std::string& text) {
+    for (crest::ui::Option* tile : w.tiles())
+        if (tile->GetText() == text) return tile;
+    ADD_FAILURE() << "no tile " << text;
+    return nullptr;
+}
+
+void ClickControl(crest::ui::SkinnedWindow& w, crest::ui::Control* control) {
+    if (control == nullptr) {
+        ADD_FAILURE() << "no control to click";
+        return;
+    }
+    w.SendNotify(control, "click");
+    Pump();
+}
+
 std::string GrabFile(const std::string& name) {
     const char* tmp = std::getenv("TMPDIR");
     return std::string(tmp != nullptr ? tmp : "/tmp") + "/" + name;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board_fixture.h"
+#include "deskpanel/materials/browse_wnd.h"
 #include "deskpanel/records.h"
 #include "platform/win/message_window.h"
 
@@ -43,6 +44,12 @@ class MaterialTest : public BoardTest {
     // A file in the test's own folder.
     std::string Path(const std::string& name) { return log().folder() + "/" + name; }
 };
+
+// The tiles of a picker by their texts, one tile by its text (a test
+// failure when there is none), and a click on a control made at run time.
+std::vector<std::string> TileTexts(const BrowseWnd& w);
+crest::ui::Option* Tile(const BrowseWnd& w, const std::string& text);
+void ClickControl(crest::ui::SkinnedWindow& w, crest::ui::Control* control);
 
 // Where a test keeps the PNG of a window: its temporary folder.
 std::string GrabFile(const std::string& name);

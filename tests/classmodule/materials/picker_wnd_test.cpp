@@ -77,24 +77,7 @@ class PickerTest : public MaterialTest {
         EXPECT_NE(w, nullptr) << title;
         return *w;
     }
-    static std::vector<std::string> TileTexts(const BrowseWnd& w) {
-        std::vector<std::string> texts;
-        for (const ui::Option* tile : w.tiles()) texts.push_back(tile->GetText());
-        return texts;
-    }
-    static ui::Option* Tile(const BrowseWnd& w, const std::string& text) {
-        for (ui::Option* tile : w.tiles())
-            if (tile->GetText() == text) return tile;
-        ADD_FAILURE() << "no tile " << text;
-        return nullptr;
-    }
-    // A click on a control made at run time (tiles, rows, path buttons).
-    static void Click(ui::SkinnedWindow& w, ui::Control* control) {
-        ASSERT_NE(control, nullptr);
-        w.SendNotify(control, "click");
-        Pump();
-    }
-    static void ClickTile(BrowseWnd& w, const std::string& text) { Click(w, Tile(w, text)); }
+    static void ClickTile(BrowseWnd& w, const std::string& text) { ClickControl(w, Tile(w, text)); }
     static bool Enabled(ui::SkinnedWindow& w, const char* name) {
         return w.FindControl(name)->IsEnabled();
     }
@@ -206,7 +189,7 @@ TEST_F(PickerTest, FolderListingsAndThePathBar) {
     EXPECT_EQ(w.currentFolder(), c_ + "/A");
     EXPECT_EQ(w.pathButtons().size(), 2u);
     ClickTile(w, "B");
-    Click(w, w.pathButtons()[0]);  // the C: button drops A and B
+    ClickControl(w, w.pathButtons()[0]);  // the C: button drops A and B
     EXPECT_EQ(w.currentFolder(), c_);
     EXPECT_EQ(w.pathButtons().size(), 1u);
     EXPECT_EQ(w.pathX(), rootWidth + w.pathButtons()[0]->GetMinWidth());
@@ -248,7 +231,7 @@ TEST_F(PickerTest, TheChosenListNumbersItsRowsAndKeepsToItsRecords) {
 
     // Deleting row 2 of 4: rows 3 and 4 become 2 and 3, 35 pixels up, and the
     // tile of the deleted file is no longer chosen.
-    Click(w, w.chosenRows()[1].remove);
+    ClickControl(w, w.chosenRows()[1].remove);
     ASSERT_EQ(w.chosenRows().size(), 3u);
     EXPECT_EQ(RowNumber(w, 1), "2、");
     EXPECT_EQ(RowPos(w, 1), "0,35,290,70");
@@ -279,7 +262,7 @@ TEST_F(PickerTest, TheChosenListNumbersItsRowsAndKeepsToItsRecords) {
 
     // Deleting the only row leaves the list empty and the buttons off.
     ClickTile(w, "f3.txt");
-    Click(w, w.chosenRows()[0].remove);
+    ClickControl(w, w.chosenRows()[0].remove);
     EXPECT_TRUE(w.chosenRows().empty());
     EXPECT_EQ(w.fileList()->GetMinHeight(), 0);
     EXPECT_FALSE(Enabled(w, "clear"));
@@ -312,7 +295,7 @@ TEST_F(PickerTest, TwoPickersOnOneListRemoveOnlyTheirOwnRecords) {
 
     // Row 1 of the U-disk window is the list's second record: a delete by
     // row number would take the local window's "讲义.txt".
-    Click(udisk, udisk.chosenRows()[0].remove);
+    ClickControl(udisk, udisk.chosenRows()[0].remove);
     EXPECT_EQ(host.materials,
               (std::vector<FileItem>{local.picked().rows()[0], local.picked().rows()[1]}));
     ClickTile(udisk, "u1.txt");
@@ -355,7 +338,7 @@ TEST_F(PickerTest, PreviewsOpenMediaAtOnceAndPagesThroughTheWorker) {
         shownPath = p.FindControl("title")->GetText();
         drive::Click(p, "close");
     });
-    Click(w, w.chosenRows()[0].preview);
+    ClickControl(w, w.chosenRows()[0].preview);
     EXPECT_FALSE(boxSeen);
     EXPECT_EQ(shownPath, "- CLIP.MP4");
 
@@ -366,7 +349,7 @@ TEST_F(PickerTest, PreviewsOpenMediaAtOnceAndPagesThroughTheWorker) {
         EXPECT_EQ(p.kind(), PreviewKind::kPage);
         drive::Click(p, "close");
     });
-    Click(w, w.chosenRows()[1].preview);
+    ClickControl(w, w.chosenRows()[1].preview);
     EXPECT_EQ(page, "- 讲义.txt");
     EXPECT_TRUE(w.previewAllowed());
     EXPECT_TRUE(Logged("文件" + c_ + "/讲义.txt转换成网页成功！"));
@@ -383,7 +366,7 @@ TEST_F(PickerTest, PreviewsOpenMediaAtOnceAndPagesThroughTheWorker) {
         noticed = true;
         drive::Click(f, "close");
     });
-    Click(w, w.chosenRows()[2].preview);
+    ClickControl(w, w.chosenRows()[2].preview);
     EXPECT_TRUE(noticed);
     EXPECT_FALSE(w.previewAllowed());
     EXPECT_EQ(Count(folderOpened + "\n") + Count(folderOpened + "\r"), 0);
@@ -396,7 +379,7 @@ TEST_F(PickerTest, PreviewsOpenMediaAtOnceAndPagesThroughTheWorker) {
         again = true;
         drive::Click(p, "close");
     });
-    Click(w, w.chosenRows()[1].preview);
+    ClickControl(w, w.chosenRows()[1].preview);
     EXPECT_TRUE(again);
     EXPECT_EQ(Count(pageOpened), pages + 1);
     drive::Click(w, "close");
@@ -425,7 +408,7 @@ TEST_F(PickerTest, ADocxPreviewGoesThroughLibreOffice) {
         kind = p.kind();
         drive::Click(p, "close");
     });
-    Click(w, w.chosenRows()[0].preview);
+    ClickControl(w, w.chosenRows()[0].preview);
     EXPECT_EQ(kind, PreviewKind::kPage);
     EXPECT_TRUE(w.previewAllowed());
     drive::Click(w, "close");

@@ -103,6 +103,8 @@ class PickedRecords {
     // The first row whose record has this path; nullopt for none.
     std::optional<int> RowOfPath(std::string_view path) const;
     bool HasPath(std::string_view path) const { return RowOfPath(path).has_value(); }
+    // The same by the record's ID.
+    std::optional<int> RowOfId(std::string_view id) const;
 
     const std::vector<FileItem>& rows() const { return rows_; }
     int size() const { return static_cast<int>(rows_.size()); }

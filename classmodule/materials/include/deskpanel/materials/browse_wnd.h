@@ -46,7 +46,14 @@ class BrowseWnd : public crest::ui::SkinnedWindow {
     // The click of a control by its name; every click comes here.
     virtual void OnNamedClick(const std::string& name, crest::ui::Control& sender) = 0;
     // Whether a listed file shows as chosen.
-    virtual bool IsChosenPath(const std::string& path) const = 0;
+    virtual bool IsChosen(const FileItem& entry) const = 0;
+    // The entries of a folder (Public::TraverseDirectory unless the window
+    // lists another way).
+    virtual std::vector<FileItem> ListEntries(const std::string& folder);
+    // A tile's user data for its entry, and the folder a folder tile's user
+    // data opens: the entry's path by default.
+    virtual std::string TileDataOf(const FileItem& entry) const { return entry.Path; }
+    virtual std::string FolderOfData(const std::string& data) const { return data; }
     // The root view of the window (its tab's, when it has tabs).
     virtual void ShowRoot() = 0;
 
@@ -71,8 +78,8 @@ class BrowseWnd : public crest::ui::SkinnedWindow {
     void GoUp();
     // The root button: the whole trail dropped, then the root view.
     void GoRoot();
-    // The file tile with this path, or nullptr.
-    crest::ui::Option* TileOfPath(const std::string& path) const;
+    // The file tile with this user data, or nullptr.
+    crest::ui::Option* TileOfData(const std::string& data) const;
     void ShowChosen(crest::ui::Option& tile, bool chosen);
     static bool LooksChosen(const crest::ui::Control& tile);
     void ShowAllUnchosen();

@@ -31,7 +31,7 @@ class LocalMaterialWnd : public BrowseWnd {
 
   protected:
     void OnNamedClick(const std::string& name, crest::ui::Control& sender) override;
-    bool IsChosenPath(const std::string& path) const override;
+    bool IsChosen(const FileItem& entry) const override;
     void ShowRoot() override;
 
   private:

@@ -12,6 +12,7 @@
 // LocalComputerWnd and UDiskWnd are the two local variants.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,12 +57,22 @@ class MaterialPickerWnd : public BrowseWnd {
     virtual const char* LogFile() const = 0;
     // The record a chosen file tile gives.
     virtual FileItem RecordOf(const crest::ui::Control& tile) const;
+    // The user data of a record's row buttons, and the row a tile's or a
+    // row button's user data names: by path here.
+    virtual std::string RowDataOf(const FileItem& item) const { return item.Path; }
+    virtual std::optional<int> RowOfData(const std::string& data) const {
+        return picked_.RowOfPath(data);
+    }
     // Where the preview stands.
     virtual crest::win::Rect PreviewRect() const;
+    // A row's preview; begin class and close.
+    virtual void OnPreview(crest::ui::Control& button);
+    virtual void OnBeginClass();
+    virtual void OnCancel();
 
     void InitWindow() override;
     void OnNamedClick(const std::string& name, crest::ui::Control& sender) override;
-    bool IsChosenPath(const std::string& path) const override { return picked_.HasPath(path); }
+    bool IsChosen(const FileItem& entry) const override { return picked_.HasPath(entry.Path); }
 
     void Log(const char* routine, const std::string& text) const;
 
@@ -71,13 +82,14 @@ class MaterialPickerWnd : public BrowseWnd {
     void RemoveRow(int k, bool fromDelete);
     void OnDelete(crest::ui::Control& button);
     void OnClear();
-    void OnPreview(crest::ui::Control& button);
-    void OnBeginClass();
-    void OnCancel();
     void UpdateButtons();
 
     const TempFolderHold hold_;
+
+  protected:
     PickedRecords picked_;
+
+  private:
     std::vector<ChosenRow> rows_;
     bool previewAllowed_ = true;
 
