@@ -123,7 +123,7 @@ bool CClassWnd::CreateToolWindow(ToolWindow which, win::Hwnd owner, const Rect& 
             hwnd = OpenToolWindow<CClassLowerRightWnd>(owner, rect, true, logic_);
             break;
         case ToolWindow::kRightBar:
-            hwnd = OpenToolWindow<CClassRightMiddleWnd>(owner, rect, true);
+            hwnd = OpenToolWindow<CClassRightMiddleWnd>(owner, rect, true, logic_);
             break;
     }
     tools_[Index(which)] = hwnd;

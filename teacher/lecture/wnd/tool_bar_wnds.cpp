@@ -1,22 +1,200 @@
 #include "lecture/tool_bar_wnds.h"
 
+#include <glog/logging.h>
+
 #include "comm/message_ids.h"
+#include "lecture/lecture_context.h"
+#include "lecture/record_wnd.h"
+#include "platform/ui/cursor.h"
+#include "platform/win/messaging.h"
+#include "platform/win/timer.h"
+#include "platform/win/window.h"
+#include "shell/startup_globals.h"
 
 namespace lectern {
 
-const crest::ui::BindingTable& CClassLogoWnd::Table() {
-    static const crest::ui::BindingTable table =
+namespace ui = crest::ui;
+namespace win = crest::win;
+
+namespace {
+
+constexpr win::TimerId kBlinkTimer = 1;
+
+}  // namespace
+
+// ---- the logo
+
+const ui::BindingTable& CClassLogoWnd::Table() {
+    static const ui::BindingTable table =
         ToolWindowBindings<CClassLogoWnd>("ClassLogoWnd", "lectern");
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CClassLogoWnd);
 
-const crest::ui::BindingTable& CClassRightMiddleWnd::Table() {
-    static const crest::ui::BindingTable table =
-        ToolWindowBindings<CClassRightMiddleWnd>("ClassRightMiddleWnd", "lectern")
-            .OnMessage(crest::comm::WM_TOOLBAR_REFRESH_MSG, &CClassRightMiddleWnd::OnRefresh);
+void CClassLogoWnd::InitWindow() {
+    if (g_nGroupTeach != 1) return;
+    if (ui::Control* logo = FindControl("LogoLayout")) {
+        logo->SetAttribute("width", "96");
+        logo->SetAttribute("height", "53");
+        logo->SetAttribute("bkimage", "res='Class/CorvelBrightdesk.png' fade='255'");
+    }
+}
+
+// ---- the right tool bar
+
+CClassRightMiddleWnd::CClassRightMiddleWnd(LectureContext& lecture)
+    : lecture_(lecture), logic_(lecture, *this) {}
+
+const ui::BindingTable& CClassRightMiddleWnd::Table() {
+    using W = CClassRightMiddleWnd;
+    static const ui::BindingTable table =
+        ToolWindowBindings<W>("ClassRightMiddleWnd", "lectern")
+            .Bind(&W::tab_, "ToolBarTab")
+            .OnClick("BlackBoardBtn", [](W& w) { w.Click(&RightBarLogic::OpenBlackboard); })
+            .OnClick("MoreBtn", [](W& w) { w.Click(&RightBarLogic::ToggleMoreFunctions); })
+            .OnClick("PickUpBtn", [](W& w) { w.Click(&RightBarLogic::CollapseToolBar); })
+            .OnClick("ExpandBtn", [](W& w) { w.Click(&RightBarLogic::ExpandToolBar); })
+            .OnClick("BoothBtn", [](W& w) { w.Click(nullptr); })
+            .OnClick("TabletBtn", [](W& w) { w.Click(nullptr); })
+            .OnClick("QuestionBtn", [](W& w) { w.Click(nullptr); })
+            .OnMessage(crest::comm::WM_TOOLBAR_REFRESH_MSG, &W::OnRefresh);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CClassRightMiddleWnd);
+
+void CClassRightMiddleWnd::Click(void (RightBarLogic::*action)()) {
+    if (action != nullptr)
+        (logic_.*action)();
+    else
+        LOG(INFO) << "Right tool bar: this entry is not part of this build";
+    logic_.AfterClick();
+}
+
+void CClassRightMiddleWnd::OnTimer(win::TimerId id) {
+    if (id == kBlinkTimer) logic_.OnBlinkTimer();
+}
+
+void CClassRightMiddleWnd::SelectPage(int page) { tab_->SelectItem(page); }
+
+void CClassRightMiddleWnd::SetImages(const std::string& control, const std::string& normal,
+                                     const std::string& hot) {
+    if (ui::Control* c = FindControl(control)) {
+        c->SetAttribute("normalimage", normal);
+        c->SetAttribute("hotimage", hot);
+        c->SetAttribute("pushedimage", hot);
+    }
+}
+
+void CClassRightMiddleWnd::ShowControl(const std::string& name, bool show) {
+    if (ui::Control* c = FindControl(name)) c->SetVisible(show);
+}
+
+void CClassRightMiddleWnd::StartBlinkTimer() {
+    win::SetTimer(GetHWND(), kBlinkTimer, std::chrono::milliseconds(100));
+}
+
+void CClassRightMiddleWnd::StopBlinkTimer() { win::KillTimer(GetHWND(), kBlinkTimer); }
+
+bool CClassRightMiddleWnd::OpenMoreFunctions(const Rect& rect) {
+    const win::Hwnd popup =
+        OpenToolWindow<CClassMoreFuncWnd>(GetHWND(), rect, true, lecture_, &logic_);
+    auto* window = ui::FromHandle<CClassMoreFuncWnd>(popup);
+    if (window == nullptr) return false;
+    window->ShowWindow(true);
+    window->SetCapture();
+    return true;
+}
+
+// ---- the more-functions pop-up
+
+const ui::BindingTable& CClassMoreFuncWnd::Table() {
+    using W = CClassMoreFuncWnd;
+    static const ui::BindingTable table =
+        ToolWindowBindings<W>("ClassMoreFuncWnd", "lectern")
+            .OnClick("StuQuestionBtn", [](W& w) { w.Entry(&W::StudentQuestions); })
+            .OnClick("DataShareBtn", [](W& w) { w.Entry(&W::DataShare); })
+            .OnClick("RoomControlBtn", [](W& w) { w.Entry(&W::NotInBuild); })
+            .OnClick("SignalBtn", [](W& w) { w.Entry(&W::NotInBuild); })
+            .OnClick("RecordBtn", [](W& w) { w.Entry(&W::RecordPanel); })
+            .OnClick("RollCallBtn", [](W& w) { w.Entry(&W::RollCall); })
+            .OnMessage(crest::comm::WM_TOOLBAR_REFRESH_MSG, [](W& w) { w.UpdateBadge(); });
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(CClassMoreFuncWnd);
+
+void CClassMoreFuncWnd::UpdateBadge() {
+    if (ui::Control* badge = FindControl("QuestionNumLab")) badge->SetVisible(logic_.BadgeShown());
+}
+
+bool CClassMoreFuncWnd::OnLButtonDown(QPoint pt) {
+    const win::Rect r = GetRect();
+    if (QRect(0, 0, r.width, r.height).contains(pt)) return false;
+    const QPoint at = ui::CursorScreenPos();
+    if (const auto move = logic_.OnPressOutside({at.x(), at.y()}))
+        ui::SetCursorPos(QPoint(move->x, move->y));
+    Close();
+    return true;
+}
+
+void CClassMoreFuncWnd::Entry(void (CClassMoreFuncWnd::*action)()) {
+    ReleaseCapture();
+    ShowWindow(false);
+    if (const win::Hwnd bar = win::FindProcessWindowByTitle("ClassRightMiddleWnd"))
+        win::PostMessage(bar, crest::comm::WM_TOOLBAR_REFRESH_MSG);
+    (this->*action)();
+    Close();
+}
+
+void CClassMoreFuncWnd::StudentQuestions() {
+    if (auto* bar = ui::FromHandle<CClassRightMiddleWnd>(
+            win::FindProcessWindowByTitle("ClassRightMiddleWnd")))
+        if (ui::Control* badge = bar->FindControl("MoreMessageLab")) badge->SetVisible(false);
+    if (ui::Control* badge = FindControl("QuestionNumLab")) badge->SetVisible(false);
+    // The dimmer is made here at once: nothing to wait for.
+    const win::Hwnd dimmer = ShowShadowWindow(logic_.Lecture().Window(), "ClassShadowWnd");
+    logic_.OpenStudentQuestions(dimmer);
+    if (win::IsWindow(dimmer)) win::DestroyWindow(dimmer);
+}
+
+void CClassMoreFuncWnd::NotInBuild() {
+    LOG(INFO) << "More functions: this entry is not part of this build";
+}
+
+void CClassMoreFuncWnd::RecordPanel() {
+    if (!logic_.OpenRecordPanel()) return;
+    if (auto* panel =
+            ui::FromHandle<CRecordWnd>(win::FindProcessWindowByTitle(kRecordWindowTitle))) {
+        panel->Logic().ToggleForm();
+        return;
+    }
+    LectureContext& lecture = logic_.Lecture();
+    const win::Hwnd shadow = ShowShadowWindow(lecture.Window(), "RecordShadowWnd");
+    const win::Rect rect{static_cast<int>((g_nScreenWidth - 570) * 0.5),
+                         static_cast<int>((g_nScreenHeight - 245) * 0.5), 570, 245};
+    const win::Hwnd hwnd = OpenToolWindow<CRecordWnd>(shadow != 0 ? shadow : lecture.Window(), rect,
+                                                      true, lecture, LoadShellSettings());
+    if (auto* panel = ui::FromHandle<CRecordWnd>(hwnd)) panel->ShowWindow(true);
+}
+
+// ---- the dimmer
+
+const ui::BindingTable& CClassShadowWnd::Table() {
+    static const ui::BindingTable table =
+        ToolWindowBindings<CClassShadowWnd>("ClassShadowWnd", "lectern");
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(CClassShadowWnd);
+
+win::Hwnd ShowShadowWindow(win::Hwnd owner, const std::string& title) {
+    ui::CreateSpec spec;
+    spec.owner = owner;
+    spec.title = title;
+    spec.options.rect = {0, 0, g_nScreenWidth, g_nScreenHeight};
+    spec.options.topmost = true;
+    spec.options.tool = true;
+    spec.options.visible = true;
+    spec.options.layered = true;
+    return ui::Open<CClassShadowWnd>(spec);
+}
 
 }  // namespace lectern

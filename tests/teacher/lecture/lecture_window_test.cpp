@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "callprogram/program_bindings.h"
+#include "comm/message_ids.h"
 #include "common/dialogs/generic_prompt_wnd.h"
 #include "console/stand_in_console.h"
 #include "harness/harness.h"
@@ -268,7 +269,7 @@ TEST_F(LectureWindowTest, TheSwitcherSwitchesDeletesAndClosesOnAPressOutside) {
         ASSERT_TRUE(drive::Click(*strip, "ResNumBtn"));
         ASSERT_NE(Tool("SwitchResWnd"), nullptr);
         strip->InputTouch({ui::TouchEventInfo::kBegin, {{1, QPoint(40, 30)}}});
-        ui::testing::CursorMoves moves;
+        drive::CursorMoves moves;
         EXPECT_EQ(drive::ClickScreen(QPoint(900, 300)), Tool("SwitchResWnd"));
         ASSERT_TRUE(WaitUntilUi([&] { return Tool("SwitchResWnd") == nullptr; }));
         EXPECT_EQ(moves.Moves(), (std::vector<QPoint>{QPoint(900, 1016)}));
@@ -333,6 +334,110 @@ TEST_F(LectureWindowTest, TheLowerLeftStripEndsTheLecture) {
     for (const char* title : {"ClassLogoWnd", "ClassLowerLeftWnd", "ClassLowerRightWnd",
                               "ClassRightMiddleWnd", "课堂讲解"})
         EXPECT_EQ(win::FindWindowByTitle(title), 0u) << title;
+}
+
+TEST_F(LectureWindowTest, AnUnreadQuestionBlinksTheMoreButtonUntilTheListIsOpened) {
+    RunLecture([&](CClassWnd& w) {
+        auto* bar = dynamic_cast<CClassRightMiddleWnd*>(Tool("ClassRightMiddleWnd"));
+        ASSERT_NE(bar, nullptr);
+        {
+            std::lock_guard lock(console_.Classroom().question_mutex);
+            console_.Classroom().m_vecStudentQuestions.resize(2);
+            console_.Classroom().m_nQuestionsSeen = 1;
+        }
+        win::SendMessage(bar->GetHWND(), crest::comm::WM_TOOLBAR_REFRESH_MSG, 0, 0);
+        EXPECT_TRUE(bar->Find<ui::Control>("MoreMessageLab")->IsVisible());
+        // The blink's frames over its 50-tick cycle, the pop-up closed.
+        const std::string plain = MoreButtonImages(0, false).normal;
+        const struct {
+            int tick;
+            int frame;
+        } frames[] = {{1, 0}, {2, 2}, {3, 1}, {15, 1}, {16, 0}, {17, 0}, {18, 0}, {50, 0}};
+        for (const auto& f : frames) {
+            while (bar->Logic().BlinkTicks() % 50 != f.tick % 50)
+                win::SendMessage(bar->GetHWND(), win::kWmTimer, 1, 0);
+            EXPECT_EQ(bar->Find<ui::Control>("MoreBtn")->GetAttribute("normalimage"),
+                      MoreButtonImages(f.frame, false).normal)
+                << f.tick;
+        }
+        // The pop-up opens left of the bar (side "2") with its badge.
+        ASSERT_TRUE(drive::Click(*bar, "MoreBtn"));
+        auto* popup = dynamic_cast<CToolWnd*>(Tool("ClassMoreFuncWnd"));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->GetRect(), (win::Rect{1830 - 360, 291 + 100, 350, 350}));
+        EXPECT_TRUE(popup->Find<ui::Control>("QuestionNumLab")->IsVisible());
+        EXPECT_TRUE(popup->HasCapture());
+        ASSERT_TRUE(drive::Click(*popup, "StuQuestionBtn"));
+        EXPECT_TRUE(WaitUntilUi([&] { return Tool("ClassMoreFuncWnd") == nullptr; }));
+        {
+            std::lock_guard lock(console_.Classroom().question_mutex);
+            EXPECT_EQ(console_.Classroom().m_nQuestionsSeen, 2);
+        }
+        EXPECT_TRUE(WaitUntilUi([&] {
+            return !bar->Find<ui::Control>("MoreMessageLab")->IsVisible() &&
+                   bar->Find<ui::Control>("MoreBtn")->GetAttribute("normalimage") == plain;
+        }));
+        SavePicture(w, "lecture-tool-bar.png");
+    });
+    EXPECT_EQ(DeskpanelCalls().back(), "StudentQuestion");
+}
+
+TEST_F(LectureWindowTest, APressOutsideThePopUpAfterTouchMovesThePointerToTheEdge) {
+    RunLecture([&](CClassWnd&) {
+        auto* bar = dynamic_cast<CClassRightMiddleWnd*>(Tool("ClassRightMiddleWnd"));
+        ASSERT_NE(bar, nullptr);
+        drive::Touch(*bar, ui::TouchEventInfo::kBegin, {{1, {40, 300}, ui::TouchPoint::kPressed}});
+        ASSERT_TRUE(drive::Click(*bar, "MoreBtn"));
+        auto* popup = Tool("ClassMoreFuncWnd");
+        ASSERT_NE(popup, nullptr);
+        drive::CursorMoves moves;
+        drive::ClickAt(*popup, QPoint(-200, 40));
+        ASSERT_EQ(moves.Moves().size(), 1u);
+        EXPECT_EQ(moves.Moves()[0].x(), 1920 - 8);
+        EXPECT_TRUE(WaitUntilUi([&] { return Tool("ClassMoreFuncWnd") == nullptr; }));
+    });
+}
+
+TEST_F(LectureWindowTest, CollapsingHidesTheStripsAndExpandingShowsThemAgain) {
+    RunLecture([&](CClassWnd&) {
+        auto* bar = dynamic_cast<CClassRightMiddleWnd*>(Tool("ClassRightMiddleWnd"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(drive::Click(*bar, "PickUpBtn"));
+        EXPECT_EQ(bar->GetRect(), (win::Rect{1920 - 62, 434 + (1080 - 498) / 2, 62, 56}));
+        EXPECT_TRUE(g_bToolBarCollapsed);
+        for (const char* title : {"ClassLogoWnd", "ClassLowerLeftWnd", "ClassLowerRightWnd"})
+            EXPECT_FALSE(Tool(title)->IsVisible()) << title;
+        ASSERT_TRUE(drive::Click(*bar, "ExpandBtn"));
+        EXPECT_EQ(bar->GetRect(), (win::Rect{1830, 291, 80, 498}));
+        EXPECT_FALSE(g_bToolBarCollapsed);
+        for (const char* title : {"ClassLogoWnd", "ClassLowerLeftWnd", "ClassLowerRightWnd"})
+            EXPECT_TRUE(Tool(title)->IsVisible()) << title;
+    });
+    const auto calls = DeskpanelCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "HideEPenWnd"), calls.end());
+}
+
+TEST_F(LectureWindowTest, RecordingInATimetabledLessonShowsOnlyTheTimetablePrompt) {
+    console_.Console().course.m_bScheduledLesson = true;
+    console_.Console().login.m_user.UserName = "王老师";
+    console_.logged_in = true;
+    RunLecture([&](CClassWnd&) {
+        auto* bar = dynamic_cast<CClassRightMiddleWnd*>(Tool("ClassRightMiddleWnd"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(drive::Click(*bar, "MoreBtn"));
+        auto* popup = Tool("ClassMoreFuncWnd");
+        ASSERT_NE(popup, nullptr);
+        bool prompted = false;
+        WhenShown<crest::dialogs::CGenericPromptWnd>(
+            "GenericPromptWnd", [&](crest::dialogs::CGenericPromptWnd& prompt) {
+                prompted = true;
+                prompt.Close(1);
+            });
+        ASSERT_TRUE(drive::Click(*popup, "RecordBtn"));
+        EXPECT_TRUE(prompted);
+        EXPECT_EQ(win::FindProcessWindowByTitle("RecordWnd"), 0u);
+        EXPECT_EQ(win::FindProcessWindowByTitle("RecordShadowWnd"), 0u);
+    });
 }
 
 }  // namespace
