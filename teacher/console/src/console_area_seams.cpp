@@ -5,6 +5,7 @@
 #include "console/cast_area.h"
 #include "console/console_areas.h"
 #include "console/console_messages.h"
+#include "console/lecture_switch.h"
 #include "console/login_area.h"
 #include "console/main_wnd_logic.h"
 #include "console/messaging_area.h"
@@ -36,7 +37,7 @@ class ChatSeam final : public ChatArea {
 
 class LessonSeam final : public LessonArea {
   public:
-    explicit LessonSeam(MainWndLogic& console) : console_(console) {}
+    explicit LessonSeam(MainWndLogic& console) : lecture_(console) {}
     void OnHostCommand(const std::string& text) override {
         Seam("Host commands", "OnHostCommand " + text);
     }
@@ -54,13 +55,13 @@ class LessonSeam final : public LessonArea {
                         std::vector<crest::FileItem>*) override {
         Seam("Materials", "AddLessonFiles");
     }
-    void OpenLectureScreen() override { console_.RunLectureScreen(); }
-    void SelectBroadcastMode() override { Seam("Teaching modes", "SelectBroadcastMode"); }
-    void SelectGroupTeaching() override { Seam("Teaching modes", "SelectGroupTeaching"); }
-    void ShowResourcePending() override { Seam("Teaching modes", "ShowResourcePending"); }
+    void OpenLectureScreen() override { lecture_.OpenLectureScreen(); }
+    void SelectBroadcastMode() override { lecture_.SelectBroadcastMode(); }
+    void SelectGroupTeaching() override { lecture_.SelectGroupTeaching(); }
+    void ShowResourcePending() override { lecture_.ShowResourcePending(); }
 
   private:
-    MainWndLogic& console_;
+    LectureSwitch lecture_;
 };
 
 class ExitSeam final : public ExitArea {

@@ -116,8 +116,8 @@ class LessonArea {
     virtual void OnBoothClosed() = 0;
     virtual void AddLessonFiles(crest::win::Hwnd owner, const std::string& shown_name,
                                 std::vector<crest::FileItem>* files) = 0;
-    // Runs the lecture screen modally. The seam keeps that much: it runs the
-    // registered lecture screen (MainWndLogic::RunLectureScreen).
+    // Uploads the materials, records the lesson, runs the lecture screen
+    // modally (MainWndLogic::RunLectureScreen) and saves the lesson after it.
     virtual void OpenLectureScreen() = 0;
     virtual void SelectBroadcastMode() = 0;
     virtual void SelectGroupTeaching() = 0;
