@@ -49,6 +49,7 @@ class NormalPen : public PenTest {
 };
 
 TEST_F(NormalPen, PenClicksMakeOnePageThenToggleTheColourPopup) {
+    StandInWindow logo("ClassLogoWnd"), right("ClassRightMiddleWnd");
     Open();
     EXPECT_EQ(canvas->GetLayeredAlpha(), 0);
     EXPECT_EQ(canvas->Current(), nullptr);
@@ -56,6 +57,10 @@ TEST_F(NormalPen, PenClicksMakeOnePageThenToggleTheColourPopup) {
     ASSERT_TRUE(ClickIn("NormalEpenWnd", "pen"));
     EXPECT_EQ(Module().CurrentPenTool, "pen");
     EXPECT_EQ(canvas->GetLayeredAlpha(), 1);
+    // The lecture screen's windows and the bar go to the topmost band.
+    EXPECT_TRUE(win::GetWindowInfo(logo.hwnd())->topmost);
+    EXPECT_TRUE(win::GetWindowInfo(right.hwnd())->topmost);
+    EXPECT_TRUE(bar->IsTopmost());
     ASSERT_EQ(canvas->PageCount(), 1u);
     const win::Hwnd board = Module().CurrentBoardWindow;
     ASSERT_NE(board, 0u);
