@@ -15,14 +15,10 @@
 // not come back within 10 % of its start.
 
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <mutex>
 #include <random>
 #include <string>
@@ -34,6 +30,7 @@
 #include "comm/tcp_server.h"
 #include "common/frame/registration.h"
 #include "process_figures.h"
+#include "soak_run.h"
 #include "soak_texts.h"
 #include "student_peer/student_peer.h"
 
@@ -49,69 +46,52 @@ constexpr auto kDirectEvery = 5ms;  // one staying student after the other
 constexpr auto kStudentSendEvery = 100ms;
 constexpr auto kFinishDeadline = 120s;
 
-constexpr int kBroadcastFiller[] = {200, 1800};
-constexpr int kDirectFiller[] = {50, 700};
-constexpr int kStudentFiller[] = {20, 500};
+using soak::kBroadcastFiller;
+using soak::kClientFiller;
+using soak::kDirectFiller;
 
 std::string StayingAddress(int i) { return "127.0.4." + std::to_string(i + 1); }
 std::string ComingAddress(int i) { return "127.0.5." + std::to_string(i + 1); }
 bool IsStaying(const std::string& address) { return address.rfind("127.0.4.", 0) == 0; }
 
-std::int64_t Field(const std::string& text, int index) {
-    std::size_t at = 0;
-    for (int i = 0; i < index; ++i) at = text.find('|', at) + 1;
-    return std::strtoll(text.c_str() + at, nullptr, 10);
-}
-
 // ---- the students' side (the child process) ----------------------------------
 
+// What the students saw, added up as each one ends.
 struct StudentCounts {
-    std::atomic<std::int64_t> received{0}, sent{0}, lost{0}, cut{0}, out_of_order{0}, connects{0},
-        ended{0};
-};
-
-void Judge(const std::string& text, bool staying, int index, soak::StreamCheck& broadcasts,
-           soak::StreamCheck& directs, StudentCounts& counts) {
-    ++counts.received;
-    if (text == "T|PT_GetStudentInfo") return;
-    const bool direct = text.rfind("D|", 0) == 0;
-    const auto numbered = soak::ReadNumbered(text, direct ? kDirectFiller[0] : kBroadcastFiller[0],
-                                             direct ? kDirectFiller[1] : kBroadcastFiller[1]);
-    if (!numbered || (numbered->tag != 'B' && numbered->tag != 'D') ||
-        (direct && numbered->stream != index)) {
-        ++counts.cut;
-        return;
+    std::mutex mutex;  // guards report and ended
+    soak::ClientReport report;
+    int ended = 0;
+    void Add(const soak::Tally& tally, std::int64_t connects, bool end) {
+        std::lock_guard lock(mutex);
+        report.tally.Add(tally);
+        report.connects += connects;
+        ended += end;
     }
-    if (!staying) return;
-    soak::StreamCheck& check = direct ? directs : broadcasts;
-    const auto lost = check.lost;
-    const auto out_of_order = check.out_of_order;
-    check.Take(numbered->seq);
-    counts.lost += check.lost - lost;
-    counts.out_of_order += check.out_of_order - out_of_order;
-}
+};
 
 void Stay(int index, int port, Clock::time_point stop_at, StudentCounts& counts) {
     const std::string address = StayingAddress(index);
     crest::peers::StudentPeer peer;
+    soak::Tally tally;
     if (!peer.Connect(address, "127.0.0.1", port, 60s) || !peer.Register()) {
-        ++counts.cut;
+        ++tally.cut;
+        counts.Add(tally, 0, false);
         return;
     }
-    ++counts.connects;
-    soak::StreamCheck broadcasts, directs;
+    soak::ReceivedTexts received(index, true);
     std::int64_t sent = 0;
     auto next_send = Clock::now();
     bool final_sent = false;
+    bool ended = false;
     const auto give_up = stop_at + kFinishDeadline;
-    while (Clock::now() < give_up) {
+    while (!ended && Clock::now() < give_up) {
         const auto now = Clock::now();
         if (now < stop_at && now >= next_send) {
             if (peer.SendText(
                     address + "S|" +
-                    soak::NumberedText('C', 1, sent, kStudentFiller[0], kStudentFiller[1]))) {
+                    soak::NumberedText('C', 1, sent, kClientFiller[0], kClientFiller[1]))) {
                 ++sent;
-                ++counts.sent;
+                ++tally.sent;
             }
             next_send = now + kStudentSendEvery;
         }
@@ -122,52 +102,51 @@ void Stay(int index, int port, Clock::time_point stop_at, StudentCounts& counts)
         const auto text = peer.Receive(20ms);
         if (!text) {
             if (peer.closed()) {
-                ++counts.cut;  // a staying student is never dropped
-                return;
+                ++tally.cut;  // a staying student is never dropped
+                break;
             }
             continue;
         }
+        if (*text == "T|PT_GetStudentInfo") continue;
         if (text->rfind("E|", 0) == 0) {
-            // The server's last numbers: what never came was lost.
-            counts.lost += std::max<std::int64_t>(0, Field(*text, 1) - broadcasts.last);
-            counts.lost += std::max<std::int64_t>(0, Field(*text, 2) - directs.last);
-            ++counts.ended;
-            return;
+            received.End(*text, tally);
+            ended = true;
+        } else {
+            received.Take(*text, tally);
         }
-        Judge(*text, true, index, broadcasts, directs, counts);
     }
+    counts.Add(tally, 1, ended);
 }
 
 void ComeAndGo(int index, int port, Clock::time_point stop_at, StudentCounts& counts) {
     std::mt19937 random(static_cast<unsigned>(index) * 7919u + 3u);
     const std::string address = ComingAddress(index);
+    soak::Tally tally;
+    std::int64_t connects = 0;
     int leaves = 0;
-    std::int64_t generation = 0;
     while (Clock::now() < stop_at) {
         crest::peers::StudentPeer peer;
         if (!peer.Connect(address, "127.0.0.1", port, 10s) || !peer.Register()) {
             std::this_thread::sleep_for(100ms);
             continue;
         }
-        ++counts.connects;
-        ++generation;
-        soak::StreamCheck broadcasts, directs;
+        ++connects;
+        soak::ReceivedTexts received(index, false);
         std::int64_t sent = 0;
         const auto leave_at = Clock::now() + std::chrono::milliseconds(200 + random() % 2800);
         auto next_send = Clock::now();
         while (Clock::now() < leave_at && Clock::now() < stop_at && !peer.closed()) {
             if (Clock::now() >= next_send) {
                 if (peer.SendText(address + "S|" +
-                                  soak::NumberedText('C', generation, sent, kStudentFiller[0],
-                                                     kStudentFiller[1]))) {
+                                  soak::NumberedText('C', connects, sent, kClientFiller[0],
+                                                     kClientFiller[1]))) {
                     ++sent;
-                    ++counts.sent;
+                    ++tally.sent;
                 }
                 next_send = Clock::now() + kStudentSendEvery;
             }
-            if (const auto text = peer.Receive(20ms)) {
-                Judge(*text, false, index, broadcasts, directs, counts);
-            }
+            const auto text = peer.Receive(20ms);
+            if (text && *text != "T|PT_GetStudentInfo") received.Take(*text, tally);
         }
         switch (leaves++ % 3) {
             case 0:
@@ -183,11 +162,10 @@ void ComeAndGo(int index, int port, Clock::time_point stop_at, StudentCounts& co
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 1000));
     }
+    counts.Add(tally, connects, false);
 }
 
-int RunStudents(int start_pipe, int report_pipe, int seconds) {
-    int port = 0;
-    if (::read(start_pipe, &port, sizeof(port)) != sizeof(port)) return 2;
+soak::ClientReport RunStudents(int port, int seconds) {
     StudentCounts counts;
     const auto stop_at = Clock::now() + std::chrono::seconds(seconds);
     std::vector<std::thread> students;
@@ -196,15 +174,8 @@ int RunStudents(int start_pipe, int report_pipe, int seconds) {
     for (int i = 0; i < kComing; ++i)
         students.emplace_back([&, i] { ComeAndGo(i, port, stop_at, counts); });
     for (auto& student : students) student.join();
-    char report[256];
-    const int length = std::snprintf(
-        report, sizeof(report), "%lld %lld %lld %lld %lld %lld %lld\n",
-        static_cast<long long>(counts.received.load()), static_cast<long long>(counts.sent.load()),
-        static_cast<long long>(counts.lost.load()), static_cast<long long>(counts.cut.load()),
-        static_cast<long long>(counts.out_of_order.load()),
-        static_cast<long long>(counts.connects.load()),
-        static_cast<long long>(counts.ended.load()));
-    return ::write(report_pipe, report, static_cast<std::size_t>(length)) == length ? 0 : 2;
+    counts.report.ended = counts.ended == kStaying;
+    return counts.report;
 }
 
 // ---- the server's side --------------------------------------------------------
@@ -225,72 +196,20 @@ class CountingEvents : public crest::comm::ServerEvents {
         }
         const std::string sender = server_.PeerAddress(connection).value_or("");
         const std::size_t mark = text.find("S|");
-        std::lock_guard lock(mutex_);
-        ++received_;
         if (mark == std::string::npos || text.compare(0, mark, sender) != 0) {
-            ++cut_;
-            return;
+            texts_.TakeUnmarked();
+        } else {
+            texts_.Take(sender, IsStaying(sender), text.substr(mark + 2));
         }
-        const std::string body = text.substr(mark + 2);
-        Stream& stream = streams_[sender];
-        if (body.rfind("F|", 0) == 0) {
-            lost_ += std::max<std::int64_t>(0, Field(body, 2) - stream.check.last);
-            ++finals_;
-            return;
-        }
-        const auto numbered = soak::ReadNumbered(body, kStudentFiller[0], kStudentFiller[1]);
-        if (!numbered || numbered->tag != 'C') {
-            ++cut_;
-            return;
-        }
-        if (numbered->stream != stream.generation) {
-            stream.generation = numbered->stream;
-            stream.check = {};
-        }
-        if (!IsStaying(sender)) return;
-        const auto lost = stream.check.lost;
-        const auto out_of_order = stream.check.out_of_order;
-        stream.check.Take(numbered->seq);
-        lost_ += stream.check.lost - lost;
-        out_of_order_ += stream.check.out_of_order - out_of_order;
     }
     void OnClientLeft(const std::string&, const std::string&) override {}
     std::string TabletAddress() override { return {}; }
-
-    int finals() {
-        std::lock_guard lock(mutex_);
-        return finals_;
-    }
-    void Report(std::int64_t* received, std::int64_t* lost, std::int64_t* cut,
-                std::int64_t* out_of_order) {
-        std::lock_guard lock(mutex_);
-        *received = received_;
-        *lost = lost_;
-        *cut = cut_;
-        *out_of_order = out_of_order_;
-    }
+    soak::SentTexts& texts() { return texts_; }
 
   private:
-    struct Stream {
-        std::int64_t generation = -1;
-        soak::StreamCheck check;
-    };
     crest::comm::CTcpServer& server_;
-    std::mutex mutex_;  // guards everything below
-    std::map<std::string, Stream> streams_;
-    std::int64_t received_ = 0, lost_ = 0, cut_ = 0, out_of_order_ = 0;
-    int finals_ = 0;
+    soak::SentTexts texts_;
 };
-
-template <class Done>
-bool WaitFor(Done done, std::chrono::seconds limit) {
-    const auto until = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > until) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -300,19 +219,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [SECONDS]\n", argv[0]);
         return 2;
     }
-    int start[2];
-    int report[2];
-    if (::pipe(start) != 0 || ::pipe(report) != 0) return 2;
-    // The students' process is made before any thread of this one.
-    const pid_t child = ::fork();
-    if (child < 0) return 2;
-    if (child == 0) {
-        ::close(start[1]);
-        ::close(report[0]);
-        ::_exit(RunStudents(start[0], report[1], seconds));
-    }
-    ::close(start[0]);
-    ::close(report[1]);
+    soak::ClientProcess students([seconds](int port) { return RunStudents(port, seconds); });
+    if (!students.ok()) return 2;
 
     crest::comm::CommLog log(nullptr);
     crest::comm::ServerOptions options;
@@ -332,7 +240,7 @@ int main(int argc, char** argv) {
     const soak::ProcessFigures at_start = soak::ReadProcessFigures();
     soak::ProcessFigures highest = at_start;
     const int port = *bound;
-    if (::write(start[1], &port, sizeof(port)) != sizeof(port)) return 2;
+    if (!students.Go(port)) return 2;
 
     std::int64_t broadcasts = 0, directs = 0, missed_direct = 0;
     std::vector<std::int64_t> direct_seq(kStaying, 0);
@@ -359,50 +267,30 @@ int main(int argc, char** argv) {
         }
         std::this_thread::sleep_for(kDirectEvery);
     }
-    const bool finals = WaitFor([&] { return events.finals() == kStaying; }, kFinishDeadline);
+    const bool finals =
+        soak::WaitFor([&] { return events.texts().finals() == kStaying; }, kFinishDeadline);
     for (int i = 0; i < kStaying; ++i) {
         server.SendTo(StayingAddress(i), "E|" + std::to_string(broadcasts - 1) + "|" +
                                              std::to_string(direct_seq[i] - 1));
     }
-    char line[256] = {};
-    const ssize_t got = ::read(report[0], line, sizeof(line) - 1);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    long long c_received = 0, c_sent = 0, c_lost = 0, c_cut = 0, c_order = 0, c_connects = 0,
-              c_ended = 0;
-    const bool reported =
-        got > 0 && std::sscanf(line, "%lld %lld %lld %lld %lld %lld %lld", &c_received, &c_sent,
-                               &c_lost, &c_cut, &c_order, &c_connects, &c_ended) == 7;
+    const auto report = students.Finish();
 
     // Gone students leave the table; the figures settle.
-    WaitFor([&] { return server.ClientCount() == 0; }, 60s);
+    soak::WaitFor([&] { return server.ClientCount() == 0; }, 60s);
     std::this_thread::sleep_for(2s);
-    const soak::ProcessFigures at_end = soak::ReadProcessFigures();
-    std::int64_t s_received = 0, s_lost = 0, s_cut = 0, s_order = 0;
-    events.Report(&s_received, &s_lost, &s_cut, &s_order);
+    soak::RunResult run;
+    run.end = soak::ReadProcessFigures();
+    run.start = at_start;
+    run.highest = highest;
+    run.server = events.texts().tally();
+    run.server_finals = finals;
+    run.clients = report;
     server.Stop();
     loop.join();
-
-    std::printf("classroom soak: %d s, %d staying and %d coming and going students\n", seconds,
-                kStaying, kComing);
-    std::printf("server sent     broadcasts %lld, direct %lld (before registration %lld)\n",
-                static_cast<long long>(broadcasts), static_cast<long long>(directs),
-                static_cast<long long>(missed_direct));
-    std::printf(
-        "students got    %lld texts; lost %lld, cut %lld, out of order %lld; "
-        "connections %lld\n",
-        c_received, c_lost, c_cut, c_order, c_connects);
-    std::printf(
-        "server got      %lld texts (%lld sent, and each staying one's last number); lost %lld, "
-        "cut %lld, out of order %lld\n",
-        static_cast<long long>(s_received), c_sent, static_cast<long long>(s_lost),
-        static_cast<long long>(s_cut), static_cast<long long>(s_order));
-    std::printf("%s\n%s\n%s\n", soak::Describe("start", at_start).c_str(),
-                soak::Describe("highest", highest).c_str(), soak::Describe("end", at_end).c_str());
-    const bool clean = reported && c_ended == kStaying && finals && c_lost == 0 && c_cut == 0 &&
-                       c_order == 0 && s_lost == 0 && s_cut == 0 && s_order == 0;
-    const bool settled = soak::BackNearStart(at_start, at_end, 0.10);
-    if (!clean) std::printf("FAILED: texts lost, cut or out of order, or the run did not end\n");
-    if (!settled) std::printf("FAILED: the figures did not come back within 10 %% of the start\n");
-    return clean && settled ? 0 : 1;
+    run.title = "classroom soak: " + std::to_string(seconds) + " s, " + std::to_string(kStaying) +
+                " staying and " + std::to_string(kComing) + " coming and going students";
+    run.sent = "server sent     broadcasts " + std::to_string(broadcasts) + ", direct " +
+               std::to_string(directs) + " (before registration " + std::to_string(missed_direct) +
+               ")";
+    return soak::Report(run);
 }

@@ -19,14 +19,11 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -40,6 +37,7 @@
 #include "relaynet/message_server.h"
 #include "relaynet/registration_name.h"
 #include "relaynet/wire.h"
+#include "soak_run.h"
 #include "soak_texts.h"
 
 namespace {
@@ -56,39 +54,29 @@ constexpr auto kClientSendEvery = 100ms;
 constexpr auto kFinishDeadline = 120s;
 constexpr std::uint32_t kMaxPayload = 1u << 20;
 
-// Broadcasts, direct texts and the clients' texts: filler base and spread.
-constexpr int kBroadcastFiller[] = {200, 1800};
-constexpr int kDirectFiller[] = {50, 700};
-constexpr int kClientFiller[] = {20, 500};
-
 std::string StayingName(int i) { return "127.0.1." + std::to_string(i + 1); }
 std::string ComingName(int i) { return "127.0.2." + std::to_string(i + 1); }
 bool IsStaying(const std::string& name) { return name.rfind("127.0.1.", 0) == 0; }
 
-std::int64_t Field(const std::string& text, int index) {
-    std::size_t at = 0;
-    for (int i = 0; i < index; ++i) at = text.find('|', at) + 1;
-    return std::strtoll(text.c_str() + at, nullptr, 10);
-}
-
 // ---- the clients' side (the child process) ----------------------------------
 
-struct ClientCounts {
-    std::atomic<std::int64_t> received{0}, sent{0}, lost{0}, cut{0}, out_of_order{0}, connects{0},
-        ended{0};
-};
+using soak::kBroadcastFiller;
+using soak::kClientFiller;
+using soak::kDirectFiller;
 
 struct Client {
+    Client(std::string address, bool stays, int number)
+        : name(std::move(address)), staying(stays), index(number), received(number, stays) {}
     std::string name;
     bool staying = false;
     int index = 0;
+    soak::ReceivedTexts received;
     int fd = -1;
     int generation = 0;
     std::int64_t sent = 0;  // texts sent in this generation
     std::string inbox;
     Clock::time_point next_send, leave_at, back_at;
     int leaves = 0;
-    soak::StreamCheck broadcasts, directs;
     bool ended = false;
 };
 
@@ -131,30 +119,26 @@ class ClientRun {
   public:
     ClientRun(int port, int seconds) : port_(port), seconds_(seconds) {}
 
-    // Runs the clients until every staying client has its end text; false
-    // when some never did.
-    bool Run() {
+    // Runs the clients until every staying client has its end text.
+    soak::ClientReport Run() {
         for (int i = 0; i < kStaying; ++i) clients_.push_back(MakeClient(StayingName(i), true, i));
         for (int i = 0; i < kComing; ++i) clients_.push_back(MakeClient(ComingName(i), false, i));
         stop_traffic_at_ = Clock::now() + std::chrono::seconds(seconds_);
         std::vector<std::thread> threads;
         for (int t = 0; t < kClientThreads; ++t) threads.emplace_back([this, t] { Serve(t); });
         for (auto& thread : threads) thread.join();
-        return counts_.ended.load() == kStaying;
+        report_.ended = ended_ == kStaying;
+        return report_;
     }
-    const ClientCounts& counts() const { return counts_; }
 
   private:
     std::unique_ptr<Client> MakeClient(std::string name, bool staying, int index) {
-        auto client = std::make_unique<Client>();
-        client->name = std::move(name);
-        client->staying = staying;
-        client->index = index;
+        auto client = std::make_unique<Client>(std::move(name), staying, index);
         client->back_at = Clock::now();
         return client;
     }
 
-    void Connect(Client& client, std::mt19937& random) {
+    void Connect(Client& client, std::mt19937& random, std::int64_t& connects) {
         client.fd = ConnectFrom(client.name, port_);
         if (client.fd < 0) {
             client.back_at = Clock::now() + 100ms;
@@ -166,7 +150,7 @@ class ClientRun {
         std::string registration(relaynet::kRegistrationMarker);
         registration += "," + client.name;
         SendText(client, registration);
-        ++counts_.connects;
+        ++connects;
         const auto now = Clock::now();
         client.next_send = now + std::chrono::milliseconds(random() % 100);
         client.leave_at = now + std::chrono::milliseconds(200 + random() % 2800);
@@ -191,38 +175,18 @@ class ClientRun {
         client.back_at = Clock::now() + std::chrono::milliseconds(random() % 1000);
     }
 
-    void Take(Client& client, const std::string& text) {
-        ++counts_.received;
+    void Take(Client& client, const std::string& text, soak::Tally& tally) {
         if (text.rfind("E|", 0) == 0) {
-            // The server's last numbers: what never came was lost.
-            if (client.staying) {
-                counts_.lost += std::max<std::int64_t>(0, Field(text, 1) - client.broadcasts.last);
-                counts_.lost += std::max<std::int64_t>(0, Field(text, 2) - client.directs.last);
-                client.ended = true;
-                ++counts_.ended;
-            }
+            if (!client.staying) return;
+            client.received.End(text, tally);
+            client.ended = true;
             return;
         }
-        const bool direct = text.rfind("D|", 0) == 0;
-        const auto numbered =
-            soak::ReadNumbered(text, direct ? kDirectFiller[0] : kBroadcastFiller[0],
-                               direct ? kDirectFiller[1] : kBroadcastFiller[1]);
-        if (!numbered || (numbered->tag != 'B' && numbered->tag != 'D') ||
-            (direct && numbered->stream != client.index)) {
-            ++counts_.cut;
-            return;
-        }
-        if (!client.staying) return;
-        soak::StreamCheck& check = direct ? client.directs : client.broadcasts;
-        const auto lost = check.lost;
-        const auto out_of_order = check.out_of_order;
-        check.Take(numbered->seq);
-        counts_.lost += check.lost - lost;
-        counts_.out_of_order += check.out_of_order - out_of_order;
+        client.received.Take(text, tally);
     }
 
     // Whole frames off the front of the inbox.
-    void ReadFrames(Client& client) {
+    void ReadFrames(Client& client, soak::Tally& tally) {
         char chunk[65536];
         const ssize_t n = ::recv(client.fd, chunk, sizeof(chunk), MSG_DONTWAIT);
         if (n <= 0) {
@@ -230,7 +194,7 @@ class ClientRun {
                 ::close(client.fd);
                 client.fd = -1;
                 client.back_at = Clock::now() + 100ms;
-                if (client.staying) ++counts_.cut;  // a staying client is never dropped
+                if (client.staying) ++tally.cut;  // a staying client is never dropped
             }
             return;
         }
@@ -240,12 +204,12 @@ class ClientRun {
                 std::as_bytes(std::span(client.inbox.data(), client.inbox.size())), kMaxPayload);
             if (cut.status == relaynet::CutStatus::kNeedMore) return;
             if (cut.status != relaynet::CutStatus::kFrame || cut.length == 0) {
-                ++counts_.cut;
+                ++tally.cut;
                 client.inbox.clear();
                 return;
             }
             // The payload is the text and its NUL.
-            Take(client, client.inbox.substr(28, cut.length - 1));
+            Take(client, client.inbox.substr(28, cut.length - 1), tally);
             client.inbox.erase(0, cut.frame_size);
         }
     }
@@ -257,6 +221,8 @@ class ClientRun {
             mine.push_back(clients_[i].get());
         const auto give_up = stop_traffic_at_ + kFinishDeadline;
         bool finals_sent = false;
+        soak::Tally tally;
+        std::int64_t connects = 0;
         std::vector<pollfd> polls;
         std::vector<Client*> polled;
         for (;;) {
@@ -282,7 +248,7 @@ class ClientRun {
             for (Client* client : mine) {
                 if (client->fd < 0 && traffic && now >= client->back_at &&
                     (client->staying ? client->generation == 0 : true)) {
-                    Connect(*client, random);
+                    Connect(*client, random, connects);
                 }
                 if (client->fd < 0) continue;
                 if (traffic && !client->staying && now >= client->leave_at) {
@@ -293,7 +259,7 @@ class ClientRun {
                     if (SendText(*client, soak::NumberedText('C', client->generation, client->sent,
                                                              kClientFiller[0], kClientFiller[1]))) {
                         ++client->sent;
-                        ++counts_.sent;
+                        ++tally.sent;
                     }
                     client->next_send = now + kClientSendEvery;
                 }
@@ -302,104 +268,40 @@ class ClientRun {
             }
             if (::poll(polls.data(), polls.size(), 10) <= 0) continue;
             for (std::size_t i = 0; i < polls.size(); ++i) {
-                if (polls[i].revents != 0 && polled[i]->fd >= 0) ReadFrames(*polled[i]);
+                if (polls[i].revents != 0 && polled[i]->fd >= 0) ReadFrames(*polled[i], tally);
             }
         }
+        std::lock_guard lock(mutex_);
         for (Client* client : mine) {
             if (client->fd >= 0) ::close(client->fd);
             client->fd = -1;
+            ended_ += client->ended;
         }
+        report_.tally.Add(tally);
+        report_.connects += connects;
     }
 
     const int port_;
     const int seconds_;
     Clock::time_point stop_traffic_at_;
     std::vector<std::unique_ptr<Client>> clients_;
-    ClientCounts counts_;
+    std::mutex mutex_;  // guards report_ and ended_
+    soak::ClientReport report_;
+    int ended_ = 0;
 };
-
-int RunClients(int start_pipe, int report_pipe, int seconds) {
-    int port = 0;
-    if (::read(start_pipe, &port, sizeof(port)) != sizeof(port)) return 2;
-    ClientRun run(port, seconds);
-    const bool ended = run.Run();
-    const ClientCounts& c = run.counts();
-    char report[256];
-    const int length = std::snprintf(
-        report, sizeof(report), "%lld %lld %lld %lld %lld %lld %d\n",
-        static_cast<long long>(c.received.load()), static_cast<long long>(c.sent.load()),
-        static_cast<long long>(c.lost.load()), static_cast<long long>(c.cut.load()),
-        static_cast<long long>(c.out_of_order.load()), static_cast<long long>(c.connects.load()),
-        ended ? 1 : 0);
-    return ::write(report_pipe, report, static_cast<std::size_t>(length)) == length ? 0 : 2;
-}
 
 // ---- the server's side --------------------------------------------------------
 
 class CountingSink : public relaynet::HostSink {
   public:
+    explicit CountingSink(soak::SentTexts& texts) : texts_(texts) {}
     void Deliver(int k, std::uintptr_t, std::string payload, std::string sender) override {
-        if (k != 0) return;
-        const std::string text = payload.substr(0, payload.find('\0'));
-        std::lock_guard lock(mutex_);
-        ++received_;
-        Stream& stream = streams_[sender];
-        if (text.rfind("F|", 0) == 0) {
-            if (IsStaying(sender)) {
-                lost_ += std::max<std::int64_t>(0, Field(text, 2) - stream.check.last);
-                ++finals_;
-            }
-            return;
-        }
-        const auto numbered = soak::ReadNumbered(text, kClientFiller[0], kClientFiller[1]);
-        if (!numbered || numbered->tag != 'C') {
-            ++cut_;
-            return;
-        }
-        if (numbered->stream != stream.generation) {
-            stream.generation = numbered->stream;
-            stream.check = {};
-        }
-        if (!IsStaying(sender)) return;
-        const auto lost = stream.check.lost;
-        const auto out_of_order = stream.check.out_of_order;
-        stream.check.Take(numbered->seq);
-        lost_ += stream.check.lost - lost;
-        out_of_order_ += stream.check.out_of_order - out_of_order;
-    }
-    int finals() {
-        std::lock_guard lock(mutex_);
-        return finals_;
-    }
-    void Report(std::int64_t* received, std::int64_t* lost, std::int64_t* cut,
-                std::int64_t* out_of_order) {
-        std::lock_guard lock(mutex_);
-        *received = received_;
-        *lost = lost_;
-        *cut = cut_;
-        *out_of_order = out_of_order_;
+        if (k == 0) texts_.Take(sender, IsStaying(sender), payload.substr(0, payload.find('\0')));
     }
 
   private:
-    struct Stream {
-        std::int64_t generation = -1;
-        soak::StreamCheck check;
-    };
-    std::mutex mutex_;  // guards everything below
-    std::map<std::string, Stream> streams_;
-    std::int64_t received_ = 0, lost_ = 0, cut_ = 0, out_of_order_ = 0;
-    int finals_ = 0;
+    soak::SentTexts& texts_;
 };
-
-template <class Done>
-bool WaitFor(Done done, std::chrono::seconds limit) {
-    const auto until = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > until) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -409,26 +311,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [SECONDS]\n", argv[0]);
         return 2;
     }
-    int start[2];
-    int report[2];
-    if (::pipe(start) != 0 || ::pipe(report) != 0) return 2;
-    // The clients' process is made before any thread of this one.
-    const pid_t child = ::fork();
-    if (child < 0) return 2;
-    if (child == 0) {
-        ::close(start[1]);
-        ::close(report[0]);
-        ::_exit(RunClients(start[0], report[1], seconds));
-    }
-    ::close(start[0]);
-    ::close(report[1]);
+    soak::ClientProcess clients([seconds](int port) { return ClientRun(port, seconds).Run(); });
+    if (!clients.ok()) return 2;
 
     relaynet::Settings settings;
     settings.port_first = settings.port_last = crest::harness::FreeLoopbackPort();
     settings.bind_address = "127.0.0.1";
     settings.listen_backlog = 1024;
-    auto sink = std::make_unique<CountingSink>();
-    CountingSink& counts = *sink;
+    soak::SentTexts counts;
+    auto sink = std::make_unique<CountingSink>(counts);
     relaynet::MessageServer server(settings);
     int port = 0;
     if (server.Start("", 0, 0, &port, std::move(sink)) != 0) {
@@ -437,7 +328,7 @@ int main(int argc, char** argv) {
     }
     const soak::ProcessFigures at_start = soak::ReadProcessFigures();
     soak::ProcessFigures highest = at_start;
-    if (::write(start[1], &port, sizeof(port)) != sizeof(port)) return 2;
+    if (!clients.Go(port)) return 2;
 
     std::int64_t broadcasts = 0, directs = 0, refused_to_all = 0, refused_direct = 0;
     std::vector<std::int64_t> direct_seq(kStaying, 0);
@@ -468,24 +359,16 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(kDirectEvery);
     }
     // Every staying client's last text, then the server's last numbers.
-    const bool finals = WaitFor([&] { return counts.finals() == kStaying; }, kFinishDeadline);
+    const bool finals = soak::WaitFor([&] { return counts.finals() == kStaying; }, kFinishDeadline);
     for (int i = 0; i < kStaying; ++i) {
         const std::string end =
             "E|" + std::to_string(broadcasts - 1) + "|" + std::to_string(direct_seq[i] - 1);
         server.Send(end.c_str(), StayingName(i).c_str(), relaynet::kSendToName);
     }
-    char line[256] = {};
-    const ssize_t got = ::read(report[0], line, sizeof(line) - 1);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    long long c_received = 0, c_sent = 0, c_lost = 0, c_cut = 0, c_order = 0, c_connects = 0;
-    int ended = 0;
-    const bool reported =
-        got > 0 && std::sscanf(line, "%lld %lld %lld %lld %lld %lld %d", &c_received, &c_sent,
-                               &c_lost, &c_cut, &c_order, &c_connects, &ended) == 7;
+    const auto report = clients.Finish();
 
     // Gone clients leave the table; the figures settle.
-    WaitFor(
+    soak::WaitFor(
         [&] {
             auto running = server.server();
             std::lock_guard lock(running->table().mutex());
@@ -493,33 +376,18 @@ int main(int argc, char** argv) {
         },
         60s);
     std::this_thread::sleep_for(2s);
-    const soak::ProcessFigures at_end = soak::ReadProcessFigures();
-    std::int64_t s_received = 0, s_lost = 0, s_cut = 0, s_order = 0;
-    counts.Report(&s_received, &s_lost, &s_cut, &s_order);
+    soak::RunResult run;
+    run.end = soak::ReadProcessFigures();
+    run.start = at_start;
+    run.highest = highest;
+    run.server = counts.tally();
+    run.server_finals = finals;
+    run.clients = report;
     server.Stop();
-
-    std::printf("relaynet soak: %d s, %d staying and %d coming and going clients\n", seconds,
-                kStaying, kComing);
-    std::printf(
-        "server sent     broadcasts %lld (refused for some client %lld), direct %lld "
-        "(refused %lld)\n",
-        static_cast<long long>(broadcasts), static_cast<long long>(refused_to_all),
-        static_cast<long long>(directs), static_cast<long long>(refused_direct));
-    std::printf(
-        "clients got     %lld texts; lost %lld, cut %lld, out of order %lld; "
-        "connections %lld\n",
-        c_received, c_lost, c_cut, c_order, c_connects);
-    std::printf(
-        "server got      %lld texts (%lld sent, and each staying one's last number); lost %lld, "
-        "cut %lld, out of order %lld\n",
-        static_cast<long long>(s_received), c_sent, static_cast<long long>(s_lost),
-        static_cast<long long>(s_cut), static_cast<long long>(s_order));
-    std::printf("%s\n%s\n%s\n", soak::Describe("start", at_start).c_str(),
-                soak::Describe("highest", highest).c_str(), soak::Describe("end", at_end).c_str());
-    const bool clean = reported && ended == 1 && finals && c_lost == 0 && c_cut == 0 &&
-                       c_order == 0 && s_lost == 0 && s_cut == 0 && s_order == 0;
-    const bool settled = soak::BackNearStart(at_start, at_end, 0.10);
-    if (!clean) std::printf("FAILED: texts lost, cut or out of order, or the run did not end\n");
-    if (!settled) std::printf("FAILED: the figures did not come back within 10 %% of the start\n");
-    return clean && settled ? 0 : 1;
+    run.title = "relaynet soak: " + std::to_string(seconds) + " s, " + std::to_string(kStaying) +
+                " staying and " + std::to_string(kComing) + " coming and going clients";
+    run.sent = "server sent     broadcasts " + std::to_string(broadcasts) +
+               " (refused for some client " + std::to_string(refused_to_all) + "), direct " +
+               std::to_string(directs) + " (refused " + std::to_string(refused_direct) + ")";
+    return soak::Report(run);
 }

@@ -1,6 +1,8 @@
 #include "soak_texts.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 namespace soak {
 namespace {
@@ -55,6 +57,88 @@ void StreamCheck::Take(std::int64_t seq) {
     }
     if (last >= 0) lost += seq - last - 1;
     last = seq;
+}
+
+std::int64_t TextField(const std::string& text, int index) {
+    std::size_t at = 0;
+    for (int i = 0; i < index; ++i) at = text.find('|', at) + 1;
+    return std::strtoll(text.c_str() + at, nullptr, 10);
+}
+
+void Tally::Add(const Tally& other) {
+    received += other.received;
+    sent += other.sent;
+    lost += other.lost;
+    cut += other.cut;
+    out_of_order += other.out_of_order;
+}
+
+namespace {
+
+void Judge(StreamCheck& check, std::int64_t seq, Tally& tally) {
+    const auto lost = check.lost;
+    const auto out_of_order = check.out_of_order;
+    check.Take(seq);
+    tally.lost += check.lost - lost;
+    tally.out_of_order += check.out_of_order - out_of_order;
+}
+
+}  // namespace
+
+void ReceivedTexts::Take(const std::string& text, Tally& tally) {
+    ++tally.received;
+    const bool direct = text.rfind("D|", 0) == 0;
+    const int* filler = direct ? kDirectFiller : kBroadcastFiller;
+    const auto numbered = ReadNumbered(text, filler[0], filler[1]);
+    if (!numbered || (numbered->tag != 'B' && numbered->tag != 'D') ||
+        (direct && numbered->stream != index_)) {
+        ++tally.cut;
+        return;
+    }
+    if (staying_) Judge(direct ? directs_ : broadcasts_, numbered->seq, tally);
+}
+
+void ReceivedTexts::End(const std::string& text, Tally& tally) {
+    ++tally.received;
+    tally.lost += std::max<std::int64_t>(0, TextField(text, 1) - broadcasts_.last);
+    tally.lost += std::max<std::int64_t>(0, TextField(text, 2) - directs_.last);
+}
+
+void SentTexts::Take(const std::string& sender, bool staying, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    ++tally_.received;
+    Stream& stream = streams_[sender];
+    if (text.rfind("F|", 0) == 0) {
+        tally_.lost += std::max<std::int64_t>(0, TextField(text, 2) - stream.check.last);
+        ++finals_;
+        return;
+    }
+    const auto numbered = ReadNumbered(text, kClientFiller[0], kClientFiller[1]);
+    if (!numbered || numbered->tag != 'C') {
+        ++tally_.cut;
+        return;
+    }
+    if (numbered->stream != stream.generation) {
+        stream.generation = numbered->stream;
+        stream.check = {};
+    }
+    if (staying) Judge(stream.check, numbered->seq, tally_);
+}
+
+void SentTexts::TakeUnmarked() {
+    std::lock_guard lock(mutex_);
+    ++tally_.received;
+    ++tally_.cut;
+}
+
+int SentTexts::finals() {
+    std::lock_guard lock(mutex_);
+    return finals_;
+}
+
+Tally SentTexts::tally() {
+    std::lock_guard lock(mutex_);
+    return tally_;
 }
 
 }  // namespace soak
