@@ -5,6 +5,7 @@
 #include "console/cast_area.h"
 #include "console/console_areas.h"
 #include "console/console_messages.h"
+#include "console/host_commands.h"
 #include "console/lecture_switch.h"
 #include "console/login_area.h"
 #include "console/main_wnd_logic.h"
@@ -37,12 +38,10 @@ class ChatSeam final : public ChatArea {
 
 class LessonSeam final : public LessonArea {
   public:
-    explicit LessonSeam(MainWndLogic& console) : lecture_(console) {}
-    void OnHostCommand(const std::string& text) override {
-        Seam("Host commands", "OnHostCommand " + text);
-    }
+    explicit LessonSeam(MainWndLogic& console) : commands_(console), lecture_(console) {}
+    void OnHostCommand(const std::string& text) override { commands_.OnHostCommand(text); }
     void DispatchRemoteCommand(const std::string& word) override {
-        Seam("Remote commands", "DispatchRemoteCommand " + word);
+        commands_.DispatchRemoteCommand(word);
     }
     void OpenResourceSource(const std::string& source) override {
         Seam("Materials", "OpenResourceSource " + source);
@@ -61,6 +60,7 @@ class LessonSeam final : public LessonArea {
     void ShowResourcePending() override { lecture_.ShowResourcePending(); }
 
   private:
+    HostCommands commands_;
     LectureSwitch lecture_;
 };
 

@@ -93,20 +93,22 @@ void ConsoleTools::OpenHelp() {
     console_.Bindings().CallOpenHelpWnd(console_.ConsoleWindow(), HelpPage());
 }
 
-void ConsoleTools::OpenRollCall() {
-    if (!console_.CheckLoggedIn()) return;
-    const ConsoleState& state = console_.Console();
+void ConsoleTools::OpenRollCall() { ShowRollCall(console_, console_.ConsoleWindow()); }
+
+void ShowRollCall(MainWndLogic& console, crest::win::Hwnd owner) {
+    if (!console.CheckLoggedIn()) return;
+    const ConsoleState& state = console.Console();
     const UserInfo& user = state.login.m_user;
     if (user.UserID.empty() && user.UserName.empty()) {
-        console_.View().ShowPrompt(console_.ConsoleWindow(),
-                                   "未获取到您的登录信息，请使用教师或管理员账号登录！", kTipIcon,
-                                   kKnownText, "", 3);
+        console.View().ShowPrompt(console.ConsoleWindow(),
+                                  "未获取到您的登录信息，请使用教师或管理员账号登录！", kTipIcon,
+                                  kKnownText, "", 3);
         return;
     }
     crest::comm::CourseFields course;
     {
-        std::lock_guard lock(console_.Classroom().course_mutex);
-        course = console_.Classroom().course;
+        std::lock_guard lock(console.Classroom().course_mutex);
+        course = console.Classroom().course;
     }
     RollCallContext context;
     context.token = user.Token;
@@ -116,9 +118,9 @@ void ConsoleTools::OpenRollCall() {
     context.course_class_name = course.m_strClassName;
     context.update_time = state.course.m_courseClass.UpdateTime;
     context.student_folder = state.platform.m_folders.StudentData;
-    console_.Bindings().CallShowRollCallWnd(
-        console_.ConsoleWindow(), state.platform.m_strWebServiceIP,
-        state.platform.m_strWebServicePort, context, console_.NetThreadId());
+    console.Bindings().CallShowRollCallWnd(owner, state.platform.m_strWebServiceIP,
+                                           state.platform.m_strWebServicePort, context,
+                                           console.NetThreadId());
 }
 
 void ConsoleTools::OpenInternet() {

@@ -47,7 +47,9 @@ std::string Reg(const char* key, const char* value) {
 // Keeps the signal switches posted to the console's window.
 class PostedSwitches final : public win::WindowProc {
   public:
-    explicit PostedSwitches(win::Hwnd window) : previous_(win::SetWindowProc(window, this)) {}
+    explicit PostedSwitches(win::Hwnd window)
+        : window_(window), previous_(win::SetWindowProc(window, this)) {}
+    ~PostedSwitches() override { win::SetWindowProc(window_, previous_); }
     win::Lresult Handle(win::Message& m) override {
         if (m.id == crest::comm::WM_SIGNAL_DORIDED_MSG ||
             m.id == crest::comm::WM_SIGNAL_LAPTOP_MSG) {
@@ -59,6 +61,7 @@ class PostedSwitches final : public win::WindowProc {
     std::vector<win::MessageId> ids;
 
   private:
+    win::Hwnd window_;
     win::WindowProc* previous_;
 };
 

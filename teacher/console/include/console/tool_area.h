@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/console_areas.h"
+#include "platform/win/types.h"
 
 namespace lectern {
 
@@ -55,6 +56,10 @@ class ConsoleTools final : public ToolArea {
     MainWndLogic& console_;
     ToolOptions options_;
 };
+
+// The class module's roll call owned by `owner`, for a logged-in user with
+// an id or a name (else the console prompts).
+void ShowRollCall(MainWndLogic& console, crest::win::Hwnd owner);
 
 // The help page of the subject tools' help window: "Help/help.html" in the
 // program folder, or "Interactive/Help/help.html" in group teaching mode 2.
