@@ -68,10 +68,25 @@ void CClassWnd::PlaceLecture(const Rect& rect) {
 ContentController* CClassWnd::Screen() const { return const_cast<ClassWndLogic&>(logic_).Screen(); }
 
 void CClassWnd::UpdateResourceCount() { logic_.SetResourceCount(logic_.MaterialCount()); }
-void CClassWnd::OpenBlackboard() { NotInBuild("OpenBlackboard"); }
+CClassRightMiddleWnd* CClassWnd::RightBar() const {
+    return ui::FromHandle<CClassRightMiddleWnd>(tools_[Index(ToolWindow::kRightBar)]);
+}
+
+void CClassWnd::OpenBlackboard() {
+    if (CClassRightMiddleWnd* bar = RightBar()) bar->Logic().OpenBlackboard();
+}
 void CClassWnd::OpenBooth() { NotInBuild("OpenBooth"); }
 void CClassWnd::OpenTabletQRCode() { NotInBuild("OpenTabletQRCode"); }
-void CClassWnd::ResetQuestionButton() { NotInBuild("ResetQuestionButton"); }
+void CClassWnd::ResetQuestionButton() {
+    // The class question window closed: its button works again.
+    if (CClassRightMiddleWnd* bar = RightBar())
+        if (ui::Control* button = bar->FindControl("QuestionBtn")) {
+            button->SetEnabled(true);
+            button->SetAttribute("normalimage",
+                                 "file='Class/Right2/随堂提问-初始.png' source='0,0,48,48' "
+                                 "dest='4,0,52,48' ");
+        }
+}
 
 void CClassWnd::OpenContentFile(const std::string& path, const std::string& name) {
     if (ContentController* screen = Screen()) screen->OpenContentFile(name, path);

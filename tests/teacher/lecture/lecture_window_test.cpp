@@ -440,5 +440,15 @@ TEST_F(LectureWindowTest, RecordingInATimetabledLessonShowsOnlyTheTimetablePromp
     });
 }
 
+TEST_F(LectureWindowTest, TheRemoteBlackboardOpensTheBoardAndLowersTheStrips) {
+    RunLecture([&](CClassWnd& w) {
+        w.OpenBlackboard();
+        EXPECT_FALSE(Tool("ClassRightMiddleWnd")->IsTopmost());
+        EXPECT_TRUE(log_->Has("hub.SwitchPremiumRecording(1)"));
+    });
+    const auto calls = DeskpanelCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "ShowEBoardWnd(eBoard)"), calls.end());
+}
+
 }  // namespace
 }  // namespace lectern

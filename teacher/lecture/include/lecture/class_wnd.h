@@ -17,6 +17,8 @@
 
 namespace lectern {
 
+class CClassRightMiddleWnd;
+
 class CClassWnd : public crest::ui::SkinnedWindow, public LectureScreen, private ClassWndView {
   public:
     CClassWnd(ConsoleOwner& console, LectureServices services);
@@ -58,6 +60,7 @@ class CClassWnd : public crest::ui::SkinnedWindow, public LectureScreen, private
     void InitWindow() override { logic_.InitWindow(); }
     void OnDestroy() override { logic_.CloseToolWindows(); }
     ContentController* Screen() const;
+    CClassRightMiddleWnd* RightBar() const;
 
     // ClassWndView
     void ShowLecture(bool show) override { ShowWindow(show); }
