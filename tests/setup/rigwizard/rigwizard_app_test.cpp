@@ -29,17 +29,8 @@ class RigwizardAppTest : public RigwizardTest {
 };
 
 TEST_F(RigwizardAppTest, AFailedSiteShowsItsBoxAndEndsWithOne) {
-    crest::harness::FtpFixture ftp;
-    ASSERT_TRUE(ftp.Start()) << ftp.error();
-    SetSettingDword("FtpCheckPort", static_cast<std::uint32_t>(ftp.port()));
-    SetSetting("FtpUser", ftp.user());
-    SetSetting("FtpPassword", ftp.password());
-    SetSettingDword("FirstFtpPort", static_cast<std::uint32_t>(crest::harness::FreeLoopbackPort()));
     SetSettingDword("StepDelayMs", 20);
-    InstallIis("Version 7.0");
-    ASSERT_EQ(CreateFtpSite("1", ":21", "Existing", "/x", "/y"), 1);
-    ASSERT_EQ(CreateWebSite("1", ":80", "Existing", "/x", "/y", nullptr), 1);
-    crest::iis::FailSetInfoAfterForTesting(2);
+    PrepareFailingFtpSite();
 
     rigwizard::CRigwizardApp installer(rigwizard::LoadRigwizardSettings(), exe_folder());
     bool shown = false;

@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "harness/free_port.h"
 #include "harness/wait_until.h"
+#include "platform/iis/metabase.h"
 #include "platform/iis/services.h"
 #include "platform/registry/registry.h"
 #include "rigwizard/app_paths.h"
+#include "siteprobe/siteprobe.h"
 
 namespace rigwizard_test {
 
@@ -34,6 +37,11 @@ void RigwizardTest::SetUp() {
     EnsureServiceContainers();
 }
 
+void RigwizardTest::TearDown() {
+    crest::iis::FailSetInfoAfterForTesting(-1);
+    SetupStoreTest::TearDown();
+}
+
 void RigwizardTest::InstallIis(const std::string& version_text) {
     SetText("SOFTWARE\\Microsoft\\InetStp", "VersionString", version_text);
     for (const char* name :
@@ -43,6 +51,24 @@ void RigwizardTest::InstallIis(const std::string& version_text) {
         record.state = crest::iis::ServiceState::kRunning;
         ASSERT_EQ(crest::iis::DefineService(record), crest::iis::ServiceStatus::kOk);
     }
+}
+
+std::string RigwizardTest::UseFtpLogin(bool right_password) {
+    ftp_ = std::make_unique<crest::harness::FtpFixture>();
+    EXPECT_TRUE(ftp_->Start()) << ftp_->error();
+    SetSettingDword("FtpCheckPort", static_cast<std::uint32_t>(ftp_->port()));
+    SetSetting("FtpUser", ftp_->user());
+    SetSetting("FtpPassword", ftp_->password() + (right_password ? "" : "x"));
+    return ftp_->user();
+}
+
+void RigwizardTest::PrepareFailingFtpSite() {
+    InstallIis("Version 7.0");
+    UseFtpLogin();
+    SetSettingDword("FirstFtpPort", static_cast<std::uint32_t>(crest::harness::FreeLoopbackPort()));
+    ASSERT_EQ(CreateFtpSite("1", ":21", "Existing", "/x", "/y"), 1);
+    ASSERT_EQ(CreateWebSite("1", ":80", "Existing", "/x", "/y", nullptr), 1);
+    crest::iis::FailSetInfoAfterForTesting(2);
 }
 
 void RigwizardTest::AddSitehook() {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "harness/ftp_fixture.h"
 #include "recorder/recorded.h"
 #include "rigwizard/installer_host.h"
 #include "rigwizard/rigwizard_dlg.h"
@@ -56,9 +57,16 @@ class FakeHost : public rigwizard::InstallerHost {
 class RigwizardTest : public setup_test::SetupStoreTest {
   protected:
     void SetUp() override;
+    void TearDown() override;
 
     // InetStp's version text ("Version 7.0") and the checked services running.
     void InstallIis(const std::string& version_text);
+    // pyftpdlib as the FTP server of the installer's login test, with the
+    // FTP account's right password or a wrong one; the fixture's user.
+    std::string UseFtpLogin(bool right_password = true);
+    // IIS 7 whose test passes (sites on the test ports exist) and whose FTP
+    // site creation fails: the test's two commits pass, the site's does not.
+    void PrepareFailingFtpSite();
     // The library of the web extension enabler in the tools' folder.
     void AddSitehook();
     rigwizard::CRigwizardDlg& Dialog();
@@ -79,6 +87,7 @@ class RigwizardTest : public setup_test::SetupStoreTest {
     std::string windows_folder() const { return dir().path(); }
 
     FakeHost host_;
+    std::unique_ptr<crest::harness::FtpFixture> ftp_;
     std::string record_;
     std::unique_ptr<rigwizard::CRigwizardDlg> dialog_;
 };

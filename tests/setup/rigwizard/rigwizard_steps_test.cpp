@@ -157,11 +157,7 @@ TEST_F(RigwizardTest, AnIisOfAnotherVersionEndsTheRunAfterTheCheck) {
 // The FTP site then takes the first port that no site uses and nothing
 // listens on; the web site the first port no web site uses.
 TEST_F(RigwizardTest, Iis7TestsFtpAndPublishesBothSites) {
-    crest::harness::FtpFixture ftp;
-    ASSERT_TRUE(ftp.Start()) << ftp.error();
-    SetSettingDword("FtpCheckPort", static_cast<std::uint32_t>(ftp.port()));
-    SetSetting("FtpUser", ftp.user());
-    SetSetting("FtpPassword", ftp.password());
+    UseFtpLogin();
     const int first = crest::harness::FreeLoopbackPortRange(3);
     ASSERT_NE(first, 0);
     SetSettingDword("FirstFtpPort", static_cast<std::uint32_t>(first));
@@ -203,17 +199,13 @@ TEST_F(RigwizardTest, Iis7TestsFtpAndPublishesBothSites) {
 }
 
 TEST_F(RigwizardTest, Iis7WithAFailedFtpLoginSetsUpNothing) {
-    crest::harness::FtpFixture ftp;
-    ASSERT_TRUE(ftp.Start()) << ftp.error();
-    SetSettingDword("FtpCheckPort", static_cast<std::uint32_t>(ftp.port()));
-    SetSetting("FtpUser", ftp.user());
-    SetSetting("FtpPassword", ftp.password() + "x");
+    const std::string user = UseFtpLogin(false);
     InstallIis("Version 7.0");
     RunInstaller();
     const auto lines = LogLines();
     EXPECT_TRUE(Has(lines, "测试Ftp调用DetectIIS_Ftp函数返回值：false"));
     EXPECT_TRUE(Has(lines, "测试Http,Ftp服务器安装不正确!"));
-    EXPECT_FALSE(Has(lines, "授权开始" + ftp.user()));
+    EXPECT_FALSE(Has(lines, "授权开始" + user));
     EXPECT_EQ(std::string(GetIDByName(1, "LecternFtp")), "");
     EXPECT_EQ(AppPath("FtpPort"), "<missing>");
     EXPECT_EQ(host_.exit_code, 0);
@@ -315,19 +307,8 @@ TEST_F(RigwizardTest, Iis10WithoutASiteListTakesTheFallbackFtpPort) {
 // A failed step shows its message and abandons the run: no hand-off, no end
 // line, exit code 1; a tick while the box stands starts no second run.
 TEST_F(RigwizardTest, AFailedFtpSiteAbandonsTheRun) {
-    InstallIis("Version 7.0");
-    crest::harness::FtpFixture ftp;
-    ASSERT_TRUE(ftp.Start()) << ftp.error();
-    SetSettingDword("FtpCheckPort", static_cast<std::uint32_t>(ftp.port()));
-    SetSetting("FtpUser", ftp.user());
-    SetSetting("FtpPassword", ftp.password());
-    SetSettingDword("FirstFtpPort", static_cast<std::uint32_t>(crest::harness::FreeLoopbackPort()));
-    ASSERT_EQ(CreateFtpSite("1", ":21", "Existing", "/x", "/y"), 1);
-    ASSERT_EQ(CreateWebSite("1", ":80", "Existing", "/x", "/y", nullptr), 1);
+    PrepareFailingFtpSite();
     host_.on_message = [&] { Dialog().OnTimer(rigwizard::kStepTimer); };
-    // The test's two commits (binding and temporary directory) pass; the
-    // FTP site's fails.
-    iis::FailSetInfoAfterForTesting(2);
     RunInstaller();
     iis::FailSetInfoAfterForTesting(-1);
 
