@@ -102,7 +102,7 @@ void BrowseWnd::AddTile(ui::Container& into, int k, const TileSpec& spec, bool c
                    {"hotimage", kChosenTileImage},
                    {"bordercolor", "#FFD6E1EC"},
                    {"endellipsis", "true"},
-                   {"foreimage", spec.folder ? kFolderTileIcon : TileIcon(spec.text)}});
+                   {"foreimage", spec.folder ? kFolderTileIcon : TileIconOf(spec.text)}});
     tile->SetUserData(spec.userData);
     tile->SetName(spec.folder ? "folder" : "file");
     ui::Option* placed = tile.get();

@@ -22,17 +22,6 @@ std::map<std::string, std::string>& Fetched() {
     return fetched;
 }
 
-bool FetchedFrom(const std::string& target, const std::string& url) {
-    std::lock_guard lock(g_fetched_mutex);
-    const auto it = Fetched().find(target);
-    return it != Fetched().end() && it->second == url;
-}
-
-void RecordFetch(const std::string& target, const std::string& url) {
-    std::lock_guard lock(g_fetched_mutex);
-    Fetched()[target] = url;
-}
-
 // The local name: after the last '/' (or '|'), and of what is left only the
 // last piece, so neither '/' nor '\' can take it out of the folder.
 std::string LocalName(const std::string& url, DownloadNaming naming) {
@@ -45,6 +34,17 @@ std::string LocalName(const std::string& url, DownloadNaming naming) {
 }
 
 }  // namespace
+
+bool FetchedFrom(const std::string& target, const std::string& address) {
+    std::lock_guard lock(g_fetched_mutex);
+    const auto it = Fetched().find(target);
+    return it != Fetched().end() && it->second == address;
+}
+
+void RecordFetch(const std::string& target, const std::string& address) {
+    std::lock_guard lock(g_fetched_mutex);
+    Fetched()[target] = address;
+}
 
 void ForgetFetchedFilesForTesting() {
     std::lock_guard lock(g_fetched_mutex);

@@ -80,8 +80,38 @@ void MaterialPickerWnd::UpdateButtons() {
     clear_->SetEnabled(!picked_.empty());
 }
 
+namespace {
+
+// The item text "ID,address": the ID before its first ',', the address after.
+std::string IdOf(const std::string& data) { return data.substr(0, data.find(',')); }
+std::string AddressOf(const std::string& data) {
+    const std::size_t comma = data.find(',');
+    return comma == std::string::npos ? std::string() : data.substr(comma + 1);
+}
+
+}  // namespace
+
 FileItem MaterialPickerWnd::RecordOf(const ui::Control& tile) const {
-    return {"", SourceCode(), tile.GetText(), tile.GetUserData(), tile.GetUserData()};
+    const std::string data = tile.GetUserData();
+    if (key_ == RecordKey::kPath) return {"", SourceCode(), tile.GetText(), data, data};
+    return {IdOf(data), SourceCode(), tile.GetText(), AddressOf(data), ""};
+}
+
+std::string MaterialPickerWnd::TileDataOf(const FileItem& entry) const {
+    return key_ == RecordKey::kPath ? entry.Path : entry.ID + "," + entry.Path;
+}
+
+std::string MaterialPickerWnd::FolderOfData(const std::string& data) const {
+    return key_ == RecordKey::kPath ? data : IdOf(data);
+}
+
+bool MaterialPickerWnd::IsChosen(const FileItem& entry) const {
+    return key_ == RecordKey::kPath ? picked_.HasPath(entry.Path)
+                                    : picked_.RowOfId(entry.ID).has_value();
+}
+
+std::optional<int> MaterialPickerWnd::RowOfData(const std::string& data) const {
+    return key_ == RecordKey::kPath ? picked_.RowOfPath(data) : picked_.RowOfId(IdOf(data));
 }
 
 void MaterialPickerWnd::Choose(ui::Control& sender) {
@@ -123,7 +153,7 @@ void MaterialPickerWnd::AddRow(const FileItem& item) {
     row.number->SetText(ChosenRowNumber(n));
     option->SetText(item.Name);
     option->SetToolTip(item.Name);
-    option->SetAttribute("foreimage", RowIcon(item.Name));
+    option->SetAttribute("foreimage", RowIconOf(item.Name));
     row.preview->SetUserData(RowDataOf(item));
     row.remove->SetUserData(RowDataOf(item));
     filelist_->Add(std::move(built));

@@ -19,13 +19,6 @@ MySpaceListing& Listing() {
     return listing;
 }
 
-// The text before the first ',' of an item text: the entry's ID.
-std::string IdOf(const std::string& data) { return data.substr(0, data.find(',')); }
-std::string PathOf(const std::string& data) {
-    const std::size_t comma = data.find(',');
-    return comma == std::string::npos ? std::string() : data.substr(comma + 1);
-}
-
 }  // namespace
 
 void SetMySpaceListingForTesting(MySpaceListing listing) { Listing() = std::move(listing); }
@@ -42,21 +35,6 @@ std::vector<FileItem> MySpaceWnd::ListEntries(const std::string& folderId) {
     // yields no entries.
     if (Listing()) return Listing()(base_, host_, folderId);
     return {};
-}
-
-std::string MySpaceWnd::TileDataOf(const FileItem& entry) const {
-    return entry.ID + "," + entry.Path;
-}
-
-std::string MySpaceWnd::FolderOfData(const std::string& data) const { return IdOf(data); }
-
-FileItem MySpaceWnd::RecordOf(const ui::Control& tile) const {
-    const std::string data = tile.GetUserData();
-    return {IdOf(data), SourceCode(), tile.GetText(), PathOf(data), ""};
-}
-
-std::optional<int> MySpaceWnd::RowOfData(const std::string& data) const {
-    return picked_.RowOfId(IdOf(data));
 }
 
 crest::win::Rect MySpaceWnd::PreviewRect() const {

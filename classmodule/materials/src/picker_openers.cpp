@@ -3,6 +3,7 @@
 #include "deskpanel/materials/local_material_wnd.h"
 #include "deskpanel/materials/material_picker_wnd.h"
 #include "deskpanel/materials/my_space_wnd.h"
+#include "deskpanel/materials/recorded_center_wnd.h"
 
 namespace deskpanel {
 
@@ -11,6 +12,7 @@ void InstallPickerOpeners(WindowOpeners& openers) {
     openers.uDisk = &OpenUDisk;
     openers.localMaterial = &OpenLocalMaterial;
     openers.mySpace = &RunMySpace;
+    openers.recordedCenter = &OpenRecordedCenter;
 }
 
 }  // namespace deskpanel

@@ -6,11 +6,24 @@
 #include "deskpanel/codecs.h"
 #include "deskpanel/module_http_service.h"
 #include "deskpanel/public.h"
+#include "deskpanel/recorded_download.h"
 #include "deskpanel/routine_log.h"
 #include "json_reply.h"
 
 namespace deskpanel {
 namespace {
+
+// Recorded-centre FTP addresses in a reply carry their account after two
+// '$': the log shows each with its password masked.
+std::string MaskFtpAccounts(std::string text) {
+    for (std::size_t at = text.find("ftp://"); at != std::string::npos;
+         at = text.find("ftp://", at + 1)) {
+        std::size_t end = text.find_first_of("\"' \t\r\n<>,}", at);
+        if (end == std::string::npos) end = text.size();
+        text.replace(at, end - at, MaskRecordedCenterPath(text.substr(at, end - at)));
+    }
+    return text;
+}
 
 // Longest joined later parts, ANSI and encoded, terminator included.
 constexpr std::size_t kPartsLimit = 20480;
@@ -77,7 +90,7 @@ int Fetch(const char* name, Rule rule, std::string& reply, const std::vector<std
         return 0;
     }
     // The decoded replies are ANSI; the log is UTF-8.
-    log.Value("返回的网络数据:", token ? reply : AnsiToUtf8(reply));
+    log.Value("返回的网络数据:", MaskFtpAccounts(token ? reply : AnsiToUtf8(reply)));
     Json::Value json;
     if (!ParseJson(reply, &json)) {
         log.Text("Json解析失败！");

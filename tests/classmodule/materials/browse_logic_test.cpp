@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "deskpanel/materials/browse_logic.h"
+#include "deskpanel/materials/recorded_address.h"
 
 namespace deskpanel {
 namespace {
@@ -96,6 +97,19 @@ TEST(PickedRecords, WithoutAHostListTheRowsAreTheList) {
     own.Add(Local("/b"));
     ASSERT_TRUE(own.RemoveRow(0));
     EXPECT_EQ(own.rows(), (std::vector<FileItem>{Local("/b")}));
+}
+
+TEST(RecordedAddress, CutInThePlatformsOrderAndRefusedWithoutItsParts) {
+    EXPECT_EQ(ParseRecordedAddress("ftp://10.0.0.5:2121/Record/a/b.mp4$crftp$p$w"),
+              (RecordedAddress{"10.0.0.5", "2121", "/Record/a/b.mp4", "crftp", "p$w"}));
+    for (const char* bad : {"10.0.0.5:21/a.mp4$u$p", "ftp://10.0.0.5/a.mp4$u$p",
+                            "ftp://10.0.0.5:21$u$p", "ftp://h:21/a.mp4", "ftp://h:21/a.mp4$u",
+                            "ftp://h:21/a.mp4$$p", "ftp://h:21/a.mp4$u$", "ftp://:21/a.mp4$u$p"})
+        EXPECT_FALSE(ParseRecordedAddress(bad)) << bad;
+    EXPECT_EQ(RecordingFileName("/a/b.mp4"), "b.mp4");
+    EXPECT_EQ(RecordingFileName("/a/.."), "");
+    EXPECT_EQ(RecordingFileName("/a/"), "");
+    EXPECT_EQ(RecordingFileName("/a\\..\\x.mp4"), "x.mp4");
 }
 
 }  // namespace

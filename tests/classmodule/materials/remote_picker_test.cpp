@@ -2,6 +2,7 @@
 // files), and the personal-space picker offscreen: its empty listing, and a
 // listing put in its place in the test so its entry rules show.
 #include <filesystem>
+#include <fstream>
 
 #include "deskpanel/board/ask_wnd.h"
 #include "deskpanel/board/lectern_interface.h"
@@ -10,7 +11,9 @@
 #include "deskpanel/materials/download_convert.h"
 #include "deskpanel/materials/my_space_wnd.h"
 #include "deskpanel/materials/preview_wnd.h"
+#include "deskpanel/materials/recorded_center_wnd.h"
 #include "harness/files.h"
+#include "harness/ftp_fixture.h"
 #include "harness/platform_peer_fixture.h"
 #include "material_fixture.h"
 
@@ -219,6 +222,143 @@ TEST_F(MySpaceTest, EntriesAreChosenByIdAcrossFoldersAndPreviewedByDownload) {
     EXPECT_EQ(out[1].Source, "1");
     EXPECT_TRUE(host.commands().empty());
     EXPECT_EQ(asked.front(), "");
+}
+
+class RecordedCenterTest : public DownloadConvertTest {
+  protected:
+    void Version(const std::string& data) {
+        crest::harness::PeerAnswer a;
+        a.path = "/Orbhall/WebApi/Server.ashx";
+        a.query = "method=GetPackageVersion";
+        a.body = data.empty() ? "" : "{\"error\":0,\"data\":\"" + data + "\"}";
+        a.status = data.empty() ? 500 : 200;
+        ASSERT_TRUE(g_peer->SetAnswer(a)) << g_peer->error();
+    }
+    void Answer(const std::string& path, const std::string& query, const std::string& body) {
+        crest::harness::PeerAnswer a;
+        a.path = path;
+        a.query = query;
+        a.body = body;
+        ASSERT_TRUE(g_peer->SetAnswer(a)) << g_peer->error();
+    }
+    RecordedCenterWnd& Open(HostMainWindow& host) {
+        RecordedCenter(host.hwnd(), (g_peer->BaseUrl() + "/").c_str(), "T01", &host.materials);
+        RecordedCenterWnd* w = crest::harness::WaitShown<RecordedCenterWnd>("RecordedCenterWnd");
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+    static std::string Recordings(int n, const std::string& address) {
+        std::string data = "{\"code\":0,\"message\":\"Success\",\"data\":[";
+        for (int i = 0; i < n; ++i) {
+            if (i > 0) data += ",";
+            data += "{\"resID\":\"v" + std::to_string(i) + "\",\"resName\":\"第" +
+                    std::to_string(i) + "课.mp4\",\"resType\":1,\"ftpUrl\":\"" + address + "\"}";
+        }
+        return data + "]}";
+    }
+};
+
+TEST_F(RecordedCenterTest, ThePackageVersionPicksTheApi) {
+    HostMainWindow host;
+    // 5300: the classroom folders, without check marks; a click lists one.
+    Version("5300");
+    Answer(
+        "/api/record/resource/getclassroomnamedir", "userId=T01",
+        R"({"code":0,"message":"Success","data":[{"resID":"r1","resName":"一班教室"},{"resID":"r2","resName":"二班教室"}]})");
+    Answer("/api/record/resource/getsubdirinfo", "dirID=r1&TeacherID=T01",
+           Recordings(12, "ftp://127.0.0.1:21/a/x.mp4$u$p"));
+    RecordedCenterWnd& rest = Open(host);
+    EXPECT_EQ(rest.packageVersion(), 5300);
+    EXPECT_EQ(TileTexts(rest), (std::vector<std::string>{"一班教室", "二班教室"}));
+    EXPECT_TRUE(rest.checkMarks().empty());
+    ClickControl(rest, Tile(rest, "一班教室"));
+    ASSERT_EQ(rest.tiles().size(), 12u);
+    EXPECT_EQ(rest.client()->GetMinHeight(), 375);
+    EXPECT_EQ(rest.tiles()[11]->GetAttribute("pos"), "135,275,220,375");
+    EXPECT_EQ(rest.tiles()[3]->GetAttribute("foreimage"), "file='file/11.png' dest='20,10,65,60'");
+    ClickControl(rest, rest.tiles()[0]);
+    ASSERT_EQ(host.materials.size(), 1u);
+    EXPECT_EQ(host.materials[0], (FileItem{"v0", "3", "第0课.mp4", "ftp://127.0.0.1:21/a/x.mp4$u$p",
+                                           "ftp://127.0.0.1:21/a/x.mp4$u$p"}));
+    // Out and in again: the choice shows, matched by ID.
+    drive::Click(rest, "return");
+    Pump();
+    EXPECT_FALSE(rest.FindControl("return")->IsEnabled());
+    ClickControl(rest, Tile(rest, "一班教室"));
+    EXPECT_EQ(rest.tiles()[0]->GetAttribute("bkimage"), kChosenTileImage);
+    drive::Click(rest, "close");
+    Pump();
+    EXPECT_TRUE(host.materials.empty());
+
+    // 5250: the teacher's root folder through the old API, files and folders mixed.
+    Version("5250");
+    Answer("/Orbhall/WebApi/Dir.ashx", "method=GetTeacherDirID", R"({"error":0,"data":"D7"})");
+    Answer(
+        "/Orbhall/WebApi/Dir.ashx", "method=GetDirResInfo",
+        R"({"error":0,"data":[{"ResID":"f1","ResName":"旧课","ResType":"0"},)"
+        R"({"ResID":"v9","ResName":"旧录像.mp4","ResType":"1","FtpUrl":"ftp://h:21/v.mp4$u$p"}]})");
+    RecordedCenterWnd& old = Open(host);
+    EXPECT_EQ(TileTexts(old), (std::vector<std::string>{"旧课", "旧录像.mp4"}));
+    EXPECT_EQ(old.tiles()[0]->GetName(), "folder");
+    EXPECT_EQ(old.tiles()[1]->GetName(), "file");
+    EXPECT_EQ(old.currentFolder(), "D7");
+    drive::Click(old, "close");
+    Pump();
+
+    // 5199 and no answer: the root button alone, nothing asked for.
+    for (const char* version : {"5199", ""}) {
+        Version(version);
+        const std::size_t before = g_peer->RequestsTo("/Orbhall/WebApi/Dir.ashx").size();
+        RecordedCenterWnd& none = Open(host);
+        EXPECT_EQ(none.packageVersion(), std::string(version).empty() ? -1 : 5199);
+        EXPECT_TRUE(none.tiles().empty());
+        EXPECT_FALSE(none.FindControl("prompt")->IsVisible());
+        EXPECT_EQ(g_peer->RequestsTo("/Orbhall/WebApi/Dir.ashx").size(), before);
+        drive::Click(none, "close");
+        Pump();
+    }
+}
+
+TEST_F(RecordedCenterTest, APreviewFetchesTheRecordingOnceAndNeverLogsThePassword) {
+    crest::harness::FtpFixture ftp;
+    ASSERT_TRUE(ftp.Start()) << ftp.error();
+    fs::create_directories(ftp.root() + "/a");
+    std::ofstream(ftp.root() + "/a/b.mp4") << "not really a clip";
+    const std::string address = "ftp://127.0.0.1:" + std::to_string(ftp.port()) + "/a/b.mp4$" +
+                                ftp.user() + "$" + ftp.password();
+    Version("5300");
+    Answer("/api/record/resource/getclassroomnamedir", "userId=T01",
+           R"({"code":0,"message":"Success","data":[{"resID":"r1","resName":"教室"}]})");
+    std::string list = Recordings(1, address);
+    list.insert(
+        list.size() - 2,
+        R"(,{"resID":"bad","resName":"坏地址.mp4","resType":1,"ftpUrl":"ftp://127.0.0.1/a.mp4"})");
+    Answer("/api/record/resource/getsubdirinfo", "dirID=r1&TeacherID=T01", list);
+    HostMainWindow host;
+    RecordedCenterWnd& w = Open(host);
+    ClickControl(w, Tile(w, "教室"));
+    ClickControl(w, Tile(w, "第0课.mp4"));
+    ClickControl(w, Tile(w, "坏地址.mp4"));
+    ASSERT_EQ(w.chosenRows().size(), 2u);
+    for (int round = 0; round < 2; ++round) {
+        std::string title;
+        WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) {
+            title = p.FindControl("title")->GetText();
+            drive::Click(p, "close");
+        });
+        ClickControl(w, w.chosenRows()[0].preview);
+        EXPECT_EQ(title, "- b.mp4");
+    }
+    EXPECT_TRUE(fs::exists(TempFolder() + "/b.mp4"));
+    EXPECT_TRUE(Logged("文件已下载！"));  // the second preview used the first fetch
+    // An address without its account fields: nothing fetched, the folder shown.
+    std::string shownPath;
+    WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) { drive::Click(p, "close"); });
+    ClickControl(w, w.chosenRows()[1].preview);
+    EXPECT_TRUE(Logged("录播文件地址无法使用，未下载！"));
+    EXPECT_FALSE(Logged(ftp.password()));
+    drive::Click(w, "close");
+    Pump();
 }
 
 }  // namespace

@@ -92,6 +92,17 @@ TEST_F(RecordedCallsTest, RestCallsListClassroomsAndSubFolders) {
     EXPECT_NE(entries[2].OrigPath.find("lesson3.mp4"), std::string::npos);
     EXPECT_EQ(Peer().RequestsTo("/api/record/resource/getsubdirinfo")[0].raw_query,
               "dirID=R101&TeacherID=T001");
+
+    // A recording's address carries the FTP account: the logged reply masks it.
+    Answer(
+        "/api/record/resource/getsubdirinfo",
+        R"({"code":0,"data":[{"resID":"v","resType":1,"ftpUrl":"ftp://h:21/a.mp4$u$pw-rec-7"}]})");
+    std::vector<FileItem> recordings;
+    Public::GetSubDirInfo(Base(), "R101", "T001", recordings);
+    ASSERT_EQ(recordings.size(), 1u);
+    EXPECT_EQ(recordings[0].Path, "ftp://h:21/a.mp4$u$pw-rec-7");
+    EXPECT_EQ(log().Text().find("pw-rec-7"), std::string::npos) << log().Text();
+    EXPECT_NE(log().Text().find("ftp://h:21/a.mp4$u$***"), std::string::npos);
 }
 
 TEST_F(RecordedCallsTest, FtpServerSettingsComeFromTheUrlAndThePasswordIsMasked) {

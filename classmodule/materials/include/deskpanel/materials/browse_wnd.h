@@ -54,6 +54,8 @@ class BrowseWnd : public crest::ui::SkinnedWindow {
     // data opens: the entry's path by default.
     virtual std::string TileDataOf(const FileItem& entry) const { return entry.Path; }
     virtual std::string FolderOfData(const std::string& data) const { return data; }
+    // A file tile's icon.
+    virtual std::string TileIconOf(const std::string& name) const { return TileIcon(name); }
     // The root view of the window (its tab's, when it has tabs).
     virtual void ShowRoot() = 0;
 

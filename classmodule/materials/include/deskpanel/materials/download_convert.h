@@ -32,6 +32,11 @@ DownloadAndConvertResult DownloadAndConvert(const std::string& itemText, const s
                                             DownloadNaming naming, const char* logFile,
                                             const char* routine);
 
+// Which address a file in the temp folder was fetched from: a file of the
+// same name from another address is another file, never used again for it.
+bool FetchedFrom(const std::string& target, const std::string& address);
+void RecordFetch(const std::string& target, const std::string& address);
+
 // Forgets which URL each fetched file came from (tests).
 void ForgetFetchedFilesForTesting();
 

@@ -22,11 +22,16 @@
 
 namespace deskpanel {
 
+// How a picker's tiles and rows name their entries: by path (local files),
+// or by the item text "ID,address" with records matched by ID (the
+// platform's materials).
+enum class RecordKey { kPath, kIdAndAddress };
+
 class MaterialPickerWnd : public BrowseWnd {
   public:
     // `host`: the caller's list (nullptr: the window's own list).
-    explicit MaterialPickerWnd(std::vector<FileItem>* host)
-        : BrowseWnd(kPickerGrid), picked_(host) {}
+    explicit MaterialPickerWnd(std::vector<FileItem>* host, RecordKey key = RecordKey::kPath)
+        : BrowseWnd(kPickerGrid), key_(key), picked_(host) {}
 
     // The rows every picker table includes.
     static const crest::ui::BindingTable& PickerTable();
@@ -55,14 +60,20 @@ class MaterialPickerWnd : public BrowseWnd {
     virtual std::string BeginClassLog() const = 0;
     virtual std::string ConversionLogPrefix() const { return "文件"; }
     virtual const char* LogFile() const = 0;
-    // The record a chosen file tile gives.
+    // The record a chosen file tile gives: {"", code, text, path, path} by
+    // path; {ID, code, text, address, ""} by item text (OrigPath set by the
+    // window that wants it).
     virtual FileItem RecordOf(const crest::ui::Control& tile) const;
-    // The user data of a record's row buttons, and the row a tile's or a
-    // row button's user data names: by path here.
-    virtual std::string RowDataOf(const FileItem& item) const { return item.Path; }
-    virtual std::optional<int> RowOfData(const std::string& data) const {
-        return picked_.RowOfPath(data);
-    }
+    // A chosen row's icon.
+    virtual std::string RowIconOf(const std::string& name) const { return RowIcon(name); }
+
+    std::string TileDataOf(const FileItem& entry) const override;
+    std::string FolderOfData(const std::string& data) const override;
+    bool IsChosen(const FileItem& entry) const override;
+    // The user data of a record's row buttons (its tile's), and the row a
+    // tile's or a row button's user data names.
+    std::string RowDataOf(const FileItem& item) const { return TileDataOf(item); }
+    std::optional<int> RowOfData(const std::string& data) const;
     // Where the preview stands.
     virtual crest::win::Rect PreviewRect() const;
     // A row's preview; begin class and close.
@@ -72,7 +83,6 @@ class MaterialPickerWnd : public BrowseWnd {
 
     void InitWindow() override;
     void OnNamedClick(const std::string& name, crest::ui::Control& sender) override;
-    bool IsChosen(const FileItem& entry) const override { return picked_.HasPath(entry.Path); }
 
     void Log(const char* routine, const std::string& text) const;
 
@@ -85,6 +95,7 @@ class MaterialPickerWnd : public BrowseWnd {
     void UpdateButtons();
 
     const TempFolderHold hold_;
+    const RecordKey key_;
 
   protected:
     PickedRecords picked_;

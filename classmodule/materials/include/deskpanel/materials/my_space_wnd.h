@@ -26,7 +26,9 @@ void SetMySpaceListingForTesting(MySpaceListing listing);
 class MySpaceWnd : public MaterialPickerWnd {
   public:
     MySpaceWnd(std::string baseAddress, std::string host)
-        : MaterialPickerWnd(nullptr), base_(std::move(baseAddress)), host_(std::move(host)) {}
+        : MaterialPickerWnd(nullptr, RecordKey::kIdAndAddress),
+          base_(std::move(baseAddress)),
+          host_(std::move(host)) {}
 
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
@@ -43,14 +45,6 @@ class MySpaceWnd : public MaterialPickerWnd {
 
     void ShowRoot() override { ListFolder(""); }
     std::vector<FileItem> ListEntries(const std::string& folderId) override;
-    std::string TileDataOf(const FileItem& entry) const override;
-    std::string FolderOfData(const std::string& data) const override;
-    bool IsChosen(const FileItem& entry) const override {
-        return picked_.RowOfId(entry.ID).has_value();
-    }
-    FileItem RecordOf(const crest::ui::Control& tile) const override;
-    std::string RowDataOf(const FileItem& item) const override { return TileDataOf(item); }
-    std::optional<int> RowOfData(const std::string& data) const override;
     crest::win::Rect PreviewRect() const override;
     void OnPreview(crest::ui::Control& button) override;
     void OnBeginClass() override;

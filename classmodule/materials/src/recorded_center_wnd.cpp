@@ -1,0 +1,122 @@
+#include "deskpanel/materials/recorded_center_wnd.h"
+
+#include <filesystem>
+
+#include "common/log/mask.h"
+#include "deskpanel/board/control_places.h"
+#include "deskpanel/board/module_windows.h"
+#include "deskpanel/board/temp_folder.h"
+#include "deskpanel/materials/download_convert.h"
+#include "deskpanel/materials/preview_wnd.h"
+#include "deskpanel/materials/recorded_address.h"
+#include "deskpanel/materials/waiting_wnd.h"
+#include "deskpanel/public.h"
+#include "deskpanel/recorded_download.h"
+#include "platform/text/winpath.h"
+#include "platform/ui/window_owner.h"
+
+namespace deskpanel {
+namespace {
+
+namespace ui = crest::ui;
+namespace win = crest::win;
+
+constexpr int kRestApiVersion = 5300;
+constexpr int kOldApiVersion = 5200;
+
+void Log(const char* routine, const std::string& text) {
+    WindowLog("RecordedCenterWnd.cpp", routine, text);
+}
+
+}  // namespace
+
+const ui::BindingTable& RecordedCenterWnd::Table() {
+    static const ui::BindingTable table =
+        ui::Bindings<RecordedCenterWnd>("RecordedCenterWnd", {"material.xml"})
+            .Include(PickerTable());
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(RecordedCenterWnd);
+
+void RecordedCenterWnd::ShowRoot() {
+    version_ = Public::GetPackageVersion(address_);
+    if (version_ >= kRestApiVersion) {
+        std::vector<FileItem> roots;
+        Public::GetClassRoomNameDir(address_, teacher_, roots);
+        prompt_->SetVisible(roots.empty());
+        std::vector<TileSpec> tiles;
+        for (const FileItem& root : roots) tiles.push_back({root.Name, root.ID + ",", true});
+        ShowTiles(tiles, false);
+    } else if (version_ >= kOldApiVersion) {
+        ListFolder(Public::GetTeacherDirID(address_, teacher_));
+    }
+    // Below that (or no answer): no folder is asked for; the area stays.
+}
+
+std::vector<FileItem> RecordedCenterWnd::ListEntries(const std::string& folderId) {
+    std::vector<FileItem> entries;
+    if (version_ >= kRestApiVersion)
+        Public::GetSubDirInfo(address_, folderId, teacher_, entries);
+    else if (version_ >= kOldApiVersion)
+        Public::TraverseRecordedCenter(address_, folderId, entries);
+    return entries;
+}
+
+FileItem RecordedCenterWnd::RecordOf(const ui::Control& tile) const {
+    FileItem item = MaterialPickerWnd::RecordOf(tile);
+    item.OrigPath = item.Path;
+    return item;
+}
+
+std::string FetchRecording(const std::string& itemText, const std::string& folder) {
+    const char* routine = "RecordedCenterWnd::Download";
+    const std::size_t comma = itemText.find(',');
+    const std::string address = comma == std::string::npos ? itemText : itemText.substr(comma + 1);
+    Log(routine, "文件路径:" + MaskRecordedCenterPath(address));
+    const std::optional<RecordedAddress> at = ParseRecordedAddress(address);
+    const std::string name = at ? RecordingFileName(at->remote) : std::string();
+    if (!at || name.empty()) {
+        Log(routine, "录播文件地址无法使用，未下载！");
+        return folder;
+    }
+    crest::log::AddSecretValue(at->password);
+    const std::string local = folder + "/" + name;
+    Log(routine, "FTP服务器地址:" + at->host);
+    Log(routine, "FTP服务器用户名:" + at->user);
+    Log(routine, std::string("FTP服务器密码:") + std::string(crest::log::kMasked));
+    Log(routine, "FTP服务器端口:" + at->port);
+    Log(routine, "文件下载路径:" + at->remote);
+    Log(routine, "文件保存路径:" + local);
+    // A file of that name from another recording is not this one.
+    std::error_code ec;
+    if (!FetchedFrom(local, address)) std::filesystem::remove(local, ec);
+    const bool ok = Public::DownloadFileFromRecordedCenter(at->host, at->user, at->password,
+                                                           at->port, at->remote, local) == 1;
+    if (ok) RecordFetch(local, address);
+    Log(routine, at->remote + (ok ? "下载成功！" : "下载失败！"));
+    return local;
+}
+
+void RecordedCenterWnd::OnPreview(ui::Control& button) {
+    const std::string data = button.GetUserData();
+    std::string shown = TempFolder();
+    RunBehindWaitingWnd(GetHWND(), [&] { shown = FetchRecording(data, TempFolder()); });
+    if (GetHWND() == 0) return;
+    // The preview opens also when the download failed.
+    RunPreviewAt({GetHWND(), PreviewRect(), false}, crest::text::WinBaseName(shown), shown, 0);
+}
+
+void RecordedCenterWnd::OnDestroy() { Log("OnClose", "收到关闭窗口消息！"); }
+
+win::Hwnd OpenRecordedCenter(const RecordedCenterRequest& request) {
+    ui::CreateSpec spec;
+    spec.owner = request.place.owner;
+    spec.title = "RecordedCenterWnd";
+    spec.options.rect = request.place.rect;
+    const win::Hwnd hwnd =
+        ui::Open<RecordedCenterWnd>(spec, request.a, request.b, request.hostList);
+    if (auto* window = ui::FromHandle<RecordedCenterWnd>(hwnd)) window->ShowWindow(true);
+    return hwnd;
+}
+
+}  // namespace deskpanel
