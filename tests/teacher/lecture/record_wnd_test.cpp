@@ -62,7 +62,10 @@ class RecordWndTest : public crest::harness::UiTest {
         g_strLocalMac.clear();
         UiTest::TearDown();
     }
+    // (Re)starts the stand-in with `options`; a running one ends first, so
+    // that the new one can take its port.
     void Serve(RecordServerFixture::Options options) {
+        server_.Stop();
         server_.set_options(std::move(options));
         ASSERT_TRUE(server_.Start()) << server_.error();
     }
@@ -170,7 +173,6 @@ TEST_F(RecordWndTest, RepliesOfOneOrThreeFieldsAreFailures) {
         w.Logic().StopRecording(1);
         ASSERT_TRUE(PanelGone()) << reply;
         EXPECT_TRUE(Prompted("课堂录制失败，请联系管理员！")) << reply;
-        server_.Stop();
     }
 }
 
