@@ -52,7 +52,7 @@ if ! wait_for "$work/peer.out" 10 '^listening on [0-9]+'; then
 fi
 port="$(sed -n 's/^listening on \([0-9]*\).*/\1/p' "$work/peer.out" | head -n1)"
 url="http://127.0.0.1:$port"
-echo "demo: platform peer at $url"
+echo "demo: platform peer at $url (log in as teacher01 with the password 123456)"
 # lectern stores this address as its platform address (WebServiceIP and
 # WebServicePort) when it starts.
 export CRESTHALL_PLATFORM_URL="$url"

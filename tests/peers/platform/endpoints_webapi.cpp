@@ -188,7 +188,10 @@ PEER_ENDPOINT_GROUP(webapi) {
         identity["identityCode"] = "IC_TEACHER";
         identity["identityName"] = "教师";
         identity["iconUrl"] = "";
-        identity["isPreset"] = req.Param("token") == "demo-token";
+        // The demo teacher's token, and the tokens the login service hands
+        // its teachers ("tk..."), carry the preset teacher identity.
+        const std::string token = req.Param("token");
+        identity["isPreset"] = token == "demo-token" || token.rfind("tk", 0) == 0;
         Json::Value data;
         data["statusCode"] = 200;
         data["errCode"] = 0;
