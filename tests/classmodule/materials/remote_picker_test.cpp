@@ -275,6 +275,7 @@ TEST_F(RecordedCenterTest, ThePackageVersionPicksTheApi) {
     ASSERT_EQ(rest.tiles().size(), 12u);
     EXPECT_EQ(rest.client()->GetMinHeight(), 375);
     EXPECT_EQ(rest.tiles()[11]->GetAttribute("pos"), "135,275,220,375");
+    drive::SaveGrab(rest, GrabFile("recorded_center.png"));
     EXPECT_EQ(rest.tiles()[3]->GetAttribute("foreimage"), "file='file/11.png' dest='20,10,65,60'");
     ClickControl(rest, rest.tiles()[0]);
     ASSERT_EQ(host.materials.size(), 1u);
