@@ -84,6 +84,7 @@ std::string PresentationLogic::ResolvePresentationPath(const std::string& path) 
 
 bool PresentationLogic::OpenPresentation(const std::string& path) {
     if (!initialised_ && !InitApplication() && !InitApplication()) return false;
+    view_.StopTimer();
     slide_count_ = 0;
     current_ = 0;
     running_ = false;
@@ -135,12 +136,14 @@ void PresentationLogic::EmbedShowWindow() {
 }
 
 void PresentationLogic::OnTimer() {
+    // A one-shot: stopped first, so that no tick comes again while the jump
+    // below waits for its slide.
+    view_.StopTimer();
     lecture_.Services().waiting->Close();
     current_ = GetPPTIndexInfo(path_);
     if (current_ != 1) GotoSlide(current_);
     UpdatePageLabel();
     ActivateWindow();
-    view_.StopTimer();
 }
 
 std::string PresentationLogic::UpdatePageLabel() {
@@ -196,6 +199,8 @@ void PresentationLogic::ClearCurrentMaterial() {
 }
 
 void PresentationLogic::ExitShow() {
+    // The jump back to the saved slide belongs to the show that ends.
+    view_.StopTimer();
     if (engine_ != 0 && running_) {
         if (show_.Exit())
             LOG(INFO) << "m_SlideShowView.Exit(); Success!";

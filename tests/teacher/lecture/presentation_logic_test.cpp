@@ -216,6 +216,14 @@ TEST_F(PresentationLogicTest, SteppingFollowsTheLabelAndADeckLeftComesBackToItsS
     EXPECT_FALSE(log_->Has("show.GoTo(1)"));
 }
 
+TEST_F(PresentationLogicTest, ADeckLeftBeforeItsJumpBackDoesNotJumpLater) {
+    ASSERT_TRUE(logic_->OpenPresentation("/m/deck.pptx"));
+    show_.Flush();
+    ASSERT_TRUE(view_.timer);  // embedded; the jump back to the saved slide is due
+    logic_->ExitShow();
+    EXPECT_FALSE(view_.timer);
+}
+
 TEST_F(PresentationLogicTest, ADamagedDeckGetsTheSecondAttemptThenThePrompt) {
     show_.fail_opens = 2;
     EXPECT_FALSE(logic_->OpenPresentation("/m/bad.pptx"));
