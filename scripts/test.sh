@@ -20,13 +20,15 @@ ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600
 # the recording socket, the drawing control's upload workers, its capture
 # session with boards that close themselves, the board window's blank-answer
 # box ended on every path, the class module's pen canvases
-# and tool bars on the drawing control, and the sketchpad's exports once more
+# and tool bars on the drawing control, the tablet handlers and the premium
+# recorder's threads, the host commands and the pass-phrase form, and the
+# sketchpad's exports once more
 # under AddressSanitizer and
 # UndefinedBehaviorSanitizer (with leak checks), where a payload freed twice
 # or never, a callback into a freed player, or the class module freeing what
 # it should not as it is unloaded, would show.
 asan="${ASAN_BUILD_DIR:-build-asan}"
-asan_tests="deskpanel_unload_test platform_win_post_test platform_win_send_test platform_win_timer_test frame_codec_test comm_unit_test comm_server_test relaynet_reassembly_test teacher_webservices_bigdata_test classtools_kitbag_question_test console_tables_test siteprobe_queries_test common_vlc_player_test teacher_shell_net_test msgpush_test console_messaging_test inkboard_transfer_test inkboard_capture_test inkboard_window_test deskpanel_pen_windows_test sketchpad_library_test"
+asan_tests="deskpanel_unload_test comm_tablet_test console_lecture_switch_test common_passphrase_test platform_win_post_test platform_win_send_test platform_win_timer_test frame_codec_test comm_unit_test comm_server_test relaynet_reassembly_test teacher_webservices_bigdata_test classtools_kitbag_question_test console_tables_test siteprobe_queries_test common_vlc_player_test teacher_shell_net_test msgpush_test console_messaging_test inkboard_transfer_test inkboard_capture_test inkboard_window_test deskpanel_pen_windows_test sketchpad_library_test"
 cmake -S . -B "$asan" -G Ninja -DCRESTHALL_SANITIZE=address,undefined -DCRESTHALL_BENCH=OFF
 # shellcheck disable=SC2086
 cmake --build "$asan" -j "$(nproc)" --target $asan_tests platform_peer
