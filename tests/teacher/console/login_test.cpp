@@ -572,13 +572,18 @@ class CoursePanelTest : public LoginTest {
         ASSERT_TRUE(service_.ok()) << service_.error();
     }
     // A logged-in teacher on a platform of `version`, without the window.
-    MainWndLogic& StartLoggedIn(int version) {
+    // The messaging service is the ZeroMQ peer, or with `zmq_service` false
+    // a port where nothing listens: a platform that publishes sends MQTT
+    // there, which a ZeroMQ socket cannot take (libzmq aborts on it).
+    MainWndLogic& StartLoggedIn(int version, bool zmq_service = true) {
         Version(version);
         const auto colon = service_.RequestEndpoint().rfind(':');
+        const std::string port = zmq_service ? service_.RequestEndpoint().substr(colon + 1)
+                                             : std::to_string(crest::harness::FreeLoopbackPort());
         Answer(
             "/Orbhall/WebApi/Server.ashx", "method=GetServerInfo&params=ZmqSend",
             R"({"error":"0","data":[{"ServerNo":"ZmqSend","ServerIP":"127.0.0.1","ServerPort":")" +
-                service_.RequestEndpoint().substr(colon + 1) + R"("}]})");
+                port + R"("}]})");
         MainWndLogic& logic = Start();
         logic.Console().EditLogin([](LoginFields& login) {
             login.m_bLoggedIn = true;
@@ -647,7 +652,7 @@ TEST_F(CoursePanelTest, TheTeacherStartGoesOutOnlyWhereThePlatformExchangesIt) {
     // 5303 keeps it; 6300 publishes it (there is no broker here: the start
     // of the publication shows).
     for (const int version : {5303, 6300}) {
-        StartLoggedIn(version);
+        StartLoggedIn(version, version != 6300);
         DayLists();
         Login().OnClassChosen("A");
         EXPECT_EQ(logic_->Console().login.m_strTeacherStart.rfind("MT|MT_TeacherStart|", 0), 0u);
