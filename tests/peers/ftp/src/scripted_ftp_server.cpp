@@ -124,9 +124,9 @@ ScriptedFtpServer::Clock::time_point ScriptedFtpServer::LastByteSent() const {
     return last_sent_;
 }
 
-void ScriptedFtpServer::NoteSent() {
+void ScriptedFtpServer::NoteSent(Clock::time_point when) {
     std::lock_guard lock(mutex_);
-    last_sent_ = Clock::now();
+    last_sent_ = when;
 }
 
 void ScriptedFtpServer::AcceptLoop() {
@@ -145,9 +145,12 @@ void ScriptedFtpServer::AcceptLoop() {
 
 bool ScriptedFtpServer::SendAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
+        // Timed before the call: the client may read the bytes, and start its
+        // own clock from them, before this thread runs again after the send.
+        const Clock::time_point sending = Clock::now();
         const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
         if (n <= 0) return false;
-        NoteSent();
+        NoteSent(sending);
         data += n;
         size -= static_cast<std::size_t>(n);
     }

@@ -70,7 +70,8 @@ class ScriptedFtpServer {
 
     // Every command line received, the PASS argument left out.
     std::vector<std::string> Commands() const;
-    // When the server last sent a byte on any connection.
+    // When the server last began sending bytes on any connection: no byte
+    // reaches the client before it.
     Clock::time_point LastByteSent() const;
 
   private:
@@ -89,7 +90,7 @@ class ScriptedFtpServer {
     void Silent(int fd);
     bool SendAll(int fd, const char* data, std::size_t size);
     std::string Absolute(const Session& s, const std::string& argument) const;
-    void NoteSent();
+    void NoteSent(Clock::time_point when);
     bool stopping() const;
 
     PeerOptions options_;
