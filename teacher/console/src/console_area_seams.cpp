@@ -2,6 +2,7 @@
 // nothing, except what each interface's comment says its seam keeps doing.
 #include <glog/logging.h>
 
+#include "console/booth_messages.h"
 #include "console/cast_area.h"
 #include "console/console_areas.h"
 #include "console/console_messages.h"
@@ -38,7 +39,8 @@ class ChatSeam final : public ChatArea {
 
 class LessonSeam final : public LessonArea {
   public:
-    explicit LessonSeam(MainWndLogic& console) : commands_(console), lecture_(console) {}
+    explicit LessonSeam(MainWndLogic& console)
+        : console_(console), commands_(console), lecture_(console) {}
     void OnHostCommand(const std::string& text) override { commands_.OnHostCommand(text); }
     void DispatchRemoteCommand(const std::string& word) override {
         commands_.DispatchRemoteCommand(word);
@@ -48,8 +50,8 @@ class LessonSeam final : public LessonArea {
     }
     void RecoverLastLesson() override { Seam("Materials", "RecoverLastLesson"); }
     void OpenBooth() override { Seam("Video booth", "OpenBooth"); }
-    void OnBoothImages() override { Seam("Video booth", "OnBoothImages"); }
-    void OnBoothClosed() override { Seam("Video booth", "OnBoothClosed"); }
+    void OnBoothImages() override { lectern::OnBoothImages(console_); }
+    void OnBoothClosed() override { lectern::OnBoothClosed(console_); }
     void AddLessonFiles(crest::win::Hwnd, const std::string&,
                         std::vector<crest::FileItem>*) override {
         Seam("Materials", "AddLessonFiles");
@@ -60,6 +62,7 @@ class LessonSeam final : public LessonArea {
     void ShowResourcePending() override { lecture_.ShowResourcePending(); }
 
   private:
+    MainWndLogic& console_;
     HostCommands commands_;
     LectureSwitch lecture_;
 };

@@ -5,11 +5,13 @@
 
 #include "comm/comm_log.h"
 #include "comm/message_ids.h"
+#include "console/booth_messages.h"
 #include "console/host_commands.h"
 #include "console/lecture_screen_standin.h"
 #include "console/recording_bindings.h"
 #include "console_testing.h"
 #include "harness/harness.h"
+#include "platform/text/profile.h"
 #include "platform/win/message_window.h"
 #include "platform/win/messaging.h"
 #include "shell/startup_globals.h"
@@ -223,6 +225,33 @@ TEST_F(HostCommandsTest, DuringTheLectureTheScreenDoesTheWork) {
     commands_->DispatchRemoteCommand("StartBoardcast");
     commands_->DispatchRemoteCommand("OpenLectern");
     EXPECT_TRUE(record_.Has("Cast.OpenTabletWnd"));
+}
+
+}  // namespace
+}  // namespace lectern
+
+namespace lectern {
+namespace {
+
+TEST_F(HostCommandsTest, TheBoothsPicturesJoinTheLessonAndItsCloseStopsThePremiumRecording) {
+    crest::harness::TempDir pc("booth-pc");
+    logic_->Console().EditPlatform([&](PlatformFields& p) { p.m_folders.PC = pc.path(); });
+    ASSERT_TRUE(crest::text::WriteProfileString(pc.File("class.ini"), "ClassSet", "Imgs",
+                                                "a.jpg||b.jpg|../c.jpg|"));
+    OnBoothImages(*logic_);
+    testing::Pump();
+    EXPECT_EQ(Materials(),
+              (std::vector<crest::FileItem>{{"a.jpg", "4", "a.jpg", pc.File("a.jpg"), ""},
+                                            {"b.jpg", "4", "b.jpg", pc.File("b.jpg"), ""}}));
+    EXPECT_EQ(begins_->count, 1);
+
+    logic_->Console().EditPlatform([](PlatformFields& p) {
+        p.m_room.recordServerIp = {"1", "2", "3", "127.0.0.1:1"};
+    });
+    logic_->Console().EditLesson([](LessonFields& l) { l.m_nPremiumState = 1; });
+    OnBoothClosed(*logic_);
+    EXPECT_TRUE(view_.calls.Has("ShowConsole(1)"));
+    EXPECT_EQ(logic_->Console().CopyLesson().m_nPremiumState, 2);
 }
 
 }  // namespace
