@@ -1,11 +1,11 @@
 #include "dorided/dorided_frame.h"
 
 #include <QApplication>
-#include <csignal>
 
 #include "dorided/booth_log.h"
 #include "dorided/booth_messages.h"
 #include "platform/proc/named_mutex.h"
+#include "platform/proc/signals.h"
 #include "platform/win/screen.h"
 #include "platform/win/window.h"
 
@@ -44,7 +44,7 @@ win::Hwnd DoridedFrame::CreateAndPlace() {
 
 int RunBooth(int argc, char** argv) {
     // A peer that closes a socket must never end the booth.
-    std::signal(SIGPIPE, SIG_IGN);
+    proc::IgnoreBrokenPipes();
     proc::NamedMutex::Result held;
     const std::unique_ptr<proc::NamedMutex> instance =
         proc::NamedMutex::TryAcquire("Dorided", &held);
