@@ -71,7 +71,7 @@ run_one() {
     -artifact_prefix="$findings/$target-" "$work/$target" "$seed" \
     >"$logs/$target.log" 2>&1 || status=$?
   local runs found
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$logs/$target.log" | grep -o '[0-9]*$' || true)
+  runs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$logs/$target.log" | grep -o '[0-9]*$' || true)
   found=$(find "$findings" -maxdepth 1 -name "$target-*" | wc -l)
   if [ "$status" -ne 0 ] && [ "$found" -eq 0 ]; then found=1; fi
   printf '%-36s runs %12s  findings %d\n' "$target" "${runs:-0}" "$found"
