@@ -1,9 +1,6 @@
 #include "kitbag/file_utils.h"
 
-#include <dirent.h>
 #include <spdlog/spdlog.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,43 +10,6 @@
 #include "platform/proc/process.h"
 
 namespace kitbag {
-
-namespace {
-
-std::string Join(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) return folder + name;
-    return folder + "/" + name;
-}
-
-// Gives the owner write access so a read-only entry can go.
-void ResetAttributes(const std::string& path, const struct stat& st) {
-    chmod(path.c_str(), (st.st_mode & 07777) | S_IRWXU);
-}
-
-}  // namespace
-
-int RemoveDirectoryTree(const std::string& folder) {
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return 0;
-    while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.empty() || name[0] == '.') continue;
-        const std::string path = Join(folder, name);
-        struct stat st {};
-        if (lstat(path.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            RemoveDirectoryTree(path);
-            ResetAttributes(path, st);
-            rmdir(path.c_str());
-        } else {
-            if (!S_ISLNK(st.st_mode)) ResetAttributes(path, st);
-            unlink(path.c_str());
-        }
-    }
-    closedir(dir);
-    rmdir(folder.c_str());
-    return 1;
-}
 
 bool DownloadUrlToFile(const std::string& url, const std::string& path) {
     return DownloadUrlToFile(url, path, nullptr);

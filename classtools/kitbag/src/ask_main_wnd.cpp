@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "common/files/remove_tree.h"
 #include "common/records/tool_messages.h"
 #include "kitbag/file_utils.h"
 #include "kitbag/finish_questioning.h"
@@ -115,7 +116,7 @@ void CAskMainWnd::OnDestroy() {
     // close), the questioning's work folder and students go with it.
     photos_.Stop();
     QuestionContext& context = Context();
-    if (!context.AskTempFolder.empty()) RemoveDirectoryTree(context.AskTempFolder);
+    if (!context.AskTempFolder.empty()) crest::files::RemoveDirectoryTree(context.AskTempFolder);
     selected_.reset();
     context.Students.Clear();
 }

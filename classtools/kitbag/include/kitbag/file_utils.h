@@ -8,12 +8,6 @@
 
 namespace kitbag {
 
-// Removes the folder with everything in it. Names beginning with '.' are
-// skipped (they and so the folder stay); symbolic links are removed, never
-// followed. 1 when the listing was completed (the folder's removal then
-// attempted), 0 when the folder cannot be listed.
-int RemoveDirectoryTree(const std::string& folder);
-
 // Downloads an http or https address into `path` (2 s to connect). True only
 // when the answer had status 200 and the file was written; no file is made
 // for another status.
