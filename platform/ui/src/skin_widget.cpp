@@ -14,8 +14,8 @@
 
 namespace crest::ui {
 
-SkinWidget::SkinWidget(SkinnedWindow* window) : QWidget(nullptr), window_(window) {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+SkinWidget::SkinWidget(SkinnedWindow* window, QWidget* parent) : QWidget(parent), window_(window) {
+    if (parent == nullptr) setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_AcceptTouchEvents);

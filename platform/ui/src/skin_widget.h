@@ -9,7 +9,8 @@ class SkinnedWindow;
 
 class SkinWidget final : public QWidget {
   public:
-    explicit SkinWidget(SkinnedWindow* window);
+    // A top-level widget, or with `parent` a child widget inside it.
+    explicit SkinWidget(SkinnedWindow* window, QWidget* parent = nullptr);
     void Detach() { window_ = nullptr; }
     // The window it shows; nullptr once detached (the widget is deleted later).
     SkinnedWindow* Window() const { return window_; }

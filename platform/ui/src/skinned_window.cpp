@@ -105,6 +105,7 @@ win::Hwnd SkinnedWindow::Create(win::Hwnd owner, const std::string& title,
     perPixel_ = options.layered;
     inputTransparent_ = options.inputTransparent;
     tool_ = options.tool;
+    embedded_ = options.child && options.embedded && owner != 0;
     if (options.colourKey) colourKey_ = options.colourKey;
     ending_ = false;
 
@@ -178,7 +179,11 @@ win::Lresult SkinnedWindow::HandleMessage(win::Message& m) {
             if (widget_) widget_->setWindowTitle(QString::fromStdString(GetTitle()));
             return 0;
         case win::kWmEnable:
-            if (widget_) widget_->setEnabled(m.wparam != 0);
+            if (widget_) {
+                widget_->setEnabled(m.wparam != 0);
+                if (embedded_)
+                    widget_->setAttribute(Qt::WA_TransparentForMouseEvents, m.wparam == 0);
+            }
             return 0;
         case win::kWmTimer: {
             if (const BindingTable* table = GetBindings()) {
@@ -261,7 +266,8 @@ bool SkinnedWindow::BuildSkin(std::string* error) {
     }
     ApplyWindowAttributes();
     if (!widget_) {
-        widget_ = std::make_unique<SkinWidget>(this);
+        SkinnedWindow* parent = embedded_ ? WindowFromHandle(win::GetParent(hwnd_)) : nullptr;
+        widget_ = std::make_unique<SkinWidget>(this, parent ? parent->Widget() : nullptr);
         TrackNativeWindow(*widget_, hwnd_);
     }
     if (hwnd_ != 0) widget_->setWindowTitle(QString::fromStdString(win::GetWindowText(hwnd_)));
@@ -491,7 +497,7 @@ void SkinnedWindow::SetToolWindow(bool tool) {
 }
 
 void SkinnedWindow::ApplyWindowKind() {
-    if (!widget_) return;
+    if (!widget_ || embedded_) return;
     if (widget_->windowFlags().testFlag(Qt::Tool) != tool_) {
         const bool shown = widget_->isVisible();
         widget_->setWindowFlag(Qt::Tool, tool_);

@@ -168,5 +168,37 @@ TEST_F(WndUITest, AnInputChildTakesMouseAndTouchAndMovesWithItsParent) {
     EXPECT_EQ(surface.GetHWND(), 0u);
 }
 
+TEST_F(WndUITest, AnEmbeddedSkinnedChildIsDrawnInsideItsParentAndLetsTheMouseThrough) {
+    Owned<HostWindow> parent(dir_.path(), CWndUI::Kind::kBooth);
+    ASSERT_NE(parent.Create(0, "HostWnd", {win::Rect{0, 0, 300, 200}, true}), 0u);
+    WindowOptions options{win::Rect{10, 20, 100, 50}, true, false, true};
+    options.embedded = true;
+    Owned<HostWindow> child(dir_.path(), CWndUI::Kind::kBooth);
+    ASSERT_NE(child.Create(parent.GetHWND(), "ChildWnd", options), 0u);
+    EXPECT_EQ(win::GetParent(child.GetHWND()), parent.GetHWND());
+    EXPECT_EQ(child.Widget()->parentWidget(), parent.Widget());
+    EXPECT_FALSE(child.Widget()->isWindow());
+    EXPECT_EQ(child.Widget()->geometry(), QRect(10, 20, 100, 50));
+    EXPECT_TRUE(child.Widget()->isVisibleTo(parent.Widget()));
+
+    win::MoveWindow(child.GetHWND(), {-40, 5, 400, 60});
+    EXPECT_EQ(child.Widget()->geometry(), QRect(-40, 5, 400, 60));
+    win::EnableWindow(child.GetHWND(), false);
+    EXPECT_TRUE(child.Widget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    win::EnableWindow(child.GetHWND(), true);
+    EXPECT_FALSE(child.Widget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    // Without `embedded` a child window keeps a widget of its own.
+    Owned<HostWindow> apart(dir_.path(), CWndUI::Kind::kBooth);
+    ASSERT_NE(
+        apart.Create(parent.GetHWND(), "ApartWnd", {win::Rect{0, 0, 50, 50}, true, false, true}),
+        0u);
+    EXPECT_TRUE(apart.Widget()->isWindow());
+
+    child.Destroy();
+    apart.Destroy();
+    parent.Destroy();
+}
+
 }  // namespace
 }  // namespace crest::ui

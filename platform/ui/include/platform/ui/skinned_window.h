@@ -40,6 +40,10 @@ struct WindowOptions {
     bool child = false;    // a child of `owner` rather than owned by it
     bool layered = false;  // per-pixel alpha from the start
     bool tool = false;     // a tool window: no task-bar button
+    // With `child`: drawn inside the owner's window (a skinned window of
+    // this process), at a place in its coordinates, as a child window is;
+    // disabled, it lets the mouse through to the owner.
+    bool embedded = false;
     // Pixels of this colour are not drawn and let clicks through.
     std::optional<QColor> colourKey = std::nullopt;
     // Takes no input anywhere: every click goes to what lies below, drawn
@@ -313,6 +317,7 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     QSize size_;
     bool inLayout_ = false;
     bool tool_ = false;
+    bool embedded_ = false;  // the widget is a child of the parent's widget
     // Set from kWmDestroy (and by the destructor): no filter, row or hook
     // of the window runs any more.
     bool ending_ = false;
