@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "dorided/dorided_wnd.h"
 #include "harness/child_process.h"
 #include "harness/ui_test.h"
+#include "platform/media/fake_cameras.h"
 #include "platform/proc/folders.h"
 #include "platform/ui/input.h"
 #include "platform/win/messaging.h"
@@ -36,12 +38,19 @@ class BoothProgramTest : public harness::UiTest {
         UiTest::TearDown();
     }
 
-    // Starts dorided with `args` on a 1280 x 720 screen.
+    // Starts dorided with `args` on a 1280 x 720 screen with one fake
+    // camera.
     harness::ChildProcess& Start(const std::vector<std::string>& args) {
         std::vector<std::string> argv{proc::ProgramFolder() + "/dorided"};
         argv.insert(argv.end(), args.begin(), args.end());
+        const std::string table = proc::DataFolder() + "/cameras.txt";
+        std::ofstream(table) << media::FormatFakeCameraTable(
+            {media::FakeCamera("Doc Camera", {{"640*480"}})});
         children_.push_back(std::make_unique<harness::ChildProcess>());
-        EXPECT_TRUE(children_.back()->Start(argv, "", "", {"CRESTHALL_SCREEN_SIZE=1280x720"}));
+        EXPECT_TRUE(
+            children_.back()->Start(argv, "", "",
+                                    {"CRESTHALL_SCREEN_SIZE=1280x720",
+                                     std::string(media::kFakeCameraVariable) + "=" + table}));
         return *children_.back();
     }
     // The window of that title of the process `pid`, once it shows (0 after
@@ -132,6 +141,26 @@ TEST_F(BoothProgramTest, TheCloseButtonTellsTheTeachersWindowOnlyInTheHandOffFor
         harness::drive::ProcessEvents();
         EXPECT_EQ(teacher_.Count(WM_BOOTH_CLOSED_MSG), form.notices);
     }
+}
+
+TEST_F(BoothProgramTest, APhotoPostedFromOutsideLandsInTempAndTheCloseRemovesIt) {
+    harness::ChildProcess& booth = Start({});
+    const win::Hwnd client = WaitForWindow(booth.pid(), kClientTitle);
+    ASSERT_NE(client, 0u);
+    const std::string temp = proc::DataFolder() + "/Temp";
+    const auto photos = [&] {
+        std::error_code ec;
+        auto it = std::filesystem::directory_iterator(temp, ec);
+        return ec ? 0 : static_cast<int>(std::distance(it, {}));
+    };
+    ASSERT_TRUE(win::PostMessage(client, WM_BOOTH_TAKE_PHOTO));
+    ASSERT_TRUE(harness::WaitUntilUi([&] { return photos() == 1; }));
+    ASSERT_NE(WaitForWindow(booth.pid(), kPhotoListTitle), 0u);
+
+    ASSERT_TRUE(win::PostMessage(WaitForWindow(booth.pid(), kFrameTitle, false), win::kWmClose));
+    ASSERT_TRUE(WaitEnded(booth));
+    EXPECT_EQ(booth.exit_code(), 0);
+    EXPECT_FALSE(std::filesystem::exists(temp));
 }
 
 }  // namespace

@@ -7,15 +7,30 @@
 
 #include "dorided/booth_messages.h"
 #include "dorided/dorided_frame.h"
+#include "fake_camera_env.h"
 #include "harness/ui_test.h"
 #include "platform/win/messaging.h"
 #include "platform/win/screen.h"
 #include "platform/win/window.h"
+#include "recording_sink.h"
 
 namespace crest::booth {
 namespace {
 
-class FrameTest : public harness::UiTest {};
+class FrameTest : public harness::UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        media::InstallFakeCameras({testing::Camera("Doc Camera", {"640*480"})});
+        VideoWnd::SetFrameSinkFactory(sinks_.Factory());
+    }
+    void TearDown() override {
+        VideoWnd::SetFrameSinkFactory({});
+        media::RemoveFakeCameras();
+        UiTest::TearDown();
+    }
+    testing::RecordingSinks sinks_;
+};
 
 TEST_F(FrameTest, TheClientCoversTheScreenAndAPostedCloseEndsTheLoop) {
     ui::Owned<DoridedFrame> frame;

@@ -1,8 +1,8 @@
 #include "dorided/dorided_wnd.h"
 
-#include "colour_key.h"
 #include "dorided/booth_messages.h"
 #include "dorided/clear_wnd.h"
+#include "dorided/colour_key.h"
 #include "platform/win/screen.h"
 
 namespace crest::booth {

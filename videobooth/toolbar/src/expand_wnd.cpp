@@ -1,7 +1,7 @@
 #include "dorided/expand_wnd.h"
 
-#include "colour_key.h"
 #include "dorided/booth_messages.h"
+#include "dorided/colour_key.h"
 
 namespace crest::booth {
 

@@ -72,6 +72,21 @@ struct ChosenEntry : win::Payload {
     int position = -1;
 };
 
+// A new photo's path, the photo list's own copy.
+struct PhotoPath : win::Payload {
+    explicit PhotoPath(std::string p) : path(std::move(p)) {}
+    std::string path;
+};
+
+// The photo the list asks the client window to show (sent, borrowed): its
+// 1-based place in the list, its photo number and the picture it shows.
+struct ShownPhoto : win::Payload {
+    ShownPhoto(int pos, int num, std::string p) : position(pos), number(num), path(std::move(p)) {}
+    int position = 0;
+    int number = 0;
+    std::string path;
+};
+
 // A point in screen coordinates.
 struct ScreenPoint : win::Payload {
     ScreenPoint(int px, int py) : x(px), y(py) {}

@@ -1,5 +1,5 @@
 #pragma once
-// Pixels of this colour in the tool bar and the expand window are
+// Pixels of this colour in the tool bar, the expand window and the photo list are
 // see-through and let clicks pass.
 
 #include <QColor>
