@@ -45,7 +45,7 @@ class ConsoleLogin final : public LoginArea {
     COnlineUserDriver* OnlineUser() const { return online_user_.get(); }
 
   private:
-    // The user record as the component gives it, in the Part's order.
+    // The user record as the component gives it, in the component's field order.
     void FillUserFromComponent(UserInfo& user);
     // The class now chosen goes to the hub's copy.
     void SetCurrentClass(const std::string& id, const std::string& name, const std::string& no,

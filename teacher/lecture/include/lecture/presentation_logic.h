@@ -110,7 +110,7 @@ class PresentationLogic {
     bool ClosePresentation();
 
     // The material's path as the deck is opened: the original of the lesson
-    // material at `path`, else (the Part's match) of the first material whose
+    // material at `path`, else (the older match by name) of the first material whose
     // original has the same file name.
     std::string ResolvePresentationPath(const std::string& path) const;
     void SavePPTIndexInfo(const std::string& path, int index);
