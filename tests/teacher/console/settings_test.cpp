@@ -173,13 +173,15 @@ TEST_F(ConsoleSettingsTest, TheSystemWindowShowsEachLoginKindAndKeepsThePhrasePr
         EXPECT_TRUE(crest::passphrase::PassPhraseMatches(Reg(kLoginKey, "LoginPwd"), "old1"));
 
         // Typed letters and digits stay; a CJK character or '-' goes at once.
-        ASSERT_TRUE(drive::Type(w, "koulingEdit", "ab1平-c"));
-        EXPECT_EQ(w.FindControl("koulingEdit")->GetText(), "ab1c");
+        // The phrase holds letters no hexadecimal text has, so finding it in
+        // the stored form would mean it was stored in the clear.
+        ASSERT_TRUE(drive::Type(w, "koulingEdit", "kq1平-z"));
+        EXPECT_EQ(w.FindControl("koulingEdit")->GetText(), "kq1z");
         EXPECT_TRUE(w.SaveSettings());
         const std::string stored = Reg(kLoginKey, "LoginPwd");
         EXPECT_TRUE(crest::passphrase::IsProtectedForm(stored));
-        EXPECT_EQ(stored.find("ab1c"), std::string::npos);
-        EXPECT_TRUE(crest::passphrase::PassPhraseMatches(stored, "ab1c"));
+        EXPECT_EQ(stored.find("kq1z"), std::string::npos);
+        EXPECT_TRUE(crest::passphrase::PassPhraseMatches(stored, "kq1z"));
     }
 
     // A checked box with no phrase typed or stored is refused, nothing written.
