@@ -106,6 +106,13 @@ class StudentHandlersTest : public testing::ServerFixture {
         photo.body = bytes;
         ASSERT_TRUE(g_platform->SetAnswer(photo));
     }
+    // The server has handled every text `peer` sent so far: one connection's
+    // texts are served in order, and an answer is acknowledged.
+    void Served(peers::StudentPeer& peer) {
+        const std::string& a = peer.local_address();
+        ASSERT_TRUE(peer.SendText(a + "S|PS_QuestionAnswer|Q0|"));
+        ASSERT_TRUE(peer.WaitFor("T|PT_QuestionAnswer|Received|", kDeadline));
+    }
     std::vector<StudentQuestionItem> Questions(std::size_t count) {
         Eventually([&] { return owner.state.QuestionList().size() >= count; });
         return owner.state.QuestionList();
@@ -213,6 +220,9 @@ TEST_F(StudentHandlersTest, AQuestionCarriesItsTextPicturesPhotoAndReachesTheLec
     // No lecture: the question is kept and no window is told.
     ToolWindows windows({"StudentQuestionWnd", "ClassRightMiddleWnd", "ClassMoreFuncWnd"});
     ASSERT_TRUE(peer->SendText("127.0.0.2S|PS_StudentQuestion|a|b|p1.jpg|(null)"));
+    // The question is listed before its handler looks for the windows: the
+    // lecture may open only once the handler is done.
+    Served(*peer);
     auto questions = Questions(1);
     ASSERT_EQ(questions.size(), 1u);
     const StudentQuestionItem& item = questions[0];
