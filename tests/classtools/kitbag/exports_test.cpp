@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <QCursor>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -128,8 +129,31 @@ TEST_F(KitbagExportsTest, AToolWhoseWindowExistsIsNotOpenedAgain) {
 }
 
 // The peer's command line, read from /proc.
+// The newest outside tool this test started: other runs of the suite start
+// their own, which must not be taken for it.
+std::vector<pid_t> OwnPeers() {
+    const auto processes = crest::proc::ListProcesses();
+    const auto descends_from_us = [&](pid_t pid) {
+        for (int depth = 0; pid > 1 && depth < 64; ++depth) {
+            if (pid == getpid()) return true;
+            const auto it =
+                std::find_if(processes.begin(), processes.end(),
+                             [&](const crest::proc::ProcessEntry& e) { return e.pid == pid; });
+            if (it == processes.end()) return false;
+            pid = it->parent;
+        }
+        return false;
+    };
+    std::vector<pid_t> pids;
+    for (const auto& entry : processes) {
+        if (crest::proc::MatchesImageName(entry, "mindaxis") && descends_from_us(entry.parent))
+            pids.push_back(entry.pid);
+    }
+    return pids;
+}
+
 std::vector<std::string> PeerArguments() {
-    const auto pids = crest::proc::FindProcessesByName("mindaxis");
+    const auto pids = OwnPeers();
     if (!pids.empty()) {
         const pid_t pid = pids.back();  // the newest
         std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
