@@ -59,9 +59,15 @@ TEST_F(TakePhotoTest, APhotoIsTurnedLikeTheScreenWithoutTheBrightness) {
     settings.pacing_interval = {};
     CFFmpegHelper helper(settings);
     Start(helper, Camera("Cam", {"1280*720"}), "1280*720");
+    const double plainLuma = sinks_.Last().MeanLuma();
     helper.SetBrightness(100);
     helper.Rotate(false);
-    ASSERT_TRUE(testing::WaitFor([&] { return sinks_.Last().width == 720; }));
+    // The turn and the brightness reach the screen apart (a frame filtered
+    // before the change may still be drawn turned): wait for both.
+    ASSERT_TRUE(testing::WaitFor([&] {
+        const auto last = sinks_.Last();
+        return last.width == 720 && last.MeanLuma() > plainLuma + 25;
+    }));
 
     const std::string path = dir_.File("turned.jpg");
     ASSERT_TRUE(helper.TakePhoto(path));
