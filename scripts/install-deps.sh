@@ -29,7 +29,7 @@ PACKAGES=(
   fonts-wqy-microhei fontconfig x11-utils
   # real peers the tests start on loopback
   python3-fonttools python3-openpyxl
-  mosquitto mosquitto-clients prosody python3 python3-pyftpdlib curl ffmpeg
+  mosquitto mosquitto-clients prosody openssl python3 python3-pyftpdlib curl ffmpeg
   # display for video tests, desktop helpers
   xvfb xauth xdg-utils iproute2 procps
   # document conversion

@@ -4,6 +4,7 @@
 
 #include "console/booth_messages.h"
 #include "console/cast_area.h"
+#include "console/chat_area.h"
 #include "console/console_areas.h"
 #include "console/console_messages.h"
 #include "console/host_commands.h"
@@ -24,18 +25,6 @@ namespace {
 void Seam(const char* area, const std::string& call) {
     LOG(INFO) << area << ": " << call << " is not part of this build";
 }
-
-class ChatSeam final : public ChatArea {
-  public:
-    bool ConnectChatServer() override {
-        Seam("Chat", "ConnectChatServer");
-        return false;
-    }
-    bool DisconnectChat() override {
-        Seam("Chat", "DisconnectChat");
-        return false;
-    }
-};
 
 class LessonSeam final : public LessonArea {
   public:
@@ -122,7 +111,7 @@ ConsoleAreas MakeConsoleAreas(MainWndLogic& console) {
     ConsoleAreas areas;
     areas.login = std::make_unique<ConsoleLogin>(console);
     areas.messaging = std::make_unique<ConsoleMessaging>(console);
-    areas.chat = std::make_unique<ChatSeam>();
+    areas.chat = std::make_unique<ConsoleChat>(console);
     areas.cast = std::make_unique<ConsoleCast>(console);
     areas.lesson = std::make_unique<LessonSeam>(console);
     areas.exit = std::make_unique<ExitSeam>(console);

@@ -444,7 +444,7 @@ void MainWndLogic::OnClockTick() { areas_.messaging->OnClockTimer(); }
 void MainWndLogic::OnChatConnectTick() {
     if (console_.live.m_bChatConnected) return;
     KillTimer(kChatConnectTimer);
-    if (areas_.chat->ConnectChatServer()) {
+    if (areas_.chat->RegisterChatAccount()) {
         console_.EditLive([](LiveCourseFields& live) { live.m_bChatConnected = true; });
         LOG(INFO) << "ConnectOpenfire SUCCESS!";
     } else {

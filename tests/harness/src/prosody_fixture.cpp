@@ -27,14 +27,49 @@ ProsodyFixture::ProsodyFixture(Options options)
     : ServerFixture("prosody"), options_(std::move(options)) {}
 
 std::string ProsodyFixture::config_file() const { return temp_.File("prosody.cfg.lua"); }
+std::string ProsodyFixture::ca_file() const { return temp_.File("certs/test-ca.crt"); }
+std::string ProsodyFixture::other_ca_file() const { return temp_.File("certs/other-ca.crt"); }
+
+bool ProsodyFixture::MakeCertificates(const std::string& folder) {
+    if (::access(ca_file().c_str(), R_OK) == 0) return true;
+    const auto run = [this](const std::vector<std::string>& argv) {
+        CommandResult r = RunCommand(argv, std::chrono::seconds(60));
+        if (r.exit_code != 0) return Fail("openssl failed: " + r.output);
+        return true;
+    };
+    const std::string ext = folder + "/server.ext";
+    if (!WriteFile(ext, "subjectAltName=DNS:" + options_.domain + "\n")) {
+        return Fail("cannot write " + ext);
+    }
+    const std::vector<std::string> ec = {"-newkey", "ec", "-pkeyopt",
+                                         "ec_paramgen_curve:prime256v1", "-nodes"};
+    const auto req = [&](std::vector<std::string> head, std::vector<std::string> tail) {
+        head.insert(head.end(), ec.begin(), ec.end());
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    return run(req({"openssl", "req", "-x509"},
+                   {"-keyout", folder + "/other-ca.key", "-out", other_ca_file(), "-days", "2",
+                    "-subj", "/CN=Other Test CA"})) &&
+           run(req({"openssl", "req", "-x509"},
+                   {"-keyout", folder + "/test-ca.key", "-out", ca_file(), "-days", "2", "-subj",
+                    "/CN=Crest Test CA"})) &&
+           run(req({"openssl", "req"},
+                   {"-keyout", folder + "/server.key", "-out", folder + "/server.csr", "-subj",
+                    "/CN=" + options_.domain})) &&
+           run({"openssl", "x509", "-req", "-in", folder + "/server.csr", "-CA", ca_file(),
+                "-CAkey", folder + "/test-ca.key", "-CAcreateserial", "-out",
+                folder + "/server.crt", "-days", "2", "-extfile", ext});
+}
 
 bool ProsodyFixture::WriteConfig() {
     if (port_ <= 0) port_ = FreeLoopbackPort();
     if (port_ <= 0) return false;
     std::string data = temp_.File("data");
     ::mkdir(data.c_str(), 0700);
-    std::string certs = temp_.File("certs");  // none: logins run without TLS
+    std::string certs = temp_.File("certs");  // none without `tls`: logins run without TLS
     ::mkdir(certs.c_str(), 0700);
+    if (options_.tls && !MakeCertificates(certs)) return false;
     std::string c;
     c += "data_path = " + LuaString(data) + "\n";
     c += "pidfile = " + LuaString(temp_.File("prosody.pid")) + "\n";
@@ -48,9 +83,16 @@ bool ProsodyFixture::WriteConfig() {
     c += "c2s_direct_tls_ports = {}\ns2s_ports = {}\nhttp_ports = {}\nhttps_ports = {}\n";
     c += "component_ports = {}\n";
     c += "modules_enabled = { \"roster\", \"saslauth\", \"disco\", \"ping\", \"time\", "
-         "\"version\", \"private\", \"vcard\" }\n";
+         "\"version\", \"private\", \"vcard\"";
+    c += options_.tls ? ", \"tls\"" : "";
+    c += options_.registration ? ", \"register\" }\n" : " }\n";
+    c += std::string("allow_registration = ") + (options_.registration ? "true" : "false") + "\n";
     c += "modules_disabled = { \"s2s\" }\n";
-    c += "c2s_require_encryption = false\n";
+    c += std::string("c2s_require_encryption = ") + (options_.tls ? "true" : "false") + "\n";
+    if (options_.tls) {
+        c += "ssl = { key = " + LuaString(certs + "/server.key") +
+             ", certificate = " + LuaString(certs + "/server.crt") + " }\n";
+    }
     c += "allow_unencrypted_plain_auth = true\n";
     c += "authentication = \"internal_hashed\"\n";
     c += "storage = \"internal\"\n";
@@ -58,6 +100,8 @@ bool ProsodyFixture::WriteConfig() {
     c += "VirtualHost " + LuaString(options_.domain) + "\n";
     c += "Component " + LuaString(options_.muc_domain) + " \"muc\"\n";
     c += "    restrict_room_creation = false\n";
+    // A new room is open at once, not locked until its creator configures it.
+    c += "    muc_room_locking = false\n";
     return WriteFile(config_file(), c);
 }
 

@@ -261,7 +261,7 @@ TEST_F(ConsoleTablesTest, EveryControlRowReachesItsHandler) {
 TEST_F(ConsoleTablesTest, EveryTimerRowReachesItsHandler) {
     const std::vector<std::pair<win::TimerId, std::string>> cases = {
         {kClockTimer, "Messaging.OnClockTimer"},
-        {kChatConnectTimer, "Chat.ConnectChatServer"},
+        {kChatConnectTimer, "Chat.RegisterChatAccount"},
         {kLiveSearchTimer, "Messaging.OnLiveSearchTimer"},
         {kInClassInfoTimer, "Messaging.StartInClassInfoThread"},
         {kPremiumRecordingTimer, "Cast.SwitchPremiumRecording(1)"},
@@ -290,7 +290,7 @@ TEST_F(ConsoleTablesTest, ChatTimersStopThemselvesAndFollowTheResult) {
     logic_->SetTimer(kChatConnectTimer, 100ms);
     Tick(kChatConnectTimer, 100ms);
     Tick(kChatConnectTimer, 100ms);
-    EXPECT_EQ(record_.Count("Chat.ConnectChatServer"), 1);
+    EXPECT_EQ(record_.Count("Chat.RegisterChatAccount"), 1);
     EXPECT_FALSE(logic_->Console().live.m_bChatConnected);
     EXPECT_FALSE(win::KillTimer(view_.Window(), kChatConnectTimer)) << "stopped itself";
 

@@ -74,8 +74,9 @@ class MessagingArea {
 class ChatArea {
   public:
     virtual ~ChatArea() = default;
-    // True when connected.
-    virtual bool ConnectChatServer() = 0;
+    // Prepares the teacher's chat account and starts its registration, after
+    // which the chat client logs in; true once started.
+    virtual bool RegisterChatAccount() = 0;
     // True when disconnected.
     virtual bool DisconnectChat() = 0;
 };

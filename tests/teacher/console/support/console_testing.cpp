@@ -141,8 +141,8 @@ class RecordingMessaging final : public MessagingArea, Recorder {
 class RecordingChat final : public ChatArea, Recorder {
   public:
     RecordingChat(CallRecord& r, const RecordingAnswers& a) : Recorder(r, "Chat"), a_(a) {}
-    bool ConnectChatServer() override {
-        Note("ConnectChatServer");
+    bool RegisterChatAccount() override {
+        Note("RegisterChatAccount");
         return a_.chat_connects;
     }
     bool DisconnectChat() override {

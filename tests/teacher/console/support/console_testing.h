@@ -75,7 +75,7 @@ class FakeMainWndView : public MainWndView {
 // What the recording areas answer and do beyond recording.
 struct RecordingAnswers {
     bool logged_in = false;     // CheckLoggedIn
-    bool chat_connects = true;  // ConnectChatServer
+    bool chat_connects = true;  // RegisterChatAccount
     bool chat_disconnects = true;
     bool run_lecture = true;  // OpenLectureScreen runs the registered lecture screen
 };
