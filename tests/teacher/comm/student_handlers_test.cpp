@@ -235,6 +235,10 @@ TEST_F(StudentHandlersTest, AQuestionCarriesItsTextPicturesPhotoAndReachesTheLec
     EXPECT_EQ(item.sStudentPhoto, student_folder_ + "/S1.jpg");
     EXPECT_EQ(harness::ReadFile(item.sStudentPhoto), "photo-bytes");
     EXPECT_EQ(item.sTime.size(), 19u) << item.sTime;
+    // The server thread handles a client's texts in order: once a later
+    // text is answered, the question's handler has run to its end.
+    ASSERT_TRUE(peer->SendText("127.0.0.2S|PS_QuestionAnswer|sync|[]"));
+    ASSERT_TRUE(peer->WaitFor("T|PT_QuestionAnswer|Received|", kDeadline));
     EXPECT_TRUE(windows.Pump().empty());
 
     // During the lecture with the question window open: the window gets the
