@@ -189,9 +189,13 @@ TEST_F(SitesTest, ListenPortSeesAProgramThatHoldsThePort) {
     // A port the harness reserved: no other test takes it, and it lies below
     // the kernel's range for client sockets, so it is still free once closed
     // (a kernel-chosen port could be handed to another socket in between).
+    // The holder takes it with SO_REUSEADDR: an earlier user's closed
+    // connections may still linger on a port the harness found free.
     const int port = crest::harness::FreeLoopbackPort();
     ASSERT_NE(port, 0);
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    ASSERT_EQ(::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on)), 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
