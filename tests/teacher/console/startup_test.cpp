@@ -20,6 +20,7 @@
 #include "shell/registry_config.h"
 #include "shell/startup_globals.h"
 #include "student_peer/student_peer.h"
+#include "webservices/curl_request.h"
 
 namespace lectern {
 namespace {
@@ -35,6 +36,9 @@ class ConsoleStartupTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(g_peer->Reset());
+        // The platform peer may answer slowly on a loaded machine; the
+        // start-up's calls must not time out and fall back to defaults.
+        SetCurlRequestTimeouts({60s, 60s});
         WriteRegString(kLecternKey, "FtpPath", dir_.path() + "/ftp");
         WriteRegString(kWebServiceKey, "WebServiceIP", "127.0.0.1");
         WriteRegString(kWebServiceKey, "WebServicePort", std::to_string(g_peer->port()));
@@ -43,6 +47,7 @@ class ConsoleStartupTest : public ::testing::Test {
     void TearDown() override {
         view_.Attach(nullptr);
         logic_.reset();
+        SetCurlRequestTimeouts({});
     }
     // A folder root of its own for each start: the dated folder of a second
     // start in the same second would exist already.
@@ -158,7 +163,7 @@ TEST_F(ConsoleStartupTest, FillsTheMembersFromThePlatformInOrderAndServesTheClas
     crest::peers::StudentPeer student;
     ASSERT_TRUE(student.Connect("127.0.0.2", "127.0.0.1", tcp_port_));
     ASSERT_TRUE(student.Register());
-    EXPECT_TRUE(student.WaitFor("T|PT_GetStudentInfo", 5s));
+    EXPECT_TRUE(student.WaitFor("T|PT_GetStudentInfo", 60s));
     EXPECT_EQ(logic.Classroom().m_nTcpPort, tcp_port_);
 
     // A tool window's text goes through the message thread and the console

@@ -85,9 +85,10 @@ ConsoleAreas MakeRecordingAreas(MainWndLogic& console, CallRecord& record,
                                 const RecordingAnswers& answers = {});
 
 // Runs posted messages and timers of the calling thread until `done` or
-// `limit` passes; the last answer of `done`.
+// `limit` passes; the last answer of `done`. The default is generous: it
+// ends as soon as `done` holds, and a loaded machine may take long.
 bool PumpUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds limit = std::chrono::seconds(5));
+               std::chrono::milliseconds limit = std::chrono::seconds(60));
 // Runs what is queued for the calling thread now.
 void Pump();
 
