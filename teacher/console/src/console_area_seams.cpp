@@ -7,6 +7,7 @@
 #include "console/chat_area.h"
 #include "console/console_areas.h"
 #include "console/console_messages.h"
+#include "console/exit_area.h"
 #include "console/host_commands.h"
 #include "console/lecture_switch.h"
 #include "console/login_area.h"
@@ -56,55 +57,6 @@ class LessonSeam final : public LessonArea {
     LectureSwitch lecture_;
 };
 
-class ExitSeam final : public ExitArea {
-  public:
-    explicit ExitSeam(MainWndLogic& console) : console_(console) {}
-
-    void ToggleLogin() override {
-        if (console_.Console().login.m_bLoggedIn) {
-            Logout();
-        } else {
-            console_.Areas().login->LoginTeacher();
-        }
-    }
-    void Logout() override { Seam("Logout", "Logout"); }
-    void LayoutQuickLinks() override { Seam("Quick links", "LayoutQuickLinks"); }
-    void OpenQuickLink(const std::string& control) override {
-        Seam("Quick links", "OpenQuickLink " + control);
-    }
-
-    void ShutdownProgram(bool confirm) override {
-        if (shut_down_) return;
-        if (confirm && console_.View().ShowPrompt(console_.ConsoleWindow(), "确定要关闭程序吗？",
-                                                  kQuestionIcon, "确定", "取消",
-                                                  kBothButtonsConfirmLit) != 1) {
-            return;
-        }
-        shut_down_ = true;
-        LOG(INFO) << "系统退出！";
-        WriteRegString(kVersionKey, "Working", "");
-        console_.Areas().messaging->DeleteInClassInfo();
-        console_.Areas().messaging->StopMessaging();
-        console_.Areas().login->ReleaseLoginObject(2);
-        if (!RunDirsweep()) LOG(ERROR) << "DeleteFolder : failed!";
-        console_.Bindings().ShutdownBrowser();
-        console_.Areas().cast->CloseScreenCast();
-        console_.StopClassroom();
-        WriteCommLog("软件关闭！", std::string(44, '~'));
-        if (console_.Options().shut_down_logs) {
-            LOG(INFO) << "Close Glog!";
-            GLog::GetInstance().Shutdown();
-        }
-        RemoveKeyboardFilter();
-        console_.View().CloseConsole(1);
-        if (console_.Options().end_process) console_.Options().end_process();
-    }
-
-  private:
-    MainWndLogic& console_;
-    bool shut_down_ = false;
-};
-
 }  // namespace
 
 ConsoleAreas MakeConsoleAreas(MainWndLogic& console) {
@@ -114,7 +66,7 @@ ConsoleAreas MakeConsoleAreas(MainWndLogic& console) {
     areas.chat = std::make_unique<ConsoleChat>(console);
     areas.cast = std::make_unique<ConsoleCast>(console);
     areas.lesson = std::make_unique<LessonSeam>(console);
-    areas.exit = std::make_unique<ExitSeam>(console);
+    areas.exit = std::make_unique<ConsoleExit>(console);
     areas.tools = std::make_unique<ConsoleTools>(console);
     return areas;
 }

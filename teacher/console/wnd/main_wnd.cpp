@@ -4,7 +4,9 @@
 
 #include "common/dialogs/prompt_window.h"
 #include "console/console_messages.h"
+#include "platform/ui/window_owner.h"
 #include "platform/win/input.h"
+#include "shell/logout_wnd.h"
 #include "shell/praise_wnd.h"
 #include "shell/startup_globals.h"
 
@@ -96,6 +98,15 @@ void CMainWnd::PopupTrayMenu() {
 
 void CMainWnd::ShowPraise(crest::win::Hwnd owner, const std::string& name) {
     CPraiseWnd::ShowPraise(owner, name);
+}
+
+int CMainWnd::ShowLogoutCard(crest::win::Hwnd owner, const LogoutCardRequest& card) {
+    crest::ui::Owned<CLogoutWnd> wnd;
+    wnd.SetUserInfo(card.login_type, card.picture, card.user_id, card.user_name, "",
+                    card.user_type);
+    if (wnd.Create(owner, "LogoutWnd") == 0) return 0;
+    wnd.CenterWindow();
+    return wnd.ShowModal();
 }
 
 void CMainWnd::SelectTabPage(const std::string& tab, int page) {

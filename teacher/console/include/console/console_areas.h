@@ -40,6 +40,8 @@ class LoginArea {
     // platform first, mode 2 does so unless the user is an administrator,
     // any other mode does not. Nothing without an object. True.
     virtual bool ReleaseLoginObject(int mode) = 0;
+    // Reloads the last-course area (the logout).
+    virtual void GetLastCourseInfo() {}
     // "itemselect" of "ClassCombo" with the chosen entry's text.
     virtual void OnClassChosen(const std::string& class_name) = 0;
 };

@@ -38,7 +38,7 @@ class ConsoleLogin final : public LoginArea {
     bool CheckUserIdentity();
     void LoadCoursePanel();
     void LoadUserCard();
-    void GetLastCourseInfo();
+    void GetLastCourseInfo() override;
     void SetTextbookLinks();
 
     // The component's object of the current login (tests).

@@ -61,6 +61,8 @@ class CMainWnd : public crest::ui::SkinnedWindow, private MainWndView {
                    int button_mode) override;
     void PopupTrayMenu() override;
     void ShowPraise(crest::win::Hwnd owner, const std::string& name) override;
+    int ShowLogoutCard(crest::win::Hwnd owner, const LogoutCardRequest& card) override;
+    void RemoveTrayIcon() override { tray_.reset(); }
     void SelectTabPage(const std::string& tab, int page) override;
     void SelectOption(const std::string& option) override;
     void SetControlVisible(const std::string& control, bool visible) override;

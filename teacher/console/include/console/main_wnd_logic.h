@@ -60,6 +60,8 @@ struct MainWndLogicOptions {
     std::function<ConsoleAreas(MainWndLogic&)> areas;
     // The exit closes the program's logs (the program's end only).
     bool shut_down_logs = false;
+    // The exit's pause before the folder cleaner (101 times 5 ms).
+    std::chrono::milliseconds exit_pause{505};
     // The exit's last step (the program ends itself); none when empty.
     std::function<void()> end_process;
 };

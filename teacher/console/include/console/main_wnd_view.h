@@ -4,6 +4,7 @@
 // skin's control names. CMainWnd implements it on its skin; the logic's
 // tests implement it on a plain window.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ struct ComboEntry {
     std::string userdata;
     int width = 75;
     int height = 25;
+};
+
+// What the logout card shows.
+struct LogoutCardRequest {
+    std::uint16_t login_type = 0;
+    std::string picture;
+    std::string user_id;
+    std::string user_name;
+    int user_type = 0;
 };
 
 class MainWndView {
@@ -46,6 +56,12 @@ class MainWndView {
     // The praise pop-up with a student's name, owned by `owner`; it closes
     // itself after four seconds.
     virtual void ShowPraise(crest::win::Hwnd owner, const std::string& name) = 0;
+
+    // The logout card (CLogoutWnd) owned by `owner`, centred and modal; 1
+    // when the user logs out.
+    virtual int ShowLogoutCard(crest::win::Hwnd owner, const LogoutCardRequest& card) { return 0; }
+    // Removes the console's tray icon (the exit).
+    virtual void RemoveTrayIcon() {}
 
     // Controls by their skin names.
     virtual void SelectTabPage(const std::string& tab, int page) = 0;

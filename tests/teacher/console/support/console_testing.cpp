@@ -50,6 +50,14 @@ void FakeMainWndView::ShowPraise(crest::win::Hwnd owner, const std::string& name
     praise_owners.push_back(owner);
 }
 
+int FakeMainWndView::ShowLogoutCard(crest::win::Hwnd, const LogoutCardRequest& card) {
+    calls.Add("LogoutCard(" + card.user_id + "," + card.picture + ")");
+    if (logout_answers.empty()) return 0;
+    const int answer = logout_answers.front();
+    logout_answers.erase(logout_answers.begin());
+    return answer;
+}
+
 void FakeMainWndView::SelectTabPage(const std::string& tab, int page) {
     calls.Add("SelectTabPage(" + tab + "," + std::to_string(page) + ")");
 }

@@ -33,6 +33,8 @@ class FakeMainWndView : public MainWndView {
 
     // The answers of the prompts, in order (1 confirmed); then 0.
     std::vector<int> prompt_answers;
+    // The answers of the logout card, in order (1 logs out); then 0.
+    std::vector<int> logout_answers;
     // The owner of each prompt shown, in order.
     std::vector<crest::win::Hwnd> prompt_owners;
     // The owner of each praise pop-up, in order ("Praise(<name>)" is recorded).
@@ -53,6 +55,9 @@ class FakeMainWndView : public MainWndView {
                    int button_mode) override;
     void PopupTrayMenu() override { calls.Add("TrayMenu"); }
     void ShowPraise(crest::win::Hwnd owner, const std::string& name) override;
+    // Answers from logout_answers in order, then 0; records "LogoutCard(<id>,<picture>)".
+    int ShowLogoutCard(crest::win::Hwnd owner, const LogoutCardRequest& card) override;
+    void RemoveTrayIcon() override { calls.Add("RemoveTrayIcon"); }
     void SelectTabPage(const std::string& tab, int page) override;
     void SelectOption(const std::string& option) override;
     void SetControlVisible(const std::string& control, bool visible) override;
