@@ -3,6 +3,9 @@
 // that moves the viewer, a release outside that the timer notices).
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QPointingDevice>
+
 #include <fstream>
 
 #include "harness/temp_dir.h"
@@ -92,6 +95,10 @@ class ImageDialogTest : public crest::harness::UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
+        // The pointer device is made here, with the application: the pointer
+        // moves of the drag test would make it during their delivery, and so
+        // made it outlives the application and crashes the program's exit.
+        QPointingDevice::primaryPointingDevice();
         std::ofstream(dir_.File("viewer.xml")) << kSkin;
         ui::WindowOptions options;
         options.rect = {100, 100, 400, 300};
@@ -129,6 +136,11 @@ TEST_F(ImageDialogTest, TwoFingersMovingApartZoomIn) {
 }
 
 TEST_F(ImageDialogTest, ADragMovesTheViewerAndAReleaseOutsideEndsItByTheTimer) {
+    // The pointer stands over the layer while it drags, so the drag timer
+    // keeps the drag however late the move is served.
+    QCursor::setPos(300, 250);
+    ui::testing::ProcessEvents();
+    ASSERT_TRUE(dialog_.IsCursorOver());
     ASSERT_TRUE(ui::testing::PostMouse(dialog_.GetHWND(), ui::MouseAction::kDown,
                                        ui::MouseButton::kLeft, {10, 10}));
     ui::testing::ProcessEvents();
@@ -139,8 +151,10 @@ TEST_F(ImageDialogTest, ADragMovesTheViewerAndAReleaseOutsideEndsItByTheTimer) {
     const win::Rect moved = win::GetWindowInfo(viewer_window_.GetHWND())->rect;
     EXPECT_EQ(moved.x, 120);
     EXPECT_EQ(moved.y, 115);
+    ASSERT_TRUE(dialog_.Logic().IsDragging());
     // The button goes up elsewhere: the layer hears nothing, and its timer
     // finds the pointer away from it.
+    QCursor::setPos(5, 5);
     EXPECT_TRUE(crest::harness::WaitUntilUi([&] { return !dialog_.Logic().IsDragging(); }));
 }
 
