@@ -73,7 +73,9 @@ class VideoWndTest : public crest::harness::UiTest {
     CVideoWnd& Open(const std::string& path) {
         player_ = std::make_unique<ui::Owned<CVideoWnd>>(*lecture_, path);
         EXPECT_TRUE(player_->CreateIn(parent_.GetHWND()));
-        EXPECT_TRUE(Until([&] { return !player_->TotalTimeText().empty(); }));
+        // The player's pause takes effect on its own thread a little later.
+        EXPECT_TRUE(Until(
+            [&] { return !player_->TotalTimeText().empty() && !player_->Player().IsPlaying(); }));
         return *player_;
     }
     // Moves the test clock on in steps of 10 ms while the media plays in
