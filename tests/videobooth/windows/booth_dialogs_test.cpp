@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -78,10 +79,17 @@ TEST_F(BoothDialogsTest, TheTipUsesTheBoothsPicturesAndClosesOnTheClock) {
 
 TEST_F(BoothDialogsTest, AWorkerClosesItsOwnWaitingBoxByItsTicket) {
     dialogs::WaitingTicket first = ShowWaitingWindow(0, "正在保存图片...");
+    // The worker hands its ticket over once it has it; the GUI thread serves
+    // the worker's box meanwhile.
     dialogs::WaitingTicket second;
-    std::thread worker([&] { second = ShowWaitingWindow(0, "正在保存图片..."); });
-    ASSERT_TRUE(harness::WaitUntilUi([&] { return second.hwnd() != 0; }));
+    std::atomic<bool> shown{false};
+    std::thread worker([&] {
+        second = ShowWaitingWindow(0, "正在保存图片...");
+        shown = true;
+    });
+    ASSERT_TRUE(harness::WaitUntilUi([&] { return shown.load(); }));
     worker.join();
+    ASSERT_NE(second.hwnd(), 0u);
     std::thread([&] { second.Close(); }).join();
     harness::drive::ProcessEvents();
     EXPECT_TRUE(second.IsClosed());
