@@ -155,6 +155,14 @@ AccountStatus AddGroupMember(std::string_view group, std::string_view name) {
     });
 }
 
+std::string AnonymousAccountName(const std::string& host_name) { return Fold("IUSR_" + host_name); }
+
+std::optional<std::string> LocalAnonymousAccountName() {
+    char host[257] = {};
+    if (::gethostname(host, sizeof(host) - 1) != 0) return std::nullopt;
+    return AnonymousAccountName(host);
+}
+
 std::optional<AccountInfo> FindAccount(std::string_view name) {
     if (!ValidName(name)) return std::nullopt;
     std::optional<AccountInfo> info;

@@ -11,6 +11,10 @@
 
 namespace crest::iis {
 
+bool detail::IsWord(std::string_view word, std::string_view wanted) {
+    return detail::Fold(word) == detail::Fold(wanted);
+}
+
 bool detail::IsTool(const std::string& word, std::string_view tool) {
     std::string name = word.substr(
         word.find_last_of("/\\") == std::string::npos ? 0 : word.find_last_of("/\\") + 1);
@@ -27,26 +31,23 @@ namespace {
 
 using detail::Args;
 using detail::IsTool;
+using detail::IsWord;
 
-bool Is(const std::string& word, std::string_view wanted) {
-    return detail::Fold(word) == detail::Fold(wanted);
-}
-
-AdminOutcome Done(std::string message) { return {0, std::move(message)}; }
-AdminOutcome Failed(std::string message) { return {2, std::move(message)}; }
+using detail::Done;
+using detail::Failed;
 
 std::string Code(ServiceStatus status) { return std::to_string(static_cast<int>(status)); }
 
 std::optional<StartType> ParseStartType(const std::string& word) {
-    if (Is(word, "auto")) return StartType::kAuto;
-    if (Is(word, "demand")) return StartType::kDemand;
-    if (Is(word, "disabled")) return StartType::kDisabled;
+    if (IsWord(word, "auto")) return StartType::kAuto;
+    if (IsWord(word, "demand")) return StartType::kDemand;
+    if (IsWord(word, "disabled")) return StartType::kDisabled;
     return std::nullopt;
 }
 
 // sc config NAME start= TYPE
 std::optional<AdminOutcome> ScConfig(const Args& a) {
-    if (a.size() != 5 || !IsTool(a[0], "sc") || !Is(a[1], "config") || !Is(a[3], "start="))
+    if (a.size() != 5 || !IsTool(a[0], "sc") || !IsWord(a[1], "config") || !IsWord(a[3], "start="))
         return {};
     const auto type = ParseStartType(a[4]);
     if (!type) return {};
@@ -58,7 +59,7 @@ std::optional<AdminOutcome> ScConfig(const Args& a) {
 
 // net continue NAME
 std::optional<AdminOutcome> NetContinue(const Args& a) {
-    if (a.size() != 3 || !IsTool(a[0], "net") || !Is(a[1], "continue")) return {};
+    if (a.size() != 3 || !IsTool(a[0], "net") || !IsWord(a[1], "continue")) return {};
     const ServiceStatus status = ResumeService(a[2]);
     if (status != ServiceStatus::kOk)
         return Failed("System error " + Code(status) + " has occurred.");
@@ -77,17 +78,24 @@ AdminOutcome ApplyAdminCommand(const std::vector<std::string>& arguments) {
     return {1, "refused: not a command form of the set-up tools"};
 }
 
-bool StartAdminCommand(const std::vector<std::string>& arguments, std::string* error) {
+namespace {
+
+// The administration program's own output goes nowhere: callers read the store.
+proc::StartOptions AdminStartOptions() {
     proc::StartOptions options;
     options.discard_output = true;
-    return proc::StartDetached(AdminProgramPath(), arguments, options, error);
+    return options;
+}
+
+}  // namespace
+
+bool StartAdminCommand(const std::vector<std::string>& arguments, std::string* error) {
+    return proc::StartDetached(AdminProgramPath(), arguments, AdminStartOptions(), error);
 }
 
 bool RunAdminCommand(const std::vector<std::string>& arguments, std::chrono::milliseconds limit,
                      std::string* error) {
-    proc::StartOptions options;
-    options.discard_output = true;
-    auto child = proc::StartHidden(AdminProgramPath(), arguments, options, error);
+    auto child = proc::StartHidden(AdminProgramPath(), arguments, AdminStartOptions(), error);
     if (!child) return false;
     if (!child->Wait(limit)) child->Terminate();
     return true;

@@ -14,10 +14,10 @@
 namespace crest::iis::detail {
 namespace {
 
-AdminOutcome Done(std::string message) { return {0, std::move(message)}; }
-AdminOutcome Failed(std::string message) { return {2, "ERROR ( message:" + message + " )"}; }
-
-bool Is(std::string_view word, std::string_view wanted) { return Fold(word) == Fold(wanted); }
+// appcmd's failures, in its own words.
+AdminOutcome ToolFailed(const std::string& message) {
+    return detail::Failed("ERROR ( message:" + message + " )");
+}
 
 bool StartsWith(std::string_view s, std::string_view head) {
     return s.size() >= head.size() && Fold(s.substr(0, head.size())) == Fold(head);
@@ -39,7 +39,8 @@ std::vector<MetaObject> SitesNamed(const Service& service, std::string_view name
     const auto container = MetaObject::Open(service.path);
     if (!container) return found;
     for (MetaObject& site : container->Children()) {
-        if (Is(site.class_name(), service.site_class) && Is(site.GetText("ServerComment"), name))
+        if (IsWord(site.class_name(), service.site_class) &&
+            IsWord(site.GetText("ServerComment"), name))
             found.push_back(std::move(site));
     }
     return found;
@@ -59,7 +60,7 @@ std::optional<MetaObject> OpenConfigPath(const Service& service, const std::stri
 }
 
 AdminOutcome Commit(MetaObject& object, const std::string& what) {
-    if (object.SetInfo() != MetaStatus::kOk) return Failed("cannot store " + what);
+    if (object.SetInfo() != MetaStatus::kOk) return ToolFailed("cannot store " + what);
     return Done("CONFIG object \"" + object.path() + "\" changed");
 }
 
@@ -88,17 +89,17 @@ std::optional<std::vector<std::pair<std::string, std::string>>> ParseEntry(std::
 std::string Field(const std::vector<std::pair<std::string, std::string>>& pairs,
                   std::string_view name) {
     for (const auto& [key, value] : pairs) {
-        if (Is(key, name)) return value;
+        if (IsWord(key, name)) return value;
     }
     return {};
 }
 
 // set apppool /apppool.name: POOL /NAME:VALUE ...  (also "/apppool.name:POOL")
 std::optional<AdminOutcome> SetAppPool(const Args& a) {
-    if (a.size() < 4 || !Is(a[1], "set") || !Is(a[2], "apppool")) return std::nullopt;
+    if (a.size() < 4 || !IsWord(a[1], "set") || !IsWord(a[2], "apppool")) return std::nullopt;
     std::size_t next = 3;
     std::string pool;
-    if (Is(a[3], "/apppool.name:")) {
+    if (IsWord(a[3], "/apppool.name:")) {
         if (a.size() < 5) return std::nullopt;
         pool = a[4];
         next = 5;
@@ -111,13 +112,13 @@ std::optional<AdminOutcome> SetAppPool(const Args& a) {
     auto pools = MetaObject::Open("W3SVC/AppPools");
     std::optional<MetaObject> object;
     if (pools && IsMetaName(pool)) object = pools->GetObject("IIsApplicationPool", pool);
-    if (!object) return Failed("Cannot find APPPOOL object with identifier \"" + pool + "\".");
+    if (!object) return ToolFailed("Cannot find APPPOOL object with identifier \"" + pool + "\".");
     for (std::size_t i = next; i < a.size(); ++i) {
         const std::size_t colon = a[i].find(':');
         if (a[i].empty() || a[i][0] != '/' || colon == std::string::npos || colon == 1)
             return std::nullopt;
         if (object->Put(a[i].substr(1, colon - 1), a[i].substr(colon + 1)) != MetaStatus::kOk)
-            return Failed("the value of " + a[i] + " is not valid");
+            return ToolFailed("the value of " + a[i] + " is not valid");
     }
     return Commit(*object, "the application pool");
 }
@@ -127,13 +128,13 @@ AdminOutcome AddMimeType(MetaObject& dir, const std::string& entry_text) {
     const std::string extension = entry ? Field(*entry, "fileExtension") : "";
     const std::string type = entry ? Field(*entry, "mimeType") : "";
     if (extension.empty() || type.empty())
-        return Failed("Unknown attribute \"" + entry_text + "\"");
+        return ToolFailed("Unknown attribute \"" + entry_text + "\"");
     MimeMap map;
     if (auto value = dir.Get("MimeMap"); value && std::holds_alternative<MimeMap>(*value))
         map = std::get<MimeMap>(*value);
     for (const MimeEntry& existing : map) {
-        if (Is(existing.extension, extension))
-            return Failed(
+        if (IsWord(existing.extension, extension))
+            return ToolFailed(
                 "Cannot add duplicate collection entry of type 'mimeMap' with unique key "
                 "attribute 'fileExtension' set to '" +
                 extension + "'");
@@ -148,15 +149,16 @@ AdminOutcome AddAuthorizationRule(MetaObject& object, const std::string& entry_t
     const std::string access = entry ? Field(*entry, "accessType") : "";
     const std::string users = entry ? Field(*entry, "users") : "";
     const std::string permissions = entry ? Field(*entry, "permissions") : "";
-    if (access.empty() || users.empty()) return Failed("Unknown attribute \"" + entry_text + "\"");
+    if (access.empty() || users.empty())
+        return ToolFailed("Unknown attribute \"" + entry_text + "\"");
     const std::string rule = access + "|" + users + "|" + permissions;
     TextList rules;
     if (auto value = object.Get("FtpAuthorization");
         value && std::holds_alternative<TextList>(*value))
         rules = std::get<TextList>(*value);
     for (const std::string& existing : rules) {
-        if (Is(existing, rule))
-            return Failed(
+        if (IsWord(existing, rule))
+            return ToolFailed(
                 "Cannot add duplicate collection entry of type 'add' with combined key "
                 "attributes 'users, roles, permissions'");
     }
@@ -177,25 +179,25 @@ std::string Section(const std::string& word) {
 
 // set config PATH SECTION CHANGE [/commit:apphost]
 std::optional<AdminOutcome> SetConfig(const Args& a) {
-    if (a.size() < 6 || !Is(a[1], "set") || !Is(a[2], "config")) return std::nullopt;
+    if (a.size() < 6 || !IsWord(a[1], "set") || !IsWord(a[2], "config")) return std::nullopt;
     const std::string section = Section(a[4]);
-    const bool commit_ok = a.size() == 6 || (a.size() == 7 && Is(a[6], "/commit:apphost"));
+    const bool commit_ok = a.size() == 6 || (a.size() == 7 && IsWord(a[6], "/commit:apphost"));
     if (section.empty() || !commit_ok) return std::nullopt;
-    const Service& service = Is(section, kFtpAuthorization) ? kFtp : kWeb;
+    const Service& service = IsWord(section, kFtpAuthorization) ? kFtp : kWeb;
     auto object = OpenConfigPath(service, a[3]);
     const std::string& change = a[5];
-    if (Is(section, kStaticContent) && StartsWith(change, "/+")) {
-        if (!object) return Failed("Cannot find SITE object with identifier \"" + a[3] + "\"");
+    if (IsWord(section, kStaticContent) && StartsWith(change, "/+")) {
+        if (!object) return ToolFailed("Cannot find SITE object with identifier \"" + a[3] + "\"");
         return AddMimeType(*object, change.substr(2));
     }
-    if (Is(section, kRequestFiltering) && StartsWith(change, "-allowDoubleEscaping:")) {
-        if (!object) return Failed("Cannot find SITE object with identifier \"" + a[3] + "\"");
+    if (IsWord(section, kRequestFiltering) && StartsWith(change, "-allowDoubleEscaping:")) {
+        if (!object) return ToolFailed("Cannot find SITE object with identifier \"" + a[3] + "\"");
         if (object->Put("AllowDoubleEscaping", change.substr(21)) != MetaStatus::kOk)
-            return Failed("the value of allowDoubleEscaping is not valid");
+            return ToolFailed("the value of allowDoubleEscaping is not valid");
         return Commit(*object, "the request filtering");
     }
-    if (Is(section, kFtpAuthorization) && StartsWith(change, "/+")) {
-        if (!object) return Failed("Cannot find SITE object with identifier \"" + a[3] + "\"");
+    if (IsWord(section, kFtpAuthorization) && StartsWith(change, "/+")) {
+        if (!object) return ToolFailed("Cannot find SITE object with identifier \"" + a[3] + "\"");
         return AddAuthorizationRule(*object, change.substr(2));
     }
     return std::nullopt;
@@ -203,11 +205,11 @@ std::optional<AdminOutcome> SetConfig(const Args& a) {
 
 // clear config PATH /section:system.ftpserver/security/authorization [/commit:apphost]
 std::optional<AdminOutcome> ClearConfig(const Args& a) {
-    if (a.size() < 5 || !Is(a[1], "clear") || !Is(a[2], "config")) return std::nullopt;
-    const bool commit_ok = a.size() == 5 || (a.size() == 6 && Is(a[5], "/commit:apphost"));
-    if (!Is(Section(a[4]), kFtpAuthorization) || !commit_ok) return std::nullopt;
+    if (a.size() < 5 || !IsWord(a[1], "clear") || !IsWord(a[2], "config")) return std::nullopt;
+    const bool commit_ok = a.size() == 5 || (a.size() == 6 && IsWord(a[5], "/commit:apphost"));
+    if (!IsWord(Section(a[4]), kFtpAuthorization) || !commit_ok) return std::nullopt;
     auto object = OpenConfigPath(kFtp, a[3]);
-    if (!object) return Failed("Cannot find SITE object with identifier \"" + a[3] + "\"");
+    if (!object) return ToolFailed("Cannot find SITE object with identifier \"" + a[3] + "\"");
     object->Put("FtpAuthorization", TextList{});
     return Commit(*object, "the authorization rules");
 }
@@ -234,13 +236,13 @@ std::string ListedBindings(const Service& service, const MetaObject& site) {
 // list site: one line a site, as appcmd lists them:
 //   SITE "name" (id:N,bindings:http/*:80:,state:Started)
 std::optional<AdminOutcome> ListSites(const Args& a) {
-    if (a.size() != 3 || !Is(a[1], "list") || !Is(a[2], "site")) return std::nullopt;
+    if (a.size() != 3 || !IsWord(a[1], "list") || !IsWord(a[2], "site")) return std::nullopt;
     std::string listing;
     for (const Service* service : kServices) {
         const auto container = MetaObject::Open(service->path);
         if (!container) continue;
         for (const MetaObject& site : container->Children()) {
-            if (!Is(site.class_name(), service->site_class)) continue;
+            if (!IsWord(site.class_name(), service->site_class)) continue;
             const auto state = site.Get("ServerState");
             const bool stopped = state && std::holds_alternative<std::int32_t>(*state) &&
                                  std::get<std::int32_t>(*state) == kServerStopped;
@@ -258,14 +260,15 @@ std::string FreeSiteNumber(const MetaObject& container) {
     for (int n = 1;; ++n) {
         const std::string key = std::to_string(n);
         bool used = false;
-        for (const MetaObject& child : container.Children()) used = used || Is(child.name(), key);
+        for (const MetaObject& child : container.Children())
+            used = used || IsWord(child.name(), key);
         if (!used) return key;
     }
 }
 
 // add site /name:NAME /bindings:ftp://*:PORT /physicalPath:FOLDER (FTP sites)
 std::optional<AdminOutcome> AddSite(const Args& a) {
-    if (a.size() != 6 || !Is(a[1], "add") || !Is(a[2], "site")) return std::nullopt;
+    if (a.size() != 6 || !IsWord(a[1], "add") || !IsWord(a[2], "site")) return std::nullopt;
     if (!StartsWith(a[3], "/name:") || !StartsWith(a[4], "/bindings:ftp://") ||
         !StartsWith(a[5], "/physicalPath:"))
         return std::nullopt;
@@ -274,46 +277,46 @@ std::optional<AdminOutcome> AddSite(const Args& a) {
     const std::string folder = a[5].substr(14);
     const std::size_t colon = address.find(':');
     if (name.empty() || colon == std::string::npos || folder.empty())
-        return Failed("the site's name, binding or folder is missing");
+        return ToolFailed("the site's name, binding or folder is missing");
     const std::string ip = address.substr(0, colon) == "*" ? "" : address.substr(0, colon);
     if (!SitesNamed(kFtp, name).empty())
-        return Failed(
+        return ToolFailed(
             "Cannot add duplicate collection entry of type 'site' with unique key "
             "attribute 'name' set to '" +
             name + "'");
     auto container = MetaObject::Open(kFtp.path);
-    if (!container) return Failed("the FTP service is not installed");
+    if (!container) return ToolFailed("the FTP service is not installed");
     const std::string key = FreeSiteNumber(*container);
     auto site = container->Create(kFtp.site_class, key);
-    if (!site) return Failed("cannot create the site");
+    if (!site) return ToolFailed("cannot create the site");
     site->Put("ServerComment", name);
     site->Put("ServerBindings", ip + ":" + address.substr(colon + 1) + ":");
     site->Put("ServerAutoStart", true);
     site->Put("ServerState", kServerStarted);
-    if (site->SetInfo() != MetaStatus::kOk) return Failed("cannot store the site");
+    if (site->SetInfo() != MetaStatus::kOk) return ToolFailed("cannot store the site");
     auto root = site->Create(kFtp.dir_class, "Root");
-    if (!root) return Failed("cannot create the site's root");
+    if (!root) return ToolFailed("cannot create the site's root");
     root->Put("Path", folder);
     root->Put("AccessRead", true);
     root->Put("AccessWrite", true);
-    if (root->SetInfo() != MetaStatus::kOk) return Failed("cannot store the site's root");
+    if (root->SetInfo() != MetaStatus::kOk) return ToolFailed("cannot store the site's root");
     return Done("SITE object \"" + name + "\" added");
 }
 
 // delete site NAME: every site of that name, web or FTP.
 std::optional<AdminOutcome> DeleteSite(const Args& a) {
-    if (a.size() != 4 || !Is(a[1], "delete") || !Is(a[2], "site")) return std::nullopt;
+    if (a.size() != 4 || !IsWord(a[1], "delete") || !IsWord(a[2], "site")) return std::nullopt;
     int deleted = 0;
     for (const Service* service : kServices) {
         auto container = MetaObject::Open(service->path);
         if (!container) continue;
         for (const MetaObject& site : SitesNamed(*service, a[3])) {
             if (container->Delete(service->site_class, site.name()) != MetaStatus::kOk)
-                return Failed("cannot delete the site \"" + a[3] + "\"");
+                return ToolFailed("cannot delete the site \"" + a[3] + "\"");
             ++deleted;
         }
     }
-    if (deleted == 0) return Failed("Cannot find SITE object with identifier \"" + a[3] + "\"");
+    if (deleted == 0) return ToolFailed("Cannot find SITE object with identifier \"" + a[3] + "\"");
     return Done("SITE object \"" + a[3] + "\" deleted");
 }
 

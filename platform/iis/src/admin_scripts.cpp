@@ -12,15 +12,10 @@
 namespace crest::iis::detail {
 namespace {
 
-AdminOutcome Done(std::string message) { return {0, std::move(message)}; }
-AdminOutcome Failed(std::string message) { return {2, std::move(message)}; }
-
-bool Is(std::string_view word, std::string_view wanted) { return Fold(word) == Fold(wanted); }
-
 // The restriction list holds "1,FILE" for an allowed file and "0,FILE" for a
 // refused one.
 std::optional<AdminOutcome> EnableExtensionFile(const Args& a) {
-    if (a.size() != 4 || !IsTool(a[1], "iisext") || !Is(a[2], "/enfile")) return std::nullopt;
+    if (a.size() != 4 || !IsTool(a[1], "iisext") || !IsWord(a[2], "/enfile")) return std::nullopt;
     auto service = MetaObject::Open("W3SVC");
     if (!service) return Failed("Error: the web service is not installed");
     TextList list;
@@ -30,7 +25,7 @@ std::optional<AdminOutcome> EnableExtensionFile(const Args& a) {
     bool found = false;
     for (std::string& entry : list) {
         const std::size_t comma = entry.find(',');
-        if (comma != std::string::npos && Is(entry.substr(comma + 1), a[3])) {
+        if (comma != std::string::npos && IsWord(entry.substr(comma + 1), a[3])) {
             entry = "1," + a[3];
             found = true;
         }
@@ -43,7 +38,7 @@ std::optional<AdminOutcome> EnableExtensionFile(const Args& a) {
 
 // set SERVICE/PATH/PROPERTY VALUE
 std::optional<AdminOutcome> SetProperty(const Args& a) {
-    if (a.size() != 5 || !IsTool(a[1], "adsutil") || !Is(a[2], "set")) return std::nullopt;
+    if (a.size() != 5 || !IsTool(a[1], "adsutil") || !IsWord(a[2], "set")) return std::nullopt;
     const std::size_t slash = a[3].rfind('/');
     if (slash == std::string::npos || slash == 0 || slash + 1 == a[3].size()) return std::nullopt;
     auto object = MetaObject::Open(a[3].substr(0, slash));

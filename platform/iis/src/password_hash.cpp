@@ -9,13 +9,6 @@
 #include <vector>
 
 namespace crest::iis::detail {
-namespace {
-
-constexpr int kLogN = 14;  // N = 16384: about 16 MB and a few tens of milliseconds
-constexpr int kR = 8;
-constexpr int kP = 1;
-constexpr std::size_t kSaltBytes = 16;
-constexpr std::size_t kHashBytes = 32;
 
 std::string Hex(const unsigned char* data, std::size_t size) {
     static const char kDigits[] = "0123456789abcdef";
@@ -26,6 +19,14 @@ std::string Hex(const unsigned char* data, std::size_t size) {
     }
     return out;
 }
+
+namespace {
+
+constexpr int kLogN = 14;  // N = 16384: about 16 MB and a few tens of milliseconds
+constexpr int kR = 8;
+constexpr int kP = 1;
+constexpr std::size_t kSaltBytes = 16;
+constexpr std::size_t kHashBytes = 32;
 
 std::optional<std::vector<unsigned char>> Unhex(std::string_view text) {
     if (text.size() % 2 != 0) return std::nullopt;

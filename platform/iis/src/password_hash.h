@@ -2,6 +2,7 @@
 // Salted, slow password hashes (scrypt), as the account store keeps them.
 // Private to crest_iis.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,5 +13,8 @@ namespace crest::iis::detail {
 // cannot be computed.
 std::optional<std::string> HashPassword(std::string_view password);
 bool VerifyPassword(std::string_view password, std::string_view stored);
+
+// Lower-case hexadecimal digits of the bytes.
+std::string Hex(const unsigned char* data, std::size_t size);
 
 }  // namespace crest::iis::detail

@@ -1,11 +1,10 @@
 // What the stand-in's set-up script does in place of installing IIS.
 
 #include <openssl/rand.h>
-#include <unistd.h>
 
-#include <cctype>
 #include <string>
 
+#include "password_hash.h"
 #include "platform/iis/accounts.h"
 #include "platform/iis/admin.h"
 #include "platform/iis/metabase.h"
@@ -54,18 +53,13 @@ bool WriteVersion(const Version& version) {
 
 // The anonymous web account "IUSR_<HOST>", with a password nobody knows.
 bool EnsureAnonymousAccount() {
-    char host[257] = {};
-    if (::gethostname(host, sizeof(host) - 1) != 0) return false;
-    std::string name = std::string("IUSR_") + host;
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (FindAccount(name)) return true;
+    const std::optional<std::string> name = LocalAnonymousAccountName();
+    if (!name) return false;
+    if (FindAccount(*name)) return true;
     unsigned char bytes[16];
     if (RAND_bytes(bytes, sizeof(bytes)) != 1) return false;
-    std::string password;
-    for (unsigned char b : bytes)
-        password += "0123456789abcdef"[b >> 4], password += "0123456789abcdef"[b & 15];
-    return AddAccount({name, password, "Internet guest account", kFlagScript, Privilege::kGuest}) ==
-           AccountStatus::kOk;
+    return AddAccount({*name, detail::Hex(bytes, sizeof(bytes)), "Internet guest account",
+                       kFlagScript, Privilege::kGuest}) == AccountStatus::kOk;
 }
 
 }  // namespace

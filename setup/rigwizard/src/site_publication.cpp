@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,18 @@ bool IsPlainUserName(const std::string& user) {
 }
 
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
+
+// The `index`th (from 0) of the `separator`-separated fields of `text`;
+// nullopt when it has fewer.
+std::optional<std::string> NthField(const std::string& text, char separator, int index) {
+    std::size_t start = 0;
+    for (int i = 0; i < index; ++i) {
+        start = text.find(separator, start);
+        if (start == std::string::npos) return std::nullopt;
+        ++start;
+    }
+    return text.substr(start, text.find(separator, start) - start);
+}
 
 }  // namespace
 
@@ -138,20 +151,10 @@ bool CRigwizardDlg::IsPortFreeInSiteList(const std::string& port) const {
     if (!list) return false;
     std::string line;
     while (std::getline(list, line)) {
-        const std::size_t first_comma = line.find(',');
-        if (first_comma == std::string::npos) continue;
-        const std::size_t second_comma = line.find(',', first_comma + 1);
-        const std::string field = line.substr(
-            first_comma + 1,
-            second_comma == std::string::npos ? std::string::npos : second_comma - first_comma - 1);
-        const std::size_t colon1 = field.find(':');
-        const std::size_t colon2 =
-            colon1 == std::string::npos ? std::string::npos : field.find(':', colon1 + 1);
-        if (colon2 == std::string::npos) continue;
-        const std::size_t colon3 = field.find(':', colon2 + 1);
-        const std::string third = field.substr(
-            colon2 + 1, colon3 == std::string::npos ? std::string::npos : colon3 - colon2 - 1);
-        if (third == port) return false;
+        // The port of a site's first binding: "SITE "x" (id:1,bindings:ftp/*:8221:,...)".
+        const auto bindings = NthField(line, ',', 1);
+        const auto listed = bindings ? NthField(*bindings, ':', 2) : std::nullopt;
+        if (listed && *listed == port) return false;
     }
     return true;
 }

@@ -1,8 +1,7 @@
 #include "siteprobe/local_users.h"
 
-#include <unistd.h>
-
 #include <cstdio>
+#include <optional>
 
 #include "platform/iis/accounts.h"
 
@@ -98,16 +97,11 @@ int ReplaceAccount(const std::string& old_name, const std::string& new_name,
     return 1;
 }
 
-std::string AnonymousAccountName(const std::string& host_name) {
-    return Upper("IUSR_" + host_name);
-}
-
 int SetAnonymousAccount() {
-    char host[257] = {};
-    if (::gethostname(host, sizeof(host) - 1) != 0) return 0;
-    const std::string name = AnonymousAccountName(host);
-    const bool flags_set = iis::SetAccountFlags(name, kSetupFlags) == iis::AccountStatus::kOk;
-    const bool member = Member(iis::AddGroupMember(iis::kUsersGroup, name));
+    const std::optional<std::string> name = iis::LocalAnonymousAccountName();
+    if (!name) return 0;
+    const bool flags_set = iis::SetAccountFlags(*name, kSetupFlags) == iis::AccountStatus::kOk;
+    const bool member = Member(iis::AddGroupMember(iis::kUsersGroup, *name));
     return flags_set && member ? 1 : 0;
 }
 

@@ -29,9 +29,6 @@ int CreateLocalAccount(const std::string& name, const std::string& password,
 int ReplaceAccount(const std::string& old_name, const std::string& new_name,
                    const std::string& password);
 
-// "IUSR_" and the host name in upper case.
-std::string AnonymousAccountName(const std::string& host_name);
-
 // Enables the anonymous IIS account with the set-up flags and puts it in
 // "Users"; 1 when both hold.
 int SetAnonymousAccount();

@@ -70,6 +70,12 @@ AccountStatus SetAccountPassword(std::string_view name, std::string_view passwor
 AccountStatus AddGroupMember(std::string_view group, std::string_view name);
 
 std::optional<AccountInfo> FindAccount(std::string_view name);
+
+// The anonymous web account of a host: "IUSR_" and the host name, in upper
+// case. The second form names this machine's; nullopt when its name cannot
+// be read.
+std::string AnonymousAccountName(const std::string& host_name);
+std::optional<std::string> LocalAnonymousAccountName();
 // True when the stored account's hash matches `password`.
 bool CheckAccountPassword(std::string_view name, std::string_view password);
 // The members of a group, in the order they joined.
