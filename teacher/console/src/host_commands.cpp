@@ -236,8 +236,9 @@ void HostCommands::StartRecord() {
     } else {
         const win::Rect rect{static_cast<int>((g_nScreenWidth - 530) * 0.5),
                              static_cast<int>((g_nScreenHeight - 284) * 0.5), 570, 245};
-        auto made = GetLectureScreenFactory()->CreateRecordPanel(console_, *lecture,
-                                                                 lecture->Window(), rect);
+        const win::Hwnd pen = win::FindWindowByTitle("NormalPenWnd");
+        auto made = GetLectureScreenFactory()->CreateRecordPanel(
+            console_, *lecture, pen != 0 ? pen : lecture->Window(), rect);
         if (!made) {
             LOG(ERROR) << "录播面板创建失败！";
             return;

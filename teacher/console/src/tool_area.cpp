@@ -105,22 +105,27 @@ void ShowRollCall(MainWndLogic& console, crest::win::Hwnd owner) {
                                   kKnownText, "", 3);
         return;
     }
+    console.Bindings().CallShowRollCallWnd(owner, state.platform.m_strWebServiceIP,
+                                           state.platform.m_strWebServicePort,
+                                           LessonRollCallContext(console), console.NetThreadId());
+}
+
+RollCallContext LessonRollCallContext(ConsoleOwner& console) {
+    const ConsoleState& state = console.Console();
     crest::comm::CourseFields course;
     {
         std::lock_guard lock(console.Classroom().course_mutex);
         course = console.Classroom().course;
     }
     RollCallContext context;
-    context.token = user.Token;
+    context.token = state.login.m_user.Token;
     context.course_no = course.m_strCourseNo;
     context.course_name = course.m_strCourseName;
     context.course_class_id = course.m_strClassID;
     context.course_class_name = course.m_strClassName;
     context.update_time = state.course.m_courseClass.UpdateTime;
     context.student_folder = state.platform.m_folders.StudentData;
-    console.Bindings().CallShowRollCallWnd(owner, state.platform.m_strWebServiceIP,
-                                           state.platform.m_strWebServicePort, context,
-                                           console.NetThreadId());
+    return context;
 }
 
 void ConsoleTools::OpenInternet() {

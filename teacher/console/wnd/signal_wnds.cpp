@@ -19,7 +19,7 @@ const ui::BindingTable& CSignalSourceWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(CSignalSourceWnd);
 
-CSignalSourceWnd::CSignalSourceWnd(MainWndLogic& console) : console_(console) {
+CSignalSourceWnd::CSignalSourceWnd(ConsoleOwner& console) : console_(console) {
     const ConsoleState& state = console.Console();
     mode_ = state.lesson.m_nSignalMode;
     web_base_ = state.platform.m_strWebBase;

@@ -28,6 +28,10 @@ class BigDataReporter : public LectureReporter {
         if (CBigData* big_data = console_.BigData()) big_data->RecordToolUse(phase, code);
     }
 
+    void RecordTrainUse(int phase, const std::string& code) override {
+        if (CBigData* big_data = console_.BigData()) big_data->RecordTrainUse(phase, code);
+    }
+
     void RecordClassVideoEvent(int phase) override {
         CBigData* big_data = console_.BigData();
         if (big_data == nullptr) return;
@@ -59,6 +63,10 @@ void RecordingLectureReporter::RecordResourceEvent(int phase, const std::string&
 
 void RecordingLectureReporter::RecordToolUse(int phase, const std::string& code) {
     log_->Add("reporter.RecordToolUse(" + std::to_string(phase) + ", " + code + ")");
+}
+
+void RecordingLectureReporter::RecordTrainUse(int phase, const std::string& code) {
+    log_->Add("reporter.RecordTrainUse(" + std::to_string(phase) + ", " + code + ")");
 }
 
 void RecordingLectureReporter::RecordClassVideoEvent(int phase) {

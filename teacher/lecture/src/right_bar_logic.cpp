@@ -3,16 +3,24 @@
 #include <glog/logging.h>
 
 #include "comm/classroom_state.h"
+#include "comm/communicate.h"
 #include "comm/message_ids.h"
+#include "console/cast_windows.h"
+#include "console/console_messages.h"
 #include "console/console_owner.h"
 #include "console/shell_bindings.h"
+#include "console/tablet_pairing_logic.h"
+#include "console/tool_area.h"
 #include "lecture/content_controller.h"
 #include "lecture/lecture_context.h"
 #include "lecture/lecture_hub.h"
+#include "lecture/lecture_reporter.h"
 #include "lecture/lecture_services.h"
 #include "platform/win/messaging.h"
+#include "platform/win/timer.h"
 #include "platform/win/window.h"
 #include "shell/startup_globals.h"
+#include "webservices/basic_server.h"
 
 namespace lectern {
 
@@ -37,8 +45,27 @@ void ShowWindowTitled(const char* title, bool show) {
     if (const win::Hwnd h = win::FindProcessWindowByTitle(title)) win::ShowWindow(h, show);
 }
 
-void NotInBuild(const char* what) {
-    LOG(INFO) << "Right tool bar: " << what << " is not part of this build";
+// The question window's class, lesson and students.
+QuestionClass CurrentQuestionClass(ConsoleOwner& console) {
+    crest::comm::CourseFields course;
+    {
+        std::lock_guard lock(console.Classroom().course_mutex);
+        course = console.Classroom().course;
+    }
+    return {{course.m_strClassID, course.m_strClassName, course.m_strCourseNo,
+             course.m_strCourseName, course.m_strSubjectID, course.m_strSubjectName}};
+}
+
+QuestionLesson CurrentQuestionLesson(const ConsoleState& state) {
+    const TodayScheduleInfo& today = state.course.m_todaySchedule;
+    return {today.ScheduleID, today.ClassHourNO, today.ClassHourName};
+}
+
+std::vector<QuestionStudent> QuestionStudents(ConsoleOwner& console) {
+    std::vector<QuestionStudent> students;
+    for (const crest::comm::ClassStudent& s : console.Classroom().StudentList())
+        students.push_back({s.address, s.student_id, s.student_name});
+    return students;
 }
 
 }  // namespace
@@ -67,6 +94,10 @@ Rect MoreFunctionsRect(const std::string& side, const Rect& bar) {
 
 Rect CollapsedBarRect(const std::string& side, int W, int H) {
     return {side == "1" ? 0 : W - 62, 434 + (H - 498) / 2, 62, 56};
+}
+
+Rect TabletQRCodeRect(const std::string& side, const Rect& bar) {
+    return {side == "1" ? bar.x + bar.width + 10 : bar.x - 335, bar.y + 50, 325, 314};
 }
 
 RightBarLogic::RightBarLogic(LectureContext& lecture, RightBarView& view)
@@ -119,6 +150,42 @@ void RightBarLogic::OpenBlackboard() {
     else
         lecture_.LowerToolStrips();
     lecture_.Services().hub->SwitchPremiumRecording(1);
+}
+
+void RightBarLogic::OpenTabletQRCode() {
+    if (!lecture_.Console().CheckLoggedIn()) return;
+    if (const win::Hwnd popup = win::FindProcessWindowByTitle(kTabletQRCodeWndTitle)) {
+        win::PostMessage(popup, win::kWmClose);
+        view_.SetNormalImage("TabletBtn", kTabletButtonFirstImage);
+        lecture_.ActivatePresentation();
+        return;
+    }
+    if (!view_.OpenTabletQRCode(TabletQRCodeRect(Side(), view_.WindowRect()))) return;
+    view_.SetNormalImage("TabletBtn", kTabletButtonOpenImage);
+}
+
+void RightBarLogic::OpenQuestionWnd() {
+    ConsoleOwner& console = lecture_.Console();
+    if (!console.CheckLoggedIn()) return;
+    const ConsoleState& state = console.Console();
+    const PlatformFields& platform = state.platform;
+    const UserInfo& user = state.login.m_user;
+    if (!TokenCheck(platform.m_strWebServiceIP, platform.m_strWebServicePort, user.Token)) {
+        lecture_.Services().waiting->Close();
+        lecture_.Services().prompts.Tip(lecture_.Window(), "用户登录已失效，请重新登录！");
+        return;
+    }
+    win::Hwnd parent = view_.Window();
+    if (ContentController* screen = lecture_.Screen(); screen != nullptr && screen->HasVideo())
+        if (const win::Hwnd bar = win::FindProcessWindowByTitle("VideoCtrlWnd")) parent = bar;
+    lecture_.Services().reporter->RecordToolUse(1, "TOOLT24");
+    lecture_.Services().reporter->RecordTrainUse(1, "TRAINT10");
+    view_.SetNormalImage("QuestionBtn", kQuestionButtonOpenImage);
+    view_.EnableControl("QuestionBtn", false);
+    console.Bindings().CallOpenQuestionWnd(
+        parent, platform.m_strWebServiceIP, platform.m_strWebServicePort, user.UserID,
+        user.UserName, user.Token, CurrentQuestionClass(console), CurrentQuestionLesson(state),
+        console.NetThreadId(), QuestionStudents(console));
 }
 
 void RightBarLogic::ToggleMoreFunctions() {
@@ -195,11 +262,52 @@ void MoreFuncLogic::OpenStudentQuestions(win::Hwnd dimmer) {
     lecture_.ActivatePresentation();
 }
 
-void MoreFuncLogic::OpenDataShare() { NotInBuild("material sharing from the pop-up"); }
+void MoreFuncLogic::OpenDataShare() {
+    ConsoleOwner& console = lecture_.Console();
+    MaterialShareContext context;
+    context.user_id = console.Console().login.m_user.UserID;
+    if (const crest::comm::CCommunicate* hub = console.Hub()) {
+        context.ftp_host = hub->FtpAddress();
+        context.ftp_user = hub->FtpUser();
+        context.ftp_password = hub->FtpPassword();
+        context.ftp_port = hub->FtpPort();
+    }
+    std::vector<std::string> students;
+    for (const crest::comm::ClassStudent& s : console.Classroom().StudentList())
+        students.push_back(s.student_id);
+    std::vector<crest::FileItem> files;
+    {
+        std::lock_guard lock(console.Classroom().materials_mutex);
+        files = console.Classroom().m_vecMaterials;
+    }
+    console.Bindings().CallMaterialShare(lecture_.ToolWindowHandle(ToolWindow::kRightBar),
+                                         console.NetThreadId(), context, students, files);
+}
+
+bool MoreFuncLogic::OpenRoomControl() {
+    ConsoleOwner& console = lecture_.Console();
+    if (!console.CheckLoggedIn()) return false;
+    lecture_.Services().waiting->Show(0, "正在打开设备管控，请稍候...");
+    const ConsoleState& state = console.Console();
+    const UserInfo& user = state.login.m_user;
+    if (!console.Bindings().OpenHallkeeper(user.UserType, user.LoginType, user.Token, "#3",
+                                           state.platform.m_strWebServiceIP,
+                                           state.platform.m_strWebServicePort, lecture_.Window())) {
+        lecture_.Services().waiting->Close();
+        return false;
+    }
+    win::SetTimer(console.ConsoleWindow(), kDeviceControlTimer, std::chrono::milliseconds(2000));
+    lecture_.MinimiseToDesktop(1);
+    return true;
+}
 
 void MoreFuncLogic::OpenRollCall() {
     if (ContentController* screen = lecture_.Screen()) screen->PauseVideo();
-    NotInBuild("the roll call from the pop-up");
+    ConsoleOwner& console = lecture_.Console();
+    const PlatformFields& platform = console.Console().platform;
+    console.Bindings().CallShowRollCallWnd(win::FindWindowByTitle("NormalPenWnd"),
+                                           platform.m_strWebServiceIP, platform.m_strWebServicePort,
+                                           LessonRollCallContext(console), console.NetThreadId());
 }
 
 bool MoreFuncLogic::OpenRecordPanel() {

@@ -76,7 +76,9 @@ void CClassWnd::OpenBlackboard() {
     if (CClassRightMiddleWnd* bar = RightBar()) bar->Logic().OpenBlackboard();
 }
 void CClassWnd::OpenBooth() { NotInBuild("OpenBooth"); }
-void CClassWnd::OpenTabletQRCode() { NotInBuild("OpenTabletQRCode"); }
+void CClassWnd::OpenTabletQRCode() {
+    if (CClassRightMiddleWnd* bar = RightBar()) bar->Logic().OpenTabletQRCode();
+}
 void CClassWnd::ResetQuestionButton() {
     // The class question window closed: its button works again.
     if (CClassRightMiddleWnd* bar = RightBar())

@@ -35,34 +35,6 @@ LecturePrompts DialogPrompts() {
     return prompts;
 }
 
-// The recording panel the console holds: its window, which closes itself
-// when the recording ends.
-class RecordPanelWindow : public RecordPanel {
-  public:
-    explicit RecordPanelWindow(crest::win::Hwnd hwnd) : hwnd_(hwnd) {}
-    crest::win::Hwnd Window() const override { return Panel() != nullptr ? hwnd_ : 0; }
-    bool IsRecording() const override {
-        return Panel() != nullptr && Panel()->Logic().IsRecording();
-    }
-    bool IsCompact() const override { return Panel() != nullptr && Panel()->Logic().IsSmallForm(); }
-    void SetCompact(bool compact) override {
-        if (CRecordWnd* panel = Panel();
-            panel != nullptr && panel->Logic().IsSmallForm() != compact)
-            panel->Logic().ToggleForm();
-    }
-    void StartRecording() override {
-        if (CRecordWnd* panel = Panel()) panel->Logic().StartRecording();
-    }
-    void StopRecording(int reason) override {
-        if (CRecordWnd* panel = Panel(); panel != nullptr && panel->Logic().IsRecording())
-            panel->Logic().StopRecording(reason);
-    }
-
-  private:
-    CRecordWnd* Panel() const { return crest::ui::FromHandle<CRecordWnd>(hwnd_); }
-    crest::win::Hwnd hwnd_;
-};
-
 }  // namespace
 
 ClassLectureFactory::ClassLectureFactory(LectureServicesMaker make_services)
@@ -74,15 +46,12 @@ std::unique_ptr<LectureScreen> ClassLectureFactory::CreateLectureScreen(ConsoleO
 
 std::unique_ptr<RecordPanel> ClassLectureFactory::CreateRecordPanel(ConsoleOwner&,
                                                                     LectureScreen& lecture,
-                                                                    crest::win::Hwnd parent,
+                                                                    crest::win::Hwnd owner,
                                                                     const crest::win::Rect& rect) {
     auto* screen = dynamic_cast<CClassWnd*>(&lecture);
     if (screen == nullptr)
         return std::make_unique<StandInRecordPanel>(std::make_shared<LectureCallLog>());
-    const crest::win::Hwnd hwnd =
-        OpenToolWindow<CRecordWnd>(parent, rect, true, screen->Context(), LoadShellSettings());
-    if (auto* panel = crest::ui::FromHandle<CRecordWnd>(hwnd)) panel->ShowWindow(true);
-    return std::make_unique<RecordPanelWindow>(hwnd);
+    return OpenRecordPanelWindow(screen->Context(), owner, rect);
 }
 
 LectureServices ProgramLectureServices(ConsoleOwner& console) {

@@ -1,12 +1,68 @@
 #include "lecture/record_wnd.h"
 
+#include <glog/logging.h>
+
+#include "lecture/lecture_context.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
+#include "shell/processes.h"
+#include "shell/shadow_wnd.h"
 
 namespace lectern {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
+
+namespace {
+
+constexpr const char* kRecordShadowTitle = "RecordShadowWnd";
+
+// The recording panel the console holds: its window, which closes itself
+// when the recording ends.
+class RecordPanelWindow : public RecordPanel {
+  public:
+    explicit RecordPanelWindow(win::Hwnd hwnd) : hwnd_(hwnd) {}
+    win::Hwnd Window() const override { return Panel() != nullptr ? hwnd_ : 0; }
+    bool IsRecording() const override {
+        return Panel() != nullptr && Panel()->Logic().IsRecording();
+    }
+    bool IsCompact() const override { return Panel() != nullptr && Panel()->Logic().IsSmallForm(); }
+    void SetCompact(bool compact) override {
+        if (CRecordWnd* panel = Panel();
+            panel != nullptr && panel->Logic().IsSmallForm() != compact)
+            panel->Logic().ToggleForm();
+    }
+    void StartRecording() override {
+        if (CRecordWnd* panel = Panel()) panel->Logic().StartRecording();
+    }
+    void StopRecording(int reason) override {
+        if (CRecordWnd* panel = Panel(); panel != nullptr && panel->Logic().IsRecording())
+            panel->Logic().StopRecording(reason);
+    }
+
+  private:
+    CRecordWnd* Panel() const { return ui::FromHandle<CRecordWnd>(hwnd_); }
+    win::Hwnd hwnd_;
+};
+
+}  // namespace
+
+std::unique_ptr<RecordPanel> OpenRecordPanelWindow(LectureContext& lecture, win::Hwnd owner,
+                                                   const win::Rect& rect) {
+    ShowShadowWindow(owner, kRecordShadowTitle);
+    win::Hwnd parent = WaitForShadowWindow(kRecordShadowTitle);
+    if (parent == 0) parent = lecture.Window();
+    const win::Hwnd hwnd =
+        OpenToolWindow<CRecordWnd>(parent, rect, true, lecture, LoadShellSettings());
+    auto* panel = ui::FromHandle<CRecordWnd>(hwnd);
+    if (panel == nullptr) {
+        LOG(ERROR) << "录播面板创建失败！";
+        CloseWindowByName(kRecordShadowTitle);
+        return nullptr;
+    }
+    panel->ShowWindow(true);
+    return std::make_unique<RecordPanelWindow>(hwnd);
+}
 
 CRecordWnd::CRecordWnd(LectureContext& lecture, ShellSettings settings)
     : CToolWnd({.swallow_space = true}), logic_(lecture, *this, settings) {}

@@ -3,12 +3,18 @@
 #include <glog/logging.h>
 
 #include "comm/message_ids.h"
+#include "console/console_owner.h"
+#include "console/settings_wnds.h"
+#include "console/tablet_qrcode_wnd.h"
+#include "console/tool_windows.h"
 #include "lecture/lecture_context.h"
 #include "lecture/record_wnd.h"
 #include "platform/ui/cursor.h"
 #include "platform/win/messaging.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
+#include "shell/processes.h"
+#include "shell/shadow_wnd.h"
 #include "shell/startup_globals.h"
 
 namespace lectern {
@@ -19,6 +25,13 @@ namespace win = crest::win;
 namespace {
 
 constexpr win::TimerId kBlinkTimer = 1;
+constexpr const char* kClassShadowTitle = "ClassShadowWnd";
+
+// The pen layer owns the lecture's dimmers; the lecture window when there is none.
+win::Hwnd PenLayerOr(win::Hwnd fallback) {
+    const win::Hwnd pen = win::FindWindowByTitle("NormalPenWnd");
+    return pen != 0 ? pen : fallback;
+}
 
 }  // namespace
 
@@ -55,8 +68,8 @@ const ui::BindingTable& CClassRightMiddleWnd::Table() {
             .OnClick("PickUpBtn", [](W& w) { w.Click(&RightBarLogic::CollapseToolBar); })
             .OnClick("ExpandBtn", [](W& w) { w.Click(&RightBarLogic::ExpandToolBar); })
             .OnClick("BoothBtn", [](W& w) { w.Click(nullptr); })
-            .OnClick("TabletBtn", [](W& w) { w.Click(nullptr); })
-            .OnClick("QuestionBtn", [](W& w) { w.Click(nullptr); })
+            .OnClick("TabletBtn", [](W& w) { w.Click(&RightBarLogic::OpenTabletQRCode); })
+            .OnClick("QuestionBtn", [](W& w) { w.Click(&RightBarLogic::OpenQuestionWnd); })
             .OnMessage(crest::comm::WM_TOOLBAR_REFRESH_MSG, &W::OnRefresh);
     return table;
 }
@@ -85,6 +98,14 @@ void CClassRightMiddleWnd::SetImages(const std::string& control, const std::stri
     }
 }
 
+void CClassRightMiddleWnd::SetNormalImage(const std::string& control, const std::string& normal) {
+    if (ui::Control* c = FindControl(control)) c->SetAttribute("normalimage", normal);
+}
+
+void CClassRightMiddleWnd::EnableControl(const std::string& name, bool enable) {
+    if (ui::Control* c = FindControl(name)) c->SetEnabled(enable);
+}
+
 void CClassRightMiddleWnd::ShowControl(const std::string& name, bool show) {
     if (ui::Control* c = FindControl(name)) c->SetVisible(show);
 }
@@ -105,6 +126,10 @@ bool CClassRightMiddleWnd::OpenMoreFunctions(const Rect& rect) {
     return true;
 }
 
+bool CClassRightMiddleWnd::OpenTabletQRCode(const Rect& rect) {
+    return OpenTabletQRCodeWnd(lecture_.Console(), *this, GetHWND(), rect) != 0;
+}
+
 // ---- the more-functions pop-up
 
 const ui::BindingTable& CClassMoreFuncWnd::Table() {
@@ -113,8 +138,8 @@ const ui::BindingTable& CClassMoreFuncWnd::Table() {
         ToolWindowBindings<W>("ClassMoreFuncWnd", "lectern")
             .OnClick("StuQuestionBtn", [](W& w) { w.Entry(&W::StudentQuestions); })
             .OnClick("DataShareBtn", [](W& w) { w.Entry(&W::DataShare); })
-            .OnClick("RoomControlBtn", [](W& w) { w.Entry(&W::NotInBuild); })
-            .OnClick("SignalBtn", [](W& w) { w.Entry(&W::NotInBuild); })
+            .OnClick("RoomControlBtn", [](W& w) { w.Entry(&W::RoomControl); })
+            .OnClick("SignalBtn", [](W& w) { w.Entry(&W::SignalSource); })
             .OnClick("RecordBtn", [](W& w) { w.Entry(&W::RecordPanel); })
             .OnClick("RollCallBtn", [](W& w) { w.Entry(&W::RollCall); })
             .OnMessage(crest::comm::WM_TOOLBAR_REFRESH_MSG, [](W& w) { w.UpdateBadge(); });
@@ -150,51 +175,39 @@ void CClassMoreFuncWnd::StudentQuestions() {
             win::FindProcessWindowByTitle("ClassRightMiddleWnd")))
         if (ui::Control* badge = bar->FindControl("MoreMessageLab")) badge->SetVisible(false);
     if (ui::Control* badge = FindControl("QuestionNumLab")) badge->SetVisible(false);
-    // The dimmer is made here at once: nothing to wait for.
-    const win::Hwnd dimmer = ShowShadowWindow(logic_.Lecture().Window(), "ClassShadowWnd");
-    logic_.OpenStudentQuestions(dimmer);
-    if (win::IsWindow(dimmer)) win::DestroyWindow(dimmer);
+    ShowShadowWindow(logic_.Lecture().Window(), kClassShadowTitle);
+    logic_.OpenStudentQuestions(WaitForShadowWindow(kClassShadowTitle));
+    CloseWindowByName(kClassShadowTitle);
 }
 
-void CClassMoreFuncWnd::NotInBuild() {
-    LOG(INFO) << "More functions: this entry is not part of this build";
+void CClassMoreFuncWnd::SignalSource() {
+    LectureContext& lecture = logic_.Lecture();
+    ShowShadowWindow(lecture.Window(), kClassShadowTitle);
+    const win::Hwnd dimmer = WaitForShadowWindow(kClassShadowTitle);
+    {
+        ui::Owned<CSignalSourceWnd> window(lecture.Console());
+        if (window.Create(dimmer != 0 ? dimmer : lecture.Window(), kSignalSourceWndTitle, {}) !=
+            0) {
+            window.CenterWindow();
+            window.ShowModal();
+        }
+    }
+    CloseWindowByName(kClassShadowTitle);
+    lecture.ActivatePresentation();
 }
 
 void CClassMoreFuncWnd::RecordPanel() {
     if (!logic_.OpenRecordPanel()) return;
-    if (auto* panel =
-            ui::FromHandle<CRecordWnd>(win::FindProcessWindowByTitle(kRecordWindowTitle))) {
-        panel->Logic().ToggleForm();
+    LectureContext& lecture = logic_.Lecture();
+    ConsoleOwner& console = lecture.Console();
+    if (auto* panel = console.RecordWnd(); panel != nullptr && panel->Window() != 0) {
+        panel->SetCompact(!panel->IsCompact());
         return;
     }
-    LectureContext& lecture = logic_.Lecture();
-    const win::Hwnd shadow = ShowShadowWindow(lecture.Window(), "RecordShadowWnd");
     const win::Rect rect{static_cast<int>((g_nScreenWidth - 570) * 0.5),
                          static_cast<int>((g_nScreenHeight - 245) * 0.5), 570, 245};
-    const win::Hwnd hwnd = OpenToolWindow<CRecordWnd>(shadow != 0 ? shadow : lecture.Window(), rect,
-                                                      true, lecture, LoadShellSettings());
-    if (auto* panel = ui::FromHandle<CRecordWnd>(hwnd)) panel->ShowWindow(true);
-}
-
-// ---- the dimmer
-
-const ui::BindingTable& CClassShadowWnd::Table() {
-    static const ui::BindingTable table =
-        ToolWindowBindings<CClassShadowWnd>("ClassShadowWnd", "lectern");
-    return table;
-}
-CREST_UI_REGISTER_WINDOW(CClassShadowWnd);
-
-win::Hwnd ShowShadowWindow(win::Hwnd owner, const std::string& title) {
-    ui::CreateSpec spec;
-    spec.owner = owner;
-    spec.title = title;
-    spec.options.rect = {0, 0, g_nScreenWidth, g_nScreenHeight};
-    spec.options.topmost = true;
-    spec.options.tool = true;
-    spec.options.visible = true;
-    spec.options.layered = true;
-    return ui::Open<CClassShadowWnd>(spec);
+    if (auto panel = OpenRecordPanelWindow(lecture, PenLayerOr(lecture.Window()), rect))
+        console.SetRecordWnd(std::move(panel));
 }
 
 }  // namespace lectern

@@ -86,11 +86,11 @@ class LectureScreenFactory {
     virtual ~LectureScreenFactory() = default;
     // A lecture screen for this console; its window is made by Run.
     virtual std::unique_ptr<LectureScreen> CreateLectureScreen(ConsoleOwner& console) = 0;
-    // The recording panel, owned by the lecture screen `lecture`, made as a
-    // child of `parent` at `rect` and shown.
+    // The recording panel, owned by the lecture screen `lecture`, made at
+    // `rect` and shown over the dimmer "RecordShadowWnd" that `owner` owns.
     virtual std::unique_ptr<RecordPanel> CreateRecordPanel(ConsoleOwner& console,
                                                            LectureScreen& lecture,
-                                                           crest::win::Hwnd parent,
+                                                           crest::win::Hwnd owner,
                                                            const crest::win::Rect& rect) = 0;
 };
 

@@ -19,6 +19,7 @@
 
 namespace lectern {
 
+class ConsoleOwner;
 class MainWndLogic;
 
 class CMoreSetWnd : public CToolWnd {
@@ -84,7 +85,7 @@ class CTeachSetWnd : public CToolWnd {
 
 class CSignalSourceWnd : public CToolWnd {
   public:
-    explicit CSignalSourceWnd(MainWndLogic& console);
+    explicit CSignalSourceWnd(ConsoleOwner& console);
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
     void InitWindow() override { InitControls(); }
@@ -96,7 +97,7 @@ class CSignalSourceWnd : public CToolWnd {
     void MarkCurrent(bool laptop);
     void OnClose() { Close(1); }
 
-    MainWndLogic& console_;
+    ConsoleOwner& console_;
     int mode_;
     std::string web_base_;
     std::string prompt_;

@@ -12,10 +12,12 @@
 #include <string>
 
 #include "console/console_areas.h"
+#include "console/shell_bindings.h"
 #include "platform/win/types.h"
 
 namespace lectern {
 
+class ConsoleOwner;
 class MainWndLogic;
 
 // HKLM "...\App Paths\Lectern\Tools": "UrlOpener" (the program that opens a
@@ -60,6 +62,9 @@ class ConsoleTools final : public ToolArea {
 // The class module's roll call owned by `owner`, for a logged-in user with
 // an id or a name (else the console prompts).
 void ShowRollCall(MainWndLogic& console, crest::win::Hwnd owner);
+// The roll call's lesson context: the user's token, the current class and
+// the chosen course class, the student-data folder.
+RollCallContext LessonRollCallContext(ConsoleOwner& console);
 
 // The help page of the subject tools' help window: "Help/help.html" in the
 // program folder, or "Interactive/Help/help.html" in group teaching mode 2.

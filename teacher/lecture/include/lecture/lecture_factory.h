@@ -19,9 +19,10 @@ class ClassLectureFactory : public LectureScreenFactory {
 
     std::unique_ptr<LectureScreen> CreateLectureScreen(ConsoleOwner& console) override;
     // The class recording panel (CRecordWnd) over a lecture screen of this
-    // factory; a stand-in that logs its calls for any other.
+    // factory, on its dimmer owned by `owner` (OpenRecordPanelWindow); a
+    // stand-in that logs its calls for any other.
     std::unique_ptr<RecordPanel> CreateRecordPanel(ConsoleOwner& console, LectureScreen& lecture,
-                                                   crest::win::Hwnd parent,
+                                                   crest::win::Hwnd owner,
                                                    const crest::win::Rect& rect) override;
 
   private:

@@ -24,6 +24,8 @@ class LectureReporter {
                                      const std::vector<crest::FileItem>& materials) = 0;
     // Phase 1 starts a use of tool `code`, phase 2 ends it.
     virtual void RecordToolUse(int phase, const std::string& code) = 0;
+    // Phase 1 starts a use of training `code`, phase 2 ends it.
+    virtual void RecordTrainUse(int phase, const std::string& code) = 0;
     // Phase 1: a class recording started; phase 2: it was stopped.
     virtual void RecordClassVideoEvent(int phase) = 0;
 };
@@ -33,7 +35,8 @@ class LectureReporter {
 std::unique_ptr<LectureReporter> MakeBigDataReporter(ConsoleOwner& console);
 
 // Records "reporter.RecordResourceEvent(<phase>, <name>, <path>, <n> materials)"
-// "reporter.RecordToolUse(<phase>, <code>)" and
+// "reporter.RecordToolUse(<phase>, <code>)",
+// "reporter.RecordTrainUse(<phase>, <code>)" and
 // "reporter.RecordClassVideoEvent(<phase>)".
 class RecordingLectureReporter : public LectureReporter {
   public:
@@ -41,6 +44,7 @@ class RecordingLectureReporter : public LectureReporter {
     void RecordResourceEvent(int phase, const std::string& name, const std::string& path,
                              const std::vector<crest::FileItem>& materials) override;
     void RecordToolUse(int phase, const std::string& code) override;
+    void RecordTrainUse(int phase, const std::string& code) override;
     void RecordClassVideoEvent(int phase) override;
 
   private:

@@ -3,6 +3,9 @@
 // frame, with the Space key swallowed; its logic is RecordLogic. Titled
 // "RecordWnd", it gets the recording server's reply as message 2067.
 
+#include <memory>
+
+#include "console/lecture_screen.h"
 #include "lecture/record_logic.h"
 #include "platform/ui/ui.h"
 #include "shell/tool_wnd.h"
@@ -43,5 +46,13 @@ class CRecordWnd : public CToolWnd, private RecordView {
     crest::ui::TabLayout* tab_ = nullptr;
     bool draggable_ = true;
 };
+
+// Opens the panel as the lecture screen shows it: the dimmer
+// "RecordShadowWnd" owned by `owner` first (waited for, but not for ever),
+// then the panel of `lecture` as the dimmer's child at `rect` (the lecture
+// window's when the dimmer could not be made), shown. The console keeps the
+// result (its m_pRecordWnd); null when the panel could not be made.
+std::unique_ptr<RecordPanel> OpenRecordPanelWindow(LectureContext& lecture, crest::win::Hwnd owner,
+                                                   const crest::win::Rect& rect);
 
 }  // namespace lectern

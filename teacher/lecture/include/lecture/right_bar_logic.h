@@ -37,6 +37,14 @@ int BlinkFrame(int k);
 Rect MoreFunctionsRect(const std::string& side, const Rect& bar);
 // The collapsed tab's place.
 Rect CollapsedBarRect(const std::string& side, int W, int H);
+// Where the tablet's QR pop-up opens beside the bar (side "1": right of it,
+// else left).
+Rect TabletQRCodeRect(const std::string& side, const Rect& bar);
+
+inline constexpr const char* kTabletButtonOpenImage =
+    "file='Class/Right2/平板教学-经过.png' source='0,0,48,48' dest='4,0,52,48' ";
+inline constexpr const char* kQuestionButtonOpenImage =
+    "file='Class/Right2/随堂提问-经过.png' source='0,0,48,48' dest='4,0,52,48' ";
 
 class RightBarView {
   public:
@@ -46,6 +54,8 @@ class RightBarView {
     virtual void SelectPage(int page) = 0;
     virtual void SetImages(const std::string& control, const std::string& normal,
                            const std::string& hot) = 0;
+    virtual void SetNormalImage(const std::string& control, const std::string& normal) = 0;
+    virtual void EnableControl(const std::string& name, bool enable) = 0;
     virtual void ShowControl(const std::string& name, bool show) = 0;
     virtual void Place(const Rect& rect) = 0;
     virtual void StartBlinkTimer() = 0;
@@ -53,6 +63,9 @@ class RightBarView {
     // Opens the pop-up at `rect` with the mouse capture; false when it
     // could not be made.
     virtual bool OpenMoreFunctions(const Rect& rect) = 0;
+    // Opens the tablet's QR pop-up at `rect`, topmost, with the mouse
+    // capture; false when it could not be made.
+    virtual bool OpenTabletQRCode(const Rect& rect) = 0;
 };
 
 class RightBarLogic {
@@ -66,14 +79,20 @@ class RightBarLogic {
     void AfterClick() { click_touched_ = false; }
     void OnTouch() { popup_touched_ = click_touched_ = true; }
     void OpenBlackboard();
+    // Opens the QR pop-up, or closes it when it is open.
+    void OpenTabletQRCode();
+    // The subject tools' class question, its parent the video control bar
+    // while a video is shown, else the bar.
+    void OpenQuestionWnd();
     void ToggleMoreFunctions();
     void CollapseToolBar();
     void ExpandToolBar();
 
     bool IsMoreOpen() const { return more_open_; }
     void SetMoreOpen(bool open) { more_open_ = open; }
-    // Read and cleared by the pop-up's press outside.
+    // Read and cleared by the pop-ups' press outside.
     bool TakePopupTouched();
+    bool PopupTouched() const { return popup_touched_; }
     int BlinkTicks() const { return blink_ticks_; }
 
   private:
@@ -100,7 +119,12 @@ class MoreFuncLogic {
     std::optional<Point> OnPressOutside(Point cursor);
     // The class module's question list over `dimmer`, all questions seen.
     void OpenStudentQuestions(crest::win::Hwnd dimmer);
+    // The class module's material sharing over the bar.
     void OpenDataShare();
+    // The device-management program: true when it opened (the console's
+    // device-control timer runs and the lecture goes to the desktop).
+    bool OpenRoomControl();
+    // The class module's roll call over the pen layer, a playing video paused first.
     void OpenRollCall();
     // False when the panel is refused (not logged in, timetabled lesson).
     bool OpenRecordPanel();

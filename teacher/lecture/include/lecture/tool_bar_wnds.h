@@ -1,11 +1,12 @@
 #pragma once
 // The right tool bar ("ClassRightMiddleWnd"), its more-functions pop-up
-// ("ClassMoreFuncWnd"), the logo ("ClassLogoWnd") and the dimmer behind the
-// lecture screen's pop-ups (CClassShadowWnd) on the tool-window frame. The
-// bar's and the pop-up's logic is right_bar_logic.h.
+// ("ClassMoreFuncWnd") and the logo ("ClassLogoWnd") on the tool-window
+// frame. The bar's and the pop-up's logic is right_bar_logic.h; the dimmer
+// behind the pop-ups is the shell's (shell/shadow_wnd.h).
 
 #include <string>
 
+#include "console/tablet_pairing_logic.h"
 #include "lecture/right_bar_logic.h"
 #include "platform/ui/ui.h"
 #include "shell/tool_wnd.h"
@@ -21,7 +22,7 @@ class CClassLogoWnd : public CToolWnd {
     void InitWindow() override;
 };
 
-class CClassRightMiddleWnd : public CToolWnd, private RightBarView {
+class CClassRightMiddleWnd : public CToolWnd, private RightBarView, private TabletQRCodeStrip {
   public:
     explicit CClassRightMiddleWnd(LectureContext& lecture);
     static const crest::ui::BindingTable& Table();
@@ -46,11 +47,22 @@ class CClassRightMiddleWnd : public CToolWnd, private RightBarView {
     void SelectPage(int page) override;
     void SetImages(const std::string& control, const std::string& normal,
                    const std::string& hot) override;
+    void SetNormalImage(const std::string& control, const std::string& normal) override;
+    void EnableControl(const std::string& name, bool enable) override;
     void ShowControl(const std::string& name, bool show) override;
     void Place(const Rect& rect) override { CToolWnd::Place(rect, true, true); }
     void StartBlinkTimer() override;
     void StopBlinkTimer() override;
     bool OpenMoreFunctions(const Rect& rect) override;
+    bool OpenTabletQRCode(const Rect& rect) override;
+
+    // TabletQRCodeStrip: the QR pop-up's press outside; touch input counts
+    // as the hover-expanded state.
+    void SetTabletButtonImage(const std::string& normal) override {
+        SetNormalImage("TabletBtn", normal);
+    }
+    bool IsHoverExpanded() const override { return logic_.PopupTouched(); }
+    void ClearHoverExpanded() override { logic_.TakePopupTouched(); }
 
     LectureContext& lecture_;
     RightBarLogic logic_;
@@ -72,22 +84,12 @@ class CClassMoreFuncWnd : public CToolWnd {
     void Entry(void (CClassMoreFuncWnd::*action)());
     void StudentQuestions();
     void DataShare() { logic_.OpenDataShare(); }
+    void RoomControl() { logic_.OpenRoomControl(); }
+    void SignalSource();
     void RollCall() { logic_.OpenRollCall(); }
     void RecordPanel();
-    void NotInBuild();
 
     MoreFuncLogic logic_;
 };
-
-class CClassShadowWnd : public CToolWnd {
-  public:
-    static const crest::ui::BindingTable& Table();
-    const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
-};
-
-// Makes the dimmer titled `title` ("ClassShadowWnd", "RecordShadowWnd"),
-// owned by `owner`, over the whole screen, topmost and shown; 0 when it
-// could not be made.
-crest::win::Hwnd ShowShadowWindow(crest::win::Hwnd owner, const std::string& title);
 
 }  // namespace lectern
