@@ -104,7 +104,7 @@ void BrowseWnd::AddTile(ui::Container& into, int k, const TileSpec& spec, bool c
                    {"endellipsis", "true"},
                    {"foreimage", spec.folder ? kFolderTileIcon : TileIconOf(spec.text)}});
     tile->SetUserData(spec.userData);
-    tile->SetName(spec.folder ? "folder" : "file");
+    tile->SetName(TileName(spec.folder));
     ui::Option* placed = tile.get();
     tiles_.push_back(placed);
     into.Add(std::move(tile));
@@ -215,7 +215,7 @@ void BrowseWnd::ShowRemovableDrives(bool checkMarks) {
 
 ui::Option* BrowseWnd::TileOfData(const std::string& data) const {
     for (ui::Option* tile : tiles_)
-        if (tile->GetName() == "file" && tile->GetUserData() == data) return tile;
+        if (tile->GetName() == TileName(false) && tile->GetUserData() == data) return tile;
     return nullptr;
 }
 
@@ -233,7 +233,7 @@ void BrowseWnd::ShowChosen(ui::Option& tile, bool chosen) {
 
 void BrowseWnd::ShowAllUnchosen() {
     for (ui::Option* tile : tiles_)
-        if (tile->GetName() == "file") ShowChosen(*tile, false);
+        if (tile->GetName() == TileName(false)) ShowChosen(*tile, false);
 }
 
 }  // namespace deskpanel

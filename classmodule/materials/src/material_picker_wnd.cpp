@@ -21,17 +21,22 @@ namespace {
 namespace ui = crest::ui;
 namespace win = crest::win;
 
-constexpr const char* kRowSkin = "singlematerial.xml";
-
 }  // namespace
 
-const ui::BindingTable& MaterialPickerWnd::PickerTable() {
+const ui::BindingTable& MaterialPickerWnd::ChosenListTable() {
     static const ui::BindingTable table =
         ui::Bindings<MaterialPickerWnd>("MaterialPickerWnd", {"material.xml"})
             .Include(BaseTable())
             .Bind(&MaterialPickerWnd::title_, "title")
             .Bind(&MaterialPickerWnd::filelist_, "filelist")
-            .Bind(&MaterialPickerWnd::clear_, "clear")
+            .Bind(&MaterialPickerWnd::clear_, "clear");
+    return table;
+}
+
+const ui::BindingTable& MaterialPickerWnd::PickerTable() {
+    static const ui::BindingTable table =
+        ui::Bindings<MaterialPickerWnd>("MaterialPickerWnd", {"material.xml"})
+            .Include(ChosenListTable())
             .Bind(&MaterialPickerWnd::beginclass_, "beginclass");
     return table;
 }
@@ -76,7 +81,7 @@ void MaterialPickerWnd::OnNamedClick(const std::string& name, ui::Control& sende
 }
 
 void MaterialPickerWnd::UpdateButtons() {
-    beginclass_->SetEnabled(!picked_.empty());
+    if (beginclass_ != nullptr) beginclass_->SetEnabled(!picked_.empty());
     clear_->SetEnabled(!picked_.empty());
 }
 
@@ -133,7 +138,7 @@ void MaterialPickerWnd::AddRow(const FileItem& item) {
     ui::SkinBuilder builder(Resources(),
                             [this](const std::string& cls) { return CreateControl(cls); });
     std::string error;
-    std::unique_ptr<ui::Control> built = builder.BuildFile(kRowSkin, nullptr, &error);
+    std::unique_ptr<ui::Control> built = builder.BuildFile(RowSkin(), nullptr, &error);
     ChosenRow row;
     if (built) {
         row.root = built.get();
@@ -158,6 +163,7 @@ void MaterialPickerWnd::AddRow(const FileItem& item) {
     row.remove->SetUserData(RowDataOf(item));
     filelist_->Add(std::move(built));
     rows_.push_back(row);
+    DecorateRow(row, item);
 }
 
 void MaterialPickerWnd::RemoveRow(int k, bool fromDelete) {
@@ -213,7 +219,8 @@ void MaterialPickerWnd::OnPreview(ui::Control& button) {
         previewAllowed_ = made;
     }
     if (!previewAllowed_ || GetHWND() == 0) return;
-    RunPreviewAt({GetHWND(), PreviewRect(), false}, crest::text::WinBaseName(source), target, 0);
+    RunPreviewAt({GetHWND(), PreviewRect(), false}, crest::text::WinBaseName(source), target,
+                 PreviewCentredOnScreen());
 }
 
 void MaterialPickerWnd::OnBeginClass() {

@@ -8,6 +8,7 @@
 #include "deskpanel/materials/preview_wnd.h"
 #include "deskpanel/materials/waiting_wnd.h"
 #include "platform/ui/window_owner.h"
+#include "platform/win/window.h"
 
 namespace deskpanel {
 namespace {
@@ -30,11 +31,16 @@ const ui::BindingTable& MySpaceWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(MySpaceWnd);
 
-std::vector<FileItem> MySpaceWnd::ListEntries(const std::string& folderId) {
+std::vector<FileItem> MySpaceEntries(const std::string& baseAddress, const std::string& host,
+                                     const std::string& folderId) {
     // The personal space's own listing is not part of this system: it
     // yields no entries.
-    if (Listing()) return Listing()(base_, host_, folderId);
+    if (Listing()) return Listing()(baseAddress, host, folderId);
     return {};
+}
+
+std::vector<FileItem> MySpaceWnd::ListEntries(const std::string& folderId) {
+    return MySpaceEntries(base_, host_, folderId);
 }
 
 crest::win::Rect MySpaceWnd::PreviewRect() const {
@@ -42,19 +48,25 @@ crest::win::Rect MySpaceWnd::PreviewRect() const {
     return CentredOn(GetRect(), kPreviewWidth, kPreviewHeight);
 }
 
-void MySpaceWnd::OnPreview(ui::Control& button) {
-    const std::string key = button.GetUserData();
-    const std::size_t bar = key.rfind('|');
-    const std::string name = bar == std::string::npos ? key : key.substr(bar + 1);
+void PreviewSpaceFile(crest::win::Hwnd owner, const std::string& itemText,
+                      const crest::win::Rect& place, int centredOnScreen, const char* logFile,
+                      const char* routine) {
+    const std::size_t bar = itemText.rfind('|');
+    const std::string name = bar == std::string::npos ? itemText : itemText.substr(bar + 1);
     std::string shown = TempFolder();
-    RunBehindWaitingWnd(GetHWND(), [&] {
-        shown = DownloadAndConvert(key, TempFolder(), DownloadNaming::kAfterBarFetched, LogFile(),
-                                   "MySpaceWnd::DownloadAndConversion")
+    RunBehindWaitingWnd(owner, [&] {
+        shown = DownloadAndConvert(itemText, TempFolder(), DownloadNaming::kAfterBarFetched,
+                                   logFile, routine)
                     .path;
     });
-    if (GetHWND() == 0) return;
+    if (!crest::win::IsWindow(owner)) return;
     // The preview opens whatever the download and conversion gave.
-    RunPreviewAt({GetHWND(), PreviewRect(), false}, name, shown, 0);
+    RunPreviewAt({owner, place, false}, name, shown, centredOnScreen);
+}
+
+void MySpaceWnd::OnPreview(ui::Control& button) {
+    PreviewSpaceFile(GetHWND(), button.GetUserData(), PreviewRect(), 0, LogFile(),
+                     "MySpaceWnd::DownloadAndConversion");
 }
 
 void MySpaceWnd::OnBeginClass() {

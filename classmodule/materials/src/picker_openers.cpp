@@ -1,5 +1,6 @@
 #include "deskpanel/materials/picker_openers.h"
 
+#include "deskpanel/materials/add_file_wnd.h"
 #include "deskpanel/materials/local_material_wnd.h"
 #include "deskpanel/materials/material_picker_wnd.h"
 #include "deskpanel/materials/my_space_wnd.h"
@@ -13,6 +14,7 @@ void InstallPickerOpeners(WindowOpeners& openers) {
     openers.localMaterial = &OpenLocalMaterial;
     openers.mySpace = &RunMySpace;
     openers.recordedCenter = &OpenRecordedCenter;
+    openers.addFile = &RunAddFile;
 }
 
 }  // namespace deskpanel

@@ -24,10 +24,6 @@ namespace win = crest::win;
 constexpr int kRestApiVersion = 5300;
 constexpr int kOldApiVersion = 5200;
 
-void Log(const char* routine, const std::string& text) {
-    WindowLog("RecordedCenterWnd.cpp", routine, text);
-}
-
 }  // namespace
 
 const ui::BindingTable& RecordedCenterWnd::Table() {
@@ -38,22 +34,19 @@ const ui::BindingTable& RecordedCenterWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(RecordedCenterWnd);
 
-void RecordedCenterWnd::ShowRoot() {
+RecordedCenterListing::TopLevel RecordedCenterListing::LoadTopLevel() {
+    TopLevel top;
     version_ = Public::GetPackageVersion(address_);
     if (version_ >= kRestApiVersion) {
-        std::vector<FileItem> roots;
-        Public::GetClassRoomNameDir(address_, teacher_, roots);
-        prompt_->SetVisible(roots.empty());
-        std::vector<TileSpec> tiles;
-        for (const FileItem& root : roots) tiles.push_back({root.Name, root.ID + ",", true});
-        ShowTiles(tiles, false);
+        top.classrooms = true;
+        Public::GetClassRoomNameDir(address_, teacher_, top.roots);
     } else if (version_ >= kOldApiVersion) {
-        ListFolder(Public::GetTeacherDirID(address_, teacher_));
+        top.rootDir = Public::GetTeacherDirID(address_, teacher_);
     }
-    // Below that (or no answer): no folder is asked for; the area stays.
+    return top;
 }
 
-std::vector<FileItem> RecordedCenterWnd::ListEntries(const std::string& folderId) {
+std::vector<FileItem> RecordedCenterListing::List(const std::string& folderId) const {
     std::vector<FileItem> entries;
     if (version_ >= kRestApiVersion)
         Public::GetSubDirInfo(address_, folderId, teacher_, entries);
@@ -62,38 +55,58 @@ std::vector<FileItem> RecordedCenterWnd::ListEntries(const std::string& folderId
     return entries;
 }
 
+void RecordedCenterWnd::ShowRoot() {
+    const RecordedCenterListing::TopLevel top = listing_.LoadTopLevel();
+    if (top.classrooms) {
+        prompt_->SetVisible(top.roots.empty());
+        std::vector<TileSpec> tiles;
+        for (const FileItem& root : top.roots) tiles.push_back({root.Name, root.ID + ",", true});
+        ShowTiles(tiles, false);
+    } else if (top.rootDir) {
+        ListFolder(*top.rootDir);
+    }
+    // Below that (or no answer): no folder is asked for; the area stays.
+}
+
+std::vector<FileItem> RecordedCenterWnd::ListEntries(const std::string& folderId) {
+    return listing_.List(folderId);
+}
+
 FileItem RecordedCenterWnd::RecordOf(const ui::Control& tile) const {
     FileItem item = MaterialPickerWnd::RecordOf(tile);
     item.OrigPath = item.Path;
     return item;
 }
 
-std::string FetchRecording(const std::string& itemText, const std::string& folder) {
-    const char* routine = "RecordedCenterWnd::Download";
+std::string FetchRecording(const std::string& itemText, const std::string& folder,
+                           const char* logFile, const char* routine) {
+    const auto say = [logFile](const char* at, const std::string& text) {
+        WindowLog(logFile, at, text);
+    };
     const std::size_t comma = itemText.find(',');
     const std::string address = comma == std::string::npos ? itemText : itemText.substr(comma + 1);
-    Log(routine, "文件路径:" + MaskRecordedCenterPath(address));
+    say(routine, "文件路径:" + MaskRecordedCenterPath(address));
     const std::optional<RecordedAddress> at = ParseRecordedAddress(address);
     const std::string name = at ? RecordingFileName(at->remote) : std::string();
     if (!at || name.empty()) {
-        Log(routine, "录播文件地址无法使用，未下载！");
+        say(routine, "录播文件地址无法使用，未下载！");
         return folder;
     }
     crest::log::AddSecretValue(at->password);
     const std::string local = folder + "/" + name;
-    Log(routine, "FTP服务器地址:" + at->host);
-    Log(routine, "FTP服务器用户名:" + at->user);
-    Log(routine, std::string("FTP服务器密码:") + std::string(crest::log::kMasked));
-    Log(routine, "FTP服务器端口:" + at->port);
-    Log(routine, "文件下载路径:" + at->remote);
-    Log(routine, "文件保存路径:" + local);
+    say(routine, "FTP服务器地址:" + at->host);
+    say(routine, "FTP服务器用户名:" + at->user);
+    say(routine, std::string("FTP服务器密码:") + std::string(crest::log::kMasked));
+    say(routine, "FTP服务器端口:" + at->port);
+    say(routine, "文件下载路径:" + at->remote);
+    say(routine, "文件保存路径:" + local);
     // A file of that name from another recording is not this one.
     std::error_code ec;
     if (!FetchedFrom(local, address)) std::filesystem::remove(local, ec);
     const bool ok = Public::DownloadFileFromRecordedCenter(at->host, at->user, at->password,
                                                            at->port, at->remote, local) == 1;
     if (ok) RecordFetch(local, address);
-    Log(routine, at->remote + (ok ? "下载成功！" : "下载失败！"));
+    say(routine, at->remote + (ok ? "下载成功！" : "下载失败！"));
     return local;
 }
 
@@ -106,7 +119,7 @@ void RecordedCenterWnd::OnPreview(ui::Control& button) {
     RunPreviewAt({GetHWND(), PreviewRect(), false}, crest::text::WinBaseName(shown), shown, 0);
 }
 
-void RecordedCenterWnd::OnDestroy() { Log("OnClose", "收到关闭窗口消息！"); }
+void RecordedCenterWnd::OnDestroy() { WindowLog(LogFile(), "OnClose", "收到关闭窗口消息！"); }
 
 win::Hwnd OpenRecordedCenter(const RecordedCenterRequest& request) {
     ui::CreateSpec spec;

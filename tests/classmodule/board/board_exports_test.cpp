@@ -213,6 +213,7 @@ TEST_F(BoardExports, ShowRollCallWndReusesTheOpenRollCallAndReloadsOnlyAnotherCl
 
 TEST_F(BoardExports, WindowsNotInThisBuildAreLoggedAndNothingOpens) {
     std::vector<crest::FileItem> out = {{"1", "0", "stale.txt", "/x", "/x"}};
+    Openers().addFile = nullptr;
     AddFile(0, &out, "", "", "", "", "", "");
     EXPECT_TRUE(out.empty());
     // An opener left empty stands for a window this build does not hold.

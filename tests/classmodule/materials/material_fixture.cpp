@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "clip.h"
 #include "common/records/tool_messages.h"
@@ -38,6 +40,16 @@ void MaterialTest::SetUpTestSuite() {
 void MaterialTest::SetUp() {
     BoardTest::SetUp();
     ASSERT_TRUE(vlctest::SetVlcArguments("--vout=vdummy --aout=adummy --no-video-title-show"));
+}
+
+std::string MaterialTest::Folder(const std::string& name) {
+    const std::string path = Path(name);
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+void MaterialTest::Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
 }
 
 std::vector<std::string> TileTexts(const BrowseWnd& w) {

@@ -43,6 +43,9 @@ class MaterialTest : public BoardTest {
     void SetUp() override;
     // A file in the test's own folder.
     std::string Path(const std::string& name) { return log().folder() + "/" + name; }
+    // A folder made there; the path.
+    std::string Folder(const std::string& name);
+    static void Write(const std::string& path, const std::string& text);
 };
 
 // The tiles of a picker by their texts, one tile by its text (a test

@@ -61,14 +61,6 @@ class PickerTest : public MaterialTest {
         MaterialTest::TearDown();
     }
 
-    std::string Folder(const std::string& name) {
-        const std::string path = Path(name);
-        fs::create_directories(path);
-        return path;
-    }
-    static void Write(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
     static void Drives(std::vector<Drive> drives) { SetDriveTableForTesting(std::move(drives)); }
 
     template <class W>

@@ -56,6 +56,8 @@ class BrowseWnd : public crest::ui::SkinnedWindow {
     virtual std::string FolderOfData(const std::string& data) const { return data; }
     // A file tile's icon.
     virtual std::string TileIconOf(const std::string& name) const { return TileIcon(name); }
+    // The name of a folder or file tile (it selects the tile's click handler).
+    virtual std::string TileName(bool folder) const { return folder ? "folder" : "file"; }
     // The root view of the window (its tab's, when it has tabs).
     virtual void ShowRoot() = 0;
 

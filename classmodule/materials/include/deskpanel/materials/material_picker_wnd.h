@@ -33,8 +33,12 @@ class MaterialPickerWnd : public BrowseWnd {
     explicit MaterialPickerWnd(std::vector<FileItem>* host, RecordKey key = RecordKey::kPath)
         : BrowseWnd(kPickerGrid), key_(key), picked_(host) {}
 
-    // The rows every picker table includes.
+    // The rows every picker table includes: the chosen list's, and
+    // "beginclass".
     static const crest::ui::BindingTable& PickerTable();
+    // The chosen list's rows alone ("title", "filelist", "clear"), for a
+    // picker that closes another way.
+    static const crest::ui::BindingTable& ChosenListTable();
 
     bool OnKey(const crest::ui::KeyInput&) override { return true; }
 
@@ -64,8 +68,16 @@ class MaterialPickerWnd : public BrowseWnd {
     // path; {ID, code, text, address, ""} by item text (OrigPath set by the
     // window that wants it).
     virtual FileItem RecordOf(const crest::ui::Control& tile) const;
-    // A chosen row's icon.
+    // A chosen row's icon and its skin.
     virtual std::string RowIconOf(const std::string& name) const { return RowIcon(name); }
+    virtual std::string RowSkin() const { return "singlematerial.xml"; }
+    // Called once a row is in the list, for what a window adds to it.
+    virtual void DecorateRow(const ChosenRow& /*row*/, const FileItem& /*item*/) {}
+    // Whether a row's preview says it stands centred on the screen.
+    virtual int PreviewCentredOnScreen() const { return 0; }
+    // How the tiles and rows of what follows name their entries.
+    void SetRecordKey(RecordKey key) { key_ = key; }
+    RecordKey recordKey() const { return key_; }
 
     std::string TileDataOf(const FileItem& entry) const override;
     std::string FolderOfData(const std::string& data) const override;
@@ -95,7 +107,7 @@ class MaterialPickerWnd : public BrowseWnd {
     void UpdateButtons();
 
     const TempFolderHold hold_;
-    const RecordKey key_;
+    RecordKey key_;
 
   protected:
     PickedRecords picked_;

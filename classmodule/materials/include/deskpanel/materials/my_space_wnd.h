@@ -22,6 +22,9 @@ using MySpaceListing = std::function<std::vector<FileItem>(const std::string&, c
 // Replaces the listing step (an empty function: back to the one that
 // yields nothing).
 void SetMySpaceListingForTesting(MySpaceListing listing);
+// The entries of a personal-space folder (none in this system).
+std::vector<FileItem> MySpaceEntries(const std::string& baseAddress, const std::string& host,
+                                     const std::string& folderId);
 
 class MySpaceWnd : public MaterialPickerWnd {
   public:
@@ -53,6 +56,14 @@ class MySpaceWnd : public MaterialPickerWnd {
   private:
     const std::string base_, host_;
 };
+
+// A personal-space file's preview from `owner`: the file of a row's item
+// text "ID,URL" fetched anew (named after the URL's last '|') and made into
+// a page where it is one, behind the waiting box, then the preview at
+// `place`. Logs under the caller's file and routine.
+void PreviewSpaceFile(crest::win::Hwnd owner, const std::string& itemText,
+                      const crest::win::Rect& place, int centredOnScreen, const char* logFile,
+                      const char* routine);
 
 // The opener of MySpace: the window run modally at the request's place.
 void RunMySpace(const AccountPickerRequest& request);

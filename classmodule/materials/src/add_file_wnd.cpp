@@ -1,0 +1,237 @@
+#include "deskpanel/materials/add_file_wnd.h"
+
+#include "deskpanel/board/lectern_interface.h"
+#include "deskpanel/board/module_windows.h"
+#include "deskpanel/board/placement.h"
+#include "deskpanel/board/temp_folder.h"
+#include "deskpanel/materials/my_space_wnd.h"
+#include "deskpanel/materials/preview_logic.h"
+#include "deskpanel/materials/preview_wnd.h"
+#include "deskpanel/materials/waiting_wnd.h"
+#include "deskpanel/public.h"
+#include "platform/text/winpath.h"
+#include "platform/ui/window_owner.h"
+#include "platform/win/window.h"
+
+namespace deskpanel {
+namespace {
+
+namespace ui = crest::ui;
+namespace win = crest::win;
+
+constexpr AddFileTab kTabs[] = {AddFileTab::kLocal, AddFileTab::kUDisk, AddFileTab::kRecorded,
+                                AddFileTab::kSpace};
+
+int IndexOf(AddFileTab tab) { return static_cast<int>(tab); }
+
+}  // namespace
+
+AddFileWnd::AddFileWnd(std::string baseAddress, std::string recordedAddress, std::string spaceHost,
+                       std::string teacherId, std::string destFolder, std::string openPresentation)
+    : MaterialPickerWnd(nullptr, RecordKey::kPath),
+      base_(std::move(baseAddress)),
+      spaceHost_(std::move(spaceHost)),
+      dest_(std::move(destFolder)),
+      openPresentation_(std::move(openPresentation)),
+      recorded_(std::move(recordedAddress), std::move(teacherId)) {}
+
+const ui::BindingTable& AddFileWnd::Table() {
+    static const ui::BindingTable table = ui::Bindings<AddFileWnd>("AddFileWnd", {"addfile.xml"})
+                                              .Include(ChosenListTable())
+                                              .BindOptional(&AddFileWnd::cover_, "BkControl");
+    return table;
+}
+CREST_UI_REGISTER_WINDOW(AddFileWnd);
+
+void AddFileWnd::InitWindow() {
+    for (AddFileTab tab : kTabs) {
+        const int i = IndexOf(tab);
+        rootWidths_[i] = AddRootButton(RootTextOf(tab), RootNameOf(tab), tab == AddFileTab::kLocal);
+        roots_[i] = FindControl(RootNameOf(tab));
+    }
+    ClearPath(rootWidths_[IndexOf(AddFileTab::kLocal)]);
+    ShowRoot();
+}
+
+void AddFileWnd::SwitchTab(AddFileTab tab) {
+    tab_ = tab;
+    SetRecordKey(KeyedByPath(tab) ? RecordKey::kPath : RecordKey::kIdAndAddress);
+    for (AddFileTab each : kTabs)
+        if (roots_[IndexOf(each)] != nullptr) roots_[IndexOf(each)]->SetVisible(each == tab);
+    ClearPath(rootWidths_[IndexOf(tab)]);
+    return_->SetEnabled(false);
+    ShowRoot();
+}
+
+void AddFileWnd::ShowRoot() {
+    switch (tab_) {
+        case AddFileTab::kLocal:
+            ShowFixedDrives(true);
+            break;
+        case AddFileTab::kUDisk:
+            ShowRemovableDrives(true);
+            break;
+        case AddFileTab::kRecorded: {
+            prompt1_->SetVisible(false);
+            const RecordedCenterListing::TopLevel top = recorded_.LoadTopLevel();
+            if (top.classrooms) {
+                prompt_->SetVisible(top.roots.empty());
+                std::vector<TileSpec> tiles;
+                for (const FileItem& root : top.roots)
+                    tiles.push_back({root.Name, root.ID + ",", true});
+                ShowTiles(tiles, false);
+            } else if (top.rootDir) {
+                ListFolder(*top.rootDir);
+            } else {
+                prompt_->SetVisible(false);
+                ShowTiles({}, false);
+            }
+            break;
+        }
+        case AddFileTab::kSpace:
+            prompt1_->SetVisible(false);
+            ListFolder("");
+            break;
+    }
+}
+
+std::vector<FileItem> AddFileWnd::ListEntries(const std::string& folder) {
+    switch (tab_) {
+        case AddFileTab::kRecorded:
+            return recorded_.List(folder);
+        case AddFileTab::kSpace:
+            return MySpaceEntries(base_, spaceHost_, folder);
+        default:
+            return MaterialPickerWnd::ListEntries(folder);
+    }
+}
+
+std::string AddFileWnd::TileName(bool folder) const {
+    const AddFileNames names = NamesOf(tab_);
+    return folder ? names.folder : names.file;
+}
+
+std::string AddFileWnd::TileIconOf(const std::string& name) const {
+    return tab_ == AddFileTab::kRecorded ? kRecordingTileIcon : TileIcon(name);
+}
+
+std::string AddFileWnd::RowIconOf(const std::string& name) const {
+    return tab_ == AddFileTab::kRecorded ? kRecordingRowIcon : RowIcon(name);
+}
+
+FileItem AddFileWnd::RecordOf(const ui::Control& tile) const {
+    FileItem item = MaterialPickerWnd::RecordOf(tile);
+    if (tab_ == AddFileTab::kRecorded) item.OrigPath = item.Path;  // the FTP address
+    return item;
+}
+
+void AddFileWnd::DecorateRow(const ChosenRow& row, const FileItem& item) {
+    if (row.preview == nullptr || row.remove == nullptr) return;
+    const AddFileNames names = NamesOf(tab_);
+    row.preview->SetName(names.preview);
+    row.remove->SetName(names.remove);
+    if (KeyedByPath(tab_) && PreviewShutForPresentation(item.Name, openPresentation_))
+        row.preview->SetEnabled(false);
+}
+
+void AddFileWnd::OnNamedClick(const std::string& name, ui::Control& sender) {
+    if (const auto tab = TabOfOption(name)) {
+        SwitchTab(*tab);
+        return;
+    }
+    if (name == "ensure") {
+        OnEnsure();
+        return;
+    }
+    if (name == "recordedpreview") {
+        OnRecordedPreview(sender);
+        return;
+    }
+    if (name == "spacepreview") {
+        OnSpacePreview(sender);
+        return;
+    }
+    // The shared handlers under the names they know; a row is keyed by its
+    // own source, which need not be the tab on show.
+    std::string shared = name;
+    for (AddFileTab tab : kTabs)
+        if (name == RootNameOf(tab)) shared = RootName();  // only the tab's root shows
+    if (const auto source = SourceOfControl(name)) {
+        const AddFileNames names = NamesOf(*source);
+        if (name == names.folder) shared = "folder";
+        if (name == names.file) shared = "file";
+        if (name == names.remove) {
+            shared = "delete";
+            SetRecordKey(KeyedByPath(*source) ? RecordKey::kPath : RecordKey::kIdAndAddress);
+        }
+    }
+    MaterialPickerWnd::OnNamedClick(shared, sender);
+    SetRecordKey(KeyedByPath(tab_) ? RecordKey::kPath : RecordKey::kIdAndAddress);
+}
+
+void AddFileWnd::ShowCover(bool shown) {
+    if (cover_ != nullptr) cover_->SetVisible(shown);
+}
+
+win::Rect AddFileWnd::PreviewRect() const {
+    return CentredOnScreen(Module().ScreenWidth, Module().ScreenHeight, kPreviewWidth,
+                           kPreviewHeight);
+}
+
+void AddFileWnd::OnPreview(ui::Control& button) {
+    ShowCover(true);
+    MaterialPickerWnd::OnPreview(button);
+    if (GetHWND() != 0) ShowCover(false);
+}
+
+void AddFileWnd::OnRecordedPreview(ui::Control& button) {
+    ShowCover(true);
+    const std::string data = button.GetUserData();
+    std::string shown = TempFolder();
+    RunBehindWaitingWnd(GetHWND(), [&] {
+        shown = FetchRecording(data, TempFolder(), LogFile(), "AddFileWnd::Download");
+    });
+    if (GetHWND() == 0) return;
+    // Centred on the console's main window where it stands, else on the
+    // screen; the preview opens also when the download failed.
+    win::Rect rect = PreviewRect();
+    int centredOnScreen = 1;
+    if (const win::Hwnd console = FindModuleWindow("CorvelBrightdesk"); console != 0) {
+        if (const auto info = win::GetWindowInfo(console)) {
+            rect = CentredOn(info->rect, kPreviewWidth, kPreviewHeight);
+            centredOnScreen = 0;
+        }
+    }
+    RunPreviewAt({GetHWND(), rect, false}, crest::text::WinBaseName(shown), shown, centredOnScreen);
+    if (GetHWND() != 0) ShowCover(false);
+}
+
+void AddFileWnd::OnSpacePreview(ui::Control& button) {
+    // Centred over this dialog; the preview's controls go by the screen.
+    PreviewSpaceFile(GetHWND(), button.GetUserData(),
+                     CentredOn(GetRect(), kPreviewWidth, kPreviewHeight), 1, LogFile(),
+                     "AddFileWnd::DownloadAndConversion");
+}
+
+void AddFileWnd::OnEnsure() {
+    ShowWindow(false);
+    // The worker fetches into a copy; the dialog reads it once the box has gone.
+    auto fetched = std::make_shared<std::vector<FileItem>>(chosen());
+    const std::string folder = dest_;
+    RunBehindWaitingWnd(FindModuleWindow("ClassShadowWnd"),
+                        [fetched, folder] { FetchChosenMaterials(*fetched, folder); });
+    Module().SelectedMaterials = *fetched;
+    if (GetHWND() != 0) Close(1);
+}
+
+void RunAddFile(const AddFileRequest& request) {
+    ui::Owned<AddFileWnd> window(request.s1, request.s2, request.s3, request.s4, request.s5,
+                                 request.s6);
+    ui::CreateSpec spec;
+    spec.owner = request.place.owner;
+    spec.title = "AddFileWnd";
+    spec.options.rect = request.place.rect;
+    ui::ShowModal(window, spec);
+}
+
+}  // namespace deskpanel
