@@ -20,12 +20,6 @@
 namespace lectern {
 namespace {
 
-bool IsProgram(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           ::access(path.c_str(), X_OK) == 0;
-}
-
 // Waits for the program to end inside a local event loop of the calling
 // thread, woken by the process's descriptor (a short poll where the kernel
 // has none); without an event loop it simply waits.
@@ -56,7 +50,7 @@ int Start(const std::string& path, const std::vector<std::string>& arguments,
           crest::win::Hwnd hide_window) {
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0) return kStartUserProcessNotFound;
-    if (!IsProgram(path)) {
+    if (!IsProgramFile(path)) {
         return crest::proc::ShellOpen(path) ? kStartUserProcessOk : kStartUserProcessNoOpener;
     }
     std::string error;
@@ -85,6 +79,12 @@ int StartUserProcess(const std::string& path, const std::vector<std::string>& ar
     const int result = Start(path, arguments, hide_window);
     LOG(INFO) << "StartUserProcess return : " << result;
     return result;
+}
+
+bool IsProgramFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
 }
 
 int GetProcessCountByName(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include "console/booth_messages.h"
+#include "console/booth_start.h"
 #include "console/cast_area.h"
 #include "console/chat_area.h"
 #include "console/console_areas.h"
@@ -39,7 +40,7 @@ class LessonSeam final : public LessonArea {
         Seam("Materials", "OpenResourceSource " + source);
     }
     void RecoverLastLesson() override { Seam("Materials", "RecoverLastLesson"); }
-    void OpenBooth() override { Seam("Video booth", "OpenBooth"); }
+    void OpenBooth() override { lectern::OpenBooth(console_); }
     void OnBoothImages() override { lectern::OnBoothImages(console_); }
     void OnBoothClosed() override { lectern::OnBoothClosed(console_); }
     void AddLessonFiles(crest::win::Hwnd, const std::string&,

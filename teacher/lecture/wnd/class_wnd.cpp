@@ -20,10 +20,6 @@ constexpr const char* kLectureTitle = "课堂讲解";
 
 std::size_t Index(ToolWindow which) { return static_cast<std::size_t>(which); }
 
-void NotInBuild(const char* what) {
-    LOG(INFO) << "Lecture screen: " << what << " comes with the right tool bar, not in this build";
-}
-
 }  // namespace
 
 const ui::BindingTable& CClassWnd::Table() {
@@ -75,7 +71,9 @@ CClassRightMiddleWnd* CClassWnd::RightBar() const {
 void CClassWnd::OpenBlackboard() {
     if (CClassRightMiddleWnd* bar = RightBar()) bar->Logic().OpenBlackboard();
 }
-void CClassWnd::OpenBooth() { NotInBuild("OpenBooth"); }
+void CClassWnd::OpenBooth() {
+    if (CClassRightMiddleWnd* bar = RightBar()) bar->Logic().OpenBooth();
+}
 void CClassWnd::OpenTabletQRCode() {
     if (CClassRightMiddleWnd* bar = RightBar()) bar->Logic().OpenTabletQRCode();
 }

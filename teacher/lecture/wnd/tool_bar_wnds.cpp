@@ -67,7 +67,7 @@ const ui::BindingTable& CClassRightMiddleWnd::Table() {
             .OnClick("MoreBtn", [](W& w) { w.Click(&RightBarLogic::ToggleMoreFunctions); })
             .OnClick("PickUpBtn", [](W& w) { w.Click(&RightBarLogic::CollapseToolBar); })
             .OnClick("ExpandBtn", [](W& w) { w.Click(&RightBarLogic::ExpandToolBar); })
-            .OnClick("BoothBtn", [](W& w) { w.Click(nullptr); })
+            .OnClick("BoothBtn", [](W& w) { w.Click(&RightBarLogic::OpenBooth); })
             .OnClick("TabletBtn", [](W& w) { w.Click(&RightBarLogic::OpenTabletQRCode); })
             .OnClick("QuestionBtn", [](W& w) { w.Click(&RightBarLogic::OpenQuestionWnd); })
             .OnMessage(crest::comm::WM_TOOLBAR_REFRESH_MSG, &W::OnRefresh);

@@ -62,23 +62,23 @@ int GetProcessCountByNameA(std::string_view image) {
     return crest::proc::CountProcessesByName(image);
 }
 
-int SweepLeftoverPublishers(const std::string& program_folder, const std::string& image) {
+std::vector<pid_t> EndOwnProcessesOf(const std::string& executable) {
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::weakly_canonical(program_folder, ec);
-    if (ec || program_folder.empty()) return 0;
-    const std::string ours = (folder / image).string();
+    const std::filesystem::path path = std::filesystem::weakly_canonical(executable, ec);
+    if (ec || executable.empty()) return {};
+    const std::string ours = path.string();
+    const std::string image = path.filename().string();
 
     const std::vector<crest::proc::ProcessEntry> processes = crest::proc::ListProcesses();
+    std::vector<pid_t> matching;
     std::set<pid_t> doomed;
-    int publishers = 0;
     for (const crest::proc::ProcessEntry& entry : processes) {
         if (entry.pid == ::getpid() || !crest::proc::MatchesImageName(entry, image)) continue;
         if (ExecutableOf(entry.pid) != ours) continue;
-        ++publishers;
+        matching.push_back(entry.pid);
         doomed.insert(entry.pid);
     }
-    // Their children too, as "taskkill /T" does: walk the parent links until
-    // nothing new joins.
+    // Their children too: walk the parent links until nothing new joins.
     for (bool grew = !doomed.empty(); grew;) {
         grew = false;
         for (const crest::proc::ProcessEntry& entry : processes) {
@@ -88,6 +88,13 @@ int SweepLeftoverPublishers(const std::string& program_folder, const std::string
     for (pid_t pid : doomed) {
         if (pid != ::getpid()) ::kill(pid, SIGKILL);
     }
+    return matching;
+}
+
+int SweepLeftoverPublishers(const std::string& program_folder, const std::string& image) {
+    if (program_folder.empty()) return 0;
+    const int publishers = static_cast<int>(
+        EndOwnProcessesOf((std::filesystem::path(program_folder) / image).string()).size());
     if (publishers > 0)
         LOG(INFO) << "Ended " << publishers << " leftover " << image << " process(es)";
     return publishers;

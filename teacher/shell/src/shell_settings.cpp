@@ -18,6 +18,7 @@ ShellSettings LoadShellSettings() {
     ReadMilliseconds(key, "RecordSendPauseMs", &settings.record_send_pause);
     ReadMilliseconds(key, "PhotoConnectTimeoutMs", &settings.photo_connect_timeout);
     ReadMilliseconds(key, "PhotoTimeoutMs", &settings.photo_total_timeout);
+    ReadMilliseconds(key, "BoothRestartPauseMs", &settings.booth_restart_pause);
     return settings;
 }
 

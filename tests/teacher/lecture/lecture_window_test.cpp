@@ -440,6 +440,24 @@ TEST_F(LectureWindowTest, RecordingInATimetabledLessonShowsOnlyTheTimetablePromp
     });
 }
 
+// The booth button reaches the booth start: without the booth installed, the
+// tip over the bar, and the strips stay up.
+TEST_F(LectureWindowTest, TheBoothButtonWithoutTheBoothOnlyPromptsOverTheBar) {
+    RunLecture([&](CClassWnd&) {
+        auto* bar = dynamic_cast<CClassRightMiddleWnd*>(Tool("ClassRightMiddleWnd"));
+        ASSERT_NE(bar, nullptr);
+        win::Hwnd owner = 0;
+        WhenShown<crest::dialogs::CGenericPromptWnd>(
+            "GenericPromptWnd", [&](crest::dialogs::CGenericPromptWnd& prompt) {
+                owner = win::GetOwner(prompt.GetHWND());
+                prompt.Close(1);
+            });
+        ASSERT_TRUE(drive::Click(*bar, "BoothBtn"));
+        EXPECT_EQ(owner, bar->GetHWND());
+        EXPECT_TRUE(bar->IsTopmost());
+    });
+}
+
 TEST_F(LectureWindowTest, TheRemoteBlackboardOpensTheBoardAndLowersTheStrips) {
     RunLecture([&](CClassWnd& w) {
         w.OpenBlackboard();

@@ -25,6 +25,9 @@ int StartUserProcess(const std::string& path, const std::vector<std::string>& ar
                      crest::win::Hwnd hide_window = 0,
                      const std::vector<std::string>& secrets = {});
 
+// True for a regular file the user may run (not a document or a folder).
+bool IsProgramFile(const std::string& path);
+
 // The number of the user's running processes of that executable name (case
 // and ".exe" ignored).
 int GetProcessCountByName(const std::string& name);

@@ -4,9 +4,8 @@
 // the refresh (2068) with the "more" button's blink while students'
 // questions are unread, the blackboard, the pop-up opened beside the bar,
 // collapsing to a tab and expanding again, and the pop-up's badge, its
-// press outside and its entries. The tablet QR code, the class question,
-// the booth, room control and the signal source are not part of this build
-// (they log that they are not).
+// press outside and its entries; the tablet QR code, the class question
+// and the video booth.
 //
 // W and H are the program's screen size. UI thread only.
 
@@ -84,6 +83,8 @@ class RightBarLogic {
     // The subject tools' class question, its parent the video control bar
     // while a video is shown, else the bar.
     void OpenQuestionWnd();
+    // The video booth program for the lecture window (right_bar_booth.cpp).
+    void OpenBooth();
     void ToggleMoreFunctions();
     void CollapseToolBar();
     void ExpandToolBar();

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <sys/types.h>
 
 namespace lectern {
 
@@ -24,6 +27,13 @@ int TerminateProcessByName(std::string_view image);
 
 // The number of the calling user's processes with that image name.
 int GetProcessCountByNameA(std::string_view image);
+
+// Ends the calling user's processes whose executable is the file at
+// `executable` (compared by resolved path), each with its child processes,
+// as "taskkill /T" does. Programs of other paths, also those whose names
+// begin with the same letters, are left alone, and so is this process. The
+// ids of the matching processes that were sent the signal; does not wait.
+std::vector<pid_t> EndOwnProcessesOf(const std::string& executable);
 
 // Ends the leftover publishers of an earlier run: the processes of the
 // calling user whose executable is `program_folder`/`image` (the suite's

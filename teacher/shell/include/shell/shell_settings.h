@@ -15,6 +15,8 @@ struct ShellSettings {
     // Photos (users' and students'): the connect time-out and the whole transfer.
     std::chrono::milliseconds photo_connect_timeout{2000};  // "PhotoConnectTimeoutMs"
     std::chrono::milliseconds photo_total_timeout{20000};   // "PhotoTimeoutMs"
+    // The pause between ending an old video booth and starting the new one.
+    std::chrono::milliseconds booth_restart_pause{3000};  // "BoothRestartPauseMs"
 };
 
 ShellSettings LoadShellSettings();
