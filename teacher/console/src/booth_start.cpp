@@ -30,7 +30,7 @@ void OpenBooth(MainWndLogic& console) {
     }
     LOG(INFO) << "打开展台";
     CloseWindowByName("GenericWaitingWnd");
-    GetToolWindowFactory()->ShowWaitingBox("正在打开展台，请稍候...");
+    GetToolWindowFactory()->ShowOwnedWaitingBox(console.ConsoleWindow(), "正在打开展台，请稍候...");
     const bool started =
         StartBooth(program, console.ConsoleWindow(), console.Console().CopyPlatform().m_folders.PC);
     CloseWindowByName("GenericWaitingWnd");

@@ -42,6 +42,9 @@ class ConsoleToolWindows final : public ToolWindowFactory {
     void ShowWaitingBox(const std::string& text) override {
         waiting_ = crest::dialogs::ShowWaitingWindow(0, text);
     }
+    void ShowOwnedWaitingBox(crest::win::Hwnd owner, const std::string& text) override {
+        waiting_ = crest::dialogs::ShowWaitingWindow(owner, text);
+    }
 
   private:
     crest::dialogs::WaitingTicket waiting_;

@@ -73,7 +73,12 @@ class RecordingToolWindows final : public ToolWindowFactory {
     void RunTeachSetWnd(MainWndLogic&) override {}
     void RunSignalSourceWnd(MainWndLogic&) override {}
     void ShowWaitingBox(const std::string& text) override { boxes.push_back(text); }
+    void ShowOwnedWaitingBox(win::Hwnd owner, const std::string& text) override {
+        boxes.push_back(text);
+        owners.push_back(owner);
+    }
     std::vector<std::string> boxes;
+    std::vector<win::Hwnd> owners;
 };
 
 class ConsoleBoothTest : public ::testing::Test {
@@ -232,6 +237,7 @@ TEST_F(ConsoleBoothTest, AnOldBoothOfOursIsEndedFirstAndOthersLiveOn) {
         EXPECT_TRUE(other_user.Running());
     }
     EXPECT_EQ(tools_->boxes, std::vector<std::string>{"正在打开展台，请稍候..."});
+    EXPECT_EQ(tools_->owners, std::vector<win::Hwnd>{view_.Window()});
     EXPECT_EQ(PremiumState(), 1);
     EXPECT_TRUE(Prompts().empty());
 

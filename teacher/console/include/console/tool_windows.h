@@ -35,6 +35,10 @@ class ToolWindowFactory {
     virtual void RunSignalSourceWnd(MainWndLogic& console) = 0;
     // The waiting box with `text` (no owner); it stays until closed by name.
     virtual void ShowWaitingBox(const std::string& text) = 0;
+    // The same owned by `owner`, which stays disabled while the box stands.
+    virtual void ShowOwnedWaitingBox(crest::win::Hwnd owner, const std::string& text) {
+        ShowWaitingBox(text);
+    }
 };
 
 void RegisterToolWindowFactory(std::shared_ptr<ToolWindowFactory> factory);
