@@ -58,6 +58,14 @@ std::string RowIcon(std::string_view fileName) {
     return Icon(kRowPictures, fileName, "50,9,65,26");
 }
 
+std::string TileIconAt(std::string_view fileName, const char* dest) {
+    return Icon(kTilePictures, fileName, dest);
+}
+
+std::string RowIconAt(std::string_view fileName, const char* dest) {
+    return Icon(kRowPictures, fileName, dest);
+}
+
 PageConversion PageConversionOf(std::string_view path) {
     const std::size_t dot = path.rfind('.');
     if (dot == std::string_view::npos) return PageConversion::kNone;

@@ -5,6 +5,7 @@
 #include "deskpanel/materials/material_picker_wnd.h"
 #include "deskpanel/materials/my_space_wnd.h"
 #include "deskpanel/materials/recorded_center_wnd.h"
+#include "deskpanel/materials/teach_plan_wnd.h"
 
 namespace deskpanel {
 
@@ -15,6 +16,7 @@ void InstallPickerOpeners(WindowOpeners& openers) {
     openers.mySpace = &RunMySpace;
     openers.recordedCenter = &OpenRecordedCenter;
     openers.addFile = &RunAddFile;
+    openers.teachPlan = &OpenTeachPlan;
 }
 
 }  // namespace deskpanel

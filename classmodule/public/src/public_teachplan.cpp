@@ -16,16 +16,18 @@
 namespace deskpanel {
 namespace {
 
-// The reply of a teaching-plan call once it passed its rule; false when it
-// failed (logged with `failure`).
+// The reply of a teaching-plan call once it passed its rule, asked a second
+// time when the first answer failed; false when both failed (logged with
+// `failure`).
 bool TeachPlanReply(const RoutineLog& log, const std::string& url, const std::string& token,
                     const char* failure, Json::Value* reply) {
-    std::string text;
-    if (Public::GetHttpServerInfoEx_(text, {url}, token) != 1 || !ParseJson(text, reply)) {
-        log.Text(failure);
-        return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::string text;
+        if (Public::GetHttpServerInfoEx_(text, {url}, token) == 1 && ParseJson(text, reply))
+            return true;
     }
-    return true;
+    log.Text(failure);
+    return false;
 }
 
 bool IsTrue(const Json::Value& value) {

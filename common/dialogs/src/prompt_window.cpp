@@ -17,7 +17,7 @@ bool ShowPromptWindow(win::Hwnd parent, const std::string& message, int icon_typ
         return false;
     }
     auto prompt = std::make_unique<ui::Owned<CGenericPromptWnd>>(options);
-    const win::Hwnd hwnd = prompt->Create(parent, "GenericPromptWnd");
+    const win::Hwnd hwnd = prompt->Create(parent, options.title);
     if (hwnd == 0) return false;
     prompt->SetPromptContent(message, icon_type, confirm_text, cancel_text, button_style);
 

@@ -90,11 +90,8 @@ TEST_F(DeskpanelLibrary, AWindowNotInThisBuildIsLoggedAndTheCallReturns) {
     std::vector<crest::FileItem> out = {{"1", "0", "old.txt", "/old", "/old"}};
     Bind<DigitalResourceFn>("DigitalResource")(0, "", "", &out);
     EXPECT_TRUE(out.empty());
-    std::vector<crest::FileItem> host_list;
-    Bind<TeachPlanFn>("TeachPlan")(0, "a", "b", "c", "d", nullptr, "e", "f", &host_list);
     EXPECT_EQ(Bind<CloseRollCallWndFn>("CloseRollCallWnd")(), 0);
     EXPECT_NE(LogText().find("窗口DigitalResourceWnd不在此版本中"), std::string::npos);
-    EXPECT_NE(LogText().find("窗口TeachPlanWnd不在此版本中"), std::string::npos);
 }
 
 TEST_F(DeskpanelLibrary, ThePromptRunsFromTheLibrary) {

@@ -112,6 +112,9 @@ Response SubSystem(const Request& req) {
     } else if (code == "E00") {
         name = "教室设备管理";
         service = base + "DeviceMgr/";
+    } else if (code == "300") {
+        name = "资源库";
+        service = base + "Res/";
     } else if (code == "310") {
         name = "教学方案";
         service = base + "TeachPlan/";

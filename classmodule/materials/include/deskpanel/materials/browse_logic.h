@@ -49,6 +49,9 @@ Box PathButtonBox(int x, int width);
 // types), and the folder and drive tiles' one.
 std::string TileIcon(std::string_view fileName);
 std::string RowIcon(std::string_view fileName);
+// The same pictures placed at another "dest" of the tile or row.
+std::string TileIconAt(std::string_view fileName, const char* dest);
+std::string RowIconAt(std::string_view fileName, const char* dest);
 inline constexpr const char* kFolderTileIcon = "file='file/3.png' dest='20,15,65,55'";
 // A chosen tile's background, and the hover image of every tile.
 inline constexpr const char* kChosenTileImage = "file/24.png";

@@ -17,8 +17,9 @@ inline constexpr int kPromptCancel = 2;
 
 struct PromptOptions {
     PromptFlavour flavour = PromptFlavour::kLectern;
-    LogFn log;                // empty: the main log
-    std::string skin_folder;  // empty: the program's "skin" folder
+    LogFn log;                               // empty: the main log
+    std::string skin_folder;                 // empty: the program's "skin" folder
+    std::string title = "GenericPromptWnd";  // the window's title
 };
 
 class CGenericPromptWnd : public ui::SkinnedWindow {
