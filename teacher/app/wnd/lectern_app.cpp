@@ -118,22 +118,30 @@ int RunLectern(int argc, char** argv) {
     struct AppGoes {
         ~AppGoes() { DeleteApplication(); }
     } app_goes;
-    TakeScreenSize();
 
     crest::proc::NamedMutex::Result held;
     std::string mutex_error;
     std::unique_ptr<crest::proc::NamedMutex> instance =
         crest::proc::NamedMutex::TryAcquire(kMutexName, &held, &mutex_error);
     if (held == crest::proc::NamedMutex::Result::kAlreadyHeld) {
+        TakeScreenSize();
         ShowAlreadyRunning(args);
         return 0;
     }
+    if (held == crest::proc::NamedMutex::Result::kError)
+        LOG(ERROR) << "Single-instance lock not taken (" << mutex_error << "); starting anyway";
 
+    LecternRun run;
+    run.args = args;
+    run.end_program = [] { EndLectern(0); };
+    return RunLecternWindows(run);
+}
+
+int RunLecternWindows(const LecternRun& run) {
+    TakeScreenSize();
     SetupPathsAndLogs();
     // The subject tools are bound at start: the program cannot run without them.
     if (!BindProgramKitbag(g_strExeDir)) return 1;
-    if (held == crest::proc::NamedMutex::Result::kError)
-        LOG(ERROR) << "Single-instance lock not taken (" << mutex_error << "); starting anyway";
 
     AddProgramToFirewall();
     SetWebHttpSettings(crest::http::HttpServiceSettings::Default());
@@ -150,7 +158,7 @@ int RunLectern(int argc, char** argv) {
     RegisterCastWindowFactory(MakeCastWindowFactory());
     // The settings and signal-source windows of the console's tool buttons.
     RegisterToolWindowFactory(MakeToolWindowFactory());
-    ui_options.end_program = [] { EndLectern(0); };
+    ui_options.end_program = run.end_program;
     WindowStartupUi ui(ui_options);
     ui.KeepWaitingTicket(crest::dialogs::ShowWaitingWindow(0, kConnectingServerText));
 
@@ -163,7 +171,7 @@ int RunLectern(int argc, char** argv) {
     RenewCrashDumpsAfterLibraries();
 
     StartupOptions startup;
-    startup.args = args;
+    startup.args = run.args;
     StartupFlow flow(ui, startup);
     RunStartupLoop(flow, host);
     return 0;

@@ -44,6 +44,8 @@ bool PlatformPeerFixture::Start() {
         argv.insert(argv.end(), {"--fixtures", options_.fixtures_dir});
     }
     if (!options_.record_file.empty()) argv.insert(argv.end(), {"--record", options_.record_file});
+    if (options_.class_size > 0)
+        argv.insert(argv.end(), {"--class-size", std::to_string(options_.class_size)});
     return LaunchAndReadPort(argv);
 }
 

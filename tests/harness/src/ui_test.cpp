@@ -19,12 +19,12 @@ class EndOfTest : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override { ++g_test_serial; }
 };
 
+}  // namespace
+
 void EndEveryModalLoop() {
     for (ui::SkinnedWindow* w : ui::WindowsInZOrder())
         if (w->GetHWND() != 0 && win::IsModal(w->GetHWND())) win::EndModal(w->GetHWND(), -1);
 }
-
-}  // namespace
 
 QApplication& UiApplication() {
     static int argc = 1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "answer_text.h"
+#include "demo_class.h"
 #include "endpoint_table.h"
 
 namespace {
@@ -158,12 +159,10 @@ Fields Lesson(const std::string& start, const std::string& end, const std::strin
 
 std::vector<Fields> Students() {
     std::vector<Fields> students;
-    const char* names[] = {"李明", "王芳", "赵磊"};
-    for (int i = 0; i < 3; ++i) {
-        const std::string id = "ST00" + std::to_string(i + 1);
-        students.push_back({{"UserID", id},
-                            {"UserName", names[i]},
-                            {"Gender", i % 2 == 0 ? "男" : "女"},
+    for (const crest::peer::DemoPupil& pupil : crest::peer::DemoPupils()) {
+        students.push_back({{"UserID", pupil.id},
+                            {"UserName", pupil.name},
+                            {"Gender", pupil.gender},
                             {"PhotoPath", ""},
                             {"ClassIDQM", "C701"},
                             {"ClassNameQM", "七年级1班"},

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "answer_text.h"
+#include "demo_class.h"
 #include "endpoint_table.h"
 
 namespace {
@@ -110,9 +111,8 @@ Response CourseStudents(const Request& req) {
     const std::vector<std::string> f = Split(req.Param("params"), '|');
     if (f.size() != 3 || f[0].empty() || f[1].empty()) return WebApiError("params invalid");
     Json::Value data(Json::arrayValue);
-    const char* names[] = {"李明", "王芳", "赵磊"};
-    for (int i = 0; i < 3; ++i) {
-        Json::Value p = Pupil(req, "ST00" + std::to_string(i + 1), names[i], i == 1 ? "女" : "男");
+    for (const crest::peer::DemoPupil& pupil : crest::peer::DemoPupils()) {
+        Json::Value p = Pupil(req, pupil.id, pupil.name, pupil.gender);
         p["CourseClassID"] = f[1];
         p["CourseClassName"] = "七年级1班语文";
         data.append(p);

@@ -1,7 +1,7 @@
 // platform_peer: the school platform's web services on a loopback port, for
 // tests and the demo run.
 //
-//   platform_peer --port N [--fixtures DIR] [--record FILE]
+//   platform_peer --port N [--fixtures DIR] [--record FILE] [--class-size N]
 //
 // Prints "listening on PORT" once it accepts (--port 0 picks a free port).
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "answer_store.h"
+#include "demo_class.h"
 #include "endpoint_table.h"
 #include "peer_server.h"
 #include "platform/proc/signals.h"
@@ -18,7 +19,9 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: platform_peer --port N [--fixtures DIR] [--record FILE]\n");
+    std::fprintf(
+        stderr,
+        "usage: platform_peer --port N [--fixtures DIR] [--record FILE] [--class-size N]\n");
     return 2;
 }
 
@@ -40,6 +43,11 @@ int main(int argc, char** argv) {
             fixtures = argv[++i];
         } else if (arg == "--record") {
             record = argv[++i];
+        } else if (arg == "--class-size") {
+            char* end = nullptr;
+            long v = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || v < 0 || v > 250) return Usage();
+            crest::peer::SetDemoClassSize(static_cast<int>(v));
         } else {
             return Usage();
         }

@@ -4,13 +4,25 @@
 // hidden host window, the key filter and the skin font, then the start-up
 // login and the first window, whose loop is the program's main loop.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace lectern {
 
 // Runs the program; the exit code of main. The main window's exit sequence
 // ends the process itself.
 int RunLectern(int argc, char** argv);
+
+// A run of the program in an application that exists already (the single
+// instance is the caller's): logs, the subject tools, the windows' factories
+// and start-up; returns when the first window's loop ends.
+struct LecternRun {
+    std::vector<std::string> args;  // the program name first
+    // What ends the program once its exit sequence has run; empty: nothing.
+    std::function<void()> end_program;
+};
+int RunLecternWindows(const LecternRun& run);
 
 // The registry value of the program key that holds the classroom server's
 // TCP port; 9520 when it is empty or not a port.

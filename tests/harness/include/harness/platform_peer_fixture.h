@@ -48,6 +48,7 @@ class PlatformPeerFixture : public ServerFixture {
         std::string fixtures_dir;  // --fixtures: *.json answer files loaded at start
         std::string record_file;   // --record: every request appended as a JSON line
         int port = 0;              // 0: the peer picks one (kept across Restart())
+        int class_size = 0;        // --class-size: pupils of the demo class (0: the peer's 3)
     };
     PlatformPeerFixture();
     explicit PlatformPeerFixture(Options options);

@@ -64,6 +64,9 @@ T* FindShown(const std::string& title) {
     return nullptr;
 }
 
+// Ends the modal loop of every shown window (a failed step), so the test returns.
+void EndEveryModalLoop();
+
 namespace detail {
 // Polls `find` from the GUI loop until it gives a window, then runs `step`
 // with it; fails the test after `deadline`. Dropped when the test ends.

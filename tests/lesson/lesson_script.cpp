@@ -1,0 +1,67 @@
+#include "lesson_script.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "harness/ui_test.h"
+
+namespace lesson {
+
+LessonScript& LessonScript::Then(std::string what, Check ready, Act act) {
+    steps_.push_back({std::move(what), std::move(ready), std::move(act), {}});
+    return *this;
+}
+
+LessonScript& LessonScript::Missing(std::string what, std::string missing) {
+    steps_.push_back({std::move(what), {}, {}, std::move(missing)});
+    return *this;
+}
+
+std::string LessonScript::current() const {
+    return next_ < steps_.size() ? steps_[next_].what : std::string("(none)");
+}
+
+void LessonScript::Start() {
+    waiting_since_ = std::chrono::steady_clock::now();
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] { Poll(); });
+}
+
+void LessonScript::Fail(const std::string& why) {
+    failed_ = true;
+    ADD_FAILURE() << "lesson step \"" << steps_[next_].what << "\": " << why;
+    crest::harness::EndEveryModalLoop();
+}
+
+void LessonScript::Poll() {
+    if (failed_ || next_ >= steps_.size()) return;
+    Step& step = steps_[next_];
+    if (!step.missing.empty()) {
+        Fail("cannot run: " + step.missing);
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - waiting_since_);
+    if (!step.ready()) {
+        if (waited >= deadline_) {
+            Fail("what it waits for did not happen within " + std::to_string(deadline_.count()) +
+                 " ms");
+            return;
+        }
+        QTimer::singleShot(10, QCoreApplication::instance(), [this] { Poll(); });
+        return;
+    }
+    if (waited > longest_.took) longest_ = {step.what, waited};
+    std::printf("[lesson] %-58s after %6lld ms\n", step.what.c_str(),
+                static_cast<long long>(waited.count()));
+    std::fflush(stdout);
+    // The next step is polled even while this one's act runs a window's loop.
+    Act act = step.act;
+    ++next_;
+    waiting_since_ = std::chrono::steady_clock::now();
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] { Poll(); });
+    if (act) act();
+}
+
+}  // namespace lesson

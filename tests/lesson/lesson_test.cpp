@@ -1,0 +1,236 @@
+// A whole lesson, end to end: the teacher program's own start-up and windows
+// (offscreen, in this process, driven by control names) against real peers
+// on loopback: the platform peer with a class of 60, the FTP server, and 60
+// student clients, each on a thread of its own. The steps follow a lesson:
+// log in through the login component, the course panel fills, the roll call
+// (the 60 students sign in), the lesson begins and ends, the program exits.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/lectern_app.h"
+#include "console/main_wnd.h"
+#include "harness/harness.h"
+#include "harness/ui_test.h"
+#include "lecture/class_wnd.h"
+#include "lesson_script.h"
+#include "platform/com/runtime.h"
+#include "platform/net/adapters.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/list.h"
+#include "platform/ui/window_stack.h"
+#include "shell/registry_config.h"
+#include "shell/startup_globals.h"
+#include "student_class.h"
+
+namespace lesson {
+namespace {
+
+namespace ui = crest::ui;
+namespace drive = crest::harness::drive;
+using crest::harness::FindShown;
+using namespace std::chrono_literals;
+
+constexpr int kClassSize = 60;
+// One step's wait on a loaded machine: each ends as soon as what it waits for holds.
+constexpr auto kStepDeadline = 120s;
+
+crest::harness::PlatformPeerFixture::Options PeerOptions() {
+    crest::harness::PlatformPeerFixture::Options options;
+    options.class_size = kClassSize;
+    return options;
+}
+
+auto* g_platform = static_cast<crest::harness::PlatformPeerFixture*>(
+    ::testing::AddGlobalTestEnvironment(new crest::harness::PlatformPeerFixture(PeerOptions())));
+auto* g_ftp = static_cast<crest::harness::FtpFixture*>(
+    ::testing::AddGlobalTestEnvironment(new crest::harness::FtpFixture));
+
+// The resident memory of this process (the program and the test), in KiB:
+// now ("VmRSS") and at its peak ("VmHWM").
+long StatusKiB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    }
+    return -1;
+}
+
+ui::SkinnedWindow* ShownByClass(const std::string& class_name) {
+    for (ui::SkinnedWindow* w : ui::WindowsInZOrder())
+        if (w->GetWindowClassName() == class_name && w->IsVisible()) return w;
+    return nullptr;
+}
+
+lectern::CMainWnd* MainWindow() { return FindShown<lectern::CMainWnd>(lectern::ProductTitle()); }
+
+std::string ControlText(ui::SkinnedWindow* w, const std::string& name) {
+    ui::Control* c = w != nullptr ? w->FindControl(name) : nullptr;
+    return c != nullptr ? c->GetText() : std::string();
+}
+
+class LessonTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        crest::harness::UiApplication();
+        for (const char* lib : {"GATEPASS_LIB", "DECODER_LIB"}) {
+            const char* path = std::getenv(lib);
+            ASSERT_NE(path, nullptr) << lib << " names the component to register";
+            crest::com::Error error;
+            ASSERT_EQ(crest::com::RegisterServer(path, &error), crest::com::HResult::kOk)
+                << lib << " " << error.text;
+        }
+        port_ = crest::harness::FreeLoopbackPort();
+        lectern::WriteRegString(lectern::kLecternKey, "FtpPath", dir_.path() + "/ftp");
+        lectern::WriteRegString(lectern::kLecternKey, lectern::kClassroomPortValue,
+                                std::to_string(port_));
+        lectern::WriteRegString(lectern::kLecternKey, lectern::kClassroomListenValue, "127.0.0.1");
+        lectern::WriteRegString(lectern::kWebServiceKey, "WebServiceIP", "127.0.0.1");
+        lectern::WriteRegString(lectern::kWebServiceKey, "WebServicePort",
+                                std::to_string(g_platform->port()));
+        crest::net::Adapter wired;
+        wired.name = "eth0";
+        wired.mac = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x74};
+        wired.addresses = {{"127.0.0.1", "255.0.0.0"}, {"10.0.0.7", "255.255.255.0"}};
+        crest::net::SetAdapterTableForTesting(std::vector<crest::net::Adapter>{wired});
+        // The classroom's FTP share is the FTP fixture.
+        ASSERT_TRUE(g_platform->SetAnswer(
+            Answer("/Orbhall/WebApi/Server.ashx", "method=GetFtpServerInfo",
+                   R"({"error":"0","data":[{"Url":")" + g_ftp->Url() + R"(","UserName":")" +
+                       g_ftp->user() + R"(","UserPwd":")" + g_ftp->password() + R"("}]})")));
+    }
+    void TearDown() override {
+        students_.Stop();
+        crest::net::SetAdapterTableForTesting(std::nullopt);
+    }
+
+    static crest::harness::PeerAnswer Answer(const std::string& path, const std::string& query,
+                                             const std::string& body) {
+        crest::harness::PeerAnswer a;
+        a.path = path;
+        a.query = query;
+        a.body = body;
+        return a;
+    }
+
+    // Runs the program with the script; returns once the program has ended.
+    void RunLesson(LessonScript& script) {
+        const auto start = std::chrono::steady_clock::now();
+        lectern::LecternRun run;
+        run.args = {"lectern"};
+        run.end_program = [this] { ++ended_; };
+        script.Start();
+        EXPECT_EQ(lectern::RunLecternWindows(run), 0);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        EXPECT_TRUE(script.finished()) << "the lesson stopped at \"" << script.current() << "\"";
+        const LessonScript::Wait longest = script.LongestWait();
+        std::printf("[lesson] the lesson took %lld ms; the longest wait %lld ms (%s)\n",
+                    static_cast<long long>(took.count()),
+                    static_cast<long long>(longest.took.count()), longest.step.c_str());
+        std::printf("[lesson] resident memory: peak %ld KiB, at the end %ld KiB\n",
+                    StatusKiB("VmHWM"), StatusKiB("VmRSS"));
+    }
+
+    // Steps of the start: the login window, the teacher's card, the class.
+    void LogInAndChooseTheClass(LessonScript& script) {
+        script
+            .Then(
+                "the login window shows", [] { return ShownByClass("LoginForm") != nullptr; },
+                [] {
+                    ui::SkinnedWindow& w = *ShownByClass("LoginForm");
+                    drive::Click(w, "lbUserTip");
+                    EXPECT_TRUE(drive::Type(w, "txtUserID", "teacher01"));
+                    drive::Click(w, "lbPwdTip");
+                    EXPECT_TRUE(drive::Type(w, "txtPwd", "123456"));
+                    EXPECT_TRUE(drive::Click(w, "btnLogin"));
+                })
+            .Then("the main window shows the teacher logged in",
+                  [] {
+                      return ShownByClass("LoginForm") == nullptr &&
+                             ControlText(MainWindow(), "LoginNameBtn").find("王老师") !=
+                                 std::string::npos;
+                  })
+            .Then(
+                "the course panel lists the teacher's class", [this] { return ClassEntry() >= 0; },
+                [this] {
+                    auto* combo = MainWindow()->Find<ui::Combo>("ClassCombo");
+                    EXPECT_TRUE(combo->SelectItem(ClassEntry(), true));
+                })
+            .Then("the class is chosen", [] {
+                std::lock_guard lock(MainWindow()->Logic().Classroom().course_mutex);
+                return MainWindow()->Logic().Classroom().course.m_strClassName == "七年级1班语文";
+            });
+    }
+    // The entry of the demo class in the course panel's class list; -1 when none.
+    int ClassEntry() {
+        lectern::CMainWnd* main = MainWindow();
+        auto* combo = main != nullptr ? main->Find<ui::Combo>("ClassCombo") : nullptr;
+        if (combo == nullptr) return -1;
+        for (int i = 0; i < combo->GetCount(); ++i)
+            if (combo->GetItemAt(i)->GetText().find("七年级1班语文") != std::string::npos) return i;
+        return -1;
+    }
+
+    // The class comes in, and the roll is called from the main window.
+    void CallTheRoll(LessonScript& script) {
+        script
+            .Then(
+                "the classroom server listens",
+                [this] { return crest::harness::PortAccepts(port_); },
+                [this] { students_.Start(port_, kStepDeadline); })
+            .Then(
+                "60 students are in the classroom",
+                [this] { return students_.Introduced() == kClassSize; },
+                [] { EXPECT_TRUE(drive::Click(*MainWindow(), "RollCallBtn")); })
+            .Then("the roll call shows the class of 60",
+                  [] {
+                      ui::SkinnedWindow* roll = FindShown("RollCallWnd");
+                      return roll != nullptr && ControlText(roll, "label_2") == "应到位60名学生";
+                  })
+            .Then(
+                "all 60 students sign in", [this] { return students_.SignedIn() == kClassSize; },
+                [] { EXPECT_TRUE(drive::Click(*FindShown("RollCallWnd"), "quit")); })
+            .Then("the roll call closes and the students hear it", [this] {
+                return FindShown("RollCallWnd") == nullptr &&
+                       students_.Received("T|PT_CompleteLogin") == kClassSize;
+            });
+    }
+
+    crest::harness::TempDir dir_{"lesson"};
+    int port_ = 0;
+    int ended_ = 0;
+    StudentClass students_{DemoClass(kClassSize)};
+};
+
+TEST_F(LessonTest, AWholeLesson) {
+    LessonScript script(kStepDeadline);
+    LogInAndChooseTheClass(script);
+    CallTheRoll(script);
+    script
+        .Then(
+            "the lesson begins from the main window", [] { return MainWindow() != nullptr; },
+            [] { EXPECT_TRUE(drive::Click(*MainWindow(), "NoCourseBtn")); })
+        .Then(
+            "the lecture screen shows",
+            [] { return FindShown<lectern::CClassWnd>("课堂讲解") != nullptr; },
+            [] { FindShown<lectern::CClassWnd>("课堂讲解")->ExitClass(false); })
+        .Then(
+            "the main window is back", [] { return MainWindow() != nullptr; },
+            [] { EXPECT_TRUE(drive::Click(*MainWindow(), "closeBtn")); })
+        .Then(
+            "the program asks before it closes",
+            [] { return FindShown("GenericPromptWnd") != nullptr; },
+            [] { EXPECT_TRUE(drive::Click(*FindShown("GenericPromptWnd"), "comfirmBtn")); });
+    RunLesson(script);
+    EXPECT_EQ(ended_, 1) << "the program ended after its exit sequence";
+    EXPECT_EQ(students_.Failures(), "");
+}
+
+}  // namespace
+}  // namespace lesson
