@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 
@@ -225,6 +227,13 @@ TEST_F(ConsoleBoothTest, AnOldBoothOfOursIsEndedFirstAndOthersLiveOn) {
     }
 
     ::setenv("CRESTHALL_BOOTH_IMAGES", "a.jpg||b.jpg|", 1);
+    // A second start (a remote word, say) that arrives during the pause is
+    // not run inside the first.
+    int argc = 1;
+    char name[] = "console_booth_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QTimer::singleShot(0, [&] { OpenBooth(*logic_); });
     const auto began = std::chrono::steady_clock::now();
     OpenBooth(*logic_);
     EXPECT_GE(std::chrono::steady_clock::now() - began, 300ms) << "the pause after the end";
@@ -243,6 +252,7 @@ TEST_F(ConsoleBoothTest, AnOldBoothOfOursIsEndedFirstAndOthersLiveOn) {
 
     // The new booth: the console's window and the folder, as two arguments.
     ASSERT_TRUE(crest::harness::WaitUntil([&] { return Starts().size() == 3; }, 60s));
+    ASSERT_EQ(Starts().size(), 3u) << "one booth started";
     const BoothStart started = Starts().back();
     EXPECT_EQ(started.args, (std::vector<std::string>{std::to_string(view_.Window()), pc_}));
 
