@@ -4,6 +4,7 @@
 // the choosers, the preview's downloads and the calls' one retry.
 #include <filesystem>
 
+#include "deskpanel/board/ask_wnd.h"
 #include "deskpanel/board/messages.h"
 #include "deskpanel/board/module_windows.h"
 #include "deskpanel/lectern/exported_functions.h"
@@ -410,6 +411,20 @@ TEST_F(TeachPlanTest, ChosenRowsRenumberAndAChangeOfSubjectEmptiesThem) {
     // Unticking a tile removes its row too.
     ClickControl(w, w.tiles()[0]);
     EXPECT_EQ(w.chosen().front().ID, "A3");
+    // "clear" answered no keeps the list; answered yes empties it, the
+    // main window's own record stays.
+    WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { drive::Click(ask, "close"); });
+    drive::Click(w, "clear");
+    Pump();
+    EXPECT_EQ(w.chosenRows().size(), 4u);
+    WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { drive::Click(ask, "comfirm"); });
+    drive::Click(w, "clear");
+    Pump();
+    EXPECT_TRUE(w.chosenRows().empty());
+    EXPECT_EQ(host.materials.size(), 1u);
+    EXPECT_FALSE(w.checkMarks()[2]->IsVisible());
+    EXPECT_FALSE(w.FindControl("clear")->IsEnabled());
+    for (int i : {2, 3, 4, 5}) ClickControl(w, w.tiles()[i]);
 
     // The subject chooser: choosing the current subject only restores the arrow.
     drive::Click(w, "subject");
@@ -470,7 +485,11 @@ TEST_F(TeachPlanTest, ChosenRowsRenumberAndAChangeOfSubjectEmptiesThem) {
 
 TEST_F(TeachPlanTest, PreviewsDownloadAFileOfTheSameNameFromAnotherUrlAgain) {
     Answer(kPlan + "SearchFloderOrTeachingPlanListNoPage", "NodeID=U1",
-           Listing({{"A1", 0, "同名.txt"}, {"A2", 0, "同名.txt"}}));
+           Listing({{"A1", 0, "同名.txt"}, {"A2", 0, "同名.txt"}, {"K9", 1, "本机包"}}));
+    Answer(
+        kPlan + "SearchCatalogAndFloderFileList", "TeachPlanID=K9",
+        R"({"Msg":"success","Data":{"TeachPlanPackageInfo":[{"FileList":[)"
+        R"({"FileID":"Z1","FileName":"hostname.txt","FileUrl":"file:///etc/hostname.txt"}]}]}})");
     ASSERT_TRUE(g_peer->SetAnswer("GET", "/res/plans/A1/同名.txt", 200, "第一份"));
     ASSERT_TRUE(g_peer->SetAnswer("GET", "/res/plans/A2/同名.txt", 200, "第二份"));
     HostMainWindow host;
@@ -493,9 +512,29 @@ TEST_F(TeachPlanTest, PreviewsDownloadAFileOfTheSameNameFromAnotherUrlAgain) {
     EXPECT_EQ(g_peer->RequestsTo("/res/plans/A1/同名.txt").size(), 2u);
     EXPECT_EQ(g_peer->RequestsTo("/res/plans/A2/同名.txt").size(), 1u);
     EXPECT_TRUE(Logged(g_peer->Url("/res/plans/A2/同名.txt") + "文件下载成功！"));
+
+    // A package file at an address that is not http or https is not fetched;
+    // the preview still opens.
+    ClickControl(w, TileNamed(w, "本机包"));
+    ClickControl(w, TileNamed(w, "hostname.txt"));
+    ASSERT_EQ(w.chosenRows().size(), 3u);
+    bool previewed = false;
+    WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) {
+        previewed = true;
+        drive::Click(p, "close");
+    });
+    ClickControl(w, w.chosenRows()[2].preview);
+    EXPECT_TRUE(previewed);
+    EXPECT_FALSE(fs::exists(TempFolder() + "/hostname.txt"));
+    EXPECT_TRUE(Logged("file:///etc/hostname.txt文件下载失败！"));
+
+    // "close": the browser's records leave the host's list before it is told.
+    std::size_t atCommand = 99;
+    host.onCommand = [&](const std::string&) { atCommand = host.materials.size(); };
     drive::Click(w, "close");
     Pump();
-    EXPECT_TRUE(host.materials.empty());  // "close" takes the browser's records out
+    EXPECT_EQ(atCommand, 0u);
+    EXPECT_EQ(host.commands(), (std::vector<std::string>{"T|BeginClass"}));
 }
 
 TEST_F(TeachPlanTest, AFailedFirstAnswerIsAskedOnceMore) {
