@@ -38,14 +38,6 @@ RecordedCenterLocation SplitRecordedCenterPath(const std::string& path) {
     return where;
 }
 
-std::string MaskRecordedCenterPath(const std::string& path) {
-    const std::size_t first = path.find('$');
-    if (first == std::string::npos) return path;
-    const std::size_t second = path.find('$', first + 1);
-    if (second == std::string::npos) return path;
-    return path.substr(0, second + 1) + std::string(crest::log::kMasked);
-}
-
 int Public::DownloadFileFromRecordedCenter(std::string host, std::string user, std::string password,
                                            std::string port, std::string remotePath,
                                            std::string localFile) {

@@ -162,4 +162,12 @@ std::string MaskSecrets(std::string_view text) {
     return MaskSecretValues(std::move(out));
 }
 
+std::string MaskRecordedCenterPath(std::string_view path) {
+    const std::size_t first = path.find('$');
+    if (first == std::string_view::npos) return std::string(path);
+    const std::size_t second = path.find('$', first + 1);
+    if (second == std::string_view::npos) return std::string(path);
+    return std::string(path.substr(0, second + 1)) + std::string(kMasked);
+}
+
 }  // namespace crest::log

@@ -227,4 +227,58 @@ void DeskpanelBinding::CallRecoverClass(const std::string& web, const std::strin
     }
 }
 
+bool DeskpanelBinding::HasExport(const char* name) const {
+    return library_ != nullptr && library_->Find(name) != nullptr;
+}
+
+void DeskpanelBinding::CallTeachPlan(Hwnd owner, const TeachPlanContext& c, Files* materials) {
+    auto* fn = Export<TeachPlanFn>("TeachPlan");
+    if (fn == nullptr) return;
+    fn(owner, c.platform_ip.c_str(), c.platform_port.c_str(), c.token.c_str(), c.user_id.c_str(),
+       &c.subjects, c.subject_id.c_str(), c.school_id.c_str(), materials);
+}
+
+void DeskpanelBinding::CallLocalComputer(Hwnd owner, Files* materials) {
+    if (auto* fn = Export<LocalComputerFn>("LocalComputer")) fn(owner, materials);
+}
+
+void DeskpanelBinding::CallUDisk(Hwnd owner, Files* materials) {
+    if (auto* fn = Export<UDiskFn>("UDisk")) fn(owner, materials);
+}
+
+void DeskpanelBinding::CallRecordedCenter(Hwnd owner, const std::string& web_base,
+                                          const std::string& user_id, Files* materials) {
+    if (auto* fn = Export<RecordedCenterFn>("RecordedCenter"))
+        fn(owner, web_base.c_str(), user_id.c_str(), materials);
+}
+
+std::optional<int> DeskpanelBinding::CallFileCopyAndConversion(Files& files,
+                                                               const std::string& folder) {
+    auto* fn = Export<FileCopyAndConversionFn>("FileCopyAndConversion");
+    if (fn == nullptr) return std::nullopt;
+    return fn(&files, folder.c_str());
+}
+
+std::optional<int> DeskpanelBinding::CallDownloadFileFromPersonDiskAndConversion(
+    Files& files, const std::string& folder) {
+    auto* fn = Export<DownloadFileFromPersonDiskAndConversionFn>(
+        "DownloadFileFromPersonDiskAndConversion");
+    if (fn == nullptr) return std::nullopt;
+    return fn(&files, folder.c_str());
+}
+
+std::optional<int> DeskpanelBinding::CallDownloadFilesFromRecordedCenter(
+    Files& files, const std::string& folder) {
+    auto* fn = Export<DownloadFilesFromRecordedCenterFn>("DownloadFilesFromRecordedCenter");
+    if (fn == nullptr) return std::nullopt;
+    return fn(&files, folder.c_str());
+}
+
+void DeskpanelBinding::CallAddFile(Hwnd owner, Files* files, const AddFileContext& c) {
+    auto* fn = Export<AddFileFn>("AddFile");
+    if (fn == nullptr) return;
+    fn(owner, files, c.platform_base.c_str(), c.web_base.c_str(), c.token.c_str(),
+       c.user_id.c_str(), c.pc_folder.c_str(), c.shown_name.c_str());
+}
+
 }  // namespace lectern

@@ -90,6 +90,49 @@ void ProgramBindings::CallRecoverClass(const std::string& web_base, const std::s
                                 extra, files);
 }
 
+bool ProgramBindings::HasDeskpanelExport(const std::string& name) const {
+    return deskpanel_.HasExport(name.c_str());
+}
+
+void ProgramBindings::CallTeachPlan(Hwnd owner, const TeachPlanContext& context,
+                                    std::vector<crest::FileItem>* materials) {
+    deskpanel_.CallTeachPlan(owner, context, materials);
+}
+
+void ProgramBindings::CallLocalComputer(Hwnd owner, std::vector<crest::FileItem>* materials) {
+    deskpanel_.CallLocalComputer(owner, materials);
+}
+
+void ProgramBindings::CallUDisk(Hwnd owner, std::vector<crest::FileItem>* materials) {
+    deskpanel_.CallUDisk(owner, materials);
+}
+
+void ProgramBindings::CallRecordedCenter(Hwnd owner, const std::string& web_base,
+                                         const std::string& user_id,
+                                         std::vector<crest::FileItem>* materials) {
+    deskpanel_.CallRecordedCenter(owner, web_base, user_id, materials);
+}
+
+std::optional<int> ProgramBindings::CallFileCopyAndConversion(std::vector<crest::FileItem>& files,
+                                                              const std::string& folder) {
+    return deskpanel_.CallFileCopyAndConversion(files, folder);
+}
+
+std::optional<int> ProgramBindings::CallDownloadFileFromPersonDiskAndConversion(
+    std::vector<crest::FileItem>& files, const std::string& folder) {
+    return deskpanel_.CallDownloadFileFromPersonDiskAndConversion(files, folder);
+}
+
+std::optional<int> ProgramBindings::CallDownloadFilesFromRecordedCenter(
+    std::vector<crest::FileItem>& files, const std::string& folder) {
+    return deskpanel_.CallDownloadFilesFromRecordedCenter(files, folder);
+}
+
+void ProgramBindings::CallAddFile(Hwnd owner, std::vector<crest::FileItem>* files,
+                                  const AddFileContext& context) {
+    deskpanel_.CallAddFile(owner, files, context);
+}
+
 void ProgramBindings::CallOpenHelpWnd(Hwnd owner, const std::string& page) {
     kitbag_.CallOpenHelpWnd(owner, page);
 }

@@ -1,7 +1,6 @@
-// The console's areas until each is built: every call is logged and does
-// nothing, except what each interface's comment says its seam keeps doing.
-#include <glog/logging.h>
-
+// The console's areas as the program runs them. The lesson area gathers the
+// host and remote commands, the lecture switch, the lesson materials and the
+// video booth.
 #include "console/booth_messages.h"
 #include "console/booth_start.h"
 #include "console/cast_area.h"
@@ -11,6 +10,7 @@
 #include "console/exit_area.h"
 #include "console/host_commands.h"
 #include "console/lecture_switch.h"
+#include "console/lesson_materials.h"
 #include "console/login_area.h"
 #include "console/main_wnd_logic.h"
 #include "console/messaging_area.h"
@@ -24,28 +24,25 @@
 namespace lectern {
 namespace {
 
-void Seam(const char* area, const std::string& call) {
-    LOG(INFO) << area << ": " << call << " is not part of this build";
-}
-
 class LessonSeam final : public LessonArea {
   public:
     explicit LessonSeam(MainWndLogic& console)
-        : console_(console), commands_(console), lecture_(console) {}
+        : console_(console), commands_(console), lecture_(console), materials_(console) {}
     void OnHostCommand(const std::string& text) override { commands_.OnHostCommand(text); }
     void DispatchRemoteCommand(const std::string& word) override {
         commands_.DispatchRemoteCommand(word);
     }
     void OpenResourceSource(const std::string& source) override {
-        Seam("Materials", "OpenResourceSource " + source);
+        materials_.OpenResourceSource(source);
     }
-    void RecoverLastLesson() override { Seam("Materials", "RecoverLastLesson"); }
+    void StartMaterialDownload() override { materials_.StartMaterialDownload(); }
+    void RecoverLastLesson() override { materials_.RecoverLastLesson(); }
     void OpenBooth() override { lectern::OpenBooth(console_); }
     void OnBoothImages() override { lectern::OnBoothImages(console_); }
     void OnBoothClosed() override { lectern::OnBoothClosed(console_); }
-    void AddLessonFiles(crest::win::Hwnd, const std::string&,
-                        std::vector<crest::FileItem>*) override {
-        Seam("Materials", "AddLessonFiles");
+    void AddLessonFiles(crest::win::Hwnd owner, const std::string& shown_name,
+                        std::vector<crest::FileItem>* files) override {
+        materials_.AddLessonFiles(owner, shown_name, files);
     }
     void OpenLectureScreen() override { lecture_.OpenLectureScreen(); }
     void SelectBroadcastMode() override { lecture_.SelectBroadcastMode(); }
@@ -56,6 +53,7 @@ class LessonSeam final : public LessonArea {
     MainWndLogic& console_;
     HostCommands commands_;
     LectureSwitch lecture_;
+    LessonMaterials materials_;
 };
 
 }  // namespace

@@ -136,8 +136,7 @@ void HostCommands::OnHostCommand(const std::string& text) {
         ShowAddedMaterial(name, path, "5");
     } else if (word == "BeginClass") {
         logged();
-        // The material download of the chosen source comes with the lesson materials.
-        LOG(INFO) << "Lesson materials: StartMaterialDownload is not part of this build";
+        console_.Areas().lesson->StartMaterialDownload();
     } else if (word == "ChangeClass") {
         if (n != 4) return;
         logged();

@@ -2,6 +2,8 @@
 
 #include <glog/logging.h>
 
+#include <algorithm>
+
 namespace lectern {
 namespace {
 
@@ -143,6 +145,75 @@ void RecordingBindings::CallRecoverClass(const std::string& web_base, const std:
     Record("CallRecoverClass",
            {web_base, ftp_url, ftp_user, ftp_password, teacher_id, class_name, extra});
     files = recovered_files;
+}
+
+bool RecordingBindings::HasDeskpanelExport(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    return deskpanel_loaded_ &&
+           std::find(missing_exports.begin(), missing_exports.end(), name) == missing_exports.end();
+}
+
+void RecordingBindings::OpenSource(const char* name, std::vector<std::string> args,
+                                   std::vector<crest::FileItem>* materials) {
+    Record(name, std::move(args));
+    if (materials != nullptr && HasDeskpanelExport(name))
+        materials->insert(materials->end(), source_files.begin(), source_files.end());
+}
+
+void RecordingBindings::CallTeachPlan(Hwnd owner, const TeachPlanContext& c,
+                                      std::vector<crest::FileItem>* materials) {
+    std::string subjects;
+    for (const auto& [id, name] : c.subjects)
+        subjects += (subjects.empty() ? "" : "|") + id + "=" + name;
+    OpenSource("TeachPlan",
+               {Number(owner), c.platform_ip, c.platform_port, c.token, c.user_id, subjects,
+                c.subject_id, c.school_id},
+               materials);
+}
+
+void RecordingBindings::CallLocalComputer(Hwnd owner, std::vector<crest::FileItem>* materials) {
+    OpenSource("LocalComputer", {Number(owner)}, materials);
+}
+
+void RecordingBindings::CallUDisk(Hwnd owner, std::vector<crest::FileItem>* materials) {
+    OpenSource("UDisk", {Number(owner)}, materials);
+}
+
+void RecordingBindings::CallRecordedCenter(Hwnd owner, const std::string& web_base,
+                                           const std::string& user_id,
+                                           std::vector<crest::FileItem>* materials) {
+    OpenSource("RecordedCenter", {Number(owner), web_base, user_id}, materials);
+}
+
+std::optional<int> RecordingBindings::Convert(const char* name, std::vector<crest::FileItem>& files,
+                                              const std::string& folder) {
+    Record(name, {FileNames(files), folder});
+    if (!HasDeskpanelExport(name)) return std::nullopt;
+    if (during_conversion) during_conversion(files);
+    return conversion_answer;
+}
+
+std::optional<int> RecordingBindings::CallFileCopyAndConversion(std::vector<crest::FileItem>& files,
+                                                                const std::string& folder) {
+    return Convert("FileCopyAndConversion", files, folder);
+}
+
+std::optional<int> RecordingBindings::CallDownloadFileFromPersonDiskAndConversion(
+    std::vector<crest::FileItem>& files, const std::string& folder) {
+    return Convert("DownloadFileFromPersonDiskAndConversion", files, folder);
+}
+
+std::optional<int> RecordingBindings::CallDownloadFilesFromRecordedCenter(
+    std::vector<crest::FileItem>& files, const std::string& folder) {
+    return Convert("DownloadFilesFromRecordedCenter", files, folder);
+}
+
+void RecordingBindings::CallAddFile(Hwnd owner, std::vector<crest::FileItem>* files,
+                                    const AddFileContext& c) {
+    OpenSource(
+        "AddFile",
+        {Number(owner), c.platform_base, c.web_base, c.token, c.user_id, c.pc_folder, c.shown_name},
+        files);
 }
 
 void RecordingBindings::CallOpenHelpWnd(Hwnd owner, const std::string& page) {

@@ -22,26 +22,6 @@ namespace {
 namespace win = crest::win;
 using namespace std::chrono_literals;
 
-// Keeps the lesson starts posted to the console's window (they would run the lecture).
-class PostedBegins final : public win::WindowProc {
-  public:
-    explicit PostedBegins(win::Hwnd window)
-        : window_(window), previous_(win::SetWindowProc(window, this)) {}
-    ~PostedBegins() override { win::SetWindowProc(window_, previous_); }
-    win::Lresult Handle(win::Message& m) override {
-        if (m.id == crest::comm::WM_BEGIN_CLASS_MSG) {
-            ++count;
-            return 0;
-        }
-        return previous_ ? previous_->Handle(m) : win::DefWindowProc(m);
-    }
-    int count = 0;
-
-  private:
-    win::Hwnd window_;
-    win::WindowProc* previous_;
-};
-
 class HostCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -55,7 +35,7 @@ class HostCommandsTest : public ::testing::Test {
         logic_ = std::make_unique<MainWndLogic>(view_, options);
         view_.Attach(logic_.get());
         logic_->Console().EditPlatform([](PlatformFields& p) { p.m_folders.DownLoad = "/dl"; });
-        begins_ = std::make_unique<PostedBegins>(view_.Window());
+        begins_ = std::make_unique<testing::PostedBegins>(view_.Window());
     }
     void TearDown() override {
         view_.Attach(nullptr);
@@ -93,7 +73,7 @@ class HostCommandsTest : public ::testing::Test {
     testing::CallRecord record_;
     testing::FakeMainWndView view_;
     std::unique_ptr<MainWndLogic> logic_;
-    std::unique_ptr<PostedBegins> begins_;
+    std::unique_ptr<testing::PostedBegins> begins_;
     std::unique_ptr<HostCommands> commands_ =
         nullptr;  // made in each test, once the console exists
 };

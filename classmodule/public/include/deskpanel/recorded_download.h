@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/log/mask.h"
+
 namespace deskpanel {
 
 struct RecordedCenterLocation {
@@ -21,6 +23,6 @@ struct RecordedCenterLocation {
 RecordedCenterLocation SplitRecordedCenterPath(const std::string& path);
 
 // The path as logs show it: what follows the second '$' (the password) masked.
-std::string MaskRecordedCenterPath(const std::string& path);
+using crest::log::MaskRecordedCenterPath;
 
 }  // namespace deskpanel

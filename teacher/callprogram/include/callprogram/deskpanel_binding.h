@@ -9,6 +9,7 @@
 // with an FTP address that does not split (see ftp_target.h). UI thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,22 @@ class DeskpanelBinding {
                           const std::string& ftp_user, const std::string& ftp_password,
                           const std::string& teacher_id, const std::string& class_name,
                           const std::string& local_folder, Files& files);
+
+    // ---- material sources and their downloads ----
+    bool HasExport(const char* name) const;
+    // The source windows get `owner` first and the host's list last.
+    void CallTeachPlan(Hwnd owner, const TeachPlanContext& context, Files* materials);
+    void CallLocalComputer(Hwnd owner, Files* materials);
+    void CallUDisk(Hwnd owner, Files* materials);
+    void CallRecordedCenter(Hwnd owner, const std::string& web_base, const std::string& user_id,
+                            Files* materials);
+    // The module's answer, or none without the export. Any thread, while the
+    // library stays loaded.
+    std::optional<int> CallFileCopyAndConversion(Files& files, const std::string& folder);
+    std::optional<int> CallDownloadFileFromPersonDiskAndConversion(Files& files,
+                                                                   const std::string& folder);
+    std::optional<int> CallDownloadFilesFromRecordedCenter(Files& files, const std::string& folder);
+    void CallAddFile(Hwnd owner, Files* files, const AddFileContext& context);
 
   private:
     // The export, or null; without the library the failure line is logged

@@ -65,6 +65,21 @@ class ProgramBindings : public ShellBindings {
                           const std::string& ftp_user, const std::string& ftp_password,
                           const std::string& teacher_id, const std::string& class_name,
                           const std::string& extra, std::vector<crest::FileItem>& files) override;
+    bool HasDeskpanelExport(const std::string& name) const override;
+    void CallTeachPlan(Hwnd owner, const TeachPlanContext& context,
+                       std::vector<crest::FileItem>* materials) override;
+    void CallLocalComputer(Hwnd owner, std::vector<crest::FileItem>* materials) override;
+    void CallUDisk(Hwnd owner, std::vector<crest::FileItem>* materials) override;
+    void CallRecordedCenter(Hwnd owner, const std::string& web_base, const std::string& user_id,
+                            std::vector<crest::FileItem>* materials) override;
+    std::optional<int> CallFileCopyAndConversion(std::vector<crest::FileItem>& files,
+                                                 const std::string& folder) override;
+    std::optional<int> CallDownloadFileFromPersonDiskAndConversion(
+        std::vector<crest::FileItem>& files, const std::string& folder) override;
+    std::optional<int> CallDownloadFilesFromRecordedCenter(std::vector<crest::FileItem>& files,
+                                                           const std::string& folder) override;
+    void CallAddFile(Hwnd owner, std::vector<crest::FileItem>* files,
+                     const AddFileContext& context) override;
     void CallOpenHelpWnd(Hwnd owner, const std::string& page) override;
     void CallOpenAddBook(Hwnd owner, const std::string& study_level,
                          std::vector<TextbookLink>* books) override;

@@ -113,6 +113,9 @@ class LessonArea {
     virtual void DispatchRemoteCommand(const std::string& word) = 0;
     // The material source of a source button ("教学方案", "本地电脑", "U盘", "录播中心").
     virtual void OpenResourceSource(const std::string& source) = 0;
+    // The host command "BeginClass": the chosen materials are fetched into
+    // the PC folder and the lesson begins.
+    virtual void StartMaterialDownload() {}
     virtual void RecoverLastLesson() = 0;
     virtual void OpenBooth() = 0;
     virtual void OnBoothImages() = 0;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,14 @@ class RecordingBindings : public ShellBindings {
     std::vector<crest::FileItem> recovered_files;  // what CallRecoverClass restores
     std::vector<TextbookLink> chosen_books;        // what CallOpenAddBook adds
     std::function<void()> browser_shutdown;        // what ShutdownBrowser runs, if anything
+    // Exports the class module lacks (HasDeskpanelExport; the calls to
+    // them are still recorded but answer nothing and change nothing).
+    std::vector<std::string> missing_exports;
+    std::vector<crest::FileItem> source_files;  // what the source windows and AddFile append
+    int conversion_answer = 1;                  // the copy and download calls' answer
+    // Runs inside the copy and download calls (on the caller's thread) with
+    // the list they were given, which it may change.
+    std::function<void(std::vector<crest::FileItem>&)> during_conversion;
 
     // The calls so far, oldest first.
     std::vector<BindingCall> Calls() const;
@@ -84,6 +93,21 @@ class RecordingBindings : public ShellBindings {
                           const std::string& ftp_user, const std::string& ftp_password,
                           const std::string& teacher_id, const std::string& class_name,
                           const std::string& extra, std::vector<crest::FileItem>& files) override;
+    bool HasDeskpanelExport(const std::string& name) const override;
+    void CallTeachPlan(Hwnd owner, const TeachPlanContext& context,
+                       std::vector<crest::FileItem>* materials) override;
+    void CallLocalComputer(Hwnd owner, std::vector<crest::FileItem>* materials) override;
+    void CallUDisk(Hwnd owner, std::vector<crest::FileItem>* materials) override;
+    void CallRecordedCenter(Hwnd owner, const std::string& web_base, const std::string& user_id,
+                            std::vector<crest::FileItem>* materials) override;
+    std::optional<int> CallFileCopyAndConversion(std::vector<crest::FileItem>& files,
+                                                 const std::string& folder) override;
+    std::optional<int> CallDownloadFileFromPersonDiskAndConversion(
+        std::vector<crest::FileItem>& files, const std::string& folder) override;
+    std::optional<int> CallDownloadFilesFromRecordedCenter(std::vector<crest::FileItem>& files,
+                                                           const std::string& folder) override;
+    void CallAddFile(Hwnd owner, std::vector<crest::FileItem>* files,
+                     const AddFileContext& context) override;
     void CallOpenHelpWnd(Hwnd owner, const std::string& page) override;
     void CallOpenAddBook(Hwnd owner, const std::string& study_level,
                          std::vector<TextbookLink>* books) override;
@@ -109,6 +133,11 @@ class RecordingBindings : public ShellBindings {
 
   private:
     void Record(std::string name, std::vector<std::string> args = {});
+    // Records a source window's call and appends source_files when it exists.
+    void OpenSource(const char* name, std::vector<std::string> args,
+                    std::vector<crest::FileItem>* materials);
+    std::optional<int> Convert(const char* name, std::vector<crest::FileItem>& files,
+                               const std::string& folder);
 
     Mode mode_;
     mutable std::mutex mutex_;  // guards the fields below

@@ -15,6 +15,7 @@
 // This header is also the shell's (target lectern_console_api): it depends
 // on nothing of the console.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,27 @@ struct QuestionLesson {
     std::string ClassHourName;
 };
 
+// The teaching-plan window's context, in the order the class module takes it.
+struct TeachPlanContext {
+    std::string platform_ip;
+    std::string platform_port;
+    std::string token;
+    std::string user_id;
+    std::vector<std::pair<std::string, std::string>> subjects;  // (id, name)
+    std::string subject_id;                                     // the current class's subject
+    std::string school_id;
+};
+
+// The add-file dialog's context, in the order the class module takes it.
+struct AddFileContext {
+    std::string platform_base;  // "http://" + address + ":" + port + "/"
+    std::string web_base;
+    std::string token;
+    std::string user_id;
+    std::string pc_folder;
+    std::string shown_name;  // the material the lecture screen shows
+};
+
 class ShellBindings {
   public:
     virtual ~ShellBindings() = default;
@@ -130,6 +152,32 @@ class ShellBindings {
                                   const std::string& teacher_id, const std::string& class_name,
                                   const std::string& extra,
                                   std::vector<crest::FileItem>& files) = 0;
+
+    // ---- material sources and their downloads (class module) ----
+    // True when the loaded module has the export `name` (looked up now).
+    virtual bool HasDeskpanelExport(const std::string& name) const = 0;
+    // The modeless source windows. They append the teacher's choice to
+    // `materials`, which must outlive them.
+    virtual void CallTeachPlan(Hwnd owner, const TeachPlanContext& context,
+                               std::vector<crest::FileItem>* materials) = 0;
+    virtual void CallLocalComputer(Hwnd owner, std::vector<crest::FileItem>* materials) = 0;
+    virtual void CallUDisk(Hwnd owner, std::vector<crest::FileItem>* materials) = 0;
+    virtual void CallRecordedCenter(Hwnd owner, const std::string& web_base,
+                                    const std::string& user_id,
+                                    std::vector<crest::FileItem>* materials) = 0;
+    // Copy, download and convert `files` into `folder`, changing the list as
+    // the module does. The module's answer (1 success), or none when the
+    // export is missing. These may run on a worker thread while the module
+    // stays loaded.
+    virtual std::optional<int> CallFileCopyAndConversion(std::vector<crest::FileItem>& files,
+                                                         const std::string& folder) = 0;
+    virtual std::optional<int> CallDownloadFileFromPersonDiskAndConversion(
+        std::vector<crest::FileItem>& files, const std::string& folder) = 0;
+    virtual std::optional<int> CallDownloadFilesFromRecordedCenter(
+        std::vector<crest::FileItem>& files, const std::string& folder) = 0;
+    // The modal add-file dialog; the picked files are appended to `files`.
+    virtual void CallAddFile(Hwnd owner, std::vector<crest::FileItem>* files,
+                             const AddFileContext& context) = 0;
 
     // ---- subject tools ----
     virtual void CallOpenHelpWnd(Hwnd owner, const std::string& page) = 0;

@@ -39,6 +39,12 @@ class ToolWindowFactory {
     virtual void ShowOwnedWaitingBox(crest::win::Hwnd owner, const std::string& text) {
         ShowWaitingBox(text);
     }
+    // The dimmer titled `title` ("ClassShadowWnd") over the whole screen,
+    // owned by `owner`, topmost and shown; its handle once it exists, or 0
+    // when it could not be made. It is closed by name.
+    virtual crest::win::Hwnd ShowShadowWindow(crest::win::Hwnd owner, const std::string& title) {
+        return 0;
+    }
 };
 
 void RegisterToolWindowFactory(std::shared_ptr<ToolWindowFactory> factory);

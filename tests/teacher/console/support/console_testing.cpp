@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "comm/message_ids.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
 
@@ -91,6 +92,19 @@ void FakeMainWndView::SetComboEntries(const std::string& combo,
     std::string texts;
     for (const ComboEntry& e : entries) texts += (texts.empty() ? "" : "|") + e.text;
     calls.Add("Combo(" + combo + "," + texts + "," + std::to_string(selected) + ")");
+}
+
+PostedBegins::PostedBegins(crest::win::Hwnd window)
+    : window_(window), previous_(crest::win::SetWindowProc(window, this)) {}
+
+PostedBegins::~PostedBegins() { crest::win::SetWindowProc(window_, previous_); }
+
+crest::win::Lresult PostedBegins::Handle(crest::win::Message& m) {
+    if (m.id == crest::comm::WM_BEGIN_CLASS_MSG) {
+        ++count;
+        return 0;
+    }
+    return previous_ ? previous_->Handle(m) : crest::win::DefWindowProc(m);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 //                    and what the logic asks of the window is recorded.
 //   RecordingAreas   every area of the console as a recorder, so a test sees
 //                    which area call a table row or a start-up step made.
+//   PostedBegins     counts the lesson starts posted to the console's window.
 // An area's own tests take RecordingAreas and replace their area by the real one.
 
 #include <functional>
@@ -88,6 +89,21 @@ struct RecordingAnswers {
 // Areas that record "<Area>.<Call>(<args>)" into `record`.
 ConsoleAreas MakeRecordingAreas(MainWndLogic& console, CallRecord& record,
                                 const RecordingAnswers& answers = {});
+
+// Counts the lesson starts (WM_BEGIN_CLASS_MSG) posted to a window and keeps
+// them from it (on the console's they would run the lecture screen); other
+// messages go on to the window's proc.
+class PostedBegins final : public crest::win::WindowProc {
+  public:
+    explicit PostedBegins(crest::win::Hwnd window);
+    ~PostedBegins() override;
+    crest::win::Lresult Handle(crest::win::Message& m) override;
+    int count = 0;
+
+  private:
+    crest::win::Hwnd window_;
+    crest::win::WindowProc* previous_;
+};
 
 // Runs posted messages and timers of the calling thread until `done` or
 // `limit` passes; the last answer of `done`. The default is generous: it

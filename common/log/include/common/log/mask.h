@@ -34,4 +34,9 @@ void AddSecretValue(std::string_view value);
 // Masks only the values of AddSecretValue.
 std::string MaskSecretValues(std::string text);
 
+// A recorded-centre material path ("ftp://host:port/path$user$password") as
+// logs show it: what follows the second '$' (the password) is kMasked. A
+// text with fewer than two '$' comes back unchanged.
+std::string MaskRecordedCenterPath(std::string_view path);
+
 }  // namespace crest::log
