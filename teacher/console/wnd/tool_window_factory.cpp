@@ -3,6 +3,7 @@
 #include "common/dialogs/waiting_window.h"
 #include "console/main_wnd_logic.h"
 #include "console/settings_wnds.h"
+#include "shell/shadow_wnd.h"
 
 namespace lectern {
 namespace {
@@ -44,6 +45,10 @@ class ConsoleToolWindows final : public ToolWindowFactory {
     }
     void ShowOwnedWaitingBox(crest::win::Hwnd owner, const std::string& text) override {
         waiting_ = crest::dialogs::ShowWaitingWindow(owner, text);
+    }
+    crest::win::Hwnd ShowShadowWindow(crest::win::Hwnd owner, const std::string& title) override {
+        lectern::ShowShadowWindow(owner, title);
+        return WaitForShadowWindow(title);
     }
 
   private:
