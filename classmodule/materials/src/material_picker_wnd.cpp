@@ -134,6 +134,12 @@ void MaterialPickerWnd::Choose(ui::Control& sender) {
     filelist_->SetMinHeight(picked_.size() * kChosenRowPitch);
 }
 
+void MaterialPickerWnd::AddChosen(const FileItem& item) {
+    picked_.Add(item);
+    AddRow(item);
+    filelist_->SetMinHeight(picked_.size() * kChosenRowPitch);
+}
+
 void MaterialPickerWnd::AddRow(const FileItem& item) {
     ui::SkinBuilder builder(Resources(),
                             [this](const std::string& cls) { return CreateControl(cls); });
@@ -158,7 +164,7 @@ void MaterialPickerWnd::AddRow(const FileItem& item) {
     row.number->SetText(ChosenRowNumber(n));
     option->SetText(item.Name);
     option->SetToolTip(item.Name);
-    option->SetAttribute("foreimage", RowIconOf(item.Name));
+    option->SetAttribute("foreimage", RowIconOfRecord(item));
     row.preview->SetUserData(RowDataOf(item));
     row.remove->SetUserData(RowDataOf(item));
     filelist_->Add(std::move(built));
@@ -177,6 +183,7 @@ void MaterialPickerWnd::RemoveRow(int k, bool fromDelete) {
         later.number->SetText(ChosenRowNumber(i));
         later.root->SetAttribute("pos", PosText(ChosenRowBox(i)));
     }
+    if (fromDelete) OnRecordRemoved(picked_.rows()[static_cast<std::size_t>(k)]);
     picked_.RemoveRow(k);
     rows_.erase(rows_.begin() + k);
     filelist_->SetMinHeight(picked_.size() * kChosenRowPitch);
@@ -191,6 +198,7 @@ void MaterialPickerWnd::OnDelete(ui::Control& button) {
 
 void MaterialPickerWnd::OnClear() {
     if (AskQuestion(GetHWND(), "是否清空资料？") != 1 || picked_.empty()) return;
+    for (const FileItem& item : picked_.rows()) OnRecordRemoved(item);
     for (const ChosenRow& row : rows_)
         if (row.root != nullptr) filelist_->Remove(row.root);
     rows_.clear();

@@ -1,6 +1,7 @@
 #include "deskpanel/materials/picker_openers.h"
 
 #include "deskpanel/materials/add_file_wnd.h"
+#include "deskpanel/materials/digital_resource_wnd.h"
 #include "deskpanel/materials/local_material_wnd.h"
 #include "deskpanel/materials/material_picker_wnd.h"
 #include "deskpanel/materials/my_space_wnd.h"
@@ -17,6 +18,7 @@ void InstallPickerOpeners(WindowOpeners& openers) {
     openers.recordedCenter = &OpenRecordedCenter;
     openers.addFile = &RunAddFile;
     openers.teachPlan = &OpenTeachPlan;
+    openers.digitalResource = &RunDigitalResource;
 }
 
 }  // namespace deskpanel

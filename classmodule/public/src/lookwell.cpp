@@ -6,6 +6,7 @@
 #include "deskpanel/routine_log.h"
 #include "platform/dl/library.h"
 #include "platform/proc/folders.h"
+#include "platform/text/winpath.h"
 
 namespace deskpanel {
 namespace {
@@ -22,11 +23,13 @@ LookwellLibrary::LookwellLibrary(std::string library) : library_(std::move(libra
 
 bool LookwellLibrary::GetFtpServerInfo(const std::string& service_address,
                                        DigitalResourceFtpInfo* account) {
-    std::unique_ptr<crest::dl::Library> library;
-    if (library_.find('/') == std::string::npos) {
-        library = crest::dl::Library::Load(crest::proc::ProgramFolder() + "/" + library_);
-    }
-    if (!library) library = crest::dl::Library::Load(library_);
+    // By its absolute path only: a library of that name found on the
+    // loader's search path could answer with an account of its own.
+    const std::string path =
+        !library_.empty() && library_.front() == '/'
+            ? library_
+            : crest::proc::ProgramFolder() + "/" + crest::text::WinBaseName(library_);
+    const std::unique_ptr<crest::dl::Library> library = crest::dl::Library::Load(path);
     if (!library) return false;
     auto* get = library->FindAs<LookwellGetFtpServerInfoFn>("GetFtpServerInfo");
     if (!get) return false;

@@ -86,12 +86,17 @@ TEST_F(DeskpanelLibrary, LogFilePathStartsTheLogAndMakesTheWorkFolder) {
     EXPECT_TRUE(fs::is_directory(std::string(std::getenv("XDG_DATA_HOME")) + "/cresthall/Develop"));
 }
 
-TEST_F(DeskpanelLibrary, AWindowNotInThisBuildIsLoggedAndTheCallReturns) {
+TEST_F(DeskpanelLibrary, AModalPickerRunsFromTheLibraryAndHandsBackItsChoice) {
+    // No platform to name the digital resource library: its prompt, then
+    // the window closes and the call returns with nothing chosen.
+    WhenShown<crest::ui::SkinnedWindow>("DesktopControlPromptWnd", [](crest::ui::SkinnedWindow& w) {
+        EXPECT_TRUE(crest::harness::drive::Click(w, "comfirmBtn"));
+    });
     std::vector<crest::FileItem> out = {{"1", "0", "old.txt", "/old", "/old"}};
-    Bind<DigitalResourceFn>("DigitalResource")(0, "", "", &out);
+    Bind<DigitalResourceFn>("DigitalResource")(0, "127.0.0.1", "1", &out);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(Bind<CloseRollCallWndFn>("CloseRollCallWnd")(), 0);
-    EXPECT_NE(LogText().find("窗口DigitalResourceWnd不在此版本中"), std::string::npos);
+    EXPECT_NE(LogText().find("数字化资源库未安转！"), std::string::npos);
 }
 
 TEST_F(DeskpanelLibrary, ThePromptRunsFromTheLibrary) {

@@ -26,6 +26,15 @@ TEST(LookwellTest, AccountOfTheComponentIsStoredForLaterDownloads) {
     SetDigitalResourceFtp({});
 }
 
+TEST(LookwellTest, ByNameOnlyTheProgramFolderIsAsked) {
+    // The stub's folder is on the loader's search path (the test's
+    // environment): a library found there by name must not answer.
+    LookwellLibrary byName("liblookwell_stub.so");
+    DigitalResourceFtpInfo account;
+    EXPECT_FALSE(byName.GetFtpServerInfo("http://res/SearchStatisticalInfo.asmx", &account));
+    EXPECT_EQ(account, DigitalResourceFtpInfo{});
+}
+
 TEST(LookwellTest, StandInReportsTheAccountFromTheSettings) {
     namespace reg = crest::registry;
     reg::Key key;

@@ -28,8 +28,9 @@ typedef int LookwellGetFtpServerInfoFn(const char* service_address, char* host, 
                                        char* user, char* password, std::size_t capacity);
 }
 
-// "liblookwell.so" (the program folder, then the loader's search), loaded for
-// each call and let go again.
+// "liblookwell.so" of the program folder (or a library by its absolute
+// path), loaded for each call and let go again; never from the loader's
+// search path.
 class LookwellLibrary : public FtpAccountSource {
   public:
     explicit LookwellLibrary(std::string library = "liblookwell.so");

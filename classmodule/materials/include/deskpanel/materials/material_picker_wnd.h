@@ -78,6 +78,10 @@ class MaterialPickerWnd : public BrowseWnd {
     // How the tiles and rows of what follows name their entries.
     void SetRecordKey(RecordKey key) { key_ = key; }
     RecordKey recordKey() const { return key_; }
+    // The same from the whole record (by its name unless a picker says otherwise).
+    virtual std::string RowIconOfRecord(const FileItem& item) const { return RowIconOf(item.Name); }
+    // A record leaves by its row's "delete" or by "clear", before it goes.
+    virtual void OnRecordRemoved(const FileItem& item) {}
 
     std::string TileDataOf(const FileItem& entry) const override;
     std::string FolderOfData(const std::string& data) const override;
@@ -98,13 +102,18 @@ class MaterialPickerWnd : public BrowseWnd {
 
     void Log(const char* routine, const std::string& text) const;
 
+    // A record chosen or taken out without a tile (a picker whose entries
+    // come from elsewhere), with its row and the list's height.
+    void AddChosen(const FileItem& item);
+    void RemoveChosen(int k) { RemoveRow(k, false); }
+    void UpdateButtons();
+
   private:
     void Choose(crest::ui::Control& tile);
     void AddRow(const FileItem& item);
     void RemoveRow(int k, bool fromDelete);
     void OnDelete(crest::ui::Control& button);
     void OnClear();
-    void UpdateButtons();
 
     const TempFolderHold hold_;
     RecordKey key_;
