@@ -77,6 +77,15 @@ if [ -x "$bin/comhost" ] && [ -f "$gatepass" ]; then
     fi
 fi
 
+# The digital resource library's browsing pane, which its window hosts.
+pane="$bin/libcrest_lookwellpane.so"
+if [ -x "$bin/comhost" ] && [ -f "$pane" ]; then
+    if ! "$bin/comhost" register "$pane" >>"$work/comhost.log" 2>&1; then
+        echo "demo: the digital resource pane could not be registered:" >&2
+        cat "$work/comhost.log" >&2
+    fi
+fi
+
 headless=0
 if [ -z "${DISPLAY:-}" ]; then
     headless=1

@@ -345,6 +345,7 @@ TEST_F(DigitalResourceTest, APreviewFetchesTheResourceByFtpWithTheStoredAccount)
 
 TEST_F(DigitalResourceTest, WithoutTheLibraryThePromptShowsAndTheWindowCloses) {
     // The platform knows no library: the prompt, then the window closes.
+    ASSERT_TRUE(g_peer->SetAnswer("GET", kSubSystem, 200, "<ArrayOfString />")) << g_peer->error();
     HostMainWindow host;
     std::vector<FileItem> out = {{"old", "4", "old", "old", ""}};
     bool prompted = false;

@@ -119,6 +119,8 @@ Response SubSystem(const Request& req) {
     } else if (code == "310") {
         name = "教学方案";
         service = base + "TeachPlan/";
+    } else if (code == "A00") {
+        name = "数字化资源库";
     } else if (code == "843" || code == "890") {
         name = "教学事件";
     } else {
