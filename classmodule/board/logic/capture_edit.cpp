@@ -39,17 +39,6 @@ std::uint8_t Byte(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 
 
 }  // namespace
 
-// The window the control's window goes into; focus requests are not needed.
-class CCaptureEdit::Site : public com::ControlSite {
-  public:
-    explicit Site(win::Hwnd container) : container_(container) {}
-    std::uintptr_t ContainerWindow() const override { return container_; }
-    void RequestFocus() override {}
-
-  private:
-    win::Hwnd container_;
-};
-
 CCaptureEdit::CCaptureEdit() = default;
 
 CCaptureEdit::~CCaptureEdit() {
@@ -67,7 +56,7 @@ bool CCaptureEdit::Create(win::Hwnd parent) {
     }
     object_ = std::move(made.value());
     if (auto* sited = dynamic_cast<com::SitedControl*>(object_.get())) {
-        site_ = std::make_shared<Site>(parent);
+        site_ = std::make_shared<com::WindowSite>(parent);
         const auto placed = sited->SetSite(site_, {0, 0, 0, 0});
         if (!placed) spdlog::warn("drawing control's window not placed: {}", placed.error().text);
     }

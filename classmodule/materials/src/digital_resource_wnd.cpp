@@ -46,16 +46,6 @@ std::string EditionCode() {
     return value;
 }
 
-class PaneSite : public com::ControlSite {
-  public:
-    explicit PaneSite(win::Hwnd container) : container_(container) {}
-    std::uintptr_t ContainerWindow() const override { return container_; }
-    void RequestFocus() override {}
-
-  private:
-    win::Hwnd container_;
-};
-
 // Calls one member of the pane; its result is not checked.
 void Call(com::DispatchObject& pane, com::DispId id, com::Args args) {
     Variant result;
@@ -119,7 +109,7 @@ void DigitalResourceWnd::DigitalResourceLibrary() {
         Log("DigitalResourceLibrary", "数字化资源库控件注册失败！");
         return;
     }
-    site_ = std::make_shared<PaneSite>(GetHWND());
+    site_ = std::make_shared<com::WindowSite>(GetHWND());
     const auto placed = sited->SetSite(site_, kPaneRect);
     if (!placed || placed.value() == 0) {
         Log("DigitalResourceLibrary", "数字化资源库控件注册失败！");

@@ -10,6 +10,7 @@
 #include "platform/win/types.h"
 
 namespace crest::com {
+class ControlSite;
 class DispatchObject;
 class SitedControl;
 }  // namespace crest::com
@@ -54,9 +55,8 @@ class CCaptureEdit {
     crest::com::DispatchObject* Object() const { return object_.get(); }
 
   private:
-    class Site;
     std::shared_ptr<crest::com::DispatchObject> object_;
-    std::shared_ptr<Site> site_;
+    std::shared_ptr<crest::com::ControlSite> site_;
 };
 
 }  // namespace deskpanel

@@ -63,6 +63,17 @@ class ControlSite {
     virtual void RequestFocus() = 0;
 };
 
+// A site that is only its container window: focus requests are not taken.
+class WindowSite : public ControlSite {
+  public:
+    explicit WindowSite(std::uintptr_t container) : container_(container) {}
+    std::uintptr_t ContainerWindow() const override { return container_; }
+    void RequestFocus() override {}
+
+  private:
+    std::uintptr_t container_;
+};
+
 struct SiteRect {
     int x = 0;
     int y = 0;
