@@ -216,7 +216,10 @@ bool CTcpServer::RunEventLoop(int port) {
     sweep_timer_ = rest_timer_ = nullptr;
     listener_ = nullptr;
     evconnlistener_free(listener);
-    std::vector<Outgoing> unsent;  // sends the loop did not get to: their clients are closing
+    // What was sent before the stop (the teacher's goodbye among it) still
+    // goes out before the connections close.
+    DrainAtStop();
+    std::vector<Outgoing> unsent;  // sent while draining: their clients are closing
     {
         std::lock_guard lock(outgoing_mutex_);
         if (flush_event_) event_free(flush_event_);
@@ -554,6 +557,39 @@ bool CTcpServer::Send(Outgoing&& item) {
 }
 
 void CTcpServer::OnFlush(int, short, void* self) { static_cast<CTcpServer*>(self)->Flush(); }
+
+void CTcpServer::DrainAtStop() {
+    // The queue as it stood at the stop, batch by batch, into the buffers;
+    // a sender that goes on during the stop cannot hold it up for long.
+    constexpr int kMaxBatches = 64;
+    for (int batch = 0; batch < kMaxBatches; ++batch) {
+        {
+            std::lock_guard lock(outgoing_mutex_);
+            if (!flush_pending_ && outgoing_.empty()) break;
+        }
+        Flush();
+    }
+    // Then each buffer straight to its socket, as far as the socket takes it
+    // without waiting.
+    std::vector<std::shared_ptr<Connection>> open;
+    {
+        std::lock_guard lock(clients_mutex_);
+        for (ConnectionId id : clients_.Ids()) open.push_back(clients_.Find(id)->connection);
+    }
+    for (const auto& connection : open) {
+        bufferevent* bev = connection->bev();
+        bufferevent_lock(bev);
+        evbuffer* output = bufferevent_get_output(bev);
+        const evutil_socket_t fd = bufferevent_getfd(bev);
+        // The bufferevent keeps its output's front to itself; the loop no
+        // longer runs it, so the front is opened for this last write.
+        evbuffer_unfreeze(output, 1);
+        while (fd >= 0 && evbuffer_get_length(output) > 0 && evbuffer_write(output, fd) > 0) {
+        }
+        evbuffer_freeze(output, 1);
+        bufferevent_unlock(bev);
+    }
+}
 
 void CTcpServer::Flush() {
     // A batch per turn: the loop reads and writes its sockets between batches,

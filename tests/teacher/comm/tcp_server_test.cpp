@@ -63,6 +63,19 @@ TEST_F(TcpServerTest, BroadcastSkipsTheTablet) {
     EXPECT_FALSE(unregistered->Receive(200ms));
 }
 
+TEST_F(TcpServerTest, WhatWasSentBeforeTheStopStillArrives) {
+    auto a = Peer("127.0.0.2");
+    auto b = Peer("127.0.0.3");
+    // A backlog the loop has not written yet, then the goodbye, then the stop.
+    for (int i = 0; i < 300; ++i) hub->Server().Broadcast("T|PT_DataShow|" + std::to_string(i));
+    EXPECT_EQ(hub->Server().Broadcast("T|PT_TeacherStop|127.0.0.1"), 2u);
+    hub->StopTcpThread();
+    for (auto* p : {a.get(), b.get()}) {
+        EXPECT_TRUE(p->WaitFor("T|PT_TeacherStop|127.0.0.1", testing::kDeadline))
+            << p->local_address();
+    }
+}
+
 TEST_F(TcpServerTest, SendToAnEmptyOrUnknownAddressSendsNothing) {
     auto a = Peer("127.0.0.2");
     EXPECT_FALSE(hub->Server().SendTo("", "T|PT_X"));

@@ -136,7 +136,8 @@ TEST_F(ExitTest, ALogoutTellsTheStudentsAndTheTabletAndResetsTheCard) {
     auto student = Student("127.0.0.2");
     auto tablet = Student("127.0.0.3");
     ASSERT_TRUE(crest::harness::WaitUntil(
-        [&] { return logic.Hub() && logic.Hub()->Server().ClientCount() == 2; }, kDeadline));
+        [&] { return logic.Hub() && logic.Hub()->Server().RegisteredAddresses().size() == 2; },
+        kDeadline));
     logic.Classroom().SetTabletAddress("127.0.0.3");
     view_.logout_answers = {1};
     logic.Areas().exit->Logout();
@@ -162,8 +163,10 @@ TEST_F(ExitTest, ADeclinedExitChangesNothing) {
 TEST_F(ExitTest, AnExitWhileLoggedOutAsksNothingReportsNothingAndEnds) {
     MainWndLogic& logic = Start(false);
     auto student = Student("127.0.0.2");
+    // Broadcasts reach registered students only.
     ASSERT_TRUE(crest::harness::WaitUntil(
-        [&] { return logic.Hub() && logic.Hub()->Server().ClientCount() == 1; }, kDeadline));
+        [&] { return logic.Hub() && logic.Hub()->Server().RegisteredAddresses().size() == 1; },
+        kDeadline));
     logic.ShutdownProgram(false);
     EXPECT_TRUE(student->WaitFor("T|PT_TeacherStop|127.0.0.1", kDeadline));
     EXPECT_EQ(ended_, 1);

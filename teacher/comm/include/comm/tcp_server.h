@@ -142,6 +142,8 @@ class CTcpServer final : public ClientLink {
     // The loop thread: writes what other threads handed over, in order, a
     // batch at a time between the loop's turns on the sockets.
     void Flush();
+    // At the stop, on the loop thread: writes out what was queued.
+    void DrainAtStop();
     void WriteOut(Outgoing& item);
     // Broadcasts in a row to the same connections: one block of all their
     // frames, shared by every connection.
