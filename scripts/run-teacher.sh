@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the suite needs, builds it, starts the bundled demo platform
-# peer on a loopback port and then the teacher program against it.
-# With no display it runs both under Xvfb and saves a PNG of the first window.
+# Installs what the suite needs, builds it, starts a lesson's peers on
+# loopback (the demo platform, FTP server, broker and a few students) and then
+# the teacher program against them, logged in as the demo teacher. With no
+# display it runs the program under Xvfb through the start of a lesson and
+# saves PNGs of the main window, the lecture screen and the blackboard.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "harness/ui_test.h"
+#include "platform/ui/window_stack.h"
 
 namespace lesson {
 
@@ -30,7 +31,11 @@ void LessonScript::Start() {
 
 void LessonScript::Fail(const std::string& why) {
     failed_ = true;
-    ADD_FAILURE() << "lesson step \"" << steps_[next_].what << "\": " << why;
+    std::string shown;
+    for (crest::ui::SkinnedWindow* w : crest::ui::WindowsInZOrder())
+        if (w->IsVisible()) shown += (shown.empty() ? "" : ", ") + w->GetTitle();
+    ADD_FAILURE() << "lesson step \"" << steps_[next_].what << "\": " << why
+                  << "; the windows shown: " << shown;
     crest::harness::EndEveryModalLoop();
 }
 

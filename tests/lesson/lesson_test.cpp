@@ -3,7 +3,9 @@
 // on loopback: the platform peer with a class of 60, the FTP server, and 60
 // student clients, each on a thread of its own. The steps follow a lesson:
 // log in through the login component, the course panel fills, the roll call
-// (the 60 students sign in), the lesson begins and ends, the program exits.
+// (the 60 students sign in), the lesson begins, the blackboard takes ink and
+// a page, the ruler and the timer are used, the lesson ends and the program
+// exits.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,15 +18,11 @@
 #include "console/main_wnd.h"
 #include "harness/harness.h"
 #include "harness/ui_test.h"
-#include "lecture/class_wnd.h"
 #include "lesson_script.h"
+#include "lesson_steps.h"
 #include "platform/com/runtime.h"
 #include "platform/net/adapters.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/list.h"
-#include "platform/ui/window_stack.h"
 #include "shell/registry_config.h"
-#include "shell/startup_globals.h"
 #include "student_class.h"
 
 namespace lesson {
@@ -61,24 +59,11 @@ long StatusKiB(const std::string& field) {
     return -1;
 }
 
-ui::SkinnedWindow* ShownByClass(const std::string& class_name) {
-    for (ui::SkinnedWindow* w : ui::WindowsInZOrder())
-        if (w->GetWindowClassName() == class_name && w->IsVisible()) return w;
-    return nullptr;
-}
-
-lectern::CMainWnd* MainWindow() { return FindShown<lectern::CMainWnd>(lectern::ProductTitle()); }
-
-std::string ControlText(ui::SkinnedWindow* w, const std::string& name) {
-    ui::Control* c = w != nullptr ? w->FindControl(name) : nullptr;
-    return c != nullptr ? c->GetText() : std::string();
-}
-
 class LessonTest : public ::testing::Test {
   protected:
     void SetUp() override {
         crest::harness::UiApplication();
-        for (const char* lib : {"GATEPASS_LIB", "DECODER_LIB"}) {
+        for (const char* lib : {"GATEPASS_LIB", "DECODER_LIB", "INKBOARD_LIB"}) {
             const char* path = std::getenv(lib);
             ASSERT_NE(path, nullptr) << lib << " names the component to register";
             crest::com::Error error;
@@ -137,46 +122,6 @@ class LessonTest : public ::testing::Test {
                     StatusKiB("VmHWM"), StatusKiB("VmRSS"));
     }
 
-    // Steps of the start: the login window, the teacher's card, the class.
-    void LogInAndChooseTheClass(LessonScript& script) {
-        script
-            .Then(
-                "the login window shows", [] { return ShownByClass("LoginForm") != nullptr; },
-                [] {
-                    ui::SkinnedWindow& w = *ShownByClass("LoginForm");
-                    drive::Click(w, "lbUserTip");
-                    EXPECT_TRUE(drive::Type(w, "txtUserID", "teacher01"));
-                    drive::Click(w, "lbPwdTip");
-                    EXPECT_TRUE(drive::Type(w, "txtPwd", "123456"));
-                    EXPECT_TRUE(drive::Click(w, "btnLogin"));
-                })
-            .Then("the main window shows the teacher logged in",
-                  [] {
-                      return ShownByClass("LoginForm") == nullptr &&
-                             ControlText(MainWindow(), "LoginNameBtn").find("王老师") !=
-                                 std::string::npos;
-                  })
-            .Then(
-                "the course panel lists the teacher's class", [this] { return ClassEntry() >= 0; },
-                [this] {
-                    auto* combo = MainWindow()->Find<ui::Combo>("ClassCombo");
-                    EXPECT_TRUE(combo->SelectItem(ClassEntry(), true));
-                })
-            .Then("the class is chosen", [] {
-                std::lock_guard lock(MainWindow()->Logic().Classroom().course_mutex);
-                return MainWindow()->Logic().Classroom().course.m_strClassName == "七年级1班语文";
-            });
-    }
-    // The entry of the demo class in the course panel's class list; -1 when none.
-    int ClassEntry() {
-        lectern::CMainWnd* main = MainWindow();
-        auto* combo = main != nullptr ? main->Find<ui::Combo>("ClassCombo") : nullptr;
-        if (combo == nullptr) return -1;
-        for (int i = 0; i < combo->GetCount(); ++i)
-            if (combo->GetItemAt(i)->GetText().find("七年级1班语文") != std::string::npos) return i;
-        return -1;
-    }
-
     // The class comes in, and the roll is called from the main window.
     void CallTheRoll(LessonScript& script) {
         script
@@ -202,6 +147,15 @@ class LessonTest : public ::testing::Test {
             });
     }
 
+    // What the program shows now, kept in the test's folder (and in
+    // $LESSON_PNG_DIR when set).
+    void SavePicture(const std::string& name) {
+        const QImage picture = ScreenPicture();
+        EXPECT_TRUE(picture.save(QString::fromStdString(dir_.File(name))));
+        if (const char* keep = std::getenv("LESSON_PNG_DIR"))
+            picture.save(QString::fromStdString(std::string(keep) + "/" + name));
+    }
+
     crest::harness::TempDir dir_{"lesson"};
     int port_ = 0;
     int ended_ = 0;
@@ -210,23 +164,20 @@ class LessonTest : public ::testing::Test {
 
 TEST_F(LessonTest, AWholeLesson) {
     LessonScript script(kStepDeadline);
-    LogInAndChooseTheClass(script);
+    LogInThroughTheWindow(script);
+    ChooseTheClass(script);
     CallTheRoll(script);
-    script
-        .Then(
-            "the lesson begins from the main window", [] { return MainWindow() != nullptr; },
-            [] { EXPECT_TRUE(drive::Click(*MainWindow(), "NoCourseBtn")); })
-        .Then(
-            "the lecture screen shows",
-            [] { return FindShown<lectern::CClassWnd>("课堂讲解") != nullptr; },
-            [] { FindShown<lectern::CClassWnd>("课堂讲解")->ExitClass(false); })
-        .Then(
-            "the main window is back", [] { return MainWindow() != nullptr; },
-            [] { EXPECT_TRUE(drive::Click(*MainWindow(), "closeBtn")); })
-        .Then(
-            "the program asks before it closes",
-            [] { return FindShown("GenericPromptWnd") != nullptr; },
-            [] { EXPECT_TRUE(drive::Click(*FindShown("GenericPromptWnd"), "comfirmBtn")); });
+    BeginTheLesson(script);
+    Board board;
+    WriteOnTheBoard(script, board);
+    script.Then(
+        "the picture of the board", [] { return true; },
+        [this] { SavePicture("board-with-ink.png"); });
+    AddABoardPage(script);
+    UseTheRulerAndTheTimer(script);
+    CloseTheBoard(script);
+    EndTheLesson(script);
+    CloseTheProgram(script);
     RunLesson(script);
     EXPECT_EQ(ended_, 1) << "the program ended after its exit sequence";
     EXPECT_EQ(students_.Failures(), "");

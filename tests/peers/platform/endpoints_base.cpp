@@ -1,7 +1,8 @@
 // Demo answers of the platform's base services (XML): discovery, the login
 // server, the user, the classroom, today's schedule, the term,
 // the teacher's classes and subjects, and students. The demo teacher is
-// "T001" with the token "demo-token".
+// "T001" with the token "demo-token"; a token of the user login service
+// (endpoints_usermgr.cpp) is its account's.
 //
 // The teacher program percent-decodes every answer of these services, so
 // the answers escape '%' and '+'.
@@ -12,6 +13,7 @@
 #include "answer_text.h"
 #include "demo_class.h"
 #include "endpoint_table.h"
+#include "login_tokens.h"
 
 namespace {
 
@@ -130,6 +132,9 @@ Response SubSystem(const Request& req) {
 }
 
 Response UserInfo(const Request& req) {
+    // A token of the user login service is its account's.
+    if (auto fields = crest::peer::LoginTokenUser(req.Param("Token")))
+        return Xml(StringArray(*fields));
     if (req.Param("Token") != "demo-token") return Xml("<ArrayOfString />");
     return Xml(StringArray({kTeacher, "张老师", "女", "G07", "七年级", "GR01", "语文教研组", "0",
                             "2", "", "2024-09-01 08:00:00", "127.0.0.1", "张老师", "", "S01",

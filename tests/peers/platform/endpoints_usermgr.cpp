@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "endpoint_table.h"
+#include "login_tokens.h"
 #include "query_string.h"
 
 namespace {
@@ -140,5 +141,15 @@ crest::peer::Response Dispatch(const crest::peer::Request& req) {
 }
 
 }  // namespace
+
+namespace crest::peer {
+
+std::optional<std::vector<std::string>> LoginTokenUser(const std::string& token) {
+    auto owner = g_token_owner.find(token);
+    if (owner == g_token_owner.end()) return std::nullopt;
+    return Accounts()[owner->second].fields;
+}
+
+}  // namespace crest::peer
 
 PEER_ENDPOINT_GROUP(usermgr) { table.add("GET", "/UserMgr/Login/Api/Login.ashx", &Dispatch); }

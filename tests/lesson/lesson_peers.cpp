@@ -1,0 +1,141 @@
+// lesson_peers: the peers of a lesson for the demo run, on loopback: the
+// platform peer (its demo class), the FTP server as the classroom's share,
+// the broker, and the class's students at their desks, who come in once the
+// teacher program's classroom server listens and sign in when the roll is
+// called. The demo teacher has logged in at the platform from this machine
+// (as the school's portal would), so the teacher program's login component
+// finds that login and the program starts logged in.
+//
+//   lesson_peers --adapters FILE [--students N]
+//
+// Writes the machine's network adapters to FILE (for $CRESTHALL_ADAPTERS)
+// and the program's platform address and classroom port to the registry
+// store of this user ($CRESTHALL_REGISTRY), prints "platform URL" and
+// "ready", and runs until it is stopped (SIGTERM or SIGINT).
+#include <pthread.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "app/lectern_app.h"
+#include "demo_class.h"
+#include "harness/harness.h"
+#include "platform/net/adapters.h"
+#include "platform/proc/signals.h"
+#include "shell/registry_config.h"
+#include "student_class.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The password digest the login component sends for "123456" (its MD5 text reversed).
+constexpr const char* kDemoDigest = "e388f02f750e65ebba95ab9493cda01e";
+
+int Usage() {
+    std::fprintf(stderr, "usage: lesson_peers --adapters FILE [--students N]\n");
+    return 2;
+}
+
+int Fail(const std::string& what, const crest::harness::ServerFixture& server) {
+    std::fprintf(stderr, "lesson_peers: %s did not start: %s\n", what.c_str(),
+                 server.error().c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    crest::proc::IgnoreBrokenPipes();
+    std::string adapters_file;
+    int students = 6;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--adapters") {
+            adapters_file = argv[i + 1];
+        } else if (arg == "--students") {
+            students = std::atoi(argv[i + 1]);
+        } else {
+            return Usage();
+        }
+    }
+    if (adapters_file.empty() || students < 0 || students > 200) return Usage();
+
+    crest::net::Adapter wired;
+    wired.name = "eth0";
+    wired.mac = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e};
+    wired.addresses = {{"127.0.0.1", "255.0.0.0"}, {"10.0.0.7", "255.255.255.0"}};
+    if (!crest::net::WriteAdapterTable(adapters_file, {wired})) {
+        std::fprintf(stderr, "lesson_peers: cannot write %s\n", adapters_file.c_str());
+        return 1;
+    }
+
+    crest::harness::PlatformPeerFixture::Options options;
+    options.class_size = students;
+    crest::harness::PlatformPeerFixture platform(options);
+    crest::harness::FtpFixture ftp;
+    crest::harness::MosquittoFixture broker;
+    // The end is awaited with sigwait: no thread may take these signals.
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+    if (!platform.Start()) return Fail("the platform peer", platform);
+    if (!ftp.Start()) return Fail("the FTP server", ftp);
+    if (!broker.Start()) return Fail("the broker", broker);
+
+    crest::harness::PeerAnswer share;
+    share.path = "/Orbhall/WebApi/Server.ashx";
+    share.query = "method=GetFtpServerInfo";
+    share.body = R"({"error":"0","data":[{"Url":")" + ftp.Url() + R"(","UserName":")" + ftp.user() +
+                 R"(","UserPwd":")" + ftp.password() + R"("}]})";
+    // The demo teacher's login at the platform from this machine's address.
+    const std::string mac = crest::net::MacText(wired.mac, '-', true);
+    if (!platform.SetAnswer(share)) {
+        std::fprintf(stderr, "lesson_peers: the platform peer took no answer: %s\n",
+                     platform.error().c_str());
+        return 1;
+    }
+    const auto login = crest::harness::RunCommand(
+        {"curl", "-sf", "--globoff", "--noproxy", "*",
+         platform.Url("/UserMgr/Login/Api/Login.ashx?method=Login&params=teacher01|" +
+                      std::string(kDemoDigest) + "|D00|%201|127.0.0.1|" + mac + "|Linux")},
+        10s);
+    if (login.exit_code != 0 || login.output.find("\"status\":0") == std::string::npos) {
+        std::fprintf(stderr, "lesson_peers: the demo login at the platform failed: %s\n",
+                     login.output.c_str());
+        return 1;
+    }
+
+    const int port = crest::harness::FreeLoopbackPort();
+    lectern::WriteRegString(lectern::kWebServiceKey, "WebServiceIP", "127.0.0.1");
+    lectern::WriteRegString(lectern::kWebServiceKey, "WebServicePort",
+                            std::to_string(platform.port()));
+    lectern::WriteRegString(lectern::kLecternKey, lectern::kClassroomPortValue,
+                            std::to_string(port));
+    lectern::WriteRegString(lectern::kLecternKey, lectern::kClassroomListenValue, "127.0.0.1");
+
+    std::printf("platform %s\nftp %s\nbroker %s\nready\n", platform.BaseUrl().c_str(),
+                ftp.Url().c_str(), broker.Uri().c_str());
+    std::fflush(stdout);
+
+    lesson::StudentClass desks(lesson::DemoClass(students));
+    // The students come in once the classroom server listens.
+    std::atomic<bool> ending_now{false};
+    std::thread arrival([&] {
+        if (crest::harness::WaitUntil(
+                [&] { return ending_now || crest::harness::PortAccepts(port); }, 24h, 100ms) &&
+            !ending_now)
+            desks.Start(port, 60s);
+    });
+    int signal = 0;
+    sigwait(&ending, &signal);
+    ending_now = true;
+    arrival.join();
+    desks.Stop();
+    return 0;
+}

@@ -1,0 +1,251 @@
+#include "lesson_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "console/main_wnd.h"
+#include "harness/ui_test.h"
+#include "lecture/class_wnd.h"
+#include "platform/ui/list.h"
+#include "platform/ui/skinned_window.h"
+#include "platform/ui/window_stack.h"
+#include "platform/win/input.h"
+#include "platform/win/messaging.h"
+#include "platform/win/screen.h"
+#include "platform/win/window.h"
+#include "shell/startup_globals.h"
+
+namespace lesson {
+
+namespace ui = crest::ui;
+namespace win = crest::win;
+namespace drive = crest::harness::drive;
+using crest::harness::FindShown;
+
+ui::SkinnedWindow* ShownByClass(const std::string& class_name) {
+    for (ui::SkinnedWindow* w : ui::WindowsInZOrder())
+        if (w->GetWindowClassName() == class_name && w->IsVisible()) return w;
+    return nullptr;
+}
+
+ui::SkinnedWindow* Shown(const std::string& title) { return FindShown(title); }
+
+lectern::CMainWnd* MainWindow() { return FindShown<lectern::CMainWnd>(lectern::ProductTitle()); }
+
+std::string ControlText(ui::SkinnedWindow* w, const std::string& name) {
+    ui::Control* c = w != nullptr ? w->FindControl(name) : nullptr;
+    return c != nullptr ? c->GetText() : std::string();
+}
+
+void ClickIn(const std::string& title, const std::string& control) {
+    ui::SkinnedWindow* w = FindShown(title);
+    if (w == nullptr) {
+        ADD_FAILURE() << "no window " << title << " to click " << control << " in";
+        return;
+    }
+    EXPECT_TRUE(drive::Click(*w, control)) << title << ": no control " << control;
+}
+
+QImage ScreenPicture() {
+    const win::Size size = win::ScreenSize();
+    QImage screen(size.width, size.height, QImage::Format_ARGB32);
+    screen.fill(Qt::black);
+    QPainter painter(&screen);
+    std::vector<ui::SkinnedWindow*> windows = ui::WindowsInZOrder();
+    std::reverse(windows.begin(), windows.end());
+    for (ui::SkinnedWindow* w : windows) {
+        if (!w->IsVisible()) continue;
+        const win::Rect r = w->GetRect();
+        painter.drawImage(QPoint(r.x, r.y), w->Render());
+    }
+    return screen;
+}
+
+namespace {
+
+int ClassEntry() {
+    lectern::CMainWnd* main = MainWindow();
+    auto* combo = main != nullptr ? main->Find<ui::Combo>("ClassCombo") : nullptr;
+    if (combo == nullptr) return -1;
+    for (int i = 0; i < combo->GetCount(); ++i)
+        if (combo->GetItemAt(i)->GetText().find(kClassName) != std::string::npos) return i;
+    return -1;
+}
+
+lectern::CClassWnd* LectureScreen() { return FindShown<lectern::CClassWnd>(kLectureTitle); }
+
+// A wave across a page, as the pen draws it: the height at x.
+int WaveY(int x) { return 300 + static_cast<int>(std::lround(60 * std::sin((x - 300) / 50.0))); }
+
+void Stroke(win::Hwnd page) {
+    win::PostMessage(page, win::kWmLButtonDown, win::kMkLButton, win::PointLparam(300, WaveY(300)));
+    for (int x = 310; x <= 900; x += 10)
+        win::PostMessage(page, win::kWmMouseMove, win::kMkLButton, win::PointLparam(x, WaveY(x)));
+    win::PostMessage(page, win::kWmLButtonUp, 0, win::PointLparam(900, WaveY(900)));
+}
+
+// The ink shows where the stroke went and not below it.
+bool Inked(win::Hwnd page) {
+    ui::SkinnedWindow* w = ui::WindowFromHandle(page);
+    if (w == nullptr) return false;
+    const QImage shown = w->Render();
+    return shown.width() > 900 && shown.height() > 700 &&
+           shown.pixel(600, WaveY(600)) != shown.pixel(600, 700);
+}
+
+}  // namespace
+
+void LogInThroughTheWindow(LessonScript& script) {
+    script.Then(
+        "the login window shows", [] { return ShownByClass("LoginForm") != nullptr; },
+        [] {
+            ui::SkinnedWindow& w = *ShownByClass("LoginForm");
+            if (ControlText(&w, "txtUserID") != kTeacherAccount) {
+                drive::Click(w, "lbUserTip");
+                EXPECT_TRUE(drive::Type(w, "txtUserID", kTeacherAccount));
+            }
+            drive::Click(w, "lbPwdTip");
+            EXPECT_TRUE(drive::Type(w, "txtPwd", kTeacherPassword));
+            EXPECT_TRUE(drive::Click(w, "btnLogin"));
+        });
+}
+
+void ChooseTheClass(LessonScript& script) {
+    script
+        .Then("the main window shows the teacher logged in",
+              [] {
+                  return ShownByClass("LoginForm") == nullptr &&
+                         ControlText(MainWindow(), "LoginNameBtn").find(kTeacherName) !=
+                             std::string::npos;
+              })
+        .Then(
+            "the course panel lists the teacher's class", [] { return ClassEntry() >= 0; },
+            [] {
+                auto* combo = MainWindow()->Find<ui::Combo>("ClassCombo");
+                EXPECT_TRUE(combo->SelectItem(ClassEntry(), true));
+            })
+        .Then("the class is chosen", [] {
+            crest::comm::ClassroomState& classroom = MainWindow()->Logic().Classroom();
+            std::lock_guard lock(classroom.course_mutex);
+            return classroom.course.m_strClassName == kClassName;
+        });
+}
+
+void BeginTheLesson(LessonScript& script) {
+    script
+        .Then(
+            "the lesson begins from the main window", [] { return MainWindow() != nullptr; },
+            [] { EXPECT_TRUE(drive::Click(*MainWindow(), "NoCourseBtn")); })
+        .Then("the lecture screen shows with its tool bar",
+              [] { return LectureScreen() != nullptr && Shown("ClassRightMiddleWnd") != nullptr; });
+}
+
+void WriteOnTheBoard(LessonScript& script, Board& board) {
+    script
+        .Then(
+            "the blackboard opens from the tool bar", [] { return true; },
+            [&board] {
+                board.pages_before = win::FindWindowsByTitle("PaintDlg");
+                ClickIn("ClassRightMiddleWnd", "BlackBoardBtn");
+            })
+        .Then(
+            "the blackboard shows its first page",
+            [&board] {
+                if (Shown("EboardWnd") == nullptr ||
+                    ControlText(Shown("EboardWnd_Mid_RightWnd"), "totaltpage") != "1")
+                    return false;
+                for (win::Hwnd page : win::FindWindowsByTitle("PaintDlg")) {
+                    const auto& before = board.pages_before;
+                    if (win::IsWindowVisible(page) &&
+                        std::find(before.begin(), before.end(), page) == before.end()) {
+                        board.page = page;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            [&board] { Stroke(board.page); })
+        .Then("the stroke shows on the page", [&board] { return Inked(board.page); });
+}
+
+void AddABoardPage(LessonScript& script) {
+    script
+        .Then(
+            "a page is added from the board's file bar", [] { return true; },
+            [] { ClickIn("EboardWnd_Bottom_RightWnd", "add"); })
+        .Then("the board turns to its second page", [] {
+            ui::SkinnedWindow* bar = Shown("EboardWnd_Mid_RightWnd");
+            return ControlText(bar, "totaltpage") == "2" && ControlText(bar, "currentpage") == "2";
+        });
+}
+
+void UseTheRulerAndTheTimer(LessonScript& script) {
+    script
+        .Then(
+            "the tool palette opens from the board", [] { return true; },
+            [] { ClickIn("EboardWnd_Bottom_MidWnd", "tool"); })
+        .Then(
+            "the palette shows", [] { return Shown("KitbagWnd") != nullptr; },
+            [] { ClickIn("KitbagWnd", "Rulerbtn"); })
+        .Then(
+            "the ruler shows", [] { return Shown("RulerMainWnd") != nullptr; },
+            [] { ClickIn("RulerMainWnd", "btn_close"); })
+        .Then(
+            "the ruler closes",
+            [] { return Shown("RulerMainWnd") == nullptr && Shown("KitbagWnd") == nullptr; },
+            [] { ClickIn("EboardWnd_Bottom_MidWnd", "tool"); })
+        .Then(
+            "the palette shows again", [] { return Shown("KitbagWnd") != nullptr; },
+            [] { ClickIn("KitbagWnd", "TimerWndbtn"); })
+        .Then(
+            "the timer shows at zero",
+            [] { return ControlText(Shown("TimerWnd"), "label_timer1_sec") == "00"; },
+            [] { ClickIn("TimerWnd", "btn_start"); })
+        .Then(
+            "the stopwatch counts",
+            [] {
+                const std::string seconds = ControlText(Shown("TimerWnd"), "label_timer1_sec");
+                return !seconds.empty() && seconds != "00";
+            },
+            [] { ClickIn("TimerWnd", "btn_close"); })
+        .Then("the timer closes", [] { return Shown("TimerWnd") == nullptr; });
+}
+
+void CloseTheBoard(LessonScript& script) {
+    script
+        .Then(
+            "the board closes", [] { return Shown("EboardWnd_Bottom_RightWnd") != nullptr; },
+            [] { ClickIn("EboardWnd_Bottom_RightWnd", "close"); })
+        .Then("the lecture screen is back",
+              [] { return Shown("EboardWnd") == nullptr && LectureScreen() != nullptr; });
+}
+
+void EndTheLesson(LessonScript& script) {
+    script
+        .Then(
+            "the lesson ends from the lecture screen",
+            [] { return Shown("ClassLowerLeftWnd") != nullptr; },
+            [] { ClickIn("ClassLowerLeftWnd", "MainWndBtn"); })
+        .Then(
+            "the lecture screen asks before it ends",
+            [] { return Shown("GenericPromptWnd") != nullptr; },
+            [] { ClickIn("GenericPromptWnd", "comfirmBtn"); })
+        .Then("the main window is back",
+              [] { return LectureScreen() == nullptr && MainWindow() != nullptr; });
+}
+
+void CloseTheProgram(LessonScript& script) {
+    script
+        .Then(
+            "the program closes from the main window", [] { return MainWindow() != nullptr; },
+            [] { EXPECT_TRUE(drive::Click(*MainWindow(), "closeBtn")); })
+        .Then(
+            "the program asks before it closes",
+            [] { return Shown("GenericPromptWnd") != nullptr; },
+            [] { ClickIn("GenericPromptWnd", "comfirmBtn"); });
+}
+
+}  // namespace lesson
