@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <exception>
 #include <memory>
 
 #include "deskpanel/materials/file_types.h"
@@ -58,9 +59,14 @@ DigitalNotice ParseDigitalNotice(std::string_view text) {
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value object;
     std::string errors;
-    if (!reader->parse(json.data(), json.data() + json.size(), &object, &errors) ||
-        !object.isObject())
+    try {
+        // The reader throws for nesting deeper than its stack limit.
+        if (!reader->parse(json.data(), json.data() + json.size(), &object, &errors) ||
+            !object.isObject())
+            return notice;
+    } catch (const std::exception&) {
         return notice;
+    }
     notice.parsed = true;
     notice.filePath = TextOf(object, "FILE_PATH");
     notice.resourceId = TextOf(object, "RESOURCE_ID");

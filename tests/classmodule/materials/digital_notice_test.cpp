@@ -23,6 +23,8 @@ TEST(DigitalNotice, CommandWordAndTheFiveKeys) {
     for (const std::string& text :
          {"Select,{\"FILE_PATH\":"s, "Select,[1]"s, "Select"s, "Select,{}\0x"s.substr(0, 7)})
         EXPECT_EQ(ParseDigitalNotice(text), unread) << text;
+    // Nesting deeper than the reader takes is refused, not thrown.
+    EXPECT_EQ(ParseDigitalNotice("Select,{\"T\":" + std::string(5000, '[')), unread);
     EXPECT_EQ(ParseDigitalNotice("Select,{\"RESOURCE_TYPE\":\"six\"}").resourceType, 0);
 }
 

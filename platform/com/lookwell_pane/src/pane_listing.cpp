@@ -3,6 +3,7 @@
 #include <json/reader.h>
 
 #include <QByteArray>
+#include <exception>
 #include <memory>
 
 #include "platform/lookwell_pane/pane_interface.h"
@@ -20,8 +21,14 @@ std::optional<std::vector<Json::Value>> ParseListing(const std::string& body) {
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(body.data(), body.data() + body.size(), &root, &errors) || !root.isArray())
+    try {
+        // The reader throws for nesting deeper than its stack limit.
+        if (!reader->parse(body.data(), body.data() + body.size(), &root, &errors) ||
+            !root.isArray())
+            return std::nullopt;
+    } catch (const std::exception&) {
         return std::nullopt;
+    }
     std::vector<Json::Value> resources;
     for (const Json::Value& entry : root)
         if (entry.isObject()) resources.push_back(entry);
