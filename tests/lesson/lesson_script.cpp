@@ -48,6 +48,11 @@ void LessonScript::Poll() {
     }
     const auto now = std::chrono::steady_clock::now();
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - waiting_since_);
+    if (last_poll_ != std::chrono::steady_clock::time_point{}) {
+        const auto busy = std::chrono::duration_cast<std::chrono::milliseconds>(now - last_poll_);
+        if (busy > longest_busy_.took) longest_busy_ = {step.what, busy};
+    }
+    last_poll_ = now;
     if (!step.ready()) {
         if (waited >= deadline_) {
             Fail("what it waits for did not happen within " + std::to_string(deadline_.count()) +
@@ -67,6 +72,7 @@ void LessonScript::Poll() {
     waiting_since_ = std::chrono::steady_clock::now();
     QTimer::singleShot(0, QCoreApplication::instance(), [this] { Poll(); });
     if (act) act();
+    last_poll_ = std::chrono::steady_clock::now();
 }
 
 }  // namespace lesson

@@ -40,6 +40,9 @@ class LessonScript {
     };
     // The longest wait of a step for its condition.
     Wait LongestWait() const { return longest_; }
+    // The longest time between two looks at a step's condition: how long the
+    // program kept the GUI thread busy at most (a step's own act counts).
+    Wait LongestBusy() const { return longest_busy_; }
 
   private:
     struct Step {
@@ -57,6 +60,8 @@ class LessonScript {
     bool failed_ = false;
     std::chrono::steady_clock::time_point waiting_since_;
     Wait longest_;
+    Wait longest_busy_;
+    std::chrono::steady_clock::time_point last_poll_;
 };
 
 }  // namespace lesson

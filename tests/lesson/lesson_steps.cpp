@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "console/main_wnd.h"
 #include "harness/ui_test.h"
@@ -221,6 +222,45 @@ void CloseTheBoard(LessonScript& script) {
             [] { ClickIn("EboardWnd_Bottom_RightWnd", "close"); })
         .Then("the lecture screen is back",
               [] { return Shown("EboardWnd") == nullptr && LectureScreen() != nullptr; });
+}
+
+void AskAQuestion(LessonScript& script, int class_size) {
+    const std::string all =
+        "（" + std::to_string(class_size) + "/" + std::to_string(class_size) + "）";
+    script
+        .Then(
+            "the question window opens from the tool bar",
+            [] { return Shown("ClassRightMiddleWnd") != nullptr; },
+            [] { ClickIn("ClassRightMiddleWnd", "QuestionBtn"); })
+        .Then(
+            "the question window shows", [] { return Shown("AskQuestionWnd") != nullptr; },
+            [] { ClickIn("AskQuestionWnd", "btn_answer_start"); })
+        .Then("the answer window counts the class's answers",
+              [all] { return ControlText(Shown("AnswerWnd"), "text_count") == all; });
+}
+
+void ExportTheAnswers(LessonScript& script, const std::string& workbook) {
+    script
+        .Then(
+            "the answers are exported from the answer window", [] { return true; },
+            [] { ClickIn("AnswerWnd", "btnExport"); })
+        .Then(
+            "the export is reported done",
+            [workbook] {
+                return Shown("GenericPromptWnd") != nullptr && std::filesystem::exists(workbook);
+            },
+            [] { ClickIn("GenericPromptWnd", "comfirmBtn"); });
+}
+
+void CloseTheQuestion(LessonScript& script) {
+    script
+        .Then(
+            "the answer window closes", [] { return Shown("GenericPromptWnd") == nullptr; },
+            [] { ClickIn("AnswerWnd", "closebtn"); })
+        .Then("the lecture screen is back after the question", [] {
+            return Shown("AnswerWnd") == nullptr && Shown("AskQuestionWnd") == nullptr &&
+                   LectureScreen() != nullptr;
+        });
 }
 
 void EndTheLesson(LessonScript& script) {

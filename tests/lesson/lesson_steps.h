@@ -60,6 +60,14 @@ void UseTheRulerAndTheTimer(LessonScript& script);
 // The board closes; the lecture screen is back.
 void CloseTheBoard(LessonScript& script);
 
+// A question from the lecture screen's tool bar, started as it stands (one
+// single choice); the answer window then counts `class_size` answers.
+void AskAQuestion(LessonScript& script, int class_size);
+// The answers exported to a workbook: the file dialog must answer `workbook`.
+void ExportTheAnswers(LessonScript& script, const std::string& workbook);
+// The answer window closes; the lecture screen is back.
+void CloseTheQuestion(LessonScript& script);
+
 // The lesson ends from the lecture screen; the main window is back. Then the
 // program closes (confirmed).
 void EndTheLesson(LessonScript& script);

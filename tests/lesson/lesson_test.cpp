@@ -4,14 +4,18 @@
 // student clients, each on a thread of its own. The steps follow a lesson:
 // log in through the login component, the course panel fills, the roll call
 // (the 60 students sign in), the lesson begins, the blackboard takes ink and
-// a page, the ruler and the timer are used, the lesson ends and the program
-// exits.
+// a page, the ruler and the timer are used, a question is answered by the
+// 60 and its answers exported and read back, the lesson ends (the teaching
+// events reach the platform) and the program exits.
 #include <gtest/gtest.h>
+#include <json/json.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/lectern_app.h"
@@ -71,6 +75,11 @@ class LessonTest : public ::testing::Test {
                 << lib << " " << error.text;
         }
         port_ = crest::harness::FreeLoopbackPort();
+        // Each student answers the first question with "A".
+        students_.SetAnswerer([](const Student& student, const std::string&) {
+            return "PS_QuestionAnswer|1|" + student.id + "|" + student.name +
+                   R"(|[{"Index":1,"QueType":0,"StuAnswer":"A"}])";
+        });
         lectern::WriteRegString(lectern::kLecternKey, "FtpPath", dir_.path() + "/ftp");
         lectern::WriteRegString(lectern::kLecternKey, lectern::kClassroomPortValue,
                                 std::to_string(port_));
@@ -118,6 +127,9 @@ class LessonTest : public ::testing::Test {
         std::printf("[lesson] the lesson took %lld ms; the longest wait %lld ms (%s)\n",
                     static_cast<long long>(took.count()),
                     static_cast<long long>(longest.took.count()), longest.step.c_str());
+        const LessonScript::Wait busy = script.LongestBusy();
+        std::printf("[lesson] the GUI thread was busy %lld ms at most (during \"%s\")\n",
+                    static_cast<long long>(busy.took.count()), busy.step.c_str());
         std::printf("[lesson] resident memory: peak %ld KiB, at the end %ld KiB\n",
                     StatusKiB("VmHWM"), StatusKiB("VmRSS"));
     }
@@ -145,6 +157,36 @@ class LessonTest : public ::testing::Test {
                 return FindShown("RollCallWnd") == nullptr &&
                        students_.Received("T|PT_CompleteLogin") == kClassSize;
             });
+    }
+
+    // The shared texts of a workbook (its cells' texts), read with Python's zip reader.
+    static std::string WorkbookTexts(const std::string& path) {
+        const auto read = crest::harness::RunCommand(
+            {"python3", "-c",
+             "import sys, zipfile; "
+             "print(zipfile.ZipFile(sys.argv[1]).read('xl/sharedStrings.xml').decode())",
+             path},
+            60s);
+        EXPECT_EQ(read.exit_code, 0) << read.output;
+        return read.output;
+    }
+
+    // The teaching events the platform received: "eventType", and "data"
+    // parsed from the text the event carries.
+    static std::vector<Json::Value> TeachingEvents() {
+        std::vector<Json::Value> events;
+        for (const auto& request : g_platform->RequestsTo("/api/IndepedentEvent/PostOne")) {
+            Json::Value event;
+            Json::Value data;
+            if (!Json::Reader().parse(request.body, event) ||
+                !Json::Reader().parse(event["jsonData"].asString(), data)) {
+                ADD_FAILURE() << "a teaching event that is not JSON: " << request.body;
+                continue;
+            }
+            event["data"] = data;
+            events.push_back(event);
+        }
+        return events;
     }
 
     // What the program shows now, kept in the test's folder (and in
@@ -176,11 +218,44 @@ TEST_F(LessonTest, AWholeLesson) {
     AddABoardPage(script);
     UseTheRulerAndTheTimer(script);
     CloseTheBoard(script);
+    AskAQuestion(script, kClassSize);
+    const std::string workbook = dir_.File("answers.xlsx");
+    drive::FileDialogAnswers dialogs;
+    dialogs.Save(workbook);
+    ExportTheAnswers(script, workbook);
+    CloseTheQuestion(script);
     EndTheLesson(script);
     CloseTheProgram(script);
     RunLesson(script);
     EXPECT_EQ(ended_, 1) << "the program ended after its exit sequence";
     EXPECT_EQ(students_.Failures(), "");
+
+    // The workbook read back: the 60 students by name.
+    const std::string texts = WorkbookTexts(workbook);
+    for (const Student& student : DemoClass(kClassSize))
+        EXPECT_NE(texts.find(">" + student.name + "<"), std::string::npos) << student.name;
+
+    // The end of the lesson as the peers saw it: every student heard the
+    // teacher stop, and the lesson's teaching events reached the platform:
+    // one lesson record per student, and the roll call's result with the
+    // whole class present.
+    EXPECT_EQ(students_.Received("T|PT_TeacherStop"), kClassSize);
+    std::set<std::string> attended;
+    std::vector<std::string> roll_call;
+    for (const Json::Value& event : TeachingEvents()) {
+        if (event["eventType"] == "S31") attended.insert(event["data"]["UserID"].asString());
+        if (event["eventType"] == "R04_JX_V04") {
+            for (const Json::Value& pupil : event["data"]["StudentList"])
+                roll_call.push_back(pupil["XH"].asString() + ":" + pupil["Attendance"].asString());
+        }
+    }
+    EXPECT_EQ(attended.size(), static_cast<std::size_t>(kClassSize));
+    ASSERT_EQ(roll_call.size(), static_cast<std::size_t>(kClassSize));
+    EXPECT_EQ(roll_call.front(), "ST001:A");
+    EXPECT_EQ(std::count_if(roll_call.begin(), roll_call.end(),
+                            [](const std::string& p) { return p.ends_with(":A"); }),
+              kClassSize)
+        << "every student signed in is present";
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ void StudentClass::Run(Desk& desk, int port, std::chrono::milliseconds deadline)
         } else if (text->rfind("T|PT_QuestionStart", 0) == 0) {
             std::lock_guard lock(answerer_mutex_);
             if (answerer_) {
-                const std::string answer = answerer_(desk.index, *text);
+                const std::string answer = answerer_(s, *text);
                 if (!answer.empty()) reply = me + answer;
             }
         }

@@ -28,10 +28,10 @@ std::vector<Student> DemoClass(int size);
 
 class StudentClass {
   public:
-    // What student i answers to a question that starts with `start` (the
+    // What a student answers to a question that starts with `start` (the
     // text "T|PT_QuestionStart|..."): the answer's text after "S|", or
     // empty for none.
-    using Answerer = std::function<std::string(int i, const std::string& start)>;
+    using Answerer = std::function<std::string(const Student& student, const std::string& start)>;
 
     explicit StudentClass(std::vector<Student> students);
     ~StudentClass();  // Stop()
