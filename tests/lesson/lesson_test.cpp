@@ -92,12 +92,38 @@ class LessonTest : public ::testing::Test {
         wired.mac = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x74};
         wired.addresses = {{"127.0.0.1", "255.0.0.0"}, {"10.0.0.7", "255.255.255.0"}};
         crest::net::SetAdapterTableForTesting(std::vector<crest::net::Adapter>{wired});
+        ASSERT_TRUE(g_platform->SetAnswer(Answer("/UserMgr/TeachInfoMgr/Api/Service_TeachInfo.ashx",
+                                                 "method=GetCourseStudents", CourseStudents())));
         // The classroom's FTP share is the FTP fixture.
         ASSERT_TRUE(g_platform->SetAnswer(
             Answer("/Orbhall/WebApi/Server.ashx", "method=GetFtpServerInfo",
                    R"({"error":"0","data":[{"Url":")" + g_ftp->Url() + R"(","UserName":")" +
                        g_ftp->user() + R"(","UserPwd":")" + g_ftp->password() + R"("}]})")));
     }
+    // The course class's students as the user service lists them, for every
+    // caller: the question window names the course class alone, which the
+    // peer's built-in answer takes for malformed.
+    static std::string CourseStudents() {
+        Json::Value data(Json::arrayValue);
+        for (const Student& student : DemoClass(kClassSize)) {
+            Json::Value pupil;
+            pupil["UserID"] = student.id;
+            pupil["UserName"] = student.name;
+            pupil["Gender"] = "男";
+            pupil["PhotoPath"] = g_platform->Url("/classmodule/photo.png?id=" + student.id);
+            pupil["CourseClassID"] = "CC701";
+            pupil["CourseClassName"] = kClassName;
+            data.append(pupil);
+        }
+        Json::Value answer;
+        answer["error"] = "0";
+        answer["data"] = data;
+        Json::StreamWriterBuilder writer;
+        writer["indentation"] = "";
+        writer["emitUTF8"] = true;
+        return Json::writeString(writer, answer);
+    }
+
     void TearDown() override {
         students_.Stop();
         crest::net::SetAdapterTableForTesting(std::nullopt);

@@ -109,8 +109,7 @@ Response CourseStudents(const Request& req) {
         return WebApiError("token invalid");
     }
     const std::vector<std::string> f = Split(req.Param("params"), '|');
-    // "course number|course class|": the question window names the course class alone.
-    if (f.size() != 3 || f[1].empty()) return WebApiError("params invalid");
+    if (f.size() != 3 || f[0].empty() || f[1].empty()) return WebApiError("params invalid");
     Json::Value data(Json::arrayValue);
     for (const crest::peer::DemoPupil& pupil : crest::peer::DemoPupils()) {
         Json::Value p = Pupil(req, pupil.id, pupil.name, pupil.gender);
