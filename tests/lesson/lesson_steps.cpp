@@ -10,6 +10,7 @@
 #include "console/main_wnd.h"
 #include "harness/ui_test.h"
 #include "lecture/class_wnd.h"
+#include "platform/ui/container.h"
 #include "platform/ui/list.h"
 #include "platform/ui/skinned_window.h"
 #include "platform/ui/window_stack.h"
@@ -39,6 +40,24 @@ lectern::CMainWnd* MainWindow() { return FindShown<lectern::CMainWnd>(lectern::P
 std::string ControlText(ui::SkinnedWindow* w, const std::string& name) {
     ui::Control* c = w != nullptr ? w->FindControl(name) : nullptr;
     return c != nullptr ? c->GetText() : std::string();
+}
+
+namespace {
+
+bool HasText(ui::Control* c, const std::string& text) {
+    if (c == nullptr) return false;
+    if (c->GetText().find(text) != std::string::npos) return true;
+    if (auto* box = dynamic_cast<ui::Container*>(c)) {
+        for (int i = 0; i < box->GetCount(); ++i)
+            if (HasText(box->GetItemAt(i), text)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ShowsText(ui::SkinnedWindow* w, const std::string& text) {
+    return w != nullptr && HasText(w->Root(), text);
 }
 
 void ClickIn(const std::string& title, const std::string& control) {
@@ -261,6 +280,27 @@ void CloseTheQuestion(LessonScript& script) {
             return Shown("AnswerWnd") == nullptr && Shown("AskQuestionWnd") == nullptr &&
                    LectureScreen() != nullptr;
         });
+}
+
+void ReadTheStudentsQuestion(LessonScript& script, const std::string& question) {
+    script
+        .Then(
+            "the tool bar marks a new message",
+            [] {
+                ui::SkinnedWindow* bar = Shown("ClassRightMiddleWnd");
+                ui::Control* mark = bar != nullptr ? bar->FindControl("MoreMessageLab") : nullptr;
+                return mark != nullptr && mark->IsVisible();
+            },
+            [] { ClickIn("ClassRightMiddleWnd", "MoreBtn"); })
+        .Then(
+            "the more pop-up shows", [] { return Shown("ClassMoreFuncWnd") != nullptr; },
+            [] { ClickIn("ClassMoreFuncWnd", "StuQuestionBtn"); })
+        .Then(
+            "the students' questions window lists the question",
+            [question] { return ShowsText(Shown("StudentQuestionWnd"), question); },
+            [] { ClickIn("StudentQuestionWnd", "close"); })
+        .Then("the students' questions window closes",
+              [] { return Shown("StudentQuestionWnd") == nullptr; });
 }
 
 void EndTheLesson(LessonScript& script) {

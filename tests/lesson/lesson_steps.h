@@ -30,6 +30,8 @@ crest::ui::SkinnedWindow* ShownByClass(const std::string& class_name);
 crest::ui::SkinnedWindow* Shown(const std::string& title);
 lectern::CMainWnd* MainWindow();
 std::string ControlText(crest::ui::SkinnedWindow* w, const std::string& name);
+// Whether a control of `w` shows `text`.
+bool ShowsText(crest::ui::SkinnedWindow* w, const std::string& text);
 // Clicks `control` in the shown window titled `title`; a failure when either is missing.
 void ClickIn(const std::string& title, const std::string& control);
 
@@ -67,6 +69,10 @@ void AskAQuestion(LessonScript& script, int class_size);
 void ExportTheAnswers(LessonScript& script, const std::string& workbook);
 // The answer window closes; the lecture screen is back.
 void CloseTheQuestion(LessonScript& script);
+
+// A student's question reaches the tool bar (its message mark shows); the
+// students' questions window opens from the "more" pop-up and lists it; it closes.
+void ReadTheStudentsQuestion(LessonScript& script, const std::string& question);
 
 // The lesson ends from the lecture screen; the main window is back. Then the
 // program closes (confirmed).

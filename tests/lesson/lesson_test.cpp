@@ -5,7 +5,8 @@
 // log in through the login component, the course panel fills, the roll call
 // (the 60 students sign in), the lesson begins, the blackboard takes ink and
 // a page, the ruler and the timer are used, a question is answered by the
-// 60 and its answers exported and read back, the lesson ends (the teaching
+// 60 and its answers exported and read back, a student's question is read
+// in the students' questions window, the lesson ends (the teaching
 // events reach the platform) and the program exits.
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -250,6 +251,13 @@ TEST_F(LessonTest, AWholeLesson) {
     dialogs.Save(workbook);
     ExportTheAnswers(script, workbook);
     CloseTheQuestion(script);
+    const std::string question = "第三题为什么选A？";
+    script.Then(
+        "a student asks a question", [] { return true; },
+        [this, question] {
+            EXPECT_TRUE(students_.Send(1, "PS_StudentQuestion|" + question + "|(null)|(null)"));
+        });
+    ReadTheStudentsQuestion(script, question);
     EndTheLesson(script);
     CloseTheProgram(script);
     RunLesson(script);
