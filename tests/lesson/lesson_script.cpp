@@ -11,12 +11,7 @@
 namespace lesson {
 
 LessonScript& LessonScript::Then(std::string what, Check ready, Act act) {
-    steps_.push_back({std::move(what), std::move(ready), std::move(act), {}});
-    return *this;
-}
-
-LessonScript& LessonScript::Missing(std::string what, std::string missing) {
-    steps_.push_back({std::move(what), {}, {}, std::move(missing)});
+    steps_.push_back({std::move(what), std::move(ready), std::move(act)});
     return *this;
 }
 
@@ -42,10 +37,6 @@ void LessonScript::Fail(const std::string& why) {
 void LessonScript::Poll() {
     if (failed_ || next_ >= steps_.size()) return;
     Step& step = steps_[next_];
-    if (!step.missing.empty()) {
-        Fail("cannot run: " + step.missing);
-        return;
-    }
     const auto now = std::chrono::steady_clock::now();
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - waiting_since_);
     if (last_poll_ != std::chrono::steady_clock::time_point{}) {

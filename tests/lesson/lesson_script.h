@@ -22,10 +22,6 @@ class LessonScript {
     // Appends a step: once `ready` holds, `act` runs (it may open a window
     // and run its loop; the next step is polled meanwhile).
     LessonScript& Then(std::string what, Check ready, Act act = {});
-    // Appends a step that cannot run in this build: it fails at once,
-    // naming what is missing.
-    LessonScript& Missing(std::string what, std::string missing);
-
     // Starts polling from the GUI loop (call before the program's loop runs).
     void Start();
     // Every step ran.
@@ -49,7 +45,6 @@ class LessonScript {
         std::string what;
         Check ready;
         Act act;
-        std::string missing;
     };
     void Poll();
     void Fail(const std::string& why);
