@@ -128,12 +128,10 @@ int RunLectern(int argc, char** argv) {
         ShowAlreadyRunning(args);
         return 0;
     }
-    if (held == crest::proc::NamedMutex::Result::kError)
-        LOG(ERROR) << "Single-instance lock not taken (" << mutex_error << "); starting anyway";
-
     LecternRun run;
     run.args = args;
     run.end_program = [] { EndLectern(0); };
+    if (held == crest::proc::NamedMutex::Result::kError) run.single_instance_error = mutex_error;
     return RunLecternWindows(run);
 }
 
@@ -142,6 +140,9 @@ int RunLecternWindows(const LecternRun& run) {
     SetupPathsAndLogs();
     // The subject tools are bound at start: the program cannot run without them.
     if (!BindProgramKitbag(g_strExeDir)) return 1;
+    if (!run.single_instance_error.empty())
+        LOG(ERROR) << "Single-instance lock not taken (" << run.single_instance_error
+                   << "); starting anyway";
 
     AddProgramToFirewall();
     SetWebHttpSettings(crest::http::HttpServiceSettings::Default());

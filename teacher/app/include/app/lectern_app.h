@@ -21,6 +21,9 @@ struct LecternRun {
     std::vector<std::string> args;  // the program name first
     // What ends the program once its exit sequence has run; empty: nothing.
     std::function<void()> end_program;
+    // Why the single-instance lock could not be taken, logged once the logs
+    // are open; empty when it was taken.
+    std::string single_instance_error;
 };
 int RunLecternWindows(const LecternRun& run);
 
