@@ -44,20 +44,25 @@ std::string ControlText(ui::SkinnedWindow* w, const std::string& name) {
 
 namespace {
 
-bool HasText(ui::Control* c, const std::string& text) {
-    if (c == nullptr) return false;
-    if (c->GetText().find(text) != std::string::npos) return true;
+// The first control at or below `c` whose text holds `text` (or is it, when `whole`).
+ui::Control* WithText(ui::Control* c, const std::string& text, bool whole) {
+    if (c == nullptr) return nullptr;
+    if (whole ? c->GetText() == text : c->GetText().find(text) != std::string::npos) return c;
     if (auto* box = dynamic_cast<ui::Container*>(c)) {
         for (int i = 0; i < box->GetCount(); ++i)
-            if (HasText(box->GetItemAt(i), text)) return true;
+            if (ui::Control* found = WithText(box->GetItemAt(i), text, whole)) return found;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
 
 bool ShowsText(ui::SkinnedWindow* w, const std::string& text) {
-    return w != nullptr && HasText(w->Root(), text);
+    return w != nullptr && WithText(w->Root(), text, false) != nullptr;
+}
+
+ui::Control* ControlWithText(ui::SkinnedWindow* w, const std::string& text) {
+    return w != nullptr ? WithText(w->Root(), text, true) : nullptr;
 }
 
 void ClickIn(const std::string& title, const std::string& control) {
@@ -161,6 +166,43 @@ void BeginTheLesson(LessonScript& script) {
             [] { EXPECT_TRUE(drive::Click(*MainWindow(), "NoCourseBtn")); })
         .Then("the lecture screen shows with its tool bar",
               [] { return LectureScreen() != nullptr && Shown("ClassRightMiddleWnd") != nullptr; });
+}
+
+void BeginTheLessonWith(LessonScript& script, const std::vector<std::string>& files) {
+    script
+        .Then(
+            "the local picker opens from the main window", [] { return MainWindow() != nullptr; },
+            [] { EXPECT_TRUE(drive::Click(*MainWindow(), "LocalComputerBtn")); })
+        .Then(
+            "the local picker lists the desktop",
+            [] { return ControlWithText(Shown("LocalComputerWnd"), "桌面") != nullptr; },
+            [] {
+                ui::SkinnedWindow* w = Shown("LocalComputerWnd");
+                w->SendNotify(ControlWithText(w, "桌面"), "click");
+            });
+    for (const std::string& file : files) {
+        script.Then(
+            "the desktop lists " + file,
+            [file] { return ControlWithText(Shown("LocalComputerWnd"), file) != nullptr; },
+            [file] {
+                ui::SkinnedWindow* w = Shown("LocalComputerWnd");
+                w->SendNotify(ControlWithText(w, file), "click");
+            });
+    }
+    script
+        .Then(
+            "the class begins with the chosen files",
+            [] {
+                ui::Control* begin = Shown("LocalComputerWnd") != nullptr
+                                         ? Shown("LocalComputerWnd")->FindControl("beginclass")
+                                         : nullptr;
+                return begin != nullptr && begin->IsEnabled();
+            },
+            [] { ClickIn("LocalComputerWnd", "beginclass"); })
+        .Then("the lecture screen shows with its tool bar", [] {
+            return Shown("LocalComputerWnd") == nullptr && LectureScreen() != nullptr &&
+                   Shown("ClassRightMiddleWnd") != nullptr;
+        });
 }
 
 void WriteOnTheBoard(LessonScript& script, Board& board) {
@@ -282,7 +324,7 @@ void CloseTheQuestion(LessonScript& script) {
         });
 }
 
-void ReadTheStudentsQuestion(LessonScript& script, const std::string& question) {
+void ReadTheStudentsQuestion(LessonScript& script, const std::string& question, bool with_picture) {
     script
         .Then(
             "the tool bar marks a new message",
@@ -297,10 +339,52 @@ void ReadTheStudentsQuestion(LessonScript& script, const std::string& question) 
             [] { ClickIn("ClassMoreFuncWnd", "StuQuestionBtn"); })
         .Then(
             "the students' questions window lists the question",
-            [question] { return ShowsText(Shown("StudentQuestionWnd"), question); },
+            [question, with_picture] {
+                ui::SkinnedWindow* w = Shown("StudentQuestionWnd");
+                if (!ShowsText(w, question)) return false;
+                ui::Control* thumb = w->FindControl("button_1");
+                return !with_picture || (thumb != nullptr && thumb->IsVisible());
+            },
             [] { ClickIn("StudentQuestionWnd", "close"); })
         .Then("the students' questions window closes",
               [] { return Shown("StudentQuestionWnd") == nullptr; });
+}
+
+void ShareAFile(LessonScript& script, const std::string& name) {
+    script
+        .Then(
+            "the more pop-up opens for the material sharing",
+            [] { return Shown("ClassRightMiddleWnd") != nullptr; },
+            [] { ClickIn("ClassRightMiddleWnd", "MoreBtn"); })
+        .Then(
+            "the more pop-up shows its material sharing",
+            [] { return Shown("ClassMoreFuncWnd") != nullptr; },
+            [] { ClickIn("ClassMoreFuncWnd", "DataShareBtn"); })
+        .Then(
+            "the material sharing window shows",
+            [] { return Shown("MaterialShareWnd") != nullptr; },
+            [] { ClickIn("MaterialShareWnd", "add"); })
+        .Then(
+            "the added file is listed for sharing",
+            [name] { return ShowsText(Shown("MaterialShareWnd"), name); },
+            [] { ClickIn("MaterialShareWnd", "share"); })
+        .Then("the material sharing window closes once shared",
+              [] { return Shown("MaterialShareWnd") == nullptr; });
+}
+
+void SwitchToMaterial(LessonScript& script, const std::string& name) {
+    script
+        .Then(
+            "the material switcher opens", [] { return Shown("ClassLowerRightWnd") != nullptr; },
+            [] { ClickIn("ClassLowerRightWnd", "SwitchResBtn"); })
+        .Then(
+            "the material switcher lists " + name,
+            [name] { return ControlWithText(Shown("SwitchResWnd"), name) != nullptr; },
+            [name] {
+                ui::SkinnedWindow* w = Shown("SwitchResWnd");
+                w->SendNotify(ControlWithText(w, name), "click");
+            })
+        .Then("the material switcher closes", [] { return Shown("SwitchResWnd") == nullptr; });
 }
 
 void EndTheLesson(LessonScript& script) {

@@ -11,8 +11,9 @@
 #include "platform/win/types.h"
 
 namespace crest::ui {
+class Control;
 class SkinnedWindow;
-}
+}  // namespace crest::ui
 namespace lectern {
 class CMainWnd;
 }
@@ -46,6 +47,12 @@ void LogInThroughTheWindow(LessonScript& script);
 void ChooseTheClass(LessonScript& script);
 // The lesson begins from the main window; the lecture screen shows.
 void BeginTheLesson(LessonScript& script);
+// The lesson begins on material from the local computer: the main window's
+// local picker opens, the desktop's `files` are chosen (by name) and the
+// class begins with them; the lecture screen shows.
+void BeginTheLessonWith(LessonScript& script, const std::vector<std::string>& files);
+// The control of `w` (or any below it) whose text is `text`; null when none.
+crest::ui::Control* ControlWithText(crest::ui::SkinnedWindow* w, const std::string& text);
 
 // The blackboard from the lecture screen's tool bar: a stroke on its first
 // page (which `page` then names).
@@ -71,8 +78,18 @@ void ExportTheAnswers(LessonScript& script, const std::string& workbook);
 void CloseTheQuestion(LessonScript& script);
 
 // A student's question reaches the tool bar (its message mark shows); the
-// students' questions window opens from the "more" pop-up and lists it; it closes.
-void ReadTheStudentsQuestion(LessonScript& script, const std::string& question);
+// students' questions window opens from the "more" pop-up and lists it (with
+// the thumbnail of its picture, when `with_picture`); it closes.
+void ReadTheStudentsQuestion(LessonScript& script, const std::string& question,
+                             bool with_picture = false);
+// The lesson's material `name` is shown through the lower tool bar's
+// material switcher.
+void SwitchToMaterial(LessonScript& script, const std::string& name);
+
+// The material sharing from the "more" pop-up: a file is added (the file
+// dialog must answer it) and, once listed by `name`, shared with the class;
+// the window closes.
+void ShareAFile(LessonScript& script, const std::string& name);
 
 // The lesson ends from the lecture screen; the main window is back. Then the
 // program closes (confirmed).

@@ -3,21 +3,27 @@
 // on loopback: the platform peer with a class of 60, the FTP server, and 60
 // student clients, each on a thread of its own. The steps follow a lesson:
 // log in through the login component, the course panel fills, the roll call
-// (the 60 students sign in), the lesson begins, the blackboard takes ink and
-// a page, the ruler and the timer are used, a question is answered by the
-// 60 and its answers exported and read back, a student's question is read
-// in the students' questions window, the lesson ends (the teaching
-// events reach the platform) and the program exits.
+// (the 60 students sign in), the lesson begins on a document and a picture
+// picked from the desktop (the document shows, then the picture), the
+// blackboard takes ink and a page, the ruler and the timer are used, a
+// question is answered by the 60 and its answers exported and read back, a
+// student's question with a picture is read in the students' questions
+// window, a file is shared with the class, the lesson ends (its files reach
+// the FTP share, the teaching events reach the platform) and the program
+// exits.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/lectern_app.h"
 #include "console/main_wnd.h"
@@ -27,6 +33,7 @@
 #include "lesson_steps.h"
 #include "platform/com/runtime.h"
 #include "platform/net/adapters.h"
+#include "platform/ui/window_stack.h"
 #include "shell/registry_config.h"
 #include "student_class.h"
 
@@ -39,6 +46,9 @@ using crest::harness::FindShown;
 using namespace std::chrono_literals;
 
 constexpr int kClassSize = 60;
+// The lesson's material on the teacher's desktop.
+constexpr const char* kDocument = "第一课讲义.txt";
+constexpr const char* kPicture = "课文插图.png";
 // One step's wait on a loaded machine: each ends as soon as what it waits for holds.
 constexpr auto kStepDeadline = 120s;
 
@@ -50,8 +60,21 @@ crest::harness::PlatformPeerFixture::Options PeerOptions() {
 
 auto* g_platform = static_cast<crest::harness::PlatformPeerFixture*>(
     ::testing::AddGlobalTestEnvironment(new crest::harness::PlatformPeerFixture(PeerOptions())));
+// The classroom's FTP share speaks GBK names, as the class module sends them.
+crest::harness::FtpFixture::Options FtpOptions() {
+    crest::harness::FtpFixture::Options options;
+    options.encoding = "gbk";
+    return options;
+}
 auto* g_ftp = static_cast<crest::harness::FtpFixture*>(
-    ::testing::AddGlobalTestEnvironment(new crest::harness::FtpFixture));
+    ::testing::AddGlobalTestEnvironment(new crest::harness::FtpFixture(FtpOptions())));
+
+// The document viewer's browser engine ends with the application.
+class EndTheEngine : public ::testing::Environment {
+  public:
+    void TearDown() override { crest::harness::EndUiApplication(); }
+};
+const auto* const g_end_the_engine = ::testing::AddGlobalTestEnvironment(new EndTheEngine);
 
 // The resident memory of this process (the program and the test), in KiB:
 // now ("VmRSS") and at its peak ("VmHWM").
@@ -66,6 +89,11 @@ long StatusKiB(const std::string& field) {
 
 class LessonTest : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() {
+        // Only a run as root turns the browser engine's sandbox off.
+        if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+        setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-zygote", 0);
+    }
     void SetUp() override {
         crest::harness::UiApplication();
         for (const char* lib : {"GATEPASS_LIB", "DECODER_LIB", "INKBOARD_LIB"}) {
@@ -93,6 +121,7 @@ class LessonTest : public ::testing::Test {
         wired.mac = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x74};
         wired.addresses = {{"127.0.0.1", "255.0.0.0"}, {"10.0.0.7", "255.255.255.0"}};
         crest::net::SetAdapterTableForTesting(std::vector<crest::net::Adapter>{wired});
+        PutMaterialsOnTheDesktop();
         ASSERT_TRUE(g_platform->SetAnswer(Answer("/UserMgr/TeachInfoMgr/Api/Service_TeachInfo.ashx",
                                                  "method=GetCourseStudents", CourseStudents())));
         // The classroom's FTP share is the FTP fixture.
@@ -101,6 +130,26 @@ class LessonTest : public ::testing::Test {
                    R"({"error":"0","data":[{"Url":")" + g_ftp->Url() + R"(","UserName":")" +
                        g_ftp->user() + R"(","UserPwd":")" + g_ftp->password() + R"("}]})")));
     }
+    // The lesson's local material: a document and a picture on the desktop,
+    // which the test's own user folders name.
+    void PutMaterialsOnTheDesktop() {
+        const std::string desktop = dir_.File("desktop");
+        std::filesystem::create_directories(desktop);
+        ASSERT_TRUE(crest::harness::WriteFile(desktop + "/" + kDocument, "第一课的讲义"));
+        QImage picture(320, 240, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(QString::fromStdString(desktop + "/" + kPicture)));
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        std::string folder = config != nullptr ? config : "";
+        if (folder.empty()) {
+            folder = dir_.File("config");
+            ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        }
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(crest::harness::WriteFile(folder + "/user-dirs.dirs",
+                                              "XDG_DESKTOP_DIR=\"" + desktop + "\"\n"));
+    }
+
     // The course class's students as the user service lists them, for every
     // caller: the question window names the course class alone, which the
     // peer's built-in answer takes for malformed.
@@ -186,6 +235,16 @@ class LessonTest : public ::testing::Test {
             });
     }
 
+    // The classroom's download folder, from the console (hidden during the lesson).
+    std::string DownloadFolder() {
+        for (ui::SkinnedWindow* w : ui::WindowsInZOrder()) {
+            if (auto* main = dynamic_cast<lectern::CMainWnd*>(w))
+                return main->Logic().Console().CopyPlatform().m_folders.DownLoad;
+        }
+        ADD_FAILURE() << "no console window";
+        return dir_.File("download");
+    }
+
     // The shared texts of a workbook (its cells' texts), read with Python's zip reader.
     static std::string WorkbookTexts(const std::string& path) {
         const auto read = crest::harness::RunCommand(
@@ -236,7 +295,19 @@ TEST_F(LessonTest, AWholeLesson) {
     LogInThroughTheWindow(script);
     ChooseTheClass(script);
     CallTheRoll(script);
-    BeginTheLesson(script);
+    BeginTheLessonWith(script, {kDocument, kPicture});
+    script.Then("the lecture screen shows the document",
+                [] { return FindShown("DocumentWnd") != nullptr; });
+    SwitchToMaterial(script, kPicture);
+    script.Then("the lecture screen shows the picture over the document", [] {
+        // The shown windows from the top: the picture's viewer comes first.
+        for (ui::SkinnedWindow* w : ui::WindowsInZOrder()) {
+            if (!w->IsVisible()) continue;
+            if (w->GetTitle() == "DocumentWnd") return false;
+            if (w->GetTitle() == "ImageWnd") return true;
+        }
+        return false;
+    });
     Board board;
     WriteOnTheBoard(script, board);
     script.Then(
@@ -251,13 +322,28 @@ TEST_F(LessonTest, AWholeLesson) {
     dialogs.Save(workbook);
     ExportTheAnswers(script, workbook);
     CloseTheQuestion(script);
+    // The student's picture is in the classroom's download folder, where
+    // the student's upload puts it.
     const std::string question = "第三题为什么选A？";
     script.Then(
-        "a student asks a question", [] { return true; },
+        "a student asks a question with a picture", [] { return true; },
         [this, question] {
-            EXPECT_TRUE(students_.Send(1, "PS_StudentQuestion|" + question + "|(null)|(null)"));
+            const std::string folder = DownloadFolder();
+            std::filesystem::create_directories(folder);
+            QImage picture(200, 150, QImage::Format_RGB32);
+            picture.fill(Qt::blue);
+            EXPECT_TRUE(picture.save(QString::fromStdString(folder + "/ST002_q1.png")));
+            EXPECT_TRUE(
+                students_.Send(1, "PS_StudentQuestion|" + question + "|ST002_q1.png|(null)"));
         });
-    ReadTheStudentsQuestion(script, question);
+    ReadTheStudentsQuestion(script, question, true);
+    const std::string shared = dir_.File("desktop") + "/" + kDocument;
+    dialogs.Open({shared});
+    ShareAFile(script, kDocument);
+    script.Then("the class hears of the shared file", [this] {
+        return students_.Received("T|PT_FileDownloadList|1|" + std::string(kDocument) + "|") ==
+               kClassSize;
+    });
     EndTheLesson(script);
     CloseTheProgram(script);
     RunLesson(script);
@@ -286,6 +372,15 @@ TEST_F(LessonTest, AWholeLesson) {
     EXPECT_EQ(attended.size(), static_cast<std::size_t>(kClassSize));
     ASSERT_EQ(roll_call.size(), static_cast<std::size_t>(kClassSize));
     EXPECT_EQ(roll_call.front(), "ST001:A");
+
+    // The lesson's files reached the classroom's FTP share.
+    std::set<std::string> uploaded;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(g_ftp->root()))
+        if (entry.is_regular_file())
+            uploaded.insert(entry.path().lexically_relative(g_ftp->root()).string());
+    for (const char* file : {kDocument, kPicture})
+        EXPECT_TRUE(uploaded.count(std::string("teacher01/") + kClassName + "/" + file) == 1)
+            << file << " was not uploaded; the share holds " << testing::PrintToString(uploaded);
     EXPECT_EQ(std::count_if(roll_call.begin(), roll_call.end(),
                             [](const std::string& p) { return p.ends_with(":A"); }),
               kClassSize)
