@@ -1,13 +1,14 @@
 // A whole lesson, end to end: the teacher program's own start-up and windows
 // (offscreen, in this process, driven by control names) against real peers
-// on loopback: the platform peer with a class of 60, the FTP server, and 60
-// student clients, each on a thread of its own. The steps follow a lesson:
+// on loopback: the platform peer with a class of 60, the FTP server, 60
+// student clients, each on a thread of its own, and a tablet with the
+// screen sender. The steps follow a lesson:
 // log in through the login component, the course panel fills, the roll call
 // (the 60 students sign in), the lesson begins on a document and a picture
 // picked from the desktop (the document shows, then the picture), the
-// blackboard takes ink and a page, the ruler and the timer are used, a
-// question is answered by the 60 and its answers exported and read back, a
-// student's question with a picture is read in the students' questions
+// blackboard takes ink and a page, the ruler and the timer are used, the
+// tablet pairs and its screen is cast and closed, a question is answered by the 60 and its answers
+// exported and read back, a student's question with a picture is read in the students' questions
 // window, a file is shared with the class, the lesson ends (its files reach
 // the FTP share, the teaching events reach the platform) and the program
 // exits.
@@ -26,13 +27,16 @@
 #include <unistd.h>
 
 #include "app/lectern_app.h"
+#include "comm/screen_cast_binding.h"
 #include "console/main_wnd.h"
 #include "harness/harness.h"
 #include "harness/ui_test.h"
 #include "lesson_script.h"
 #include "lesson_steps.h"
+#include "lesson_tablet.h"
 #include "platform/com/runtime.h"
 #include "platform/net/adapters.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/window_stack.h"
 #include "shell/registry_config.h"
 #include "student_class.h"
@@ -110,6 +114,14 @@ class LessonTest : public ::testing::Test {
                    R"(|[{"Index":1,"QueType":0,"StuAnswer":"A"}])";
         });
         lectern::WriteRegString(lectern::kLecternKey, "FtpPath", dir_.path() + "/ftp");
+        // The cast receiver on a port of this run's own.
+        namespace reg = crest::registry;
+        reg::Key cast_key;
+        ASSERT_TRUE(
+            reg::Ok(reg::CreateKey(reg::Root::kLocalMachine, crest::comm::kScreenCastSettingsKey,
+                                   reg::Access::kAll, &cast_key, nullptr)));
+        ASSERT_TRUE(reg::Ok(cast_key.SetDword(
+            "ScreenCastPort", static_cast<std::uint32_t>(crest::harness::FreeLoopbackPort()))));
         lectern::WriteRegString(lectern::kLecternKey, lectern::kClassroomPortValue,
                                 std::to_string(port_));
         lectern::WriteRegString(lectern::kLecternKey, lectern::kClassroomListenValue, "127.0.0.1");
@@ -175,6 +187,7 @@ class LessonTest : public ::testing::Test {
     }
 
     void TearDown() override {
+        tablet_.Stop();
         students_.Stop();
         crest::net::SetAdapterTableForTesting(std::nullopt);
     }
@@ -235,6 +248,43 @@ class LessonTest : public ::testing::Test {
             });
     }
 
+    // The tablet pairs through the tool bar's QR pop-up and casts its
+    // screen; the teacher sees the cast over the lesson and closes it.
+    void CastTheTablet(LessonScript& script) {
+        script
+            .Then(
+                "the tablet pop-up opens from the tool bar",
+                [] { return FindShown("ClassRightMiddleWnd") != nullptr; },
+                [] { EXPECT_TRUE(drive::Click(*FindShown("ClassRightMiddleWnd"), "TabletBtn")); })
+            .Then(
+                "the tablet pop-up shows its QR code",
+                [] { return FindShown("TabletQRCodeWnd") != nullptr; },
+                [this] { tablet_.Start(port_, kStepDeadline); })
+            .Then("the tablet pairs and the pop-up goes",
+                  [this] {
+                      return !tablet_.Failure().empty() ||
+                             (tablet_.paired() && FindShown("TabletQRCodeWnd") == nullptr);
+                  })
+            .Then(
+                "the tablet's screen shows over the lesson",
+                [this] {
+                    return !tablet_.Failure().empty() ||
+                           (tablet_.casting() && FindShown("MirrorcastWnd") != nullptr &&
+                            FindShown("MirrorcastCtrlWnd") != nullptr);
+                },
+                [this] {
+                    SavePicture("tablet-cast.png");
+                    if (ui::SkinnedWindow* ctrl = FindShown("MirrorcastCtrlWnd")) {
+                        EXPECT_TRUE(drive::Click(*ctrl, "CloseBtn"));
+                    }
+                })
+            .Then("the cast closes and the tablet stops", [this] {
+                return !tablet_.Failure().empty() ||
+                       (tablet_.stopped() && FindShown("MirrorcastWnd") == nullptr &&
+                        FindShown("MirrorcastCtrlWnd") == nullptr);
+            });
+    }
+
     // The classroom's download folder, from the console (hidden during the lesson).
     std::string DownloadFolder() {
         for (ui::SkinnedWindow* w : ui::WindowsInZOrder()) {
@@ -288,6 +338,7 @@ class LessonTest : public ::testing::Test {
     int port_ = 0;
     int ended_ = 0;
     StudentClass students_{DemoClass(kClassSize)};
+    LessonTablet tablet_{"127.0.0.100"};
 };
 
 TEST_F(LessonTest, AWholeLesson) {
@@ -316,6 +367,7 @@ TEST_F(LessonTest, AWholeLesson) {
     AddABoardPage(script);
     UseTheRulerAndTheTimer(script);
     CloseTheBoard(script);
+    CastTheTablet(script);
     AskAQuestion(script, kClassSize);
     const std::string workbook = dir_.File("answers.xlsx");
     drive::FileDialogAnswers dialogs;
@@ -349,6 +401,9 @@ TEST_F(LessonTest, AWholeLesson) {
     RunLesson(script);
     EXPECT_EQ(ended_, 1) << "the program ended after its exit sequence";
     EXPECT_EQ(students_.Failures(), "");
+    EXPECT_EQ(tablet_.Failure(), "");
+    EXPECT_NE(tablet_.SenderOutput().find("connected"), std::string::npos)
+        << "the screen sender reached the program's receiver: " << tablet_.SenderOutput();
 
     // The workbook read back: the 60 students by name.
     const std::string texts = WorkbookTexts(workbook);
