@@ -35,6 +35,14 @@ void LessonTablet::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
+void LessonTablet::ReceiverReady() {
+    {
+        std::lock_guard lock(mutex_);
+        receiver_ready_ = true;
+    }
+    ready_.notify_all();
+}
+
 std::string LessonTablet::Failure() const {
     std::lock_guard lock(mutex_);
     return failure_;
@@ -72,6 +80,12 @@ void LessonTablet::Run(int port, std::chrono::milliseconds deadline) {
         !WaitForPrefix(tablet, "T|PT_GeneralFileList|", deadline))
         return Fail("not paired");
     paired_ = true;
+    // The program makes its receiver on its GUI thread after the pairing.
+    {
+        std::unique_lock lock(mutex_);
+        if (!ready_.wait_for(lock, deadline, [this] { return receiver_ready_; }))
+            return Fail("the program's cast receiver never stood");
+    }
 
     // The stream, held open until the cast is closed.
     crest::cast::testing::SenderProcess sender(

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +28,9 @@ class LessonTablet {
     void Start(int port, std::chrono::milliseconds deadline);
     // Waits for the thread.
     void Stop();
+    // The program's cast receiver listens (its windows stand, still hidden):
+    // the stream may start.
+    void ReceiverReady();
 
     bool paired() const { return paired_; }
     bool casting() const { return casting_; }
@@ -49,7 +53,9 @@ class LessonTablet {
     std::atomic<bool> casting_{false};
     std::atomic<bool> stopped_{false};
     std::atomic<int> cast_port_{0};
-    mutable std::mutex mutex_;  // guards failure_ and sender_output_
+    mutable std::mutex mutex_;  // guards failure_, sender_output_ and receiver_ready_
+    std::condition_variable ready_;
+    bool receiver_ready_ = false;
     std::string failure_;
     std::string sender_output_;
 };

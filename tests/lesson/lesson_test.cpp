@@ -38,6 +38,7 @@
 #include "platform/net/adapters.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/window_stack.h"
+#include "platform/win/window.h"
 #include "shell/registry_config.h"
 #include "student_class.h"
 
@@ -260,11 +261,14 @@ class LessonTest : public ::testing::Test {
                 "the tablet pop-up shows its QR code",
                 [] { return FindShown("TabletQRCodeWnd") != nullptr; },
                 [this] { tablet_.Start(port_, kStepDeadline); })
-            .Then("the tablet pairs and the pop-up goes",
-                  [this] {
-                      return !tablet_.Failure().empty() ||
-                             (tablet_.paired() && FindShown("TabletQRCodeWnd") == nullptr);
-                  })
+            .Then(
+                "the tablet pairs, the pop-up goes and the cast receiver stands",
+                [this] {
+                    return !tablet_.Failure().empty() ||
+                           (tablet_.paired() && FindShown("TabletQRCodeWnd") == nullptr &&
+                            crest::win::FindWindowByTitle("MirrorcastCtrlWnd") != 0);
+                },
+                [this] { tablet_.ReceiverReady(); })
             .Then(
                 "the tablet's screen shows over the lesson",
                 [this] {
