@@ -15,6 +15,7 @@
 #include "deskpanel/board/pen_set_wnd.h"
 #include "deskpanel/board/pen_windows.h"
 #include "deskpanel/board/pen_wnd.h"
+#include "deskpanel/board/placed_spec.h"
 #include "deskpanel/board/prompt_wnd.h"
 #include "deskpanel/module_logger.h"
 #include "platform/proc/folders.h"
@@ -175,10 +176,7 @@ win::Lresult EboardWnd::HandleCustomMessage(win::Message& m, bool& handled) {
 }
 
 win::Hwnd OpenEboard(const EboardRequest& request) {
-    ui::CreateSpec spec;
-    spec.owner = request.place.owner;
-    spec.title = "EboardWnd";
-    spec.options.rect = request.place.rect;
+    ui::CreateSpec spec = PlacedSpec(request.place, "EboardWnd");
     spec.options.visible = true;
     return ui::Open<EboardWnd>(spec, request.hostThreadId, request.groupTeaching);
 }

@@ -7,6 +7,7 @@
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/mask_wnd.h"
 #include "deskpanel/board/messages.h"
+#include "deskpanel/board/placed_spec.h"
 #include "deskpanel/board/pupil_post.h"
 #include "deskpanel/public.h"
 #include "platform/ui/skin_builder.h"
@@ -312,10 +313,7 @@ void RollCallWnd::OnChangeClass(win::Message& m) {
 }
 
 win::Hwnd OpenRollCall(const RollCallRequest& request) {
-    ui::CreateSpec spec;
-    spec.owner = request.place.owner;
-    spec.title = "RollCallWnd";
-    spec.options.rect = request.place.rect;
+    ui::CreateSpec spec = PlacedSpec(request.place, "RollCallWnd");
     spec.options.topmost = request.place.topmost;
     return ui::Open<RollCallWnd>(spec, request.texts, request.hostThreadId,
                                  request.allowClassChange);

@@ -2,6 +2,7 @@
 
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/module_windows.h"
+#include "deskpanel/board/placed_spec.h"
 #include "deskpanel/board/placement.h"
 #include "deskpanel/board/temp_folder.h"
 #include "deskpanel/materials/my_space_wnd.h"
@@ -227,10 +228,7 @@ void AddFileWnd::OnEnsure() {
 void RunAddFile(const AddFileRequest& request) {
     ui::Owned<AddFileWnd> window(request.s1, request.s2, request.s3, request.s4, request.s5,
                                  request.s6);
-    ui::CreateSpec spec;
-    spec.owner = request.place.owner;
-    spec.title = "AddFileWnd";
-    spec.options.rect = request.place.rect;
+    ui::CreateSpec spec = PlacedSpec(request.place, "AddFileWnd");
     ui::ShowModal(window, spec);
 }
 

@@ -3,6 +3,7 @@
 #include "common/dialogs/prompt_window.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/module_windows.h"
+#include "deskpanel/board/placed_spec.h"
 #include "deskpanel/board/placement.h"
 #include "deskpanel/board/temp_folder.h"
 #include "deskpanel/lookwell.h"
@@ -235,10 +236,7 @@ void DigitalResourceWnd::OnDestroy() {
 
 void RunDigitalResource(const AccountPickerRequest& request) {
     ui::Owned<DigitalResourceWnd> window(request.a, request.b);
-    ui::CreateSpec spec;
-    spec.owner = request.place.owner;
-    spec.title = kWindowTitle;
-    spec.options.rect = request.place.rect;
+    ui::CreateSpec spec = PlacedSpec(request.place, kWindowTitle);
     ui::ShowModal(window, spec);
 }
 

@@ -4,6 +4,7 @@
 #include "deskpanel/board/control_places.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/module_windows.h"
+#include "deskpanel/board/placed_spec.h"
 #include "deskpanel/board/placement.h"
 #include "deskpanel/materials/host_window.h"
 #include "deskpanel/materials/page_maker.h"
@@ -281,10 +282,7 @@ namespace {
 
 template <class W>
 win::Hwnd OpenPicker(const PickerRequest& request, const char* title) {
-    ui::CreateSpec spec;
-    spec.owner = request.place.owner;
-    spec.title = title;
-    spec.options.rect = request.place.rect;
+    ui::CreateSpec spec = PlacedSpec(request.place, title);
     const win::Hwnd hwnd = ui::Open<W>(spec, request.hostList);
     if (auto* window = ui::FromHandle<W>(hwnd)) window->ShowWindow(true);
     return hwnd;

@@ -2,6 +2,7 @@
 
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/module_windows.h"
+#include "deskpanel/board/placed_spec.h"
 #include "deskpanel/board/placement.h"
 #include "deskpanel/board/temp_folder.h"
 #include "deskpanel/materials/download_convert.h"
@@ -76,10 +77,7 @@ void MySpaceWnd::OnBeginClass() {
 
 void RunMySpace(const AccountPickerRequest& request) {
     ui::Owned<MySpaceWnd> window(request.a, request.b);
-    ui::CreateSpec spec;
-    spec.owner = request.place.owner;
-    spec.title = "MySpaceWnd";
-    spec.options.rect = request.place.rect;
+    ui::CreateSpec spec = PlacedSpec(request.place, "MySpaceWnd");
     ui::ShowModal(window, spec);
 }
 

@@ -5,6 +5,7 @@
 #include "common/log/mask.h"
 #include "deskpanel/board/control_places.h"
 #include "deskpanel/board/module_windows.h"
+#include "deskpanel/board/placed_spec.h"
 #include "deskpanel/board/temp_folder.h"
 #include "deskpanel/materials/download_convert.h"
 #include "deskpanel/materials/preview_wnd.h"
@@ -122,10 +123,7 @@ void RecordedCenterWnd::OnPreview(ui::Control& button) {
 void RecordedCenterWnd::OnDestroy() { WindowLog(LogFile(), "OnClose", "收到关闭窗口消息！"); }
 
 win::Hwnd OpenRecordedCenter(const RecordedCenterRequest& request) {
-    ui::CreateSpec spec;
-    spec.owner = request.place.owner;
-    spec.title = "RecordedCenterWnd";
-    spec.options.rect = request.place.rect;
+    ui::CreateSpec spec = PlacedSpec(request.place, "RecordedCenterWnd");
     const win::Hwnd hwnd =
         ui::Open<RecordedCenterWnd>(spec, request.a, request.b, request.hostList);
     if (auto* window = ui::FromHandle<RecordedCenterWnd>(hwnd)) window->ShowWindow(true);

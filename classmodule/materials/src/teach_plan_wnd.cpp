@@ -6,6 +6,7 @@
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/messages.h"
 #include "deskpanel/board/module_windows.h"
+#include "deskpanel/board/placed_spec.h"
 #include "deskpanel/materials/download_convert.h"
 #include "deskpanel/materials/host_window.h"
 #include "deskpanel/materials/preview_wnd.h"
@@ -832,10 +833,7 @@ void BookSelectWnd::OnChoice(ui::NotifyMsg& msg) {
 // --- the opener -------------------------------------------------------------------------
 
 win::Hwnd OpenTeachPlan(const TeachPlanRequest& request) {
-    ui::CreateSpec spec;
-    spec.owner = request.place.owner;
-    spec.title = "TeachPlanWnd";
-    spec.options.rect = request.place.rect;
+    ui::CreateSpec spec = PlacedSpec(request.place, "TeachPlanWnd");
     TeachPlanArgs args{request.a,        request.b, request.c, request.d,
                        request.subjects, request.e, request.f};
     const win::Hwnd hwnd = ui::Open<TeachPlanWnd>(spec, std::move(args), request.hostList);
