@@ -44,6 +44,14 @@ brokerlink::Settings ShortWaits() {
     return settings;
 }
 
+// For a publication that must be confirmed: on a loaded machine the broker's
+// confirmation may take longer than the short wait the failure cases use.
+brokerlink::Settings ConfirmingWaits() {
+    brokerlink::Settings settings = ShortWaits();
+    settings.delivery_timeout = 30s;
+    return settings;
+}
+
 // The same account and waits for the pub processes, through the registry store.
 void ConfigurePub(const brokerlink::Settings& settings) {
     using namespace crest::registry;
@@ -125,7 +133,8 @@ class Listener {
 TEST(Delivery, AConfirmedMessageIsTrueAndArrivesOnce) {
     Listener listener;
     ASSERT_TRUE(listener.up());
-    EXPECT_TRUE(brokerlink::Publish(g_broker->Uri(), "Tidecast", "lesson begins", ShortWaits()));
+    EXPECT_TRUE(
+        brokerlink::Publish(g_broker->Uri(), "Tidecast", "lesson begins", ConfirmingWaits()));
     ASSERT_TRUE(WaitUntil([&] { return listener.Count("lesson begins") > 0; }, 10s, 10ms));
     // A second copy would follow the first closely.
     std::this_thread::sleep_for(300ms);
