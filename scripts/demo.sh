@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts a lesson's peers on loopback and then the teacher program against
 # them: the demo platform (its teacher and a class), the FTP server, the
-# broker and a few students, who come into the classroom once the program
-# listens and sign in when the roll is called. The demo teacher has logged in
-# at the platform from this machine, so the program starts logged in.
+# broker (the platform's messaging service, where the program's notices go)
+# and a few students, who come into the classroom once the program listens
+# and sign in when the roll is called. The demo teacher has logged in at the
+# platform from this machine, so the program starts logged in.
 #
 #   scripts/demo.sh [BUILD_DIR]
 #

@@ -1,10 +1,9 @@
 // lesson_peers: the peers of a lesson for the demo run, on loopback: the
 // platform peer (its demo class), the FTP server as the classroom's share,
-// the broker, and the class's students at their desks, who come in once the
-// teacher program's classroom server listens and sign in when the roll is
-// called. The demo teacher has logged in at the platform from this machine
-// (as the school's portal would), so the teacher program's login component
-// finds that login and the program starts logged in.
+// the broker as the platform's messaging service, and the class's students at their desks, who come
+// in once the teacher program's classroom server listens and sign in when the roll is called. The
+// demo teacher has logged in at the platform from this machine (as the school's portal would), so
+// the teacher program's login component finds that login and the program starts logged in.
 //
 //   lesson_peers --adapters FILE [--students N]
 //
@@ -23,6 +22,7 @@
 #include "app/lectern_app.h"
 #include "demo_class.h"
 #include "harness/harness.h"
+#include "lesson_services.h"
 #include "platform/net/adapters.h"
 #include "platform/proc/signals.h"
 #include "shell/registry_config.h"
@@ -98,6 +98,12 @@ int main(int argc, char** argv) {
     if (!platform.SetAnswer(share)) {
         std::fprintf(stderr, "lesson_peers: the platform peer took no answer: %s\n",
                      platform.error().c_str());
+        return 1;
+    }
+    // The program's notices go to the broker, its live-course channel.
+    std::string error;
+    if (!lesson::UseBrokerAsMessagingService(platform, broker, error)) {
+        std::fprintf(stderr, "lesson_peers: %s\n", error.c_str());
         return 1;
     }
     const auto login = crest::harness::RunCommand(

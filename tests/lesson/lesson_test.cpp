@@ -1,17 +1,21 @@
 // A whole lesson, end to end: the teacher program's own start-up and windows
 // (offscreen, in this process, driven by control names) against real peers
 // on loopback: the platform peer with a class of 60, the FTP server, 60
-// student clients, each on a thread of its own, and a tablet with the
-// screen sender. The steps follow a lesson:
+// student clients, each on a thread of its own, a tablet with the screen
+// sender, and the lesson's live course with its chat on prosody and its
+// notices on mosquitto. The steps follow a lesson:
 // log in through the login component, the course panel fills, the roll call
 // (the 60 students sign in), the lesson begins on a document and a picture
 // picked from the desktop (the document shows, then the picture), the
 // blackboard takes ink and a page, the ruler and the timer are used, the
-// tablet pairs and its screen is cast and closed, a question is answered by the 60 and its answers
-// exported and read back, a student's question with a picture is read in the students' questions
-// window, a file is shared with the class, the lesson ends (its files reach
-// the FTP share, the teaching events reach the platform) and the program
-// exits.
+// tablet pairs and its screen is cast and closed, a question is answered by
+// the 60 and its answers exported and read back, a student's question with a
+// picture is read in the students' questions window, a file is shared with
+// the class (the live course's listeners hear of the upload), a remote
+// listener's question arrives over the course's chat and joins the students'
+// questions, the live course's end draws near and its extension is
+// announced, the lesson ends (its files reach the FTP share, the teaching
+// events reach the platform) and the program exits.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -28,9 +32,11 @@
 
 #include "app/lectern_app.h"
 #include "comm/screen_cast_binding.h"
+#include "console/live_course_feed.h"
 #include "console/main_wnd.h"
 #include "harness/harness.h"
 #include "harness/ui_test.h"
+#include "lesson_live_course.h"
 #include "lesson_script.h"
 #include "lesson_steps.h"
 #include "lesson_tablet.h"
@@ -73,6 +79,18 @@ crest::harness::FtpFixture::Options FtpOptions() {
 }
 auto* g_ftp = static_cast<crest::harness::FtpFixture*>(
     ::testing::AddGlobalTestEnvironment(new crest::harness::FtpFixture(FtpOptions())));
+// The live course's chat server: the program registers the teacher's account
+// in-band and logs in with a plain password.
+crest::harness::ProsodyFixture::Options ChatOptions() {
+    crest::harness::ProsodyFixture::Options options;
+    options.registration = true;
+    options.extra_config = R"(disable_sasl_mechanisms = { "SCRAM-SHA-1", "SCRAM-SHA-256" })";
+    return options;
+}
+auto* g_chat = static_cast<crest::harness::ProsodyFixture*>(
+    ::testing::AddGlobalTestEnvironment(new crest::harness::ProsodyFixture(ChatOptions())));
+auto* g_broker = static_cast<crest::harness::MosquittoFixture*>(
+    ::testing::AddGlobalTestEnvironment(new crest::harness::MosquittoFixture));
 
 // The document viewer's browser engine ends with the application.
 class EndTheEngine : public ::testing::Environment {
@@ -142,6 +160,21 @@ class LessonTest : public ::testing::Test {
             Answer("/Orbhall/WebApi/Server.ashx", "method=GetFtpServerInfo",
                    R"({"error":"0","data":[{"Url":")" + g_ftp->Url() + R"(","UserName":")" +
                        g_ftp->user() + R"(","UserPwd":")" + g_ftp->password() + R"("}]})")));
+        // The classroom's own share, where a live course's materials go for its listeners.
+        Json::Value classroom_ftp;
+        classroom_ftp["url"] = g_ftp->Url("classroom/");
+        classroom_ftp["userName"] = g_ftp->user();
+        classroom_ftp["userPwd"] = g_ftp->password();
+        classroom_ftp["path"] = "/R101";
+        Json::Value rest;
+        rest["code"] = 0;
+        rest["message"] = "Success";
+        rest["data"] = classroom_ftp;
+        ASSERT_TRUE(g_platform->SetAnswer(
+            Answer("/api/pc/getftp", "", Json::writeString(Json::StreamWriterBuilder(), rest))));
+        // The lesson is the teacher's live course in this room.
+        ASSERT_TRUE(live_.Prepare(kTeacherAccount, kClassName, dir_.File("topic")))
+            << live_.error();
     }
     // The lesson's local material: a document and a picture on the desktop,
     // which the test's own user folders name.
@@ -289,6 +322,42 @@ class LessonTest : public ::testing::Test {
             });
     }
 
+    // The lesson's live course: its listeners hear of the lesson's files, a
+    // remote listener asks in the course's chat and the question joins the
+    // students' questions; near the end the extension is offered, taken and
+    // announced.
+    void TeachTheLiveCourse(LessonScript& script, const std::string& question) {
+        script
+            .Then("the live course's listeners hear of the uploaded materials",
+                  [this] { return live_.Announced(LessonLiveCourse::UploadNotice()); })
+            .Then(
+                "the teacher is in the live course's chat room",
+                [this] { return live_.TeacherInTheRoom(); },
+                [this] { EXPECT_TRUE(live_.StartListener()) << "prosody: the listener's login"; })
+            .Then(
+                "a remote listener logs in to the course's chat",
+                [this] { return live_.ListenerConnected(); }, [this] { live_.JoinTheRoom(); })
+            .Then(
+                "the remote listener is in the course's room",
+                [this] { return live_.ListenerJoined(); },
+                [this, question] { live_.Ask(kTeacherAccount, kTeacherName, question); });
+        ReadTheStudentsQuestion(script, question);
+        script
+            .Then(
+                "the platform's clock nears the live course's end", [] { return true; },
+                [this] { EXPECT_TRUE(live_.NearTheEnd()) << live_.error(); })
+            .Then(
+                "the live course offers its extension two minutes before its end",
+                [] {
+                    return ShowsText(Shown("GenericPromptWnd"), "直播剩余2分钟，是否延时4分钟？");
+                },
+                [] { ClickIn("GenericPromptWnd", "comfirmBtn"); })
+            .Then("the extension is announced on the live course's topic", [this] {
+                return Shown("GenericPromptWnd") == nullptr &&
+                       live_.Announced(LessonLiveCourse::ExtensionNotice());
+            });
+    }
+
     // The classroom's download folder, from the console (hidden during the lesson).
     std::string DownloadFolder() {
         for (ui::SkinnedWindow* w : ui::WindowsInZOrder()) {
@@ -341,6 +410,9 @@ class LessonTest : public ::testing::Test {
     crest::harness::TempDir dir_{"lesson"};
     int port_ = 0;
     int ended_ = 0;
+    // The live-course subscription ends when "q" is typed on standard input.
+    crest::harness::TypedInput typed_;
+    LessonLiveCourse live_{*g_platform, *g_chat, *g_broker};
     StudentClass students_{DemoClass(kClassSize)};
     LessonTablet tablet_{"127.0.0.100"};
 };
@@ -400,9 +472,24 @@ TEST_F(LessonTest, AWholeLesson) {
         return students_.Received("T|PT_FileDownloadList|1|" + std::string(kDocument) + "|") ==
                kClassSize;
     });
+    TeachTheLiveCourse(script, "老师，第二段的中心句是哪一句？");
     EndTheLesson(script);
     CloseTheProgram(script);
     RunLesson(script);
+    // The live course's listeners heard the teacher stop.
+    EXPECT_TRUE(crest::harness::WaitUntil(
+        [this] {
+            for (const std::string& notice : live_.Notices())
+                if (notice.find(R"("Operation":"MT|MT_TeacherStop|)") != std::string::npos)
+                    return true;
+            return false;
+        },
+        kStepDeadline))
+        << "the stop was not announced: " << testing::PrintToString(live_.Notices());
+    // The live-course subscription ends as a user ends it, by typing "q".
+    EXPECT_TRUE(typed_.Type("q"));
+    EXPECT_TRUE(crest::harness::WaitUntil([] { return !lectern::LiveCourseSubscriptionRuns(); },
+                                          kStepDeadline));
     EXPECT_EQ(ended_, 1) << "the program ended after its exit sequence";
     EXPECT_EQ(students_.Failures(), "");
     EXPECT_EQ(tablet_.Failure(), "");
@@ -440,6 +527,20 @@ TEST_F(LessonTest, AWholeLesson) {
     for (const char* file : {kDocument, kPicture})
         EXPECT_TRUE(uploaded.count(std::string("teacher01/") + kClassName + "/" + file) == 1)
             << file << " was not uploaded; the share holds " << testing::PrintToString(uploaded);
+    // The live course's materials, for its listeners, and its extension.
+    for (const char* file : {kDocument, kPicture}) {
+        EXPECT_EQ(uploaded.count(std::string("classroom/R101/课堂资料/") +
+                                 LessonLiveCourse::kCourseId + "/" + file),
+                  1u)
+            << file
+            << " is not among the live course's materials: " << testing::PrintToString(uploaded);
+    }
+    std::vector<std::string> extensions;
+    for (const auto& request : g_platform->RequestsTo("/Orbhall/WebApi/Course.ashx"))
+        if (request.query.count("method") && request.query.at("method") == "alterendtime")
+            extensions.push_back(request.query.at("params"));
+    EXPECT_EQ(extensions, std::vector<std::string>{std::string(LessonLiveCourse::kCourseId) + "|" +
+                                                   LessonLiveCourse::kExtendedEnd});
     EXPECT_EQ(std::count_if(roll_call.begin(), roll_call.end(),
                             [](const std::string& p) { return p.ends_with(":A"); }),
               kClassSize)

@@ -5,7 +5,6 @@
 // timers 2 and 5 on the test clock.
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -481,31 +480,6 @@ TEST_F(MessagingTest, PageKeysReachTheGroupViewOnlyInGroupTeaching) {
 
 // ---- the live-course topic on the broker ----
 
-// The subscription ends when "q" is typed on its standard input; the test
-// gives it a pipe for that.
-class TypedQuit {
-  public:
-    TypedQuit() {
-        if (::pipe(fds_) == 0) {
-            saved_ = ::dup(0);
-            ::dup2(fds_[0], 0);
-        }
-    }
-    ~TypedQuit() {
-        if (saved_ >= 0) {
-            ::dup2(saved_, 0);
-            ::close(saved_);
-        }
-        ::close(fds_[0]);
-        ::close(fds_[1]);
-    }
-    void Quit() { (void)!::write(fds_[1], "q", 1); }
-
-  private:
-    int fds_[2] = {-1, -1};
-    int saved_ = -1;
-};
-
 bool Publish(const std::string& payload) {
     return crest::harness::RunCommand({"mosquitto_pub", "-h", "127.0.0.1", "-p",
                                        std::to_string(g_broker->port()), "-u", g_broker->user(),
@@ -516,7 +490,8 @@ bool Publish(const std::string& payload) {
 
 TEST_F(MessagingTest, LiveCourseTopicCarriesCommandsAndResendsUntilTheExit) {
     crest::peer::MainLogLines main_log;  // the publishers' outcomes
-    TypedQuit quit;
+    // The subscription ends when "q" is typed on its standard input.
+    crest::harness::TypedInput quit;
     ASSERT_TRUE(crest::harness::WaitUntil([] { return !LiveCourseSubscriptionRuns(); }, 10s));
     crest::peer::TopicWatcher watcher;
     ASSERT_TRUE(watcher.Start(g_broker->port(), g_broker->user(), g_broker->password(), "Tidecast",
@@ -583,7 +558,7 @@ TEST_F(MessagingTest, LiveCourseTopicCarriesCommandsAndResendsUntilTheExit) {
 
     // The resend and the extension were confirmed (and their threads are done).
     EXPECT_TRUE(main_log.WaitForCount("PUB MSG SUCCESS!", 2));
-    quit.Quit();
+    ASSERT_TRUE(quit.Type("q"));
     EXPECT_TRUE(crest::harness::WaitUntil([] { return !LiveCourseSubscriptionRuns(); }, 10s));
 }
 

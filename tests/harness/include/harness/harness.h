@@ -12,4 +12,5 @@
 #include "harness/run_command.h"
 #include "harness/server_fixture.h"
 #include "harness/temp_dir.h"
+#include "harness/typed_input.h"
 #include "harness/wait_until.h"

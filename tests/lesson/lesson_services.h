@@ -1,0 +1,20 @@
+#pragma once
+// The lesson's broker as the platform's messaging service: the platform
+// names it for both directions, and the suite's MQTT clients (the program's
+// live-course subscription and `pub`) get its account, so the program
+// subscribes to the live-course topic there and publishes its notices there.
+
+#include <string>
+
+#include "harness/mosquitto_fixture.h"
+#include "harness/platform_peer_fixture.h"
+
+namespace lesson {
+
+// False with `error` when the platform took no answer or the account could
+// not be written.
+bool UseBrokerAsMessagingService(crest::harness::PlatformPeerFixture& platform,
+                                 const crest::harness::MosquittoFixture& broker,
+                                 std::string& error);
+
+}  // namespace lesson
