@@ -18,27 +18,11 @@ constexpr const char* kListenerPassword = "remote1-pw";
 constexpr const char* kListenerName = "远程同学";
 constexpr const char* kTopic = "Tidecast";
 
-std::string Compact(const Json::Value& value) {
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    writer["emitUTF8"] = true;
-    return Json::writeString(writer, value);
-}
-
-crest::harness::PeerAnswer Answer(const std::string& path, const std::string& query,
-                                  const std::string& body) {
-    crest::harness::PeerAnswer answer;
-    answer.path = path;
-    answer.query = query;
-    answer.body = body;
-    return answer;
-}
-
 std::string WebApi(const Json::Value& data) {
     Json::Value answer;
     answer["error"] = "0";
     answer["data"] = data;
-    return Compact(answer);
+    return CompactJson(answer);
 }
 
 // The room's address, lower case as the program makes it.
@@ -79,9 +63,10 @@ bool LessonLiveCourse::Prepare(const std::string& teacher_id, const std::string&
     courses.append(course);
 
     const crest::harness::PeerAnswer answers[] = {
-        Answer("/Orbhall/WebApi/Course.ashx", "method=GetTodayCourseByRoomID", WebApi(courses)),
-        Answer("/Orbhall/WebApi/Server.ashx", "method=GetOpenfireServerInfo",
-               WebApi("http://localhost:" + std::to_string(chat_.port()))),
+        PlatformAnswer("/Orbhall/WebApi/Course.ashx", "method=GetTodayCourseByRoomID",
+                       WebApi(courses)),
+        PlatformAnswer("/Orbhall/WebApi/Server.ashx", "method=GetOpenfireServerInfo",
+                       WebApi("http://localhost:" + std::to_string(chat_.port()))),
     };
     for (const crest::harness::PeerAnswer& answer : answers) {
         if (!platform_.SetAnswer(answer)) {
@@ -113,7 +98,7 @@ bool LessonLiveCourse::Prepare(const std::string& teacher_id, const std::string&
 
 bool LessonLiveCourse::SetClock(const std::string& time) {
     if (platform_.SetAnswer(
-            Answer("/Orbhall/WebApi/Common.ashx", "method=getsystemtime", WebApi(time)))) {
+            PlatformAnswer("/Orbhall/WebApi/Common.ashx", "method=getsystemtime", WebApi(time)))) {
         return true;
     }
     error_ = "the platform peer took no clock: " + platform_.error();
@@ -144,7 +129,7 @@ void LessonLiveCourse::Ask(const std::string& teacher_id, const std::string& tea
     Json::Value message;
     message["MessageType"] = "ask";
     message["MessageBody"] = body;
-    listener_->SayTo(teacher_id + "@" + chat_.domain() + "/" + teacher_name, Compact(message));
+    listener_->SayTo(teacher_id + "@" + chat_.domain() + "/" + teacher_name, CompactJson(message));
 }
 
 bool LessonLiveCourse::NearTheEnd() { return SetClock(kClockNearTheEnd); }

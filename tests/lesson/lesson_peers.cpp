@@ -88,11 +88,10 @@ int main(int argc, char** argv) {
     if (!ftp.Start()) return Fail("the FTP server", ftp);
     if (!broker.Start()) return Fail("the broker", broker);
 
-    crest::harness::PeerAnswer share;
-    share.path = "/Orbhall/WebApi/Server.ashx";
-    share.query = "method=GetFtpServerInfo";
-    share.body = R"({"error":"0","data":[{"Url":")" + ftp.Url() + R"(","UserName":")" + ftp.user() +
-                 R"(","UserPwd":")" + ftp.password() + R"("}]})";
+    const crest::harness::PeerAnswer share = lesson::PlatformAnswer(
+        "/Orbhall/WebApi/Server.ashx", "method=GetFtpServerInfo",
+        R"({"error":"0","data":[{"Url":")" + ftp.Url() + R"(","UserName":")" + ftp.user() +
+            R"(","UserPwd":")" + ftp.password() + R"("}]})");
     // The demo teacher's login at the platform from this machine's address.
     const std::string mac = crest::net::MacText(wired.mac, '-', true);
     if (!platform.SetAnswer(share)) {

@@ -6,6 +6,22 @@
 
 namespace lesson {
 
+crest::harness::PeerAnswer PlatformAnswer(const std::string& path, const std::string& query,
+                                          const std::string& body) {
+    crest::harness::PeerAnswer answer;
+    answer.path = path;
+    answer.query = query;
+    answer.body = body;
+    return answer;
+}
+
+std::string CompactJson(const Json::Value& value) {
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    writer["emitUTF8"] = true;
+    return Json::writeString(writer, value);
+}
+
 bool UseBrokerAsMessagingService(crest::harness::PlatformPeerFixture& platform,
                                  const crest::harness::MosquittoFixture& broker,
                                  std::string& error) {
@@ -17,10 +33,9 @@ bool UseBrokerAsMessagingService(crest::harness::PlatformPeerFixture& platform,
         Json::Value answer;
         answer["error"] = "0";
         answer["data"].append(entry);
-        crest::harness::PeerAnswer server;
-        server.path = "/Orbhall/WebApi/Server.ashx";
-        server.query = std::string("method=GetServerInfo&params=") + kind;
-        server.body = Json::writeString(Json::StreamWriterBuilder(), answer);
+        const crest::harness::PeerAnswer server =
+            PlatformAnswer("/Orbhall/WebApi/Server.ashx",
+                           std::string("method=GetServerInfo&params=") + kind, CompactJson(answer));
         if (!platform.SetAnswer(server)) {
             error =
                 "the platform peer took no answer for " + server.query + ": " + platform.error();

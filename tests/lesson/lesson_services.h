@@ -4,12 +4,20 @@
 // live-course subscription and `pub`) get its account, so the program
 // subscribes to the live-course topic there and publishes its notices there.
 
+#include <json/value.h>
+
 #include <string>
 
 #include "harness/mosquitto_fixture.h"
 #include "harness/platform_peer_fixture.h"
 
 namespace lesson {
+
+// A standing answer of the platform peer to GET `path` with `query`.
+crest::harness::PeerAnswer PlatformAnswer(const std::string& path, const std::string& query,
+                                          const std::string& body);
+// JSON on one line, its UTF-8 text as it stands.
+std::string CompactJson(const Json::Value& value);
 
 // False with `error` when the platform took no answer or the account could
 // not be written.

@@ -38,6 +38,7 @@
 #include "harness/ui_test.h"
 #include "lesson_live_course.h"
 #include "lesson_script.h"
+#include "lesson_services.h"
 #include "lesson_steps.h"
 #include "lesson_tablet.h"
 #include "platform/com/runtime.h"
@@ -153,13 +154,14 @@ class LessonTest : public ::testing::Test {
         wired.addresses = {{"127.0.0.1", "255.0.0.0"}, {"10.0.0.7", "255.255.255.0"}};
         crest::net::SetAdapterTableForTesting(std::vector<crest::net::Adapter>{wired});
         PutMaterialsOnTheDesktop();
-        ASSERT_TRUE(g_platform->SetAnswer(Answer("/UserMgr/TeachInfoMgr/Api/Service_TeachInfo.ashx",
+        ASSERT_TRUE(
+            g_platform->SetAnswer(PlatformAnswer("/UserMgr/TeachInfoMgr/Api/Service_TeachInfo.ashx",
                                                  "method=GetCourseStudents", CourseStudents())));
         // The classroom's FTP share is the FTP fixture.
-        ASSERT_TRUE(g_platform->SetAnswer(
-            Answer("/Orbhall/WebApi/Server.ashx", "method=GetFtpServerInfo",
-                   R"({"error":"0","data":[{"Url":")" + g_ftp->Url() + R"(","UserName":")" +
-                       g_ftp->user() + R"(","UserPwd":")" + g_ftp->password() + R"("}]})")));
+        ASSERT_TRUE(g_platform->SetAnswer(PlatformAnswer(
+            "/Orbhall/WebApi/Server.ashx", "method=GetFtpServerInfo",
+            R"({"error":"0","data":[{"Url":")" + g_ftp->Url() + R"(","UserName":")" +
+                g_ftp->user() + R"(","UserPwd":")" + g_ftp->password() + R"("}]})")));
         // The classroom's own share, where a live course's materials go for its listeners.
         Json::Value classroom_ftp;
         classroom_ftp["url"] = g_ftp->Url("classroom/");
@@ -170,8 +172,7 @@ class LessonTest : public ::testing::Test {
         rest["code"] = 0;
         rest["message"] = "Success";
         rest["data"] = classroom_ftp;
-        ASSERT_TRUE(g_platform->SetAnswer(
-            Answer("/api/pc/getftp", "", Json::writeString(Json::StreamWriterBuilder(), rest))));
+        ASSERT_TRUE(g_platform->SetAnswer(PlatformAnswer("/api/pc/getftp", "", CompactJson(rest))));
         // The lesson is the teacher's live course in this room.
         ASSERT_TRUE(live_.Prepare(kTeacherAccount, kClassName, dir_.File("topic")))
             << live_.error();
@@ -214,25 +215,13 @@ class LessonTest : public ::testing::Test {
         Json::Value answer;
         answer["error"] = "0";
         answer["data"] = data;
-        Json::StreamWriterBuilder writer;
-        writer["indentation"] = "";
-        writer["emitUTF8"] = true;
-        return Json::writeString(writer, answer);
+        return CompactJson(answer);
     }
 
     void TearDown() override {
         tablet_.Stop();
         students_.Stop();
         crest::net::SetAdapterTableForTesting(std::nullopt);
-    }
-
-    static crest::harness::PeerAnswer Answer(const std::string& path, const std::string& query,
-                                             const std::string& body) {
-        crest::harness::PeerAnswer a;
-        a.path = path;
-        a.query = query;
-        a.body = body;
-        return a;
     }
 
     // Runs the program with the script; returns once the program has ended.
