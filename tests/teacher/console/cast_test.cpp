@@ -98,13 +98,7 @@ class ConsoleCastTest : public crest::harness::UiTest {
     // The console with its real cast area; `started` runs the real start-up
     // (the hub, the classroom server, the cast windows).
     MainWndLogic& Make(bool started) {
-        MainWndLogicOptions options;
-        options.tcp_port = crest::harness::FreeLoopbackPort();
-        options.listen_address = "127.0.0.1";
-        options.bindings = bindings_;
-        options.comm_log = [] { return std::make_unique<crest::comm::CommLog>(nullptr); };
-        options.big_data.event_pause = 0ms;
-        options.big_data.resource_pause = 0ms;
+        MainWndLogicOptions options = testing::LoopbackOptions(bindings_);
         options.areas = [this](MainWndLogic& logic) {
             ConsoleAreas areas = testing::MakeRecordingAreas(logic, record_, answers_);
             auto cast = std::make_unique<ConsoleCast>(logic, cast_options_);

@@ -70,16 +70,12 @@ class ChatTest : public ::testing::Test {
     // The console with the real chat, a logged-in teacher "WANG" and the
     // live course LIVE001.
     MainWndLogic& Start(const std::string& user_id = "WANG") {
-        MainWndLogicOptions options;
-        options.tcp_port = crest::harness::FreeLoopbackPort();
-        options.listen_address = "127.0.0.1";
-        options.bindings = std::make_shared<RecordingBindings>();
+        MainWndLogicOptions options =
+            testing::LoopbackOptions(std::make_shared<RecordingBindings>());
         options.comm_log = [lines = comm_.lines] {
             return std::make_unique<crest::comm::CommLog>(
                 std::make_unique<crest::comm::testing::MemorySink>(lines));
         };
-        options.big_data.event_pause = 0ms;
-        options.big_data.resource_pause = 0ms;
         options.areas = [this](MainWndLogic& logic) {
             ConsoleAreas areas = testing::MakeRecordingAreas(logic, record_);
             areas.chat = std::make_unique<ConsoleChat>(logic);

@@ -49,13 +49,7 @@ class LectureSwitchTest : public ::testing::Test {
         g_nGroupTeach = 0;
     }
     MainWndLogic& Start() {
-        MainWndLogicOptions options;
-        options.tcp_port = crest::harness::FreeLoopbackPort();
-        options.listen_address = "127.0.0.1";
-        options.bindings = bindings_;
-        options.comm_log = [] { return std::make_unique<crest::comm::CommLog>(nullptr); };
-        options.big_data.event_pause = 0ms;
-        options.big_data.resource_pause = 0ms;
+        MainWndLogicOptions options = testing::LoopbackOptions(bindings_);
         options.areas = [this](MainWndLogic& logic) {
             ConsoleAreas areas = testing::MakeRecordingAreas(logic, record_);
             areas.cast = std::make_unique<ConsoleCast>(logic);  // the hub's tablet handlers

@@ -84,13 +84,7 @@ class LessonMaterialsTest : public ::testing::Test {
     // The console started against the platform peer, with the real lesson
     // area and the other areas recording.
     MainWndLogic& Start(bool logged_in = true) {
-        MainWndLogicOptions options;
-        options.tcp_port = crest::harness::FreeLoopbackPort();
-        options.listen_address = "127.0.0.1";
-        options.bindings = bindings_;
-        options.comm_log = [] { return std::make_unique<crest::comm::CommLog>(nullptr); };
-        options.big_data.event_pause = 0ms;
-        options.big_data.resource_pause = 0ms;
+        MainWndLogicOptions options = testing::LoopbackOptions(bindings_);
         options.areas = [this, logged_in](MainWndLogic& logic) {
             testing::RecordingAnswers answers;
             answers.logged_in = logged_in;

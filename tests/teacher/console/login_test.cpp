@@ -204,13 +204,7 @@ class LoginTest : public crest::harness::UiTest {
     MainWndLogic& Start() {
         static int starts = 0;
         WriteRegString(kLecternKey, "FtpPath", dir_.path() + "/run" + std::to_string(++starts));
-        MainWndLogicOptions options;
-        options.tcp_port = crest::harness::FreeLoopbackPort();
-        options.listen_address = "127.0.0.1";
-        options.bindings = bindings_;
-        options.comm_log = [] { return std::make_unique<crest::comm::CommLog>(nullptr); };
-        options.big_data.event_pause = 0ms;
-        options.big_data.resource_pause = 0ms;
+        MainWndLogicOptions options = testing::LoopbackOptions(bindings_);
         options.messaging.requests.send_timeout = 500ms;
         options.messaging.requests.receive_timeout = 500ms;
         options.areas = [this](MainWndLogic& logic) {

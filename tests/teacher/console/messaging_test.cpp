@@ -180,16 +180,11 @@ class MessagingTest : public ::testing::Test {
                R"({"error":"0","data":")" + std::to_string(version) + R"("})");
         ServerAnswer("ZmqSend", send);
         ServerAnswer("ZmqReceive", receive);
-        MainWndLogicOptions options;
-        options.tcp_port = crest::harness::FreeLoopbackPort();
-        options.listen_address = "127.0.0.1";
-        options.bindings = bindings_;
+        MainWndLogicOptions options = testing::LoopbackOptions(bindings_);
         options.comm_log = [lines = comm_.lines] {
             return std::make_unique<crest::comm::CommLog>(
                 std::make_unique<crest::comm::testing::MemorySink>(lines));
         };
-        options.big_data.event_pause = 0ms;
-        options.big_data.resource_pause = 0ms;
         options.messaging.clock = [clock = clock_] { return clock->Now(); };
         options.messaging.subscriber.poll = 20ms;
         options.messaging.requests.send_timeout = 500ms;

@@ -87,13 +87,7 @@ class ConsoleSettingsTest : public crest::harness::UiTest {
         UiTest::TearDown();
     }
     MainWndLogic& Make(bool started = false) {
-        MainWndLogicOptions options;
-        options.tcp_port = crest::harness::FreeLoopbackPort();
-        options.listen_address = "127.0.0.1";
-        options.bindings = bindings_;
-        options.comm_log = [] { return std::make_unique<crest::comm::CommLog>(nullptr); };
-        options.big_data.event_pause = 0ms;
-        options.big_data.resource_pause = 0ms;
+        MainWndLogicOptions options = testing::LoopbackOptions(bindings_);
         options.areas = [this](MainWndLogic& logic) {
             ConsoleAreas areas = testing::MakeRecordingAreas(logic, record_, answers_);
             ToolOptions tools;

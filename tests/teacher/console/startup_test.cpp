@@ -60,13 +60,8 @@ class ConsoleStartupTest : public ::testing::Test {
         logic_.reset();
         record_.Clear();
         bindings_->Clear();
-        MainWndLogicOptions options;
+        MainWndLogicOptions options = testing::LoopbackOptions(bindings_);
         options.tcp_port = tcp_port_;
-        options.listen_address = "127.0.0.1";
-        options.bindings = bindings_;
-        options.comm_log = [] { return std::make_unique<crest::comm::CommLog>(nullptr); };
-        options.big_data.event_pause = 0ms;
-        options.big_data.resource_pause = 0ms;
         options.areas = [this](MainWndLogic& logic) {
             return testing::MakeRecordingAreas(logic, record_);
         };

@@ -2,11 +2,24 @@
 
 #include <thread>
 
+#include "comm/comm_log.h"
 #include "comm/message_ids.h"
+#include "harness/free_port.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/window.h"
 
 namespace lectern::testing {
+
+MainWndLogicOptions LoopbackOptions(std::shared_ptr<ShellBindings> bindings) {
+    MainWndLogicOptions options;
+    options.tcp_port = crest::harness::FreeLoopbackPort();
+    options.listen_address = "127.0.0.1";
+    options.bindings = std::move(bindings);
+    options.comm_log = [] { return std::make_unique<crest::comm::CommLog>(nullptr); };
+    options.big_data.event_pause = std::chrono::milliseconds(0);
+    options.big_data.resource_pause = std::chrono::milliseconds(0);
+    return options;
+}
 
 FakeMainWndView::FakeMainWndView(const std::string& title) {
     window_ = std::make_unique<crest::win::MessageWindow>(

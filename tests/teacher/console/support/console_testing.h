@@ -86,6 +86,11 @@ struct RecordingAnswers {
     bool run_lecture = true;  // OpenLectureScreen runs the registered lecture screen
 };
 
+// Console options for a test on loopback: a free classroom port on
+// 127.0.0.1, `bindings`, a communication log that writes nowhere, and no
+// pauses between the platform reports.
+MainWndLogicOptions LoopbackOptions(std::shared_ptr<ShellBindings> bindings);
+
 // Areas that record "<Area>.<Call>(<args>)" into `record`.
 ConsoleAreas MakeRecordingAreas(MainWndLogic& console, CallRecord& record,
                                 const RecordingAnswers& answers = {});
