@@ -127,6 +127,19 @@ class LessonTest : public ::testing::Test {
             ASSERT_EQ(crest::com::RegisterServer(path, &error), crest::com::HResult::kOk)
                 << lib << " " << error.text;
         }
+        // The program runs from a folder of this run's own, with a copy of the
+        // publisher: its sweep of leftover publishers at start must not end
+        // those that other tests run from the build meanwhile.
+        static const std::string build_folder = [] {
+            const char* dir = std::getenv("CRESTHALL_PROGRAM_DIR");
+            return std::string(dir != nullptr ? dir : "");
+        }();
+        ASSERT_FALSE(build_folder.empty()) << "CRESTHALL_PROGRAM_DIR names the build's programs";
+        std::string error;
+        ASSERT_TRUE(crest::harness::MakeProgramFolder(build_folder, dir_.File("bin"), {"pub"},
+                                                      &error))
+            << error;
+        ::setenv("CRESTHALL_PROGRAM_DIR", dir_.File("bin").c_str(), 1);
         port_ = crest::harness::FreeLoopbackPort();
         // Each student answers the first question with "A".
         students_.SetAnswerer([](const Student& student, const std::string&) {

@@ -7,6 +7,7 @@
 #include "harness/ftp_fixture.h"
 #include "harness/mosquitto_fixture.h"
 #include "harness/platform_peer_fixture.h"
+#include "harness/program_folder.h"
 #include "harness/prosody_fixture.h"
 #include "harness/record_server_fixture.h"
 #include "harness/run_command.h"
