@@ -9,7 +9,7 @@
 #include "deskpanel/lectern/exported_functions.h"
 #include "deskpanel/office_settings.h"
 #include "harness/files.h"
-#include "harness/run_command.h"
+#include "test_documents.h"
 
 namespace deskpanel::testing {
 namespace {
@@ -63,13 +63,10 @@ TEST_F(PreviewExport, PagesForTextAndWordFilesTheFileItselfForOthers) {
     EXPECT_TRUE(Logged("文件" + broken + "转换成网页失败！"));
 
     if (FindSoffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-    const std::string text = File("教案.txt", "教案正文");
-    const auto made = crest::harness::RunCommand(
-        {FindSoffice(), "-env:UserInstallation=file://" + log().folder() + "/maker", "--headless",
-         "--convert-to", "docx", "--outdir", log().folder(), text},
-        std::chrono::seconds(120));
-    const std::string docx = log().folder() + "/教案.docx";
-    ASSERT_TRUE(fs::exists(docx)) << made.output;
+    std::string error;
+    const std::string docx =
+        officetest::MakeDocument(log().folder(), "教案", "教案正文", "docx", &error);
+    ASSERT_TRUE(fs::exists(docx)) << error;
     Preview(7, "教案", docx.c_str(), 0);
     ASSERT_EQ(shown_.size(), 3u);
     EXPECT_EQ(shown_[2].path, TempFolder() + "/教案.docx.html");

@@ -4,7 +4,6 @@
 // listed in the test and served over HTTP by the stand-in, previews and
 // "确定" conversions through LibreOffice.
 #include <filesystem>
-#include <fstream>
 
 #include "deskpanel/board/ask_wnd.h"
 #include "deskpanel/board/lectern_interface.h"
@@ -19,11 +18,11 @@
 #include "harness/files.h"
 #include "harness/ftp_fixture.h"
 #include "harness/platform_peer_fixture.h"
-#include "harness/run_command.h"
 #include "material_fixture.h"
 #include "platform/office/office_run.h"
 #include "platform/win/message_window.h"
 #include "platform/win/window.h"
+#include "test_documents.h"
 
 namespace deskpanel::testing {
 namespace {
@@ -261,14 +260,9 @@ TEST_F(AddFileTest, PreviewsOfEachSource) {
     const std::string address = "ftp://127.0.0.1:" + std::to_string(ftp.port()) + "/a/b.mp4$" +
                                 ftp.user() + "$" + ftp.password();
     Recordings({{"第0课.mp4", address}});
-    const std::string text = Path("教案.txt");
-    Write(text, "教案的正文");
-    ASSERT_EQ(crest::harness::RunCommand(
-                  {crest::office::FindSoffice(), "-env:UserInstallation=file://" + Path("maker"),
-                   "--headless", "--convert-to", "docx", "--outdir", c_, text},
-                  std::chrono::seconds(120))
-                  .exit_code,
-              0);
+    std::string error;
+    ASSERT_FALSE(officetest::MakeDocument(c_, "教案", "教案的正文", "docx", &error).empty())
+        << error;
     ASSERT_TRUE(g_peer->SetAnswer("GET", "/space/5|plan5.txt", 200, "第五个文件"));
     const std::string spaceUrl = g_peer->Url("/space/5|plan5.txt");
     SetMySpaceListingForTesting([&](const std::string&, const std::string&, const std::string&) {

@@ -16,7 +16,6 @@
 #include "deskpanel/module_state.h"
 #include "harness/ftp_fixture.h"
 #include "harness/platform_peer_fixture.h"
-#include "harness/run_command.h"
 #include "material_fixture.h"
 #include "platform/com/runtime.h"
 #include "platform/lookwell_pane/pane_interface.h"
@@ -29,6 +28,7 @@
 #include "platform/win/message_window.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "test_documents.h"
 
 namespace deskpanel::testing {
 namespace {
@@ -286,20 +286,15 @@ TEST_F(DigitalResourceTest, ThePaneIsHostedAndItsNoticesMakeTheChoice) {
 }
 
 TEST_F(DigitalResourceTest, APreviewFetchesTheResourceByFtpWithTheStoredAccount) {
-    const std::string soffice = crest::office::FindSoffice();
-    if (soffice.empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    if (crest::office::FindSoffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
     crest::harness::FtpFixture ftp;
     ASSERT_TRUE(ftp.Start()) << ftp.error();
     fs::create_directories(ftp.root() + "/docs");
     fs::create_directories(ftp.root() + "/res");
     std::ofstream(ftp.root() + "/res/one.MP4") << "not really a clip";
-    const std::string text = Path("plan.txt");
-    std::ofstream(text) << "讲义的正文";
-    crest::harness::RunCommand(
-        {soffice, "-env:UserInstallation=file://" + Path("maker"), "--headless", "--convert-to",
-         "doc", "--outdir", ftp.root() + "/docs", text},
-        std::chrono::seconds(120));
-    ASSERT_TRUE(fs::exists(ftp.root() + "/docs/plan.doc"));
+    std::string error;
+    officetest::MakeDocument(ftp.root() + "/docs", "plan", "讲义的正文", "doc", &error);
+    ASSERT_TRUE(fs::exists(ftp.root() + "/docs/plan.doc")) << error;
     Settings({{"FtpPort", std::to_string(ftp.port())},
               {"FtpUser", ftp.user()},
               {"FtpPassword", ftp.password()}});

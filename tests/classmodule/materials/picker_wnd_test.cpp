@@ -5,7 +5,6 @@
 // and PreviewWnd, and the host main window that hears "T|BeginClass".
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "deskpanel/board/ask_wnd.h"
 #include "deskpanel/board/fail_wnd.h"
@@ -18,11 +17,11 @@
 #include "deskpanel/materials/material_picker_wnd.h"
 #include "deskpanel/materials/preview_wnd.h"
 #include "deskpanel/public.h"
-#include "harness/run_command.h"
 #include "material_fixture.h"
 #include "platform/office/office_run.h"
 #include "platform/win/message_window.h"
 #include "platform/win/window.h"
+#include "test_documents.h"
 
 namespace deskpanel::testing {
 namespace {
@@ -381,14 +380,9 @@ TEST_F(PickerTest, PreviewsOpenMediaAtOnceAndPagesThroughTheWorker) {
 
 TEST_F(PickerTest, ADocxPreviewGoesThroughLibreOffice) {
     if (crest::office::FindSoffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-    const std::string text = Path("教案.txt");
-    Write(text, "教案的正文");
-    ASSERT_EQ(crest::harness::RunCommand(
-                  {crest::office::FindSoffice(), "-env:UserInstallation=file://" + Path("maker"),
-                   "--headless", "--convert-to", "docx", "--outdir", c_, text},
-                  std::chrono::seconds(120))
-                  .exit_code,
-              0);
+    std::string error;
+    ASSERT_FALSE(officetest::MakeDocument(c_, "教案", "教案的正文", "docx", &error).empty())
+        << error;
     HostMainWindow host;
     LocalComputer(host.hwnd(), &host.materials);
     auto& w = Shown<LocalComputerWnd>("LocalComputerWnd");

@@ -20,7 +20,6 @@
 #include "deskpanel/materials/preview_control_wnd.h"
 #include "deskpanel/materials/preview_wnd.h"
 #include "deskpanel/public.h"
-#include "harness/run_command.h"
 #include "material_fixture.h"
 #include "platform/browser/browser.h"
 #include "platform/office/office_run.h"
@@ -28,6 +27,7 @@
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
 #include "test_decks.h"
+#include "test_documents.h"
 
 namespace deskpanel::testing {
 namespace {
@@ -183,14 +183,10 @@ TEST_F(PreviewTest, PagesShowInABrowserThatRunsNoScriptAndReachesNoNetwork) {
 
     // A document converted by the library's converter shows as its page.
     if (crest::office::FindSoffice().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-    const std::string text = Path("教案.txt");
-    std::ofstream(text) << "教案的正文";
-    crest::harness::RunCommand(
-        {crest::office::FindSoffice(), "-env:UserInstallation=file://" + Path("maker"),
-         "--headless", "--convert-to", "docx", "--outdir", log().folder(), text},
-        std::chrono::seconds(120));
+    std::string error;
+    officetest::MakeDocument(log().folder(), "教案", "教案的正文", "docx", &error);
     std::string converted = log().folder();
-    ASSERT_EQ(Public::WordToHtml(Path("教案.docx"), converted), 1);
+    ASSERT_EQ(Public::WordToHtml(Path("教案.docx"), converted), 1) << error;
     Preview(converted, [](PreviewWnd& w) {
         const std::string shown = PageText(w);
         EXPECT_NE(shown.find("教案的正文"), std::string::npos) << shown;
