@@ -16,7 +16,6 @@
 
 #include "booth/booth_standin.h"
 #include "callprogram/booth_launcher.h"
-#include "comm/comm_log.h"
 #include "comm/message_ids.h"
 #include "console/booth_messages.h"
 #include "console/booth_start.h"
@@ -87,9 +86,7 @@ class ConsoleBoothTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterToolWindowFactory(tools_);
-        MainWndLogicOptions options;
-        options.bindings = bindings_;
-        options.comm_log = [] { return std::make_unique<crest::comm::CommLog>(nullptr); };
+        MainWndLogicOptions options = testing::LoopbackOptions(bindings_);
         options.areas = [this](MainWndLogic& logic) {
             return testing::MakeRecordingAreas(logic, record_);
         };

@@ -3,7 +3,6 @@
 // "AnswerWnd" records the question commands.
 #include <gtest/gtest.h>
 
-#include "comm/comm_log.h"
 #include "comm/message_ids.h"
 #include "console/booth_messages.h"
 #include "console/host_commands.h"
@@ -26,9 +25,7 @@ class HostCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterLectureScreenFactory(lectures_);
-        MainWndLogicOptions options;
-        options.bindings = bindings_;
-        options.comm_log = [] { return std::make_unique<crest::comm::CommLog>(nullptr); };
+        MainWndLogicOptions options = testing::LoopbackOptions(bindings_);
         options.areas = [this](MainWndLogic& logic) {
             return testing::MakeRecordingAreas(logic, record_);
         };
