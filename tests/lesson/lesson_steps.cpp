@@ -74,6 +74,14 @@ void ClickIn(const std::string& title, const std::string& control) {
     EXPECT_TRUE(drive::Click(*w, control)) << title << ": no control " << control;
 }
 
+LessonScript::Check ShownCheck(const std::string& title) {
+    return [title] { return FindShown(title) != nullptr; };
+}
+
+LessonScript::Act ClickAct(const std::string& title, const std::string& control) {
+    return [title, control] { ClickIn(title, control); };
+}
+
 QImage ScreenPicture() {
     const win::Size size = win::ScreenSize();
     QImage screen(size.width, size.height, QImage::Format_ARGB32);
@@ -198,7 +206,7 @@ void BeginTheLessonWith(LessonScript& script, const std::vector<std::string>& fi
                                          : nullptr;
                 return begin != nullptr && begin->IsEnabled();
             },
-            [] { ClickIn("LocalComputerWnd", "beginclass"); })
+            ClickAct("LocalComputerWnd", "beginclass"))
         .Then("the lecture screen shows with its tool bar", [] {
             return Shown("LocalComputerWnd") == nullptr && LectureScreen() != nullptr &&
                    Shown("ClassRightMiddleWnd") != nullptr;
@@ -237,7 +245,7 @@ void AddABoardPage(LessonScript& script) {
     script
         .Then(
             "a page is added from the board's file bar", [] { return true; },
-            [] { ClickIn("EboardWnd_Bottom_RightWnd", "add"); })
+            ClickAct("EboardWnd_Bottom_RightWnd", "add"))
         .Then("the board turns to its second page", [] {
             ui::SkinnedWindow* bar = Shown("EboardWnd_Mid_RightWnd");
             return ControlText(bar, "totaltpage") == "2" && ControlText(bar, "currentpage") == "2";
@@ -248,39 +256,33 @@ void UseTheRulerAndTheTimer(LessonScript& script) {
     script
         .Then(
             "the tool palette opens from the board", [] { return true; },
-            [] { ClickIn("EboardWnd_Bottom_MidWnd", "tool"); })
-        .Then(
-            "the palette shows", [] { return Shown("KitbagWnd") != nullptr; },
-            [] { ClickIn("KitbagWnd", "Rulerbtn"); })
-        .Then(
-            "the ruler shows", [] { return Shown("RulerMainWnd") != nullptr; },
-            [] { ClickIn("RulerMainWnd", "btn_close"); })
+            ClickAct("EboardWnd_Bottom_MidWnd", "tool"))
+        .Then("the palette shows", ShownCheck("KitbagWnd"), ClickAct("KitbagWnd", "Rulerbtn"))
+        .Then("the ruler shows", ShownCheck("RulerMainWnd"), ClickAct("RulerMainWnd", "btn_close"))
         .Then(
             "the ruler closes",
             [] { return Shown("RulerMainWnd") == nullptr && Shown("KitbagWnd") == nullptr; },
-            [] { ClickIn("EboardWnd_Bottom_MidWnd", "tool"); })
-        .Then(
-            "the palette shows again", [] { return Shown("KitbagWnd") != nullptr; },
-            [] { ClickIn("KitbagWnd", "TimerWndbtn"); })
+            ClickAct("EboardWnd_Bottom_MidWnd", "tool"))
+        .Then("the palette shows again", ShownCheck("KitbagWnd"),
+              ClickAct("KitbagWnd", "TimerWndbtn"))
         .Then(
             "the timer shows at zero",
             [] { return ControlText(Shown("TimerWnd"), "label_timer1_sec") == "00"; },
-            [] { ClickIn("TimerWnd", "btn_start"); })
+            ClickAct("TimerWnd", "btn_start"))
         .Then(
             "the stopwatch counts",
             [] {
                 const std::string seconds = ControlText(Shown("TimerWnd"), "label_timer1_sec");
                 return !seconds.empty() && seconds != "00";
             },
-            [] { ClickIn("TimerWnd", "btn_close"); })
+            ClickAct("TimerWnd", "btn_close"))
         .Then("the timer closes", [] { return Shown("TimerWnd") == nullptr; });
 }
 
 void CloseTheBoard(LessonScript& script) {
     script
-        .Then(
-            "the board closes", [] { return Shown("EboardWnd_Bottom_RightWnd") != nullptr; },
-            [] { ClickIn("EboardWnd_Bottom_RightWnd", "close"); })
+        .Then("the board closes", ShownCheck("EboardWnd_Bottom_RightWnd"),
+              ClickAct("EboardWnd_Bottom_RightWnd", "close"))
         .Then("the lecture screen is back",
               [] { return Shown("EboardWnd") == nullptr && LectureScreen() != nullptr; });
 }
@@ -289,13 +291,10 @@ void AskAQuestion(LessonScript& script, int class_size) {
     const std::string all =
         "（" + std::to_string(class_size) + "/" + std::to_string(class_size) + "）";
     script
-        .Then(
-            "the question window opens from the tool bar",
-            [] { return Shown("ClassRightMiddleWnd") != nullptr; },
-            [] { ClickIn("ClassRightMiddleWnd", "QuestionBtn"); })
-        .Then(
-            "the question window shows", [] { return Shown("AskQuestionWnd") != nullptr; },
-            [] { ClickIn("AskQuestionWnd", "btn_answer_start"); })
+        .Then("the question window opens from the tool bar", ShownCheck("ClassRightMiddleWnd"),
+              ClickAct("ClassRightMiddleWnd", "QuestionBtn"))
+        .Then("the question window shows", ShownCheck("AskQuestionWnd"),
+              ClickAct("AskQuestionWnd", "btn_answer_start"))
         .Then("the answer window counts the class's answers",
               [all] { return ControlText(Shown("AnswerWnd"), "text_count") == all; });
 }
@@ -304,20 +303,20 @@ void ExportTheAnswers(LessonScript& script, const std::string& workbook) {
     script
         .Then(
             "the answers are exported from the answer window", [] { return true; },
-            [] { ClickIn("AnswerWnd", "btnExport"); })
+            ClickAct("AnswerWnd", "btnExport"))
         .Then(
             "the export is reported done",
             [workbook] {
                 return Shown("GenericPromptWnd") != nullptr && std::filesystem::exists(workbook);
             },
-            [] { ClickIn("GenericPromptWnd", "comfirmBtn"); });
+            ClickAct("GenericPromptWnd", "comfirmBtn"));
 }
 
 void CloseTheQuestion(LessonScript& script) {
     script
         .Then(
             "the answer window closes", [] { return Shown("GenericPromptWnd") == nullptr; },
-            [] { ClickIn("AnswerWnd", "closebtn"); })
+            ClickAct("AnswerWnd", "closebtn"))
         .Then("the lecture screen is back after the question", [] {
             return Shown("AnswerWnd") == nullptr && Shown("AskQuestionWnd") == nullptr &&
                    LectureScreen() != nullptr;
@@ -333,10 +332,9 @@ void ReadTheStudentsQuestion(LessonScript& script, const std::string& question, 
                 ui::Control* mark = bar != nullptr ? bar->FindControl("MoreMessageLab") : nullptr;
                 return mark != nullptr && mark->IsVisible();
             },
-            [] { ClickIn("ClassRightMiddleWnd", "MoreBtn"); })
-        .Then(
-            "the more pop-up shows", [] { return Shown("ClassMoreFuncWnd") != nullptr; },
-            [] { ClickIn("ClassMoreFuncWnd", "StuQuestionBtn"); })
+            ClickAct("ClassRightMiddleWnd", "MoreBtn"))
+        .Then("the more pop-up shows", ShownCheck("ClassMoreFuncWnd"),
+              ClickAct("ClassMoreFuncWnd", "StuQuestionBtn"))
         .Then(
             "the students' questions window lists the question",
             [question, with_picture] {
@@ -345,38 +343,31 @@ void ReadTheStudentsQuestion(LessonScript& script, const std::string& question, 
                 ui::Control* thumb = w->FindControl("button_1");
                 return !with_picture || (thumb != nullptr && thumb->IsVisible());
             },
-            [] { ClickIn("StudentQuestionWnd", "close"); })
+            ClickAct("StudentQuestionWnd", "close"))
         .Then("the students' questions window closes",
               [] { return Shown("StudentQuestionWnd") == nullptr; });
 }
 
 void ShareAFile(LessonScript& script, const std::string& name) {
     script
-        .Then(
-            "the more pop-up opens for the material sharing",
-            [] { return Shown("ClassRightMiddleWnd") != nullptr; },
-            [] { ClickIn("ClassRightMiddleWnd", "MoreBtn"); })
-        .Then(
-            "the more pop-up shows its material sharing",
-            [] { return Shown("ClassMoreFuncWnd") != nullptr; },
-            [] { ClickIn("ClassMoreFuncWnd", "DataShareBtn"); })
-        .Then(
-            "the material sharing window shows",
-            [] { return Shown("MaterialShareWnd") != nullptr; },
-            [] { ClickIn("MaterialShareWnd", "add"); })
+        .Then("the more pop-up opens for the material sharing", ShownCheck("ClassRightMiddleWnd"),
+              ClickAct("ClassRightMiddleWnd", "MoreBtn"))
+        .Then("the more pop-up shows its material sharing", ShownCheck("ClassMoreFuncWnd"),
+              ClickAct("ClassMoreFuncWnd", "DataShareBtn"))
+        .Then("the material sharing window shows", ShownCheck("MaterialShareWnd"),
+              ClickAct("MaterialShareWnd", "add"))
         .Then(
             "the added file is listed for sharing",
             [name] { return ShowsText(Shown("MaterialShareWnd"), name); },
-            [] { ClickIn("MaterialShareWnd", "share"); })
+            ClickAct("MaterialShareWnd", "share"))
         .Then("the material sharing window closes once shared",
               [] { return Shown("MaterialShareWnd") == nullptr; });
 }
 
 void SwitchToMaterial(LessonScript& script, const std::string& name) {
     script
-        .Then(
-            "the material switcher opens", [] { return Shown("ClassLowerRightWnd") != nullptr; },
-            [] { ClickIn("ClassLowerRightWnd", "SwitchResBtn"); })
+        .Then("the material switcher opens", ShownCheck("ClassLowerRightWnd"),
+              ClickAct("ClassLowerRightWnd", "SwitchResBtn"))
         .Then(
             "the material switcher lists " + name,
             [name] { return ControlWithText(Shown("SwitchResWnd"), name) != nullptr; },
@@ -389,14 +380,10 @@ void SwitchToMaterial(LessonScript& script, const std::string& name) {
 
 void EndTheLesson(LessonScript& script) {
     script
-        .Then(
-            "the lesson ends from the lecture screen",
-            [] { return Shown("ClassLowerLeftWnd") != nullptr; },
-            [] { ClickIn("ClassLowerLeftWnd", "MainWndBtn"); })
-        .Then(
-            "the lecture screen asks before it ends",
-            [] { return Shown("GenericPromptWnd") != nullptr; },
-            [] { ClickIn("GenericPromptWnd", "comfirmBtn"); })
+        .Then("the lesson ends from the lecture screen", ShownCheck("ClassLowerLeftWnd"),
+              ClickAct("ClassLowerLeftWnd", "MainWndBtn"))
+        .Then("the lecture screen asks before it ends", ShownCheck("GenericPromptWnd"),
+              ClickAct("GenericPromptWnd", "comfirmBtn"))
         .Then("the main window is back",
               [] { return LectureScreen() == nullptr && MainWindow() != nullptr; });
 }
@@ -406,10 +393,8 @@ void CloseTheProgram(LessonScript& script) {
         .Then(
             "the program closes from the main window", [] { return MainWindow() != nullptr; },
             [] { EXPECT_TRUE(drive::Click(*MainWindow(), "closeBtn")); })
-        .Then(
-            "the program asks before it closes",
-            [] { return Shown("GenericPromptWnd") != nullptr; },
-            [] { ClickIn("GenericPromptWnd", "comfirmBtn"); });
+        .Then("the program asks before it closes", ShownCheck("GenericPromptWnd"),
+              ClickAct("GenericPromptWnd", "comfirmBtn"));
 }
 
 }  // namespace lesson

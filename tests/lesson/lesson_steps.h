@@ -35,6 +35,10 @@ std::string ControlText(crest::ui::SkinnedWindow* w, const std::string& name);
 bool ShowsText(crest::ui::SkinnedWindow* w, const std::string& text);
 // Clicks `control` in the shown window titled `title`; a failure when either is missing.
 void ClickIn(const std::string& title, const std::string& control);
+// The same as a step's parts: the window titled `title` is shown; a click
+// on `control` in it.
+LessonScript::Check ShownCheck(const std::string& title);
+LessonScript::Act ClickAct(const std::string& title, const std::string& control);
 
 // What the program shows now, as one picture: its shown windows drawn where
 // they stand, the lowest first.

@@ -136,8 +136,8 @@ class LessonTest : public ::testing::Test {
         }();
         ASSERT_FALSE(build_folder.empty()) << "CRESTHALL_PROGRAM_DIR names the build's programs";
         std::string error;
-        ASSERT_TRUE(crest::harness::MakeProgramFolder(build_folder, dir_.File("bin"), {"pub"},
-                                                      &error))
+        ASSERT_TRUE(
+            crest::harness::MakeProgramFolder(build_folder, dir_.File("bin"), {"pub"}, &error))
             << error;
         ::setenv("CRESTHALL_PROGRAM_DIR", dir_.File("bin").c_str(), 1);
         port_ = crest::harness::FreeLoopbackPort();
@@ -353,7 +353,7 @@ class LessonTest : public ::testing::Test {
                 [] {
                     return ShowsText(Shown("GenericPromptWnd"), "直播剩余2分钟，是否延时4分钟？");
                 },
-                [] { ClickIn("GenericPromptWnd", "comfirmBtn"); })
+                ClickAct("GenericPromptWnd", "comfirmBtn"))
             .Then("the extension is announced on the live course's topic", [this] {
                 return Shown("GenericPromptWnd") == nullptr &&
                        live_.Announced(LessonLiveCourse::ExtensionNotice());
