@@ -115,6 +115,11 @@ struct ClassroomState {
         std::lock_guard lock(question_mutex);
         return m_vecStudentQuestions;
     }
+    // The question list is longer than what the question window was given.
+    bool HasUnreadQuestions() const {
+        std::lock_guard lock(question_mutex);
+        return static_cast<int>(m_vecStudentQuestions.size()) > m_nQuestionsSeen;
+    }
     // The entry of `address`, if the student introduced itself.
     std::optional<ClassStudent> FindClassStudent(const std::string& address) const;
 };
