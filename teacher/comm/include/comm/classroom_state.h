@@ -50,6 +50,11 @@ struct ClassStudent {
 };
 
 struct ClassroomState {
+    ClassroomState();
+    ~ClassroomState();
+    ClassroomState(const ClassroomState&) = delete;
+    ClassroomState& operator=(const ClassroomState&) = delete;
+
     // Read by the server thread for late joiners, written by the message
     // thread and the main window's thread.
     mutable std::mutex class_state_mutex;
@@ -68,6 +73,9 @@ struct ClassroomState {
 
     // The lesson's materials, the files shared with the students, and the
     // paths offered to the live course's upload so far (each at most once).
+    // The class module's material windows change m_vecMaterials through a
+    // pointer: they find materials_mutex by the list (file_list_guard.h),
+    // which the state names for as long as it lives.
     mutable std::mutex materials_mutex;
     std::vector<FileItem> m_vecMaterials;  // guarded by materials_mutex
     // The path of the material the lecture screen shows; empty for none.
