@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "comm/communicate.h"
-#include "common/records/file_list_guard.h"
 #include "comm/stand_in_owner.h"
+#include "common/records/file_list_guard.h"
 #include "memory_sink.h"
 #include "recording_handlers.h"
 
