@@ -732,6 +732,22 @@ TEST_F(CoursePanelTest, UserCardTeacherSetupStoredOnceAndKnownTablets) {
     EXPECT_FALSE(login.m_bPhotoLoaded);
     EXPECT_EQ(login.m_nPhotoIndex, 2);
     EXPECT_EQ(view_.calls.Count("SetVisible(LoginPicture,1)"), 0);
+
+    // The platform cannot be asked: the default serves this login, and the
+    // set-up the platform may hold is not overwritten.
+    for (const int status : {200, 500}) {
+        crest::harness::PeerAnswer failing;
+        failing.path = "/Orbhall/WebApi/Teach.ashx";
+        failing.query = "method=GetTeacherSetup";
+        failing.status = status;
+        failing.body = status == 200 ? "<html>busy</html>" : R"({"error":"1","data":[]})";
+        ASSERT_TRUE(g_peer->SetAnswer(failing));
+        logic_->Console().EditLogin([](LoginFields& l) { l.m_strLayoutSide = "1"; });
+        Login().LoadUserCard();
+        EXPECT_EQ(inserts(), 1u) << status;
+        EXPECT_EQ(login.m_teacherSetup.Remark, "2#4#1#1") << status;
+        EXPECT_EQ(login.m_strLayoutSide + login.m_strColourScheme + login.m_strSignalPrompt, "211");
+    }
 }
 
 TEST_F(CoursePanelTest, LastCourseAndTextbookLinksFollowTheLoginAndTheBindings) {
