@@ -6,6 +6,7 @@
 #include <json/reader.h>
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <vector>
 
@@ -230,6 +231,53 @@ TEST(TalkClientTest, TheCourseRoomCountsParticipantsAndPassesMessagesOn) {
     teacher.UnregisterCallback(8);
     EXPECT_TRUE(teacher.Disconnect());
     EXPECT_TRUE(teacher.Disconnect());  // twice is harmless
+}
+
+TEST(TalkClientTest, DisconnectSaysWhetherTheClientIsDown) {
+    ASSERT_EQ(Register("zhou", g_chat->port()), 0);
+    ASSERT_TRUE(g_chat->AddAccount("stu2", kListenerPassword));
+    Events room_events;
+    TalkClient teacher;
+    teacher.RegisterRoomCallback(1, room_events.Callback());
+    teacher.RegisterCallback(2, [&](const Json::Value& event) {
+        if (event["Params"]["Type"].asString() == "connected") teacher.JoinRoom("LIVE002");
+    });
+    ASSERT_TRUE(teacher.Connect("zhou", "周老师", "3", kPassword, "localhost",
+                                std::to_string(g_chat->port()), g_chat->muc_domain()));
+    ASSERT_TRUE(room_events.WaitFor("room_event", "join"));
+    RemoteListener listener("stu2", g_chat->domain(), "web", kListenerPassword, g_chat->port());
+    ASSERT_TRUE(listener.Start());
+    ASSERT_TRUE(WaitUntil([&] { return listener.Connected(); }));
+    listener.Join("live002@" + g_chat->muc_domain() + "/A&B&C");
+    ASSERT_TRUE(WaitUntil([&] { return listener.Joined() > 0; }));
+    teacher.UnregisterCallback(2);
+    teacher.UnregisterRoomCallback(1);
+
+    // Down, and the room saw the teacher go.
+    EXPECT_TRUE(teacher.Disconnect());
+    EXPECT_TRUE(WaitUntil([&] { return listener.OthersGone() == 1; }));
+    EXPECT_TRUE(teacher.Disconnect());  // twice is harmless
+
+    // A listener on the run thread cannot disconnect the client: false, and
+    // the client stays up until another thread disconnects it.
+    TalkClient again;
+    std::promise<bool> on_run_thread;
+    again.RegisterCallback(1, [&](const Json::Value& event) {
+        if (event["Params"]["Type"].asString() == "connected")
+            on_run_thread.set_value(again.Disconnect());
+    });
+    ASSERT_TRUE(again.Connect("zhou", "周老师", "3", kPassword, "localhost",
+                              std::to_string(g_chat->port()), g_chat->muc_domain()));
+    auto result = on_run_thread.get_future();
+    ASSERT_EQ(result.wait_for(60s), std::future_status::ready);
+    EXPECT_FALSE(result.get());
+    again.UnregisterCallback(1);
+    Events still_up;
+    again.RegisterRoomCallback(1, still_up.Callback());
+    again.JoinRoom("LIVE002");
+    EXPECT_TRUE(still_up.WaitFor("room_event", "join"));
+    again.UnregisterRoomCallback(1);
+    EXPECT_TRUE(again.Disconnect());
 }
 
 TEST(TalkClientTest, ARefusedConnectionEndsTheRunWithADisconnect) {
