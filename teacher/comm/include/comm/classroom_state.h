@@ -65,6 +65,8 @@ struct ClassroomState {
     std::string m_strTabletAddress;      // guarded by tablet_mutex
     std::string m_strPrevTabletAddress;  // guarded by tablet_mutex
     std::string m_strTabletKey;          // guarded by tablet_mutex
+    // Wrong keys tried against m_strTabletKey; each new key starts again at 0.
+    int m_nWrongTabletKeys = 0;  // guarded by tablet_mutex
     // The MAC addresses of the tablets the logged-in teacher has paired with.
     std::vector<std::string> m_vecKnownTablets;  // guarded by tablet_mutex
 
@@ -108,6 +110,12 @@ struct ClassroomState {
     void SetTabletAddress(std::string address) {
         std::lock_guard lock(tablet_mutex);
         m_strTabletAddress = std::move(address);
+    }
+    // A new pairing key (empty: none), with no wrong tries against it yet.
+    void SetTabletKey(std::string key) {
+        std::lock_guard lock(tablet_mutex);
+        m_strTabletKey = std::move(key);
+        m_nWrongTabletKeys = 0;
     }
     ClassStateTexts ClassState() const {
         std::lock_guard lock(class_state_mutex);
