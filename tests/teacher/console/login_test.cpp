@@ -430,7 +430,8 @@ TEST_F(LoginTest, ARefusedIdentityEndsTheProgramExceptForAdministrators) {
         {"refused", 5303, 1, false, false, true, true},
         {"administrator 6", 5303, 6, false, false, true, false},
         {"administrator 0", 5303, 0, false, false, true, false},
-        {"web start", 5303, 1, false, true, true, true},
+        // Checked once, by the start-up, before the first window.
+        {"web start", 5303, 1, false, true, false, false},
         {"old platform", 5300, 1, false, false, false, false},
     };
     for (const Case& c : cases) {
