@@ -16,7 +16,9 @@
 // Each run gets a fresh run folder with its own LibreOffice profile (macros
 // disabled in it), its own output folder and its own temporary folder (TMPDIR,
 // TMP and TEMP of the child), is started from an argument vector and is
-// given a time limit; the run folder goes when the run ends, killed or not.
+// given a time limit; the run folder goes when the run ends, killed or not,
+// and so does the single-instance pipe that a killed LibreOffice leaves in
+// /tmp (the one its own profile named; no other run's).
 // The source is handed over as a file:// URL of a short, fixed-length name
 // staged in the run folder, so neither its length nor bytes that are not
 // UTF-8 reach LibreOffice, and runs in parallel never collide.
