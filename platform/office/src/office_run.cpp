@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "office_pipe.h"
+#include "platform/office/package_repair.h"
 #include "platform/proc/process.h"
 #include "platform/registry/registry.h"
 
@@ -288,7 +289,13 @@ bool RunConversion(const OfficeRun& job, const TakeOutput& take, std::string* wh
     if (!fs::is_regular_file(absolute, ec)) return fail("无法读取源文件");
     const std::string staged_name = StagedName(absolute);
     const fs::path staged_source = stage / staged_name;
-    if (!StageSource(absolute, staged_source)) return fail("无法读取源文件");
+    if (job.repairPackage) {
+        std::string repair_error;
+        if (!RepairPackage(absolute, staged_source, nullptr, &repair_error))
+            return fail("无法修复源文件：" + repair_error);
+    } else if (!StageSource(absolute, staged_source)) {
+        return fail("无法读取源文件");
+    }
     const std::vector<std::string> arguments = {
         "-env:UserInstallation=" + FileUrl(profile.string()),
         "--headless",
