@@ -34,35 +34,29 @@ constexpr std::uint16_t kEncryptedFlag = 1u << 0;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 
-std::uint16_t Read16(const std::vector<unsigned char>& b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+std::uint16_t Read16(std::string_view b, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(b[at + i]); };
+    return static_cast<std::uint16_t>(byte(0) | (byte(1) << 8));
 }
 
-std::uint32_t Read32(const std::vector<unsigned char>& b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[at + 2]) << 16) |
-           (static_cast<std::uint32_t>(b[at + 3]) << 24);
+std::uint32_t Read32(std::string_view b, std::size_t at) {
+    return static_cast<std::uint32_t>(Read16(b, at)) | static_cast<std::uint32_t>(Read16(b, at + 2))
+                                                           << 16;
 }
 
-struct Entry {
-    std::string name;
-    std::uint16_t method = 0;
-    std::uint32_t dos_time = 0;  // date << 16 | time
-    std::size_t data = 0;        // offset of the stored bytes
-    std::size_t size = 0;        // their count
-    std::uint32_t crc = 0;
-    std::uint32_t plain_size = 0;
-    std::size_t end = 0;  // just after the entry (and its descriptor)
-};
+const Bytef* At(std::string_view bytes, std::size_t at) {
+    return reinterpret_cast<const Bytef*>(bytes.data() + at);
+}
 
 // The length and CRC of the deflated stream at `at`, when it ends within the file.
-std::optional<std::pair<std::size_t, std::uint32_t>> Inflated(
-    const std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t* plain_size) {
+std::optional<std::pair<std::size_t, std::uint32_t>> Inflated(std::string_view bytes,
+                                                              std::size_t at,
+                                                              std::uint32_t* plain_size) {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return std::nullopt;
     unsigned char out[64 * 1024];
     std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
-    stream.next_in = const_cast<unsigned char*>(bytes.data() + at);
+    stream.next_in = const_cast<Bytef*>(At(bytes, at));
     stream.avail_in = static_cast<uInt>(bytes.size() - at);
     int status = Z_OK;
     while (status == Z_OK) {
@@ -80,11 +74,12 @@ std::optional<std::pair<std::size_t, std::uint32_t>> Inflated(
     return std::make_pair(used, crc);
 }
 
-// The entry whose local header stands at `at`, when its data is whole.
-std::optional<Entry> WholeEntry(const std::vector<unsigned char>& bytes, std::size_t at) {
+// The entry whose local header stands at `at`, when its data is whole, and
+// where the next one may begin.
+std::optional<PackageEntry> WholeEntry(std::string_view bytes, std::size_t at, std::size_t* end) {
     if (at + kHeaderSize > bytes.size()) return std::nullopt;
     const std::uint16_t flags = Read16(bytes, at + 6);
-    Entry entry;
+    PackageEntry entry;
     entry.method = Read16(bytes, at + 8);
     entry.dos_time =
         static_cast<std::uint32_t>(Read16(bytes, at + 12)) << 16 | Read16(bytes, at + 10);
@@ -93,7 +88,7 @@ std::optional<Entry> WholeEntry(const std::vector<unsigned char>& bytes, std::si
     entry.data = at + kHeaderSize + name_size + extra_size;
     if (entry.data > bytes.size() || name_size == 0) return std::nullopt;
     if ((flags & kEncryptedFlag) != 0) return std::nullopt;
-    entry.name.assign(reinterpret_cast<const char*>(bytes.data() + at + kHeaderSize), name_size);
+    entry.name.assign(bytes.substr(at + kHeaderSize, name_size));
     const bool descriptor = (flags & kDescriptorFlag) != 0;
     std::uint32_t computed = 0;
     std::uint32_t plain = 0;
@@ -107,19 +102,19 @@ std::optional<Entry> WholeEntry(const std::vector<unsigned char>& bytes, std::si
         if (entry.size > bytes.size() - entry.data) return std::nullopt;
         plain = static_cast<std::uint32_t>(entry.size);
         computed = static_cast<std::uint32_t>(
-            crc32(0, bytes.data() + entry.data, static_cast<uInt>(entry.size)));
+            crc32(0, At(bytes, entry.data), static_cast<uInt>(entry.size)));
     } else {
         return std::nullopt;  // stored behind a descriptor, or a method not read here
     }
-    entry.end = entry.data + entry.size;
+    *end = entry.data + entry.size;
     if (descriptor) {
-        std::size_t d = entry.end;
+        std::size_t d = *end;
         if (d + 4 <= bytes.size() && Read32(bytes, d) == kDescriptorSignature) d += 4;
         if (d + 12 > bytes.size()) return std::nullopt;
         entry.crc = Read32(bytes, d);
         if (Read32(bytes, d + 4) != entry.size || Read32(bytes, d + 8) != plain)
             return std::nullopt;
-        entry.end = d + 12;
+        *end = d + 12;
     } else {
         entry.crc = Read32(bytes, at + 14);
         if (entry.method == kDeflated && Read32(bytes, at + 18) != entry.size) return std::nullopt;
@@ -136,44 +131,51 @@ bool Fail(std::string* why, const char* text) {
 
 }  // namespace
 
-bool RepairPackage(const fs::path& from, const fs::path& to, RepairedPackage* result,
-                   std::string* why) {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(from, ec);
-    if (ec) return Fail(why, "无法读取文件");
-    if (size > kMaxRepairBytes) return Fail(why, "文件过大，无法修复");
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    {
-        std::ifstream in(from, std::ios::binary);
-        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-            return Fail(why, "无法读取文件");
-    }
-    if (bytes.size() < 4 || Read32(bytes, 0) != kLocalSignature)
-        return Fail(why, "不是可修复的文件包");
-
-    std::vector<Entry> entries;
-    int dropped = 0;
+std::vector<PackageEntry> FindWholeEntries(std::string_view bytes, int* dropped) {
+    std::vector<PackageEntry> entries;
+    int damaged = 0;
     std::size_t at = 0;
     while (at + 4 <= bytes.size()) {
         if (Read32(bytes, at) != kLocalSignature) {
             ++at;
             continue;
         }
-        if (auto entry = WholeEntry(bytes, at)) {
-            at = entry->end;
+        std::size_t end = 0;
+        if (auto entry = WholeEntry(bytes, at, &end)) {
+            at = end;
             entries.push_back(std::move(*entry));
         } else {
             // Damaged: the next header is looked for after this one's signature.
-            ++dropped;
+            ++damaged;
             at += 4;
         }
     }
+    if (dropped != nullptr) *dropped = damaged;
+    return entries;
+}
+
+bool RepairPackage(const fs::path& from, const fs::path& to, RepairedPackage* result,
+                   std::string* why) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(from, ec);
+    if (ec) return Fail(why, "无法读取文件");
+    if (size > kMaxRepairBytes) return Fail(why, "文件过大，无法修复");
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    {
+        std::ifstream in(from, std::ios::binary);
+        if (!in.read(bytes.data(), static_cast<std::streamsize>(size)))
+            return Fail(why, "无法读取文件");
+    }
+    if (bytes.size() < 4 || Read32(bytes, 0) != kLocalSignature)
+        return Fail(why, "不是可修复的文件包");
+    int dropped = 0;
+    const std::vector<PackageEntry> entries = FindWholeEntries(bytes, &dropped);
     if (entries.empty()) return Fail(why, "文件包中没有完整的内容");
 
     zipFile zip = zipOpen64(to.c_str(), APPEND_STATUS_CREATE);
     if (zip == nullptr) return Fail(why, "无法写入修复后的文件");
     bool written = true;
-    for (const Entry& entry : entries) {
+    for (const PackageEntry& entry : entries) {
         zip_fileinfo info{};
         info.dosDate = entry.dos_time;
         written = zipOpenNewFileInZip2(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0,

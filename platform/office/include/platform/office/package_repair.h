@@ -9,10 +9,30 @@
 // sense is left to the program that opens it.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace crest::office {
+
+// One whole entry of a package, as its local header and data give it.
+struct PackageEntry {
+    std::string name;
+    std::uint16_t method = 0;    // 0 stored, 8 deflated
+    std::uint32_t dos_time = 0;  // date << 16 | time
+    std::size_t data = 0;        // where its stored bytes begin in the package
+    std::size_t size = 0;        // their count
+    std::uint32_t crc = 0;       // of the plain bytes, checked
+    std::uint32_t plain_size = 0;
+};
+
+// The whole entries of the package bytes, front to back; *dropped (when
+// given) counts the headers whose entry was damaged. Stored entries behind a
+// data descriptor, encrypted ones and methods other than 0 and 8 count as
+// damaged: they cannot be checked.
+std::vector<PackageEntry> FindWholeEntries(std::string_view bytes, int* dropped);
 
 struct RepairedPackage {
     int kept = 0;     // entries written
