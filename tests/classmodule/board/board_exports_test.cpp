@@ -177,7 +177,9 @@ TEST_F(BoardExports, TheExportsThatPostByTitleReturnWhetherTheWindowWasThere) {
                 std::chrono::seconds(5)));
         }
         EXPECT_EQ(CloseEBoardWnd(), running ? 1 : 0);
-        if (process) EXPECT_TRUE(process->Wait(std::chrono::seconds(5)));
+        if (process) {
+            EXPECT_TRUE(process->Wait(std::chrono::seconds(5)));
+        }
         Pump();
         for (const auto& tool : tools) EXPECT_FALSE(tool->alive());
         EXPECT_TRUE(board.alive());
