@@ -16,7 +16,6 @@
 // questions, the live course's end draws near and its extension is
 // announced, the lesson ends (its files reach the FTP share, the teaching
 // events reach the platform) and the program exits.
-#include <glog/logging.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -26,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +42,7 @@
 #include "lesson_services.h"
 #include "lesson_steps.h"
 #include "lesson_tablet.h"
+#include "msgservice_peer/main_log_lines.h"
 #include "platform/com/runtime.h"
 #include "platform/net/adapters.h"
 #include "platform/registry/registry.h"
@@ -105,28 +104,14 @@ const auto* const g_end_the_engine = ::testing::AddGlobalTestEnvironment(new End
 
 // The main log's lines that say a call reached a stand-in instead of the
 // part it stands for; the program's own wiring leaves none in a lesson.
-class StandInLines : public google::LogSink {
-  public:
-    StandInLines() { google::AddLogSink(this); }
-    ~StandInLines() override { google::RemoveLogSink(this); }
-    void send(google::LogSeverity, const char*, const char* base_filename, int line,
-              const google::LogMessageTime&, const char* message, size_t message_len) override {
-        const std::string text(message, message_len);
-        for (const char* mark : {"not part of this build", "runs as a stand-in"}) {
-            if (text.find(mark) == std::string::npos) continue;
-            std::lock_guard lock(mutex_);
-            lines_.push_back(std::string(base_filename) + ":" + std::to_string(line) + " " + text);
-        }
+std::vector<std::string> StandInLines(const crest::peer::MainLogLines& log) {
+    std::vector<std::string> lines;
+    for (const std::string& line : log.Lines()) {
+        for (const char* mark : {"not part of this build", "runs as a stand-in"})
+            if (line.find(mark) != std::string::npos) lines.push_back(line);
     }
-    std::vector<std::string> Lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-  private:
-    mutable std::mutex mutex_;  // guards lines_
-    std::vector<std::string> lines_;
-};
+    return lines;
+}
 
 // The resident memory of this process (the program and the test), in KiB:
 // now ("VmRSS") and at its peak ("VmHWM").
@@ -438,7 +423,7 @@ class LessonTest : public ::testing::Test {
     }
 
     crest::harness::TempDir dir_{"lesson"};
-    StandInLines stand_ins_;
+    crest::peer::MainLogLines main_log_;
     int port_ = 0;
     int ended_ = 0;
     // The live-course subscription ends when "q" is typed on standard input.
@@ -507,7 +492,7 @@ TEST_F(LessonTest, AWholeLesson) {
     EndTheLesson(script);
     CloseTheProgram(script);
     RunLesson(script);
-    EXPECT_EQ(stand_ins_.Lines(), std::vector<std::string>{})
+    EXPECT_EQ(StandInLines(main_log_), std::vector<std::string>{})
         << "calls of the lesson reached a stand-in";
     // The class was told what the lecture showed.
     EXPECT_EQ(students_.Received("T|PT_DataShow|1|" + std::string(kDocument) + ":http://"),
