@@ -44,11 +44,11 @@ const std::string& Folder() {
         for (int i = 0; i < kFiles; ++i)
             std::ofstream(files + "/资料" + std::to_string(i) + ".txt") << "text";
         // Two folders of 2,000 files each, named apart, under a drive of their own.
-        for (const char* name : {"甲", "乙"}) {
-            const std::string folder = home + "/D:/" + name;
-            std::filesystem::create_directories(folder);
+        for (const char* other : {"甲", "乙"}) {
+            const std::string other_folder = home + "/D:/" + other;
+            std::filesystem::create_directories(other_folder);
             for (int i = 0; i < kFiles; ++i)
-                std::ofstream(folder + "/" + name + std::to_string(i) + ".txt") << "d";
+                std::ofstream(other_folder + "/" + other + std::to_string(i) + ".txt") << "d";
         }
         deskpanel::SetDriveTableForTesting(std::vector<deskpanel::Drive>{
             {files, deskpanel::DriveKind::kFixed}, {home + "/D:", deskpanel::DriveKind::kFixed}});
