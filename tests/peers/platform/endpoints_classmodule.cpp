@@ -108,8 +108,10 @@ Response CourseStudents(const Request& req) {
     if (req.Param("method") != "GetCourseStudents" || req.Param("token").empty()) {
         return WebApiError("token invalid");
     }
+    // "course|course class|": the class module names both, the subject
+    // tools' questioning the course class alone ("|course class|").
     const std::vector<std::string> f = Split(req.Param("params"), '|');
-    if (f.size() != 3 || f[0].empty() || f[1].empty()) return WebApiError("params invalid");
+    if (f.size() != 3 || f[1].empty()) return WebApiError("params invalid");
     Json::Value data(Json::arrayValue);
     for (const crest::peer::DemoPupil& pupil : crest::peer::DemoPupils()) {
         Json::Value p = Pupil(req, pupil.id, pupil.name, pupil.gender);
