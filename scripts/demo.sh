@@ -65,11 +65,14 @@ export CRESTHALL_REGISTRY="$work/registry.db"
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 export XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp"
 
+# The programs run with a home of their own, as a test run does: what they
+# keep "beside the program" (logs, lesson folders, work files) goes to the
+# demo's data folder, never into the build's program folder.
+export CRESTHALL_TEST_HOME="$work"
 # The program folder of this demo: a real folder tree whose files are links to
-# the build's, so that what the programs write beside themselves (their data
-# folder is the program folder when they may write there) stays in the
-# demo's folder. The publisher is a copy: the program ends leftover
-# publishers of its own folder at start, and another demo's are not its own.
+# the build's, so that anything written into it lands in the demo's folder.
+# The publisher is a copy: the program ends leftover publishers of its own
+# folder at start, and another demo's are not its own.
 bin="$work/program"
 mkdir -p "$bin"
 cp -as "$built/." "$bin/"
