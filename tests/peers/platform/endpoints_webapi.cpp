@@ -138,18 +138,9 @@ Response Course(const Request& req) {
     return WebApi("1", Json::Value());
 }
 
-std::vector<std::string> Fields(const std::string& text) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1)
-        fields.push_back(text.substr(start, bar - start));
-    fields.push_back(text.substr(start));
-    return fields;
-}
-
 // A saved lesson's record: "teacher|class|time|first material|list file".
 Response TeacherStatusCall(const std::string& method, const std::string& params) {
-    const std::vector<std::string> f = Fields(params);
+    const std::vector<std::string> f = crest::peer::SplitText(params, '|');
     if (f.size() < 2 || f[0].empty() || f[1].empty()) return WebApi("1", "params invalid");
     if (method == "InsertTeacherStatus") {
         if (f.size() != 5 || f[4].empty()) return WebApi("1", "params invalid");
