@@ -28,12 +28,14 @@
 #include <vector>
 
 #include "app/lectern_app.h"
+#include "comm/screen_cast_binding.h"
 #include "demo_answers.h"
 #include "demo_class.h"
 #include "harness/harness.h"
 #include "lesson_services.h"
 #include "platform/net/adapters.h"
 #include "platform/proc/signals.h"
+#include "platform/registry/registry.h"
 #include "shell/registry_config.h"
 #include "student_class.h"
 
@@ -159,6 +161,17 @@ int main(int argc, char** argv) {
                             std::to_string(port));
     lectern::WriteRegString(lectern::kLecternKey, lectern::kClassroomListenValue, "127.0.0.1");
     lectern::WriteRegString(lectern::kLecternKey, "FtpPath", share_folder);
+    // The screen-cast receiver on a port of this demo's own (another demo,
+    // or a test, may hold the fixed one).
+    namespace reg = crest::registry;
+    reg::Key cast_key;
+    if (!reg::Ok(reg::CreateKey(reg::Root::kLocalMachine, crest::comm::kScreenCastSettingsKey,
+                                reg::Access::kAll, &cast_key, nullptr)) ||
+        !reg::Ok(cast_key.SetDword(
+            "ScreenCastPort", static_cast<std::uint32_t>(crest::harness::FreeLoopbackPort())))) {
+        std::fprintf(stderr, "lesson_peers: cannot write the screen-cast port\n");
+        return 1;
+    }
 
     std::printf("platform %s\nftp %s\nbroker %s\nready\n", platform.BaseUrl().c_str(),
                 ftp.Url().c_str(), broker.Uri().c_str());
