@@ -81,8 +81,8 @@ class ShareList {
 
 // --- the share worker ----------------------------------------------------------------
 // The share folder on disk: a relative folder (the host passes the teacher's
-// user id) lies in the data folder, where the design's program folder
-// stands, never in whatever folder the program was started from. Empty
+// user id) lies in the data folder, with all the suite keeps beside the
+// program, never in whatever folder the program was started from. Empty
 // when there is no data folder.
 std::string ShareFolderOnDisk(const std::string& folder);
 
