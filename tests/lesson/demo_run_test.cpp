@@ -73,6 +73,10 @@ TEST(DemoRunTest, StartAndStopLeaveTheCloneAndItsBuildFolderAsTheyWere) {
     crest::harness::XvfbDisplay display;
     ASSERT_TRUE(display.ok()) << display.error();
 
+    const auto checkout = crest::harness::RunCommand(
+        {"git", "-c", "safe.directory=*", "-C", source, "rev-parse", "--is-inside-work-tree"}, 60s);
+    if (checkout.exit_code != 0) GTEST_SKIP() << "the source is no git checkout: " << source;
+
     crest::harness::TempDir dir("demo_run");
     const std::string clone = dir.File("clone");
     const auto cloned = crest::harness::RunCommand(
