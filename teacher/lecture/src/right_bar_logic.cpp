@@ -35,11 +35,7 @@ std::string MoreFile(const char* state, const char* frame) {
            ".png' source='0,0,48,48' dest='4,0,52,48' ";
 }
 
-bool HasUnread(ConsoleOwner& console) {
-    auto& classroom = console.Classroom();
-    std::lock_guard lock(classroom.question_mutex);
-    return static_cast<int>(classroom.m_vecStudentQuestions.size()) > classroom.m_nQuestionsSeen;
-}
+bool HasUnread(ConsoleOwner& console) { return console.Classroom().HasUnreadQuestions(); }
 
 void ShowWindowTitled(const char* title, bool show) {
     if (const win::Hwnd h = win::FindProcessWindowByTitle(title)) win::ShowWindow(h, show);

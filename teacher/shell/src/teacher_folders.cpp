@@ -34,6 +34,19 @@ bool MakeNew(std::string& field, const std::string& path) {
     return true;
 }
 
+// Makes the Dated folder under a name no earlier call took: `stamp`, or for
+// a call within the same second `stamp` + "_2", "_3", ...
+bool MakeDated(std::string& field, const std::string& teacher, const std::string& stamp) {
+    constexpr int kMostInOneSecond = 100;
+    for (int n = 1; n <= kMostInOneSecond; ++n) {
+        field = teacher + "/" + stamp + (n == 1 ? std::string() : "_" + std::to_string(n));
+        if (::mkdir(field.c_str(), 0755) == 0) return true;
+        if (errno != EEXIST) break;
+    }
+    LOG(ERROR) << "CreateDirectory failed:" << field << " (" << std::strerror(errno) << ")";
+    return false;
+}
+
 }  // namespace
 
 std::string NativeFtpRoot(const std::string& ftp_path) {
@@ -72,7 +85,7 @@ bool PrepareTeacherFolders(TeacherFolders& folders, const std::string& ftp_path,
         }
     }
 
-    return MakeNew(folders.Dated, folders.Teacher + "/" + stamp) &&
+    return MakeDated(folders.Dated, folders.Teacher, stamp) &&
            MakeNew(folders.Data, folders.Dated + "/Data") &&
            MakeNew(folders.DownLoad, folders.Dated + "/DownLoad") &&
            MakeNew(folders.WhiteBoard, folders.Dated + "/WhiteBoard") &&

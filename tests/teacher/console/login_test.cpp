@@ -430,7 +430,8 @@ TEST_F(LoginTest, ARefusedIdentityEndsTheProgramExceptForAdministrators) {
         {"refused", 5303, 1, false, false, true, true},
         {"administrator 6", 5303, 6, false, false, true, false},
         {"administrator 0", 5303, 0, false, false, true, false},
-        {"web start", 5303, 1, false, true, true, true},
+        // Checked once, by the start-up, before the first window.
+        {"web start", 5303, 1, false, true, false, false},
         {"old platform", 5300, 1, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -732,6 +733,22 @@ TEST_F(CoursePanelTest, UserCardTeacherSetupStoredOnceAndKnownTablets) {
     EXPECT_FALSE(login.m_bPhotoLoaded);
     EXPECT_EQ(login.m_nPhotoIndex, 2);
     EXPECT_EQ(view_.calls.Count("SetVisible(LoginPicture,1)"), 0);
+
+    // The platform cannot be asked: the default serves this login, and the
+    // set-up the platform may hold is not overwritten.
+    for (const int status : {200, 500}) {
+        crest::harness::PeerAnswer failing;
+        failing.path = "/Orbhall/WebApi/Teach.ashx";
+        failing.query = "method=GetTeacherSetup";
+        failing.status = status;
+        failing.body = status == 200 ? "<html>busy</html>" : R"({"error":"1","data":[]})";
+        ASSERT_TRUE(g_peer->SetAnswer(failing));
+        logic_->Console().EditLogin([](LoginFields& l) { l.m_strLayoutSide = "1"; });
+        Login().LoadUserCard();
+        EXPECT_EQ(inserts(), 1u) << status;
+        EXPECT_EQ(login.m_teacherSetup.Remark, "2#4#1#1") << status;
+        EXPECT_EQ(login.m_strLayoutSide + login.m_strColourScheme + login.m_strSignalPrompt, "211");
+    }
 }
 
 TEST_F(CoursePanelTest, LastCourseAndTextbookLinksFollowTheLoginAndTheBindings) {
