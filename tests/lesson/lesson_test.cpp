@@ -75,13 +75,8 @@ crest::harness::PlatformPeerFixture::Options PeerOptions() {
 auto* g_platform = static_cast<crest::harness::PlatformPeerFixture*>(
     ::testing::AddGlobalTestEnvironment(new crest::harness::PlatformPeerFixture(PeerOptions())));
 // The classroom's FTP share speaks GBK names, as the class module sends them.
-crest::harness::FtpFixture::Options FtpOptions() {
-    crest::harness::FtpFixture::Options options;
-    options.encoding = "gbk";
-    return options;
-}
 auto* g_ftp = static_cast<crest::harness::FtpFixture*>(
-    ::testing::AddGlobalTestEnvironment(new crest::harness::FtpFixture(FtpOptions())));
+    ::testing::AddGlobalTestEnvironment(new crest::harness::FtpFixture(ClassroomShareOptions())));
 // The live course's chat server: the program registers the teacher's account
 // in-band and logs in with a plain password.
 crest::harness::ProsodyFixture::Options ChatOptions() {
@@ -156,8 +151,10 @@ class LessonTest : public ::testing::Test {
         port_ = crest::harness::FreeLoopbackPort();
         // Each student answers the first question with "A".
         students_.SetAnswerer([](const Student& student, const std::string&) {
-            return "PS_QuestionAnswer|1|" + student.id + "|" + student.name +
-                   R"(|[{"Index":1,"QueType":0,"StuAnswer":"A"}])";
+            Reply answer;
+            answer.text = "PS_QuestionAnswer|1|" + student.id + "|" + student.name +
+                          R"(|[{"Index":1,"QueType":0,"StuAnswer":"A"}])";
+            return std::vector<Reply>{answer};
         });
         lectern::WriteRegString(lectern::kLecternKey, "FtpPath", dir_.path() + "/ftp");
         // The cast receiver on a port of this run's own.

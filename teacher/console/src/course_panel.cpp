@@ -339,8 +339,12 @@ void ConsoleLogin::SetTextbookLinks() {
     MainWndView& view = console_.View();
     for (int n = 0; n < 4; ++n) {
         const std::string button = "TextbookBtn_" + std::to_string(n + 1);
-        view.SetControlVisible(button, true);
+        // Only the links the school set are shown, each with its label.
+        const bool set = !sites[n].url.empty();
+        view.SetControlVisible(button, set);
+        if (!set) continue;
         view.SetControlAttribute(button, "normalimage", TextbookPicture(n));
+        view.SetControlAttribute(button, "text", sites[n].label);
         view.SetControlAttribute(button, "tooltip", sites[n].label);
         view.SetControlAttribute(button, "userdata", sites[n].url);
     }

@@ -166,9 +166,11 @@ void RightBarLogic::OpenQuestionWnd() {
     const ConsoleState& state = console.Console();
     const PlatformFields& platform = state.platform;
     const UserInfo& user = state.login.m_user;
-    if (!TokenCheck(platform.m_strWebServiceIP, platform.m_strWebServicePort, user.Token)) {
+    const TokenState token =
+        CheckToken(platform.m_strWebServiceIP, platform.m_strWebServicePort, user.Token);
+    if (token != TokenState::kValid) {
         lecture_.Services().waiting->Close();
-        lecture_.Services().prompts.Tip(lecture_.Window(), "用户登录已失效，请重新登录！");
+        lecture_.Services().prompts.Tip(lecture_.Window(), TokenRefusalText(token));
         return;
     }
     win::Hwnd parent = view_.Window();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "base/file_paths.h"
 #include "base/local_time.h"
@@ -133,6 +134,32 @@ bool RunDirsweep(const std::string& ftp_path, const std::string& program_folder)
     return true;
 }
 
-bool RunDirsweep() { return RunDirsweep(ReadFtpPath(), crest::proc::ProgramFolder()); }
+namespace {
+
+std::mutex g_keep_mutex;  // guards g_keep_reason
+std::string g_keep_reason;
+
+}  // namespace
+
+void KeepTeacherFolders(const std::string& reason) {
+    std::lock_guard lock(g_keep_mutex);
+    if (g_keep_reason.empty()) g_keep_reason = reason.empty() ? "kept" : reason;
+}
+
+bool TeacherFoldersKept() {
+    std::lock_guard lock(g_keep_mutex);
+    return !g_keep_reason.empty();
+}
+
+bool RunDirsweep() {
+    {
+        std::lock_guard lock(g_keep_mutex);
+        if (!g_keep_reason.empty()) {
+            LOG(WARNING) << "DeleteFolder: the teacher folders stay (" << g_keep_reason << ")";
+            return true;
+        }
+    }
+    return RunDirsweep(ReadFtpPath(), crest::proc::ProgramFolder());
+}
 
 }  // namespace lectern

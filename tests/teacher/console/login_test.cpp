@@ -772,15 +772,26 @@ TEST_F(CoursePanelTest, LastCourseAndTextbookLinksFollowTheLoginAndTheBindings) 
         EXPECT_TRUE(view_.calls.Has(call)) << call;
     EXPECT_TRUE(logs_.Has("获取上一堂课信息失败！"));
 
-    // The links of the school levels, one label set in the registry store.
+    // The links of the school levels: only those the school set, with their
+    // labels; no built-in address is offered.
     WriteRegString(kTextbookLinksKey, "School2Label", "本校教材");
+    WriteRegString(kTextbookLinksKey, "School2Url", "http://books.school.example/");
+    WriteRegString(kTextbookLinksKey, "School3Url", "http://library.school.example/");
+    WriteRegString(kTextbookLinksKey, "Other1Url", "http://other.example/");
     logic_->Console().EditPlatform([](PlatformFields& p) { p.m_strSchoolLevel = "2"; });
     Login().SetTextbookLinks();
-    EXPECT_TRUE(view_.calls.Has("SetVisible(TextbookBtn_4,1)"));
-    EXPECT_TRUE(view_.calls.Has("SetAttribute(TextbookBtn_2,tooltip,本校教材)"));
+    for (const char* call : {"SetVisible(TextbookBtn_1,0)", "SetVisible(TextbookBtn_2,1)",
+                             "SetVisible(TextbookBtn_3,1)", "SetVisible(TextbookBtn_4,0)",
+                             "SetAttribute(TextbookBtn_2,text,本校教材)",
+                             "SetAttribute(TextbookBtn_2,tooltip,本校教材)",
+                             "SetAttribute(TextbookBtn_2,userdata,http://books.school.example/)"})
+        EXPECT_TRUE(view_.calls.Has(call)) << call;
     EXPECT_TRUE(view_.calls.Has(
         "SetAttribute(TextbookBtn_3,normalimage,file='Main/Book/书1.png' source='0,0,69,85' "
         "dest='0,0,69,85' )"));
+    EXPECT_FALSE(view_.calls.Has("SetAttribute(TextbookBtn_1,userdata,http://other.example/)"));
+    for (const auto& site : LoadTextbookSites("3"))
+        EXPECT_EQ(site.url.find("smartedu"), std::string::npos);
 
     // Logged out: no previous lesson is asked for and no link is shown.
     Login().ResetCourseState();
@@ -851,7 +862,8 @@ TEST_F(LoginTest, TheConsoleShowsTheUserCardTheClassesAndTheLinksAfterALogin) {
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->GetCount(), 4);
     EXPECT_EQ(combo->GetText(), "C");
-    EXPECT_TRUE(window.FindControl("TextbookBtn_1")->IsVisible());
+    // No link of the school's is set: no tile, and no public address to open.
+    EXPECT_FALSE(window.FindControl("TextbookBtn_1")->IsVisible());
     EXPECT_FALSE(window.FindControl("LastCourseBtn")->IsEnabled());
     crest::harness::drive::SaveGrab(window, dir_.File("console-logged-in.png"));
     if (const char* keep = std::getenv("CONSOLE_PNG_DIR"))

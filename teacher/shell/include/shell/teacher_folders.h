@@ -46,7 +46,14 @@ bool PrepareTeacherFolders(TeacherFolders& folders);
 // lies outside the FTP root. True when there is no Teacher folder (nothing
 // to do) or the cleaner was started; false when it could not be started.
 bool RunDirsweep(const std::string& ftp_path, const std::string& program_folder);
-// The same with the registry's FtpPath and the program folder.
+// The same with the registry's FtpPath and the program folder, unless this
+// run keeps the teacher folders (KeepTeacherFolders): then nothing is
+// deleted, and the reason is logged. True in that case.
 bool RunDirsweep();
+
+// A lesson of this run could not be saved: its files lie only in the
+// teacher folders now, and the exit sequence must not delete them.
+void KeepTeacherFolders(const std::string& reason);
+bool TeacherFoldersKept();
 
 }  // namespace lectern
