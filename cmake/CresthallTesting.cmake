@@ -46,6 +46,8 @@ function(crest_add_fuzzer name)
     add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  # The targets' shared helpers: "support/...".
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
   crest_target_defaults(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   if(NOT ARG_CORPUS)

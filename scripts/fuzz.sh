@@ -9,8 +9,9 @@
 #   scripts/fuzz.sh [SECONDS]
 #
 # FUZZ_BUILD_DIR (build-fuzz) is the build folder; FUZZ_JOBS (half the
-# processors) how many targets run at once; FUZZ_TARGETS (all) a
-# space-separated choice of targets. The corpora each run grows stay in the
+# processors) how many targets run at once; FUZZ_BUILD_JOBS (8) how many
+# compilers the build runs at once; FUZZ_TARGETS (all) a space-separated
+# choice of targets. The corpora each run grows stay in the
 # build folder: the seeds under fuzz/ are never written.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,6 +21,7 @@ seconds="${1:-60}"
 case "$seconds" in '' | *[!0-9]*) echo "usage: $0 [SECONDS]" >&2; exit 2 ;; esac
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
 jobs="${FUZZ_JOBS:-$(( ($(nproc) + 1) / 2 ))}"
+build_jobs="${FUZZ_BUILD_JOBS:-8}"
 clang_version=16
 
 if ! command -v "clang++-$clang_version" >/dev/null; then
@@ -47,7 +49,7 @@ fi
 for target in "${targets[@]}"; do
   [ -n "${seeds[$target]:-}" ] || { echo "fuzz: no target $target" >&2; exit 2; }
 done
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >"$logs/build.log" 2>&1 ||
+cmake --build "$build" -j "$build_jobs" --target "${targets[@]}" >"$logs/build.log" 2>&1 ||
   { grep -E "error|FAILED" "$logs/build.log" | head -20 >&2; exit 2; }
 
 findings="$build/fuzz-findings"
@@ -70,11 +72,15 @@ run_one() {
   "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$findings/$target-" "$work/$target" "$seed" \
     >"$logs/$target.log" 2>&1 || status=$?
-  local runs found
+  local runs found cov ft
   runs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$logs/$target.log" | grep -o '[0-9]*$' || true)
+  # The coverage of the last status line: edges (cov) and features (ft).
+  cov=$(grep -ao 'cov: [0-9]*' "$logs/$target.log" | tail -1 | grep -o '[0-9]*$' || true)
+  ft=$(grep -ao 'ft: [0-9]*' "$logs/$target.log" | tail -1 | grep -o '[0-9]*$' || true)
   found=$(find "$findings" -maxdepth 1 -name "$target-*" | wc -l)
   if [ "$status" -ne 0 ] && [ "$found" -eq 0 ]; then found=1; fi
-  printf '%-36s runs %12s  findings %d\n' "$target" "${runs:-0}" "$found"
+  printf '%-36s %5ss  runs %12s  cov %6s  ft %7s  findings %d\n' "$target" "$seconds" \
+    "${runs:-0}" "${cov:-0}" "${ft:-0}" "$found"
 }
 
 export -f run_one
