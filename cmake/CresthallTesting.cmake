@@ -59,6 +59,12 @@ function(crest_add_fuzzer name)
     add_test(NAME ${name} COMMAND ${name} -max_total_time=20 ${ARG_CORPUS})
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "unit;fuzz" TIMEOUT 300)
+  # The targets' scratch files (ScratchFolder, under TMPDIR) go to memory
+  # where there is a memory file system: some targets write and sync a file
+  # for every input.
+  if(IS_DIRECTORY /dev/shm)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "TMPDIR=/dev/shm")
+  endif()
   # scripts/fuzz.sh runs what this list names: "<target> <seed corpus>".
   set_property(GLOBAL APPEND PROPERTY CRESTHALL_FUZZERS "${name} ${ARG_CORPUS}")
 endfunction()

@@ -61,6 +61,14 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/fuzz/lsan.supp:print_suppressions=0}"
 export QT_QPA_PLATFORM=offscreen
+# The targets' scratch files (under TMPDIR) go to a folder of this run, in
+# memory where there is a memory file system (some targets sync a file for
+# every input), removed at the end.
+scratch_base=/tmp
+[ -d /dev/shm ] && scratch_base=/dev/shm
+scratch="$(mktemp -d "$scratch_base/fuzz-run.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
 
 # One target: its own growing corpus first (new inputs go there), the seeds
 # after; a finding is any artifact it wrote or a failing exit.
