@@ -57,7 +57,12 @@ work="$build/fuzz-corpus"
 mkdir -p "$findings" "$work"
 symbolizer="/usr/lib/llvm-$clang_version/bin/llvm-symbolizer"
 [ -x "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH="$symbolizer"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
+# No allocation or free stacks are recorded (malloc_context_size=0): the
+# system's libraries have no frame pointers, so the fast unwinder takes
+# garbage traces through them, and the store of traces grows until a long
+# run ends out of memory. Errors are found as before; replay a finding's
+# input with malloc_context_size=30:fast_unwind_on_malloc=0 for those stacks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:malloc_context_size=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/fuzz/lsan.supp:print_suppressions=0}"
 export QT_QPA_PLATFORM=offscreen
