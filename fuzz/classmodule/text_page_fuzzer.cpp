@@ -30,12 +30,9 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const crest::fuzz::ScratchFolder folder("text-page-fuzzer");
-    const std::string source = folder.File("material.txt");
-    {
-        std::ofstream out(source, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!out) return 0;
-    }
+    const std::string source =
+        folder.Write("material.txt", std::string_view(reinterpret_cast<const char*>(data), size));
+    if (source.empty()) return 0;
     std::string page_path = folder.path();
     const int converted = deskpanel::Public::TxtToHtml(source, page_path);
     Check(converted == 1);

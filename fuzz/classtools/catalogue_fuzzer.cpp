@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -31,12 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string subject = line.substr(0, bar);
     const std::string stage = bar == std::string::npos ? "" : line.substr(bar + 1);
 
-    const std::string path = kitbag::CatalogueFile(folder.path());
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) return 0;
-    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    std::fclose(out);
-    if (!written) return 0;
+    const std::string path = folder.Write("TeachingMaterialInfo.xml", file);
+    if (path.empty() || path != kitbag::CatalogueFile(folder.path())) return 0;
     const auto books = kitbag::ReadCatalogue(path, subject, stage);
     int number = 0;
     for (const auto& book : books) {

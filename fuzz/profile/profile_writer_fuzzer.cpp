@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -85,12 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    const std::string path = folder.File("settings.ini");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    const bool written = std::fwrite(rest.data(), 1, rest.size(), file) == rest.size();
-    std::fclose(file);
-    if (!written) return 0;
+    const std::string path = folder.Write("settings.ini", rest);
+    if (path.empty()) return 0;
     const ProfileFile before = ProfileFile::Parse(rest);
     std::string error;
     if (!crest::text::WriteProfileString(path, section, key, value, &error)) {

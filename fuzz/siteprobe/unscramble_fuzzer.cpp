@@ -23,12 +23,6 @@ void Check(bool ok) {
     if (!ok) std::abort();
 }
 
-bool Write(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -42,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t line_end = input.find('\n');
     const std::string password = line_end == std::string::npos ? "" : input.substr(0, line_end);
     const std::string file = line_end == std::string::npos ? input : input.substr(line_end + 1);
-    const std::string source = folder.File("source.dat");
     const std::string restored = folder.File("restored.dat");
     const std::string again = folder.File("again.dat");
     std::error_code ignored;
     fs::remove(restored, ignored);
-    if (!Write(source, file)) return 0;
+    const std::string source = folder.Write("source.dat", file);
+    if (source.empty()) return 0;
 
     if (siteprobe::UnscrambleFile(source, restored, password) == 1) {
         Check(siteprobe::ScrambleFile(restored, again, password) == 1);

@@ -5,8 +5,10 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace crest::fuzz {
@@ -32,6 +34,15 @@ class ScratchFolder {
     const std::string& path() const { return path_; }
     // `name` inside the folder.
     std::string File(const std::string& name) const { return path_ + "/" + name; }
+    // Writes `bytes` as the file `name` (replacing it); its path, or empty
+    // when it could not be written whole.
+    std::string Write(const std::string& name, std::string_view bytes) const {
+        const std::string path = File(name);
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr) return {};
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        return std::fclose(file) == 0 && written ? path : std::string();
+    }
 
   private:
     std::string path_;

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -64,12 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Checked over the sealed copy, as the agent checks it.
-    const std::string path = folder.File("package.exe");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    const bool written = std::fwrite(package.data(), 1, package.size(), file) == package.size();
-    std::fclose(file);
-    if (!written) return 0;
+    const std::string path = folder.Write("package.exe", package);
+    if (path.empty()) return 0;
     std::string error;
     const auto sealed = patchpull::SealedPackage::Seal(path, "package.exe", &error);
     Check(sealed.has_value() && sealed->size() == package.size());

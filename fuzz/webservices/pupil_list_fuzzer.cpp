@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,12 +22,9 @@ void Check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const crest::fuzz::ScratchFolder folder("pupil-list-fuzzer");
-    const std::string path = lectern::PupilListPath(folder.path());
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    std::fclose(file);
-    if (!written) return 0;
+    const std::string path = folder.Write(
+        lectern::kPupilListFileName, std::string_view(reinterpret_cast<const char*>(data), size));
+    if (path.empty() || path != lectern::PupilListPath(folder.path())) return 0;
     std::vector<lectern::PupilStateInfo> pupils(1);  // replaced
     const lectern::PupilListResult result = lectern::ReadPupilListFile(path, pupils);
     if (result != lectern::PupilListResult::kOk) {
