@@ -153,8 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The run ends with every text handed on and every client gone.
     Tick(room);
+    // The last seat first: no seat behind it has to move down.
     while (room.engine().GetConnectCount() > 0)
-        relaynet.Disconnect(room.engine().seat(1).client_name, true);
+        relaynet.Disconnect(room.engine().seat(room.engine().GetConnectCount()).client_name, true);
     Check(room.engine().GetConnectCount() == 0);
     room.subscriber.sent.clear();
     relaynet.sent.clear();
