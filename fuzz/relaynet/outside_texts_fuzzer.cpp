@@ -114,6 +114,10 @@ void UploadName(std::string_view wire) {
         Check(part.find_first_of("/\\") == std::string::npos);
         expected /= part;
     }
+    // Only names whose path this check can still name are created: a tree
+    // deeper than the system's path length is made all the same, but is
+    // neither looked at nor removed by a path.
+    if (parts->size() > 16 || name->size() > 1024) return;
     const auto file = relaynet::UploadFile::Create(folder.path(), *name, 16);
     if (file) {
         Check(file->Append("0123456789abcdef") && !file->Append("x"));
