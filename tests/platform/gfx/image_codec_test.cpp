@@ -54,14 +54,24 @@ TEST_F(ImageCodec, WrittenFilesReadBackByContent) {
     EXPECT_EQ(SniffFormat(png.data(), png.size()), ImageFormat::kPng);
 }
 
+// A 35-byte GIF whose one 1 x 1 frame, a pixel of palette entry 0 (white),
+// sits on a screen of the given size.
+std::vector<std::uint8_t> OnePixelGif(std::uint16_t width, std::uint16_t height) {
+    std::vector<std::uint8_t> gif = {'G', 'I',  'F',  '8',  '9', 'a', 0, 0,    0,    0, 0x80, 0,
+                                     0,   0xff, 0xff, 0xff, 0,   0,   0, ',',  0,    0, 0,    0,
+                                     1,   0,    1,    0,    0,   2,   2, 0x44, 0x01, 0, ';'};
+    gif[6] = static_cast<std::uint8_t>(width & 0xff);
+    gif[7] = static_cast<std::uint8_t>(width >> 8);
+    gif[8] = static_cast<std::uint8_t>(height & 0xff);
+    gif[9] = static_cast<std::uint8_t>(height >> 8);
+    return gif;
+}
+
 TEST_F(ImageCodec, GifIsRead) {
-    // A 1 x 1 GIF whose one pixel is palette entry 0, white.
-    const std::uint8_t gif[] = {'G', 'I',  'F',  '8',  '9', 'a', 1, 0,    1,    0, 0x80, 0,
-                                0,   0xff, 0xff, 0xff, 0,   0,   0, ',',  0,    0, 0,    0,
-                                1,   0,    1,    0,    0,   2,   2, 0x44, 0x01, 0, ';'};
+    const std::vector<std::uint8_t> gif = OnePixelGif(1, 1);
     QImage img;
     std::string error;
-    ASSERT_TRUE(DecodeImage(gif, sizeof gif, &img, &error)) << error;
+    ASSERT_TRUE(DecodeImage(gif.data(), gif.size(), &img, &error)) << error;
     EXPECT_EQ(img.size(), QSize(1, 1));
     EXPECT_EQ(img.pixelColor(0, 0), QColor(255, 255, 255));
 }
@@ -74,13 +84,10 @@ std::size_t FrameHeader(const std::vector<std::uint8_t>& jpeg) {
 }
 
 TEST_F(ImageCodec, PicturesLargerThanTheirBytesCanFillAreRefused) {
-    // A 35-byte GIF whose one 1 x 1 frame sits on a 5000 x 5000 screen.
-    const std::uint8_t gif[] = {'G', 'I',  'F',  '8',  '9', 'a', 0x88, 0x13, 0x88, 0x13, 0x80, 0,
-                                0,   0xff, 0xff, 0xff, 0,   0,   0,    ',',  0,    0,    0,    0,
-                                1,   0,    1,    0,    0,   2,   2,    0x44, 0x01, 0,    ';'};
+    const std::vector<std::uint8_t> gif = OnePixelGif(5000, 5000);
     QImage img;
     std::string error;
-    EXPECT_FALSE(DecodeImage(gif, sizeof gif, &img, &error));
+    EXPECT_FALSE(DecodeImage(gif.data(), gif.size(), &img, &error));
     EXPECT_NE(error.find("larger than its bytes"), std::string::npos) << error;
 
     // A small JPEG whose frame header is made to say 5000 x 5000.
