@@ -88,8 +88,8 @@ class LessonPeers {
         const std::string adapters = home + "/adapters";
         const std::string out = home + "/peers.out";
         std::filesystem::remove(out);
-        if (!peers_.Start({programs + "/lesson_peers", "--adapters", adapters, "--students",
-                           std::to_string(kStudents)},
+        if (!peers_.Start({programs + "/lesson_peers", "--adapters", adapters, "--share",
+                           home + "/share", "--students", std::to_string(kStudents)},
                           out, home + "/peers.err")) {
             error_ = "lesson_peers did not start";
             return;
@@ -127,12 +127,16 @@ class DemoWorld {
   public:
     DemoWorld() {
         const std::string home = home_.path();
-        for (const char* dir : {"data", "cache", "tmp", "run"})
+        for (const char* dir : {"data", "config", "cache", "state", "tmp", "run"})
             std::filesystem::create_directories(home + "/" + dir);
         ::chmod((home + "/run").c_str(), 0700);
         ::setenv("CRESTHALL_REGISTRY", (home + "/registry.db").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
+        // What the programs keep beside themselves goes to this home.
+        ::setenv("CRESTHALL_TEST_HOME", home.c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
         ::setenv("TMPDIR", (home + "/tmp").c_str(), 1);
         if (geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
@@ -141,6 +145,7 @@ class DemoWorld {
         if (!crest::harness::MakeProgramFolder(CRESTHALL_BUILD_PROGRAM_DIR, programs_,
                                                {"lectern", "lectern_tour"}, &error_))
             return;
+        ::setenv("CRESTHALL_PROGRAM_DIR", programs_.c_str(), 1);
         for (const char* library : {"libcrmgrcenter_decoder.so", "libgatepass.so", "libinkboard.so",
                                     "libcrest_lookwellpane.so"}) {
             const auto done = crest::harness::RunCommand(
