@@ -8,15 +8,67 @@
 #include "drawing/board/entity_list.h"
 #include "drawing/board/entity_painter.h"
 #include "drawing/board/writing_grid.h"
+#include "paint_pass.h"
 #include "platform/gfx/canvas.h"
+#include "stroke_shape.h"
 
 namespace crest::ink {
 namespace {
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
-// More separate pieces than this are rebuilt as their bounding rectangle.
-constexpr int kMaxPieces = 16;
+// An entity other than a stroke weighs as much as a stroke of this many points.
+constexpr std::size_t kEntityWork = 200;
+// A pass of more entities than this reports the whole canvas changed.
+constexpr std::size_t kLongPass = 64;
+
+// The cells a stroke's pieces pass through: each piece's box widened by how
+// far the pen writes past its path.
+void MarkStroke(CellMask& mask, const StrokeShape& s) {
+    const Point* pts = s.Points();
+    const std::size_t n = s.points != nullptr ? s.count : 2;
+    const int r = std::max(1, s.width) + 1;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const Point a = pts[i], b = pts[i + 1];
+        mask.Mark(QRect(QPoint(std::min(a.x, b.x) - r, std::min(a.y, b.y) + s.dy - r),
+                        QPoint(std::max(a.x, b.x) + r, std::max(a.y, b.y) + s.dy + r)));
+    }
+}
+
+// For each cell, how many marked cells lie above and left of it, so that
+// whether a rectangle meets a marked cell is four look-ups.
+class MarkedCount {
+  public:
+    explicit MarkedCount(const CellMask& mask) : mask_(mask) {
+        const QSize s = mask.PictureSize();
+        cols_ = (s.width() + CellMask::kCell - 1) >> CellMask::kShift;
+        rows_ = (s.height() + CellMask::kCell - 1) >> CellMask::kShift;
+        sums_.assign(static_cast<std::size_t>(cols_ + 1) * static_cast<std::size_t>(rows_ + 1), 0);
+        for (int r = 0; r < rows_; ++r) {
+            const std::uint8_t* row = mask.RowOfPixelRow(r << CellMask::kShift);
+            int line = 0;
+            for (int c = 0; c < cols_; ++c) {
+                line += row[c] != 0 ? 1 : 0;
+                At(c + 1, r + 1) = At(c + 1, r) + line;
+            }
+        }
+    }
+    bool Meets(const QRect& rect) const {
+        const QRect in = rect & QRect(QPoint(0, 0), mask_.PictureSize());
+        if (in.isEmpty()) return false;
+        const int c0 = in.left() >> CellMask::kShift, c1 = (in.right() >> CellMask::kShift) + 1;
+        const int r0 = in.top() >> CellMask::kShift, r1 = (in.bottom() >> CellMask::kShift) + 1;
+        return At(c1, r1) - At(c0, r1) - At(c1, r0) + At(c0, r0) > 0;
+    }
+
+  private:
+    int& At(int c, int r) { return sums_[static_cast<std::size_t>(r) * (cols_ + 1) + c]; }
+    int At(int c, int r) const { return sums_[static_cast<std::size_t>(r) * (cols_ + 1) + c]; }
+
+    const CellMask& mask_;
+    int cols_ = 0, rows_ = 0;
+    std::vector<int> sums_;
+};
 
 }  // namespace
 
@@ -43,14 +95,17 @@ void CopyShifted(const QImage& src, QImage& dst, const QRect& area, QPoint offse
 
 void BoardCanvas::Create(int w, int h) {
     painted_.clear();
-    damage_ = QRegion();
+    checkpoints_.clear();
+    workAbove_ = 0;
     full_ = baseDirty_ = true;
     if (w <= 0 || h <= 0) {
         image_ = base_ = QImage();
+        damage_ = CellMask();
         return;
     }
     image_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
     image_.fill(Qt::black);
+    damage_ = CellMask(image_.size());
 }
 
 void BoardCanvas::SetBase(const QImage* background, std::uint64_t serial, QSize drawnSize,
@@ -64,6 +119,19 @@ void BoardCanvas::SetBase(const QImage* background, std::uint64_t serial, QSize 
     gridMode_ = gridMode;
     gridArea_ = gridArea;
     baseDirty_ = full_ = true;
+}
+
+void BoardCanvas::Damage(const QRect& area) {
+    if (image_.isNull()) return;
+    damage_.Mark(area);
+    // Something in it changed in place: the checkpoints may show it as it was.
+    checkpoints_.clear();
+}
+
+std::vector<std::size_t> BoardCanvas::CheckpointCounts() const {
+    std::vector<std::size_t> counts;
+    for (const Checkpoint& c : checkpoints_) counts.push_back(c.count);
+    return counts;
 }
 
 void BoardCanvas::BuildBase() {
@@ -84,58 +152,147 @@ std::vector<BoardCanvas::Painted> BoardCanvas::LiveEntities(CEntityList& drawing
     out.reserve(nodes.size());
     const QRect canvas = image_.rect();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        CEntity* e = it->get();
-        if (e == nullptr || !e->IsLive()) continue;
-        out.push_back({e, ToQRect(PaintedArea(*e)) & canvas});
+        const std::shared_ptr<CEntity>& e = *it;
+        if (!e || !e->IsLive()) continue;
+        const PaintedExtent x = ExtentOf(*e);
+        out.push_back({e, ToQRect(x.area) & canvas, x.stroke, x.stroke ? x.points : kEntityWork});
     }
     return out;
 }
 
 void BoardCanvas::Rebuild(CEntityList& drawing, IDrawBoard* board) {
-    damage_ = QRegion();
+    damage_.Clear();
     changed_ = full_ = false;
+    checkpoints_.clear();
+    workAbove_ = 0;
+    painted_.clear();
     if (image_.isNull()) return;
     if (baseDirty_ || base_.size() != image_.size()) BuildBase();
     CopyArea(base_, image_, image_.rect());
-    gfx::Canvas dc(&image_);
-    lastPainted_ = 0;
-    const auto& nodes = drawing.Nodes();
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        CEntity* e = it->get();
-        if (e == nullptr || !e->IsLive()) continue;
-        e->Draw(board, &dc, dmRefresh);
-        ++lastPainted_;
-    }
-    // The areas after painting: a rescale moves the entities as they paint.
-    painted_ = LiveEntities(drawing);
+    std::vector<Painted> now = LiveEntities(drawing);
+    PaintOnTop(now, 0, board, nullptr);
+    painted_ = std::move(now);
 }
 
-QRegion BoardCanvas::Difference(const std::vector<Painted>& now) const {
+void BoardCanvas::PaintOnTop(std::vector<Painted>& now, std::size_t from, IDrawBoard* board,
+                             QRegion* changed) {
+    lastPainted_ = now.size() - from;
+    if (from >= now.size()) return;
+    // A long pass stops once to keep a checkpoint where what is left above
+    // it is one checkpoint's worth of painting.
+    std::size_t work = workAbove_;
+    for (std::size_t i = from; i < now.size(); ++i) work += now[i].work;
+    std::size_t stop = now.size();
+    if (work >= 2 * kCheckpointWork) {
+        std::size_t above = 0;
+        while (stop > from && above + now[stop - 1].work < kCheckpointWork)
+            above += now[--stop].work;
+    }
+    // Many entities change the picture about everywhere.
+    const bool whole = now.size() - from > kLongPass;
+    if (changed != nullptr && whole) *changed = QRegion(image_.rect());
+    auto paint = [&](std::size_t begin, std::size_t end) {
+        std::vector<PassEntity> pass;
+        pass.reserve(end - begin);
+        for (std::size_t i = begin; i < end; ++i) {
+            if (changed != nullptr && !whole) *changed += now[i].area;
+            pass.push_back({now[i].entity.get(), now[i].area});
+        }
+        RunPaintPass(image_, pass, board);
+        // Painting may settle an entity's geometry (a stroke's box), so the
+        // areas are taken again.
+        for (std::size_t i = begin; i < end; ++i) {
+            now[i].area = ToQRect(PaintedArea(*now[i].entity)) & image_.rect();
+            if (changed != nullptr && !whole) *changed += now[i].area;
+            workAbove_ += now[i].work;
+        }
+    };
+    if (stop > from && stop < now.size()) {
+        paint(from, stop);
+        AddCheckpoint(stop);
+        paint(stop, now.size());
+    } else {
+        paint(from, now.size());
+    }
+}
+
+void BoardCanvas::MaybeTakeCheckpoint() {
+    if (workAbove_ < kCheckpointWork || painted_.empty()) return;
+    if (!checkpoints_.empty() && checkpoints_.back().count >= painted_.size()) return;
+    AddCheckpoint(painted_.size());
+}
+
+void BoardCanvas::AddCheckpoint(std::size_t count) {
+    checkpoints_.push_back({count, image_.copy()});
+    workAbove_ = 0;
+    if (checkpoints_.size() <= kMaxCheckpoints) return;
+    // Too many: the one whose loss leaves the smallest gap goes (never the
+    // newest), so the older ones thin out as the drawing grows.
+    std::size_t drop = 0, best = SIZE_MAX;
+    for (std::size_t i = 0; i + 1 < checkpoints_.size(); ++i) {
+        const std::size_t below = i > 0 ? checkpoints_[i - 1].count : 0;
+        const std::size_t gap = checkpoints_[i + 1].count - below;
+        if (gap < best) best = gap, drop = i;
+    }
+    checkpoints_.erase(checkpoints_.begin() + static_cast<std::ptrdiff_t>(drop));
+}
+
+void BoardCanvas::DropCheckpointsAbove(std::size_t count) {
+    while (!checkpoints_.empty() && checkpoints_.back().count > count) checkpoints_.pop_back();
+}
+
+std::size_t BoardCanvas::FirstChange(const std::vector<Painted>& now) const {
+    const std::size_t n = std::min(painted_.size(), now.size());
+    std::size_t i = 0;
+    while (i < n && painted_[i].entity == now[i].entity && painted_[i].area == now[i].area) ++i;
+    return i;
+}
+
+void BoardCanvas::MarkEntity(const Painted& p, IDrawBoard* board) {
+    StrokeShape shape;
+    if (p.stroke && StrokeShapeOf(*p.entity, board, &shape) && p.area.contains(shape.Reach()))
+        MarkStroke(damage_, shape);
+    else
+        damage_.Mark(p.area);
+}
+
+void BoardCanvas::MarkDifference(const std::vector<Painted>& now, std::size_t from,
+                                 IDrawBoard* board) {
+    // Past the first change, the tails that still match need nothing.
+    std::size_t oldEnd = painted_.size(), newEnd = now.size();
+    while (oldEnd > from && newEnd > from &&
+           painted_[oldEnd - 1].entity == now[newEnd - 1].entity &&
+           painted_[oldEnd - 1].area == now[newEnd - 1].area)
+        --oldEnd, --newEnd;
     std::unordered_map<const CEntity*, std::size_t> where;
-    where.reserve(now.size());
-    for (std::size_t i = 0; i < now.size(); ++i) where.emplace(now[i].entity, i);
-    std::vector<bool> seen(now.size(), false);
-    QRegion damage;
+    where.reserve(newEnd - from);
+    for (std::size_t i = from; i < newEnd; ++i) where.emplace(now[i].entity.get(), i);
+    std::vector<bool> seen(newEnd - from, false);
     std::size_t last = 0;
     bool any = false;
-    for (const Painted& p : painted_) {
-        const auto it = where.find(p.entity);
+    for (std::size_t k = from; k < oldEnd; ++k) {
+        const Painted& p = painted_[k];
+        const auto it = where.find(p.entity.get());
         if (it == where.end()) {
-            damage += p.area;  // gone: erased, undone or cleared
+            MarkEntity(p, board);  // gone: erased, undone or cleared
             continue;
         }
         const std::size_t j = it->second;
-        seen[j] = true;
-        if (now[j].area != p.area || (any && j < last)) {
-            damage += p.area;  // moved, or now painted in another order
-            damage += now[j].area;
+        seen[j - from] = true;
+        if (now[j].area != p.area) {
+            // Moved: where it was painted, and where it is now.
+            damage_.Mark(p.area);
+            MarkEntity(now[j], board);
+            continue;
+        }
+        if (any && j < last) {
+            MarkEntity(now[j], board);  // painted in another order
             continue;
         }
         last = j, any = true;
     }
-    for (std::size_t j = 0; j < now.size(); ++j)
-        if (!seen[j]) damage += now[j].area;  // shown again or new
-    return damage;
+    for (std::size_t j = from; j < newEnd; ++j)
+        if (!seen[j - from]) MarkEntity(now[j], board);  // shown again or new
 }
 
 QRegion BoardCanvas::Update(CEntityList& drawing, IDrawBoard* board) {
@@ -144,70 +301,87 @@ QRegion BoardCanvas::Update(CEntityList& drawing, IDrawBoard* board) {
         Rebuild(drawing, board);
         return QRegion(image_.rect());
     }
-    if (!changed_ && damage_.isEmpty()) return QRegion();
-    QRegion damage = std::exchange(damage_, QRegion()) & image_.rect();
+    if (!changed_ && damage_.IsEmpty()) return QRegion();
     changed_ = false;
     std::vector<Painted> now = LiveEntities(drawing);
     lastPainted_ = 0;
+    const std::size_t unchanged = FirstChange(now);
 
     // The common case: what was painted is still there, unchanged, and
     // newer entities lie on top of it.
-    bool onTop = damage.isEmpty() && painted_.size() <= now.size();
-    for (std::size_t i = 0; onTop && i < painted_.size(); ++i)
-        onTop = painted_[i].entity == now[i].entity && painted_[i].area == now[i].area;
-    if (onTop) {
+    if (unchanged == painted_.size() && damage_.IsEmpty()) {
         QRegion changed;
-        gfx::Canvas dc(&image_);
-        for (std::size_t i = painted_.size(); i < now.size(); ++i) {
-            changed += now[i].area;
-            now[i].entity->Draw(board, &dc, dmRefresh);
-            now[i].area = ToQRect(PaintedArea(*now[i].entity)) & image_.rect();
-            changed += now[i].area;
-            ++lastPainted_;
-        }
+        PaintOnTop(now, unchanged, board, &changed);
         painted_ = std::move(now);
+        MaybeTakeCheckpoint();
         return changed;
     }
 
-    damage += Difference(now);
-    damage &= image_.rect();
-    if (!damage.isEmpty()) RebuildArea(damage, now, board);
+    MarkDifference(now, unchanged, board);
+    QRegion changed;
+    if (!damage_.IsEmpty()) {
+        RebuildCells(now, unchanged, board);
+        changed = damage_.ToRegion();
+    }
+    damage_.Clear();
     painted_ = std::move(now);
-    return damage;
+    // What the dropped checkpoints held is painting new ones must wait for
+    // again; what stays above the newest one left still counts.
+    DropCheckpointsAbove(unchanged);
+    if (checkpoints_.empty()) {
+        workAbove_ = 0;
+    } else {
+        std::size_t above = 0;
+        for (std::size_t i = checkpoints_.back().count; i < painted_.size(); ++i)
+            above += painted_[i].work;
+        workAbove_ = std::min(workAbove_, above);
+    }
+    return changed;
 }
 
-void BoardCanvas::RebuildArea(QRegion area, std::vector<Painted>& now, IDrawBoard* board) {
-    // A mark reads the pixels under its picture before it paints, so the
-    // area grows to hold every mark that reaches into it; a mark stretched
-    // to another size reads beside the pixel it writes, so its piece must
-    // also hold it whole.
-    bool stretchedMark = false;
-    for (int pass = 0; pass < 8; ++pass) {
-        QRegion grown = area;
-        for (const Painted& p : now) {
-            const auto* mark = dynamic_cast<const CCheck*>(p.entity);
-            if (mark == nullptr || !area.intersects(p.area)) continue;
-            grown += p.area;
-            stretchedMark = stretchedMark || mark->m_nSize != 20;
-        }
-        if (grown == area) break;
-        area = grown;
-    }
-    if (stretchedMark || area.rectCount() > kMaxPieces) area = QRegion(area.boundingRect());
+void BoardCanvas::RebuildCells(std::vector<Painted>& now, std::size_t unchanged,
+                               IDrawBoard* board) {
+    // The newest checkpoint that still holds what it held: none past the
+    // first change.
+    const Checkpoint* from = nullptr;
+    for (const Checkpoint& c : checkpoints_)
+        if (c.count <= unchanged) from = &c;
+    const std::size_t first = from != nullptr ? from->count : 0;
 
-    // Each piece: the base copied back, then every entity that reaches it
-    // painted in order, clipped to it.
-    std::vector<Painted*> reached;
-    for (Painted& p : now)
-        if (area.intersects(p.area)) reached.push_back(&p);
-    lastPainted_ = reached.size();
-    gfx::Canvas dc(&image_);
-    for (const QRect& r : area) {
-        CopyArea(base_, image_, r);
-        dc.SetClip(r);
-        for (const Painted* p : reached)
-            if (r.intersects(p->area)) p->entity->Draw(board, &dc, dmRefresh);
+    // An entity other than a stroke is painted whole within the cells: a
+    // mark reads the pixels under its picture before it paints, and the
+    // others are drawn through one clip. So the cells grow to hold every
+    // such entity that reaches into them.
+    const bool shifted = board != nullptr && board->PageMode();
+    std::vector<std::size_t> shapes;
+    for (std::size_t i = first; i < now.size(); ++i) {
+        StrokeShape s;
+        if (!now[i].stroke || (shifted && !StrokeShapeOf(*now[i].entity, board, &s)))
+            shapes.push_back(i);
     }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i : shapes) {
+            const QRect& a = now[i].area;
+            if (!a.isEmpty() && damage_.Meets(a) && damage_.Mark(a)) grew = true;
+        }
+    }
+
+    // The cells as the checkpoint (or the base) holds them, then every
+    // entity above it that reaches them, in order.
+    const QImage& start = from != nullptr ? from->picture : base_;
+    damage_.ForEachRun([&](const QRect& r) { CopyArea(start, image_, r); });
+    const MarkedCount marked(damage_);
+    std::vector<PassEntity> pass;
+    std::vector<Painted*> reached;
+    for (std::size_t i = first; i < now.size(); ++i) {
+        Painted& p = now[i];
+        if (p.area.isEmpty() || !marked.Meets(p.area)) continue;
+        pass.push_back({p.entity.get(), p.area});
+        reached.push_back(&p);
+    }
+    lastPainted_ = pass.size();
+    RunPaintPass(image_, pass, board, &damage_);
     // Painting may settle an entity's geometry (a stroke's box), so the
     // areas of those painted are taken again.
     for (Painted* p : reached) p->area = ToQRect(PaintedArea(*p->entity)) & image_.rect();

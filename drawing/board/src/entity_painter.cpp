@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/text/codepage.h"
 #include "stroke_raster.h"
+#include "stroke_shape.h"
 
 namespace crest::ink {
 namespace {
@@ -123,9 +125,10 @@ class GdiPen {
 class Painter final : public EntityVisitor {
   public:
     Painter(gfx::Canvas& dc, const IDrawBoard* board)
-        : dc_(dc), pageMode_(board != nullptr && board->PageMode()) {}
+        : dc_(dc), board_(board), pageMode_(board != nullptr && board->PageMode()) {}
 
     void Visit(CLine& e) override {
+        if (Rasterise(e)) return;
         GdiPen pen(dc_, e);
         const int y1 = pageMode_ ? e.ShiftedY(e.m_pt1.y) : e.m_pt1.y;
         const int y2 = pageMode_ ? e.ShiftedY(e.m_pt2.y) : e.m_pt2.y;
@@ -134,6 +137,7 @@ class Painter final : public EntityVisitor {
 
     void Visit(CLineEx& e) override {
         if (e.m_points.size() < 2) return;
+        if (Rasterise(e)) return;
         GdiPen pen(dc_, e);
         if (pageMode_) {
             strokePoints_.clear();
@@ -220,12 +224,24 @@ class Painter final : public EntityVisitor {
     }
 
   private:
+    // A stroke on a 32-bit picture goes straight to the rasteriser.
+    bool Rasterise(CEntity& e) {
+        if (!CanRasterStrokes(dc_.Target())) return false;
+        StrokeShape shape;
+        if (!StrokeShapeOf(e, board_, &shape)) return false;
+        RasterTarget target = RasterTarget::Of(dc_.Target());
+        if (dc_.Clip()) target.area &= *dc_.Clip();
+        RasterStroke(target, shape);
+        return true;
+    }
+
     static Rect Shifted(const Rect& r, bool shift, const CEntity& e) {
         if (!shift) return r;
         return {r.left, e.ShiftedY(r.top), r.right, e.ShiftedY(r.bottom)};
     }
 
     gfx::Canvas& dc_;
+    const IDrawBoard* board_;
     bool pageMode_;
     std::vector<QPointF> points_;
     std::vector<Point> strokePoints_;
@@ -234,9 +250,15 @@ class Painter final : public EntityVisitor {
 // Where each class paints, for the board's cached canvas.
 class AreaFinder final : public EntityVisitor {
   public:
-    void Visit(CLine& e) override { Stroked(Rect::FromPoints(e.m_pt1, e.m_pt2), e); }
+    void Visit(CLine& e) override {
+        Stroked(Rect::FromPoints(e.m_pt1, e.m_pt2), e);
+        stroke = true, points = 2;
+    }
     // The box the stroke keeps of its points (every change of them moves it).
-    void Visit(CLineEx& e) override { Stroked(Rect::FromPoints(e.m_pt1, e.m_pt2), e); }
+    void Visit(CLineEx& e) override {
+        Stroked(Rect::FromPoints(e.m_pt1, e.m_pt2), e);
+        stroke = e.m_points.size() >= 2, points = e.m_points.size();
+    }
     void Visit(CCheck& e) override {
         // It reads the 20 x 20 mark area and writes its own size.
         const int side = std::max(e.m_nSize, 20);
@@ -279,6 +301,8 @@ class AreaFinder final : public EntityVisitor {
     }
 
     Rect area;
+    bool stroke = false;
+    std::size_t points = 0;
 
   private:
     static void Grow(Rect& box, Point p) {
@@ -313,7 +337,51 @@ QImage MakeMark(int mark) {
     return img;
 }
 
+// The row shift of a page, when it is a whole number of pixels that moves
+// every row a board holds exactly as the float addition of ShiftedY does.
+bool WholeShift(const CEntity& e, int* dy) {
+    const float f = e.m_fShiftY;
+    if (!(f > -16777216.0f && f < 16777216.0f) || f != static_cast<float>(static_cast<int>(f)))
+        return false;
+    *dy = static_cast<int>(f);
+    return true;
+}
+
+// The rows a shifted stroke's points may take stay where float and integer
+// additions agree.
+bool RowsExact(const Point* pts, std::size_t n, int dy) {
+    constexpr int kExact = 1 << 24;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::abs(pts[i].y) >= kExact || std::abs(pts[i].y + dy) >= kExact) return false;
+    return true;
+}
+
 }  // namespace
+
+bool StrokeShapeOf(CEntity& e, const IDrawBoard* board, StrokeShape* out) {
+    StrokeShape s;
+    if (auto* ex = dynamic_cast<CLineEx*>(&e)) {
+        if (ex->m_points.size() < 2) return false;
+        s.points = ex->m_points.data();
+        s.count = ex->m_points.size();
+    } else if (auto* line = dynamic_cast<CLine*>(&e)) {
+        s.ends[0] = line->m_pt1;
+        s.ends[1] = line->m_pt2;
+    } else {
+        return false;
+    }
+    if (board != nullptr && board->PageMode()) {
+        if (!WholeShift(e, &s.dy)) return false;
+        if (!RowsExact(s.Points(), s.points != nullptr ? s.count : 2, s.dy)) return false;
+    }
+    // The pen of the stroked classes: their width (at least 1) and colour.
+    s.width = std::max(1, e.m_nWidth);
+    const ColorRef c = e.m_crColor;
+    s.rgb = qRgb(gfx::GetRValue(c), gfx::GetGValue(c), gfx::GetBValue(c));
+    s.mask = e.m_bMaskPen != 0;
+    *out = s;
+    return true;
+}
 
 void PaintCubeLines(gfx::Canvas& dc, QPointF front1, QPointF front2, const gfx::Pen& pen) {
     const double x1 = front1.x(), y1 = front1.y(), x2 = front2.x(), y2 = front2.y();
@@ -341,10 +409,12 @@ void PaintEntity(CEntity& e, gfx::Canvas& dc, const IDrawBoard* board) {
     e.Accept(painter);
 }
 
-Rect PaintedArea(CEntity& e) {
+Rect PaintedArea(CEntity& e) { return ExtentOf(e).area; }
+
+PaintedExtent ExtentOf(CEntity& e) {
     AreaFinder finder;
     e.Accept(finder);
-    return finder.area;
+    return {finder.area, finder.stroke, finder.points};
 }
 
 const QImage& MarkBitmap(int mark) {

@@ -66,9 +66,13 @@ void CLineEx::Serialize(ArchiveReader& ar) {
     CEntity::Serialize(ar);
 }
 
-void CLineEx::Draw(IDrawBoard* board, gfx::Canvas* dc, int drawMode) {
+void CLineEx::TraceDraw(int drawMode) {
     if (drawMode == dmNormal) DebugTrace("CLineEx::Draw------drawMode == dmNormal\n");
     if (drawMode == dmRefresh) DebugTrace("CLineEx::Draw------drawMode == dmRefresh\n");
+}
+
+void CLineEx::Draw(IDrawBoard* board, gfx::Canvas* dc, int drawMode) {
+    TraceDraw(drawMode);
     CEntity::Draw(board, dc, drawMode);
 }
 

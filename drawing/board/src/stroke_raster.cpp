@@ -1,23 +1,29 @@
 #include "stroke_raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "drawing/board/cell_mask.h"
+
 namespace crest::ink {
 namespace {
 
+// Writes the pen's pixels within the target's area; with `kCells`, only in
+// its marked cells too. Two versions, so the common one stays lean.
+template <bool kCells>
 class SpanWriter {
   public:
-    // Writes inside `area` (within the image).
-    SpanWriter(QImage& image, QRgb rgb, bool mask, const QRect& area)
-        : bits_(reinterpret_cast<QRgb*>(image.bits())),
-          stride_(image.bytesPerLine() / 4),
-          left_(area.left()),
-          top_(area.top()),
-          right_(area.right()),
-          bottom_(area.bottom()),
+    SpanWriter(const RasterTarget& t, QRgb rgb, bool mask)
+        : bits_(t.bits),
+          stride_(t.stride),
+          left_(t.area.left()),
+          top_(t.area.top()),
+          right_(t.area.right()),
+          bottom_(t.area.bottom()),
+          cells_(t.cells),
           pen_(0xFF000000u | (rgb & 0xFFFFFFu)),
           mask_(mask) {}
 
@@ -25,11 +31,19 @@ class SpanWriter {
     void Row(int y, int x0, int x1) {
         if (y < top_ || y > bottom_) return;
         x0 = std::max(x0, left_), x1 = std::min(x1, right_);
+        if (x0 > x1) return;
         QRgb* row = bits_ + static_cast<std::ptrdiff_t>(y) * stride_;
-        if (mask_) {
-            for (int x = x0; x <= x1; ++x) row[x] &= pen_;
-        } else {
-            for (int x = x0; x <= x1; ++x) row[x] = pen_;
+        if constexpr (!kCells) {
+            Fill(row, x0, x1);
+            return;
+        }
+        // Cell by cell: only the marked ones are written.
+        const std::uint8_t* marks = cells_->RowOfPixelRow(y);
+        while (x0 <= x1) {
+            const int c = x0 >> CellMask::kShift;
+            const int end = std::min(x1, ((c + 1) << CellMask::kShift) - 1);
+            if (marks[c] != 0) Fill(row, x0, end);
+            x0 = end + 1;
         }
     }
     // Pixels (x, y0..y1), both ends included.
@@ -37,13 +51,27 @@ class SpanWriter {
         if (x < left_ || x > right_) return;
         y0 = std::max(y0, top_), y1 = std::min(y1, bottom_);
         QRgb* p = bits_ + static_cast<std::ptrdiff_t>(y0) * stride_ + x;
-        for (int y = y0; y <= y1; ++y, p += stride_) *p = mask_ ? (*p & pen_) : pen_;
+        for (int y = y0; y <= y1; ++y, p += stride_) {
+            if constexpr (kCells) {
+                if (!cells_->HasPixel(x, y)) continue;
+            }
+            *p = mask_ ? (*p & pen_) : pen_;
+        }
     }
 
   private:
+    void Fill(QRgb* row, int x0, int x1) const {
+        if (mask_) {
+            for (int x = x0; x <= x1; ++x) row[x] &= pen_;
+        } else {
+            for (int x = x0; x <= x1; ++x) row[x] = pen_;
+        }
+    }
+
     QRgb* bits_;
     std::ptrdiff_t stride_;
     int left_, top_, right_, bottom_;
+    const CellMask* cells_;
     QRgb pen_;
     bool mask_;
 };
@@ -53,6 +81,7 @@ struct Disc {
     int lo = 0, hi = 0;
     std::vector<std::pair<int, int>> rows;  // per dy from lo: [dx0, dx1]
 
+    Disc() = default;
     explicit Disc(int width) {
         lo = -(width - 1) / 2;
         hi = width / 2;
@@ -70,10 +99,22 @@ struct Disc {
     }
 };
 
+// The tips of the common pen widths, made once.
+constexpr int kTabledWidths = 64;
+const Disc& TabledDisc(int width) {
+    static const std::array<Disc, kTabledWidths + 1> discs = [] {
+        std::array<Disc, kTabledWidths + 1> d;
+        for (int w = 1; w <= kTabledWidths; ++w) d[static_cast<std::size_t>(w)] = Disc(w);
+        return d;
+    }();
+    return discs[static_cast<std::size_t>(width)];
+}
+
 // A straight piece of the polyline: at each step along the major axis a
 // run across it, as long as the pen is wide measured along that axis. The
 // last pixel is left out when the next piece starts there.
-void Segment(SpanWriter& out, Point a, Point b, int width, bool last) {
+template <class Out>
+void Segment(Out& out, Point a, Point b, int width, bool last) {
     const int dx = b.x - a.x, dy = b.y - a.y;
     const int adx = std::abs(dx), ady = std::abs(dy);
     const int major = std::max(adx, ady), minor = std::min(adx, ady);
@@ -105,7 +146,7 @@ void Segment(SpanWriter& out, Point a, Point b, int width, bool last) {
 
 // A joint needs the round tip where the pieces turn sharply or change their
 // major axis; elsewhere their runs already overlap.
-bool NeedsTip(Point a, Point b, Point c) {
+inline bool NeedsTip(Point a, Point b, Point c) {
     const int ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
     if ((std::abs(ux) >= std::abs(uy)) != (std::abs(vx) >= std::abs(vy))) return true;
     const long long dot = static_cast<long long>(ux) * vx + static_cast<long long>(uy) * vy;
@@ -117,42 +158,113 @@ bool NeedsTip(Point a, Point b, Point c) {
 
 }  // namespace
 
+RasterTarget RasterTarget::Of(QImage& image) {
+    RasterTarget t;
+    if (!CanRasterStrokes(image)) return t;
+    t.bits = reinterpret_cast<QRgb*>(image.bits());
+    t.stride = image.bytesPerLine() / 4;
+    t.area = image.rect();
+    return t;
+}
+
+QRect StrokeShape::Reach() const {
+    const Point* pts = Points();
+    const std::size_t n = points != nullptr ? count : 2;
+    if (n == 0) return QRect();
+    int x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+    for (std::size_t i = 1; i < n; ++i) {
+        x0 = std::min(x0, pts[i].x), x1 = std::max(x1, pts[i].x);
+        y0 = std::min(y0, pts[i].y), y1 = std::max(y1, pts[i].y);
+    }
+    const int reach = std::max(1, width) + 1;
+    return QRect(QPoint(x0 - reach, y0 + dy - reach), QPoint(x1 + reach, y1 + dy + reach));
+}
+
 bool CanRasterStrokes(const QImage& image) {
     const auto f = image.format();
     return !image.isNull() && (f == QImage::Format_ARGB32_Premultiplied ||
                                f == QImage::Format_RGB32 || f == QImage::Format_ARGB32);
 }
 
-void RasterPolyline(QImage& image, const Point* pts, std::size_t n, int width, QRgb rgb, bool mask,
-                    const QRect* clip) {
-    if (n < 2 || !CanRasterStrokes(image)) return;
-    width = std::max(1, width);
-    const QRect area = clip != nullptr ? (*clip & image.rect()) : image.rect();
-    if (area.isEmpty()) return;
-    SpanWriter out(image, rgb, mask, area);
-    // How far past its path a piece may write: diagonal runs and round tips.
-    const int reach = width + 1;
+void RasterStroke(const RasterTarget& target, const StrokeShape& stroke) {
+    const std::size_t n = stroke.points != nullptr ? stroke.count : 2;
+    if (n >= 2) RasterStrokePieces(target, stroke, 0, n - 1);
+}
+
+namespace {
+
+template <bool kCells>
+void DrawPieces(const RasterTarget& target, const StrokeShape& stroke, std::size_t begin,
+                std::size_t end, std::size_t n, const QRect& area, bool test) {
+    const int width = std::max(1, stroke.width);
+    RasterTarget inside = target;
+    inside.area = area;
+    SpanWriter<kCells> out(inside, stroke.rgb, stroke.mask);
+    const Point* src = stroke.Points();
+    const int dy = stroke.dy;
+    auto at = [&](std::size_t i) { return Point{src[i].x, src[i].y + dy}; };
+    const int r = width + 1;
+    const int left = area.left(), top = area.top(), right = area.right(), bottom = area.bottom();
     auto near = [&](Point a, Point b) {
-        return std::max(a.x, b.x) + reach >= area.left() &&
-               std::min(a.x, b.x) - reach <= area.right() &&
-               std::max(a.y, b.y) + reach >= area.top() &&
-               std::min(a.y, b.y) - reach <= area.bottom();
+        const int x0 = std::min(a.x, b.x) - r, x1 = std::max(a.x, b.x) + r;
+        const int y0 = std::min(a.y, b.y) - r, y1 = std::max(a.y, b.y) + r;
+        if (x1 < left || x0 > right || y1 < top || y0 > bottom) return false;
+        if constexpr (kCells) return target.cells->Meets(QRect(QPoint(x0, y0), QPoint(x1, y1)));
+        return true;
     };
     // Pieces overlap at the joints; both operations give the same pixel when
     // applied twice, so nothing needs to be masked out.
-    const Disc disc(width);
+    const Disc local = width > kTabledWidths ? Disc(width) : Disc();
+    const Disc& disc = width > kTabledWidths ? local : TabledDisc(width);
     auto tip = [&](Point p) {
-        for (std::size_t r = 0; r < disc.rows.size(); ++r)
-            if (disc.rows[r].first <= disc.rows[r].second)
-                out.Row(p.y + disc.lo + static_cast<int>(r), p.x + disc.rows[r].first,
-                        p.x + disc.rows[r].second);
+        for (std::size_t row = 0; row < disc.rows.size(); ++row)
+            if (disc.rows[row].first <= disc.rows[row].second)
+                out.Row(p.y + disc.lo + static_cast<int>(row), p.x + disc.rows[row].first,
+                        p.x + disc.rows[row].second);
     };
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        if (clip != nullptr && !near(pts[i], pts[i + 1])) continue;
-        Segment(out, pts[i], pts[i + 1], width, i + 2 == n);
-        if (width > 1 && (i == 0 || NeedsTip(pts[i - 1], pts[i], pts[i + 1]))) tip(pts[i]);
+    // Piece i runs from point i to point i + 1, with the tip at point i
+    // where it is needed; the last point's tip ends the stroke.
+    Point prev = at(begin > 0 ? begin - 1 : 0), a = at(begin), b = at(begin + 1);
+    for (std::size_t i = begin; i < end; ++i) {
+        if (i > begin) prev = a, a = b, b = at(i + 1);
+        if (test && !near(a, b)) continue;
+        Segment(out, a, b, width, i + 2 == n);
+        if (width > 1 && (i == 0 || NeedsTip(prev, a, b))) tip(a);
     }
-    if (width > 1) tip(pts[n - 1]);
+    if (width > 1 && end == n - 1) tip(b);
+}
+
+}  // namespace
+
+void RasterStrokePieces(const RasterTarget& target, const StrokeShape& stroke, std::size_t begin,
+                        std::size_t end) {
+    const std::size_t n = stroke.points != nullptr ? stroke.count : 2;
+    end = std::min(end, n - 1);
+    if (n < 2 || begin >= end || target.bits == nullptr) return;
+    const QRect& area = target.area;
+    if (area.isEmpty()) return;
+    const QRect reach = stroke.reach.isNull() ? stroke.Reach() : stroke.reach;
+    if (reach.right() < area.left() || reach.left() > area.right() || reach.bottom() < area.top() ||
+        reach.top() > area.bottom())
+        return;
+    // Pieces are tested only when the stroke does not lie wholly inside.
+    if (target.cells != nullptr)
+        DrawPieces<true>(target, stroke, begin, end, n, area, true);
+    else
+        DrawPieces<false>(target, stroke, begin, end, n, area, !area.contains(reach));
+}
+
+void RasterPolyline(QImage& image, const Point* pts, std::size_t n, int width, QRgb rgb, bool mask,
+                    const QRect* clip) {
+    RasterTarget target = RasterTarget::Of(image);
+    if (clip != nullptr) target.area &= *clip;
+    StrokeShape stroke;
+    stroke.points = pts;
+    stroke.count = n;
+    stroke.width = width;
+    stroke.rgb = rgb;
+    stroke.mask = mask;
+    RasterStroke(target, stroke);
 }
 
 }  // namespace crest::ink

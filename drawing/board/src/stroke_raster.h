@@ -3,6 +3,11 @@
 // no antialiasing), written straight into a 32-bit image with the copy-pen
 // or mask-pen raster operation. A paint pass draws thousands of strokes, and
 // this is many times quicker than a general path stroker.
+//
+// Every pixel a stroke writes takes the same value whichever piece of the
+// stroke writes it (the pen, or the pen ANDed once), so a stroke may be
+// drawn piece by piece, or only where a clip lets it, and each pixel ends
+// as the whole stroke leaves it.
 
 #include <QImage>
 #include <QRect>
@@ -12,13 +17,55 @@
 
 namespace crest::ink {
 
+class CellMask;
+
+// Where a stroke may write: the rows of a 32-bit picture, the pixels of
+// `area` within it and, with `cells`, only those of its marked cells
+// (pieces are tested against the area first, so callers narrow it to the
+// cells' bounds).
+struct RasterTarget {
+    QRgb* bits = nullptr;
+    std::ptrdiff_t stride = 0;  // pixels from one row to the next
+    QRect area;
+    const CellMask* cells = nullptr;
+
+    // The whole of `image` (which must be one the rasteriser writes).
+    static RasterTarget Of(QImage& image);
+};
+
+// One stroke: its points (or, for a straight line, its two ends), its pen,
+// and a row shift added to every point (a page strip's).
+struct StrokeShape {
+    const Point* points = nullptr;
+    std::size_t count = 0;
+    Point ends[2];
+    int width = 1;
+    QRgb rgb = 0;  // 0xRRGGBB
+    bool mask = false;
+    int dy = 0;
+    // Reach() when the caller has worked it out already, else null.
+    QRect reach;
+
+    const Point* Points() const { return points != nullptr ? points : ends; }
+    // The pixels the stroke can write: its points' box widened by how far a
+    // piece may write past its path.
+    QRect Reach() const;
+};
+
 // True when the image is one of the 32-bit formats the rasteriser writes.
 bool CanRasterStrokes(const QImage& image);
 
+// Draws the stroke into the target; pieces that cannot reach it are skipped.
+void RasterStroke(const RasterTarget& target, const StrokeShape& stroke);
+// Draws its pieces [begin, end) only: piece i runs from point i to point
+// i + 1 (a stroke of n points has n - 1), with the tips they need; the last
+// point's tip comes with the last piece.
+void RasterStrokePieces(const RasterTarget& target, const StrokeShape& stroke, std::size_t begin,
+                        std::size_t end);
+
 // Draws the polyline through pts[0..n) with a pen of `width` pixels in
 // `rgb` (0xRRGGBB); with `mask` the pen is ANDed with the pixels. With a
-// clip only pixels inside it change, and pieces that cannot reach it are
-// skipped.
+// clip only pixels inside it change.
 void RasterPolyline(QImage& image, const Point* pts, std::size_t n, int width, QRgb rgb, bool mask,
                     const QRect* clip = nullptr);
 

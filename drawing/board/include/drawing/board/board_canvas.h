@@ -5,16 +5,26 @@
 // A full rebuild paints every entity; with thousands of strokes that costs
 // far more than a frame. So the canvas remembers what it painted and where:
 // an entity added on top is painted over it, and an erase, undo, redo, move
-// or clear rebuilds only the areas whose entities changed (the base copied
-// back, then the entities that reach the area painted over it in order,
-// clipped to it). A new base, a rescale or a new size rebuilds it whole. The
-// result equals a full rebuild pixel for pixel.
+// or clear rebuilds only the cells its entities passed through (the cells
+// copied back from the base, then the entities that reach them painted over
+// it in order, limited to them). A new base, a rescale or a new size
+// rebuilds it whole. The result equals a full rebuild pixel for pixel.
+//
+// On a crowded canvas every cell lies under many strokes, so the canvas also
+// keeps checkpoints: pictures of the base and the oldest entities up to some
+// count. A rebuild starts from the newest checkpoint below the first entity
+// that changed, and paints only what came after it; undoing the newest
+// strokes thus never paints the strokes below them again. Checkpoints are
+// taken as the painting above the newest one grows, and a few are kept.
 
 #include <QImage>
 #include <QRect>
 #include <QRegion>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "drawing/board/cell_mask.h"
 
 namespace crest::ink {
 
@@ -24,6 +34,13 @@ class IDrawBoard;
 
 class BoardCanvas {
   public:
+    // Painting, in points of strokes (an entity of another kind counts as
+    // one stroke's worth), added above the newest checkpoint before another
+    // is taken.
+    static constexpr std::size_t kCheckpointWork = 40'000;
+    // At most this many checkpoints are kept.
+    static constexpr std::size_t kMaxCheckpoints = 4;
+
     // A canvas of w x h (none when either is 0 or less), rebuilt whole next.
     void Create(int w, int h);
     bool IsNull() const { return image_.isNull(); }
@@ -41,10 +58,10 @@ class BoardCanvas {
     // The whole canvas is rebuilt at the next update.
     void InvalidateAll() { full_ = true; }
     // This area is rebuilt at the next update.
-    void Damage(const QRect& area) { damage_ += area; }
+    void Damage(const QRect& area);
     // The drawing may have changed; the next update finds out what.
     void EntitiesChanged() { changed_ = true; }
-    bool NeedsUpdate() const { return full_ || changed_ || !damage_.isEmpty(); }
+    bool NeedsUpdate() const { return full_ || changed_ || !damage_.IsEmpty(); }
 
     // Brings the canvas up to date with the live entities of `drawing` and
     // answers the areas whose pixels changed.
@@ -54,17 +71,38 @@ class BoardCanvas {
 
     // How many entities the last update painted (for tests and benchmarks).
     std::size_t LastPaintedCount() const { return lastPainted_; }
+    // The counts of entities the checkpoints hold, oldest first.
+    std::vector<std::size_t> CheckpointCounts() const;
 
   private:
     struct Painted {
-        CEntity* entity = nullptr;
+        // Held so that an entity that left the drawing can still be found
+        // where it was painted.
+        std::shared_ptr<CEntity> entity;
         QRect area;  // where its painting reaches, within the canvas
+        bool stroke = false;
+        std::size_t work = 0;
+    };
+    struct Checkpoint {
+        std::size_t count = 0;  // the base and painted_[0, count) are in it
+        QImage picture;
     };
 
     std::vector<Painted> LiveEntities(CEntityList& drawing) const;
     void BuildBase();
-    QRegion Difference(const std::vector<Painted>& now) const;
-    void RebuildArea(QRegion area, std::vector<Painted>& now, IDrawBoard* board);
+    // Where `now` first differs from what was painted.
+    std::size_t FirstChange(const std::vector<Painted>& now) const;
+    // Marks what changed between painted_ and now from index `from` on.
+    void MarkDifference(const std::vector<Painted>& now, std::size_t from, IDrawBoard* board);
+    void MarkEntity(const Painted& p, IDrawBoard* board);
+    void RebuildCells(std::vector<Painted>& now, std::size_t unchanged, IDrawBoard* board);
+    void PaintOnTop(std::vector<Painted>& now, std::size_t from, IDrawBoard* board,
+                    QRegion* changed);
+    // Keeps checkpoints up to `count` entities only.
+    void DropCheckpointsAbove(std::size_t count);
+    void MaybeTakeCheckpoint();
+    // A checkpoint of the canvas as it is, holding the first `count` entities.
+    void AddCheckpoint(std::size_t count);
 
     QImage image_;
     QImage base_;
@@ -76,8 +114,12 @@ class BoardCanvas {
     bool baseDirty_ = true;
     bool full_ = true;
     bool changed_ = false;
-    QRegion damage_;
+    CellMask damage_;
     std::vector<Painted> painted_;
+    std::vector<Checkpoint> checkpoints_;
+    // Painting added on top since the newest checkpoint was taken (or since
+    // the checkpoints above a change were dropped), in points.
+    std::size_t workAbove_ = 0;
     std::size_t lastPainted_ = 0;
 };
 
