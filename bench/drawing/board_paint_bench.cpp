@@ -109,7 +109,7 @@ void BM_PaintAfterErasingAStroke(benchmark::State& state) {
     state.counters["strokes_repainted"] =
         benchmark::Counter(static_cast<double>(painted), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PaintAfterErasingAStroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintAfterErasingAStroke)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // The board's side of an expose: nothing changed, the frame drawn whole.
 void BM_ExposeWholeWindow(benchmark::State& state) {

@@ -35,41 +35,6 @@ void MarkStroke(CellMask& mask, const StrokeShape& s) {
     }
 }
 
-// For each cell, how many marked cells lie above and left of it, so that
-// whether a rectangle meets a marked cell is four look-ups.
-class MarkedCount {
-  public:
-    explicit MarkedCount(const CellMask& mask) : mask_(mask) {
-        const QSize s = mask.PictureSize();
-        cols_ = (s.width() + CellMask::kCell - 1) >> CellMask::kShift;
-        rows_ = (s.height() + CellMask::kCell - 1) >> CellMask::kShift;
-        sums_.assign(static_cast<std::size_t>(cols_ + 1) * static_cast<std::size_t>(rows_ + 1), 0);
-        for (int r = 0; r < rows_; ++r) {
-            const std::uint8_t* row = mask.RowOfPixelRow(r << CellMask::kShift);
-            int line = 0;
-            for (int c = 0; c < cols_; ++c) {
-                line += row[c] != 0 ? 1 : 0;
-                At(c + 1, r + 1) = At(c + 1, r) + line;
-            }
-        }
-    }
-    bool Meets(const QRect& rect) const {
-        const QRect in = rect & QRect(QPoint(0, 0), mask_.PictureSize());
-        if (in.isEmpty()) return false;
-        const int c0 = in.left() >> CellMask::kShift, c1 = (in.right() >> CellMask::kShift) + 1;
-        const int r0 = in.top() >> CellMask::kShift, r1 = (in.bottom() >> CellMask::kShift) + 1;
-        return At(c1, r1) - At(c0, r1) - At(c1, r0) + At(c0, r0) > 0;
-    }
-
-  private:
-    int& At(int c, int r) { return sums_[static_cast<std::size_t>(r) * (cols_ + 1) + c]; }
-    int At(int c, int r) const { return sums_[static_cast<std::size_t>(r) * (cols_ + 1) + c]; }
-
-    const CellMask& mask_;
-    int cols_ = 0, rows_ = 0;
-    std::vector<int> sums_;
-};
-
 }  // namespace
 
 void CopyArea(const QImage& src, QImage& dst, const QRect& area) {
@@ -96,6 +61,7 @@ void CopyShifted(const QImage& src, QImage& dst, const QRect& area, QPoint offse
 void BoardCanvas::Create(int w, int h) {
     painted_.clear();
     checkpoints_.clear();
+    groups_.clear();
     workAbove_ = 0;
     full_ = baseDirty_ = true;
     if (w <= 0 || h <= 0) {
@@ -124,8 +90,10 @@ void BoardCanvas::SetBase(const QImage* background, std::uint64_t serial, QSize 
 void BoardCanvas::Damage(const QRect& area) {
     if (image_.isNull()) return;
     damage_.Mark(area);
-    // Something in it changed in place: the checkpoints may show it as it was.
+    // Something in it changed in place: the checkpoints may show it as it
+    // was, and a stroke's kept boxes may no longer fit it.
     checkpoints_.clear();
+    groups_.clear();
 }
 
 std::vector<std::size_t> BoardCanvas::CheckpointCounts() const {
@@ -164,6 +132,7 @@ void BoardCanvas::Rebuild(CEntityList& drawing, IDrawBoard* board) {
     damage_.Clear();
     changed_ = full_ = false;
     checkpoints_.clear();
+    groups_.clear();
     workAbove_ = 0;
     painted_.clear();
     if (image_.isNull()) return;
@@ -275,6 +244,7 @@ void BoardCanvas::MarkDifference(const std::vector<Painted>& now, std::size_t fr
         const auto it = where.find(p.entity.get());
         if (it == where.end()) {
             MarkEntity(p, board);  // gone: erased, undone or cleared
+            Forget(p);
             continue;
         }
         const std::size_t j = it->second;
@@ -283,6 +253,7 @@ void BoardCanvas::MarkDifference(const std::vector<Painted>& now, std::size_t fr
             // Moved: where it was painted, and where it is now.
             damage_.Mark(p.area);
             MarkEntity(now[j], board);
+            Forget(p);
             continue;
         }
         if (any && j < last) {
@@ -371,13 +342,20 @@ void BoardCanvas::RebuildCells(std::vector<Painted>& now, std::size_t unchanged,
     // entity above it that reaches them, in order.
     const QImage& start = from != nullptr ? from->picture : base_;
     damage_.ForEachRun([&](const QRect& r) { CopyArea(start, image_, r); });
-    const MarkedCount marked(damage_);
+    damage_.Freeze();
     std::vector<PassEntity> pass;
     std::vector<Painted*> reached;
     for (std::size_t i = first; i < now.size(); ++i) {
         Painted& p = now[i];
-        if (p.area.isEmpty() || !marked.Meets(p.area)) continue;
-        pass.push_back({p.entity.get(), p.area});
+        if (p.area.isEmpty() || !damage_.Meets(p.area)) continue;
+        PassEntity e{p.entity.get(), p.area};
+        StrokeShape shape;
+        if (p.stroke && !shifted && StrokeShapeOf(*p.entity, board, &shape)) {
+            auto [kept, made] = groups_.try_emplace(p.entity.get());
+            if (made) kept->second = GroupBoxes(shape);
+            e.groups = &kept->second;
+        }
+        pass.push_back(e);
         reached.push_back(&p);
     }
     lastPainted_ = pass.size();

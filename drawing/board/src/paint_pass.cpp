@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "drawing/board/cell_mask.h"
@@ -22,7 +23,7 @@ constexpr int kBandRows = 64;
 constexpr unsigned kMaxWorkers = 8;
 
 unsigned Workers() {
-    const unsigned n = std::thread::hardware_concurrency();
+    const unsigned n = getenv("W1") ? 1u : std::thread::hardware_concurrency();
     return std::clamp(n, 1u, kMaxWorkers);
 }
 
@@ -45,68 +46,44 @@ void ShareOut(int begin, int end, int step, unsigned workers, const F& job) {
     for (std::thread& t : helpers) t.join();
 }
 
-// Pieces of a stroke are looked at in groups this long: a band skips a
-// group whose rows miss it without walking its points.
-constexpr std::size_t kGroup = 16;
-
-// The rows each group of each stroke's pieces can write, strokes in turn.
-struct GroupRows {
-    std::vector<std::size_t> first;  // per stroke, its first group's index
-    std::vector<std::pair<int, int>> rows;
+// A stroke of a run, with its group boxes when the caller keeps them.
+struct RunStroke {
+    StrokeShape shape;
+    const std::vector<QRect>* groups = nullptr;
 };
 
-GroupRows RowsOfGroups(const std::vector<StrokeShape>& run, unsigned workers) {
-    GroupRows g;
-    g.first.resize(run.size() + 1);
-    for (std::size_t i = 0; i < run.size(); ++i) {
-        const std::size_t pieces = run[i].points != nullptr ? run[i].count - 1 : 1;
-        g.first[i + 1] = g.first[i] + (pieces + kGroup - 1) / kGroup;
-    }
-    g.rows.resize(g.first.back());
-    ShareOut(0, static_cast<int>(run.size()), 256, workers, [&](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            const StrokeShape& s = run[static_cast<std::size_t>(i)];
-            const Point* pts = s.Points();
-            const std::size_t n = s.points != nullptr ? s.count : 2;
-            const int r = std::max(1, s.width) + 1;
-            std::size_t group = g.first[static_cast<std::size_t>(i)];
-            for (std::size_t p = 0; p + 1 < n; p += kGroup, ++group) {
-                int lo = pts[p].y, hi = lo;
-                for (std::size_t q = p + 1; q <= std::min(p + kGroup, n - 1); ++q)
-                    lo = std::min(lo, pts[q].y), hi = std::max(hi, pts[q].y);
-                g.rows[group] = {lo + s.dy - r, hi + s.dy + r};
-            }
-        }
-    });
-    return g;
-}
-
-void PaintStrokes(const RasterTarget& target, const std::vector<StrokeShape>& run,
+void PaintStrokes(const RasterTarget& target, const std::vector<RunStroke>& run,
                   std::size_t points) {
     const QRect& area = target.area;
     const unsigned workers = Workers();
-    if (points < kParallelPoints || workers < 2 || area.height() < 2 * kBandRows) {
-        for (const StrokeShape& s : run) RasterStroke(target, s);
+    // A repaint of cells is short: threads would cost more than they share.
+    if (target.cells != nullptr || points < kParallelPoints || workers < 2 ||
+        area.height() < 2 * kBandRows) {
+        for (const RunStroke& s : run) {
+            if (s.groups != nullptr)
+                RasterStrokeGroups(target, s.shape, s.groups->data());
+            else
+                RasterStroke(target, s.shape);
+        }
         return;
     }
-    const GroupRows groups = RowsOfGroups(run, workers);
+    // The boxes of the strokes whose caller keeps none, made once for every band.
+    std::vector<std::size_t> first(run.size() + 1, 0);
+    for (std::size_t i = 0; i < run.size(); ++i)
+        first[i + 1] = first[i] + (run[i].groups == nullptr ? GroupCount(run[i].shape) : 0);
+    std::vector<QRect> made(first.back());
+    ShareOut(0, static_cast<int>(run.size()), 256, workers, [&](int from, int to) {
+        for (auto i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(to); ++i)
+            if (run[i].groups == nullptr) FillGroupBoxes(run[i].shape, made.data() + first[i]);
+    });
     ShareOut(area.top(), area.bottom() + 1, kBandRows, workers, [&](int top, int bottom) {
         RasterTarget band = target;
         band.area = area & QRect(area.left(), top, area.width(), bottom - top);
         for (std::size_t i = 0; i < run.size(); ++i) {
-            const StrokeShape& s = run[i];
+            const StrokeShape& s = run[i].shape;
             if (s.reach.bottom() < top || s.reach.top() >= bottom) continue;
-            // The groups that reach the band, neighbours drawn in one go.
-            const std::size_t g0 = groups.first[i], g1 = groups.first[i + 1];
-            for (std::size_t g = g0; g < g1; ++g) {
-                if (groups.rows[g].second < top || groups.rows[g].first >= bottom) continue;
-                std::size_t last = g;
-                while (last + 1 < g1 && groups.rows[last + 1].second >= top &&
-                       groups.rows[last + 1].first < bottom)
-                    ++last;
-                RasterStrokePieces(band, s, (g - g0) * kGroup, (last + 1 - g0) * kGroup);
-                g = last;
-            }
+            RasterStrokeGroups(band, s,
+                               run[i].groups != nullptr ? run[i].groups->data() : &made[first[i]]);
         }
     });
 }
@@ -131,7 +108,7 @@ void RunPaintPass(QImage& image, const std::vector<PassEntity>& entities, IDrawB
     target.cells = cells;
     if (cells != nullptr) target.area &= cells->Bounds();
     gfx::Canvas dc(&image);
-    std::vector<StrokeShape> run;
+    std::vector<RunStroke> run;
     std::size_t runPoints = 0;
     auto flush = [&] {
         if (run.empty()) return;
@@ -150,7 +127,7 @@ void RunPaintPass(QImage& image, const std::vector<PassEntity>& entities, IDrawB
             if (StrokeShapeOf(*e, board, &shape)) {
                 shape.reach = ReachAfterRefresh(*e, shape);
                 runPoints += shape.points != nullptr ? shape.count : 2;
-                run.push_back(shape);
+                run.push_back({shape, p.groups});
             } else {
                 flush();
                 PaintEntity(*e, dc, board);

@@ -19,6 +19,8 @@ struct PassEntity {
     CEntity* entity = nullptr;
     // Where its painting reaches on the picture.
     QRect area;
+    // A stroke's group boxes (GroupBoxes) when the caller keeps them.
+    const std::vector<QRect>* groups = nullptr;
 };
 
 // Paints the entities, oldest first, onto `image` with their refresh steps

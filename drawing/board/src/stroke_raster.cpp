@@ -110,6 +110,15 @@ const Disc& TabledDisc(int width) {
     return discs[static_cast<std::size_t>(width)];
 }
 
+// The pen's round tip centred on p.
+template <class Out>
+void Tip(Out& out, const Disc& disc, Point p) {
+    for (std::size_t row = 0; row < disc.rows.size(); ++row)
+        if (disc.rows[row].first <= disc.rows[row].second)
+            out.Row(p.y + disc.lo + static_cast<int>(row), p.x + disc.rows[row].first,
+                    p.x + disc.rows[row].second);
+}
+
 // A straight piece of the polyline: at each step along the major axis a
 // run across it, as long as the pen is wide measured along that axis. The
 // last pixel is left out when the next piece starts there.
@@ -205,33 +214,42 @@ void DrawPieces(const RasterTarget& target, const StrokeShape& stroke, std::size
     auto at = [&](std::size_t i) { return Point{src[i].x, src[i].y + dy}; };
     const int r = width + 1;
     const int left = area.left(), top = area.top(), right = area.right(), bottom = area.bottom();
-    auto near = [&](Point a, Point b) {
+    // How much of the target a piece may write: nothing, part or all.
+    auto cover = [&](Point a, Point b) {
         const int x0 = std::min(a.x, b.x) - r, x1 = std::max(a.x, b.x) + r;
         const int y0 = std::min(a.y, b.y) - r, y1 = std::max(a.y, b.y) + r;
-        if (x1 < left || x0 > right || y1 < top || y0 > bottom) return false;
-        if constexpr (kCells) return target.cells->Meets(QRect(QPoint(x0, y0), QPoint(x1, y1)));
-        return true;
+        if (x1 < left || x0 > right || y1 < top || y0 > bottom) return CellMask::Cover::kNone;
+        if constexpr (kCells) {
+            const CellMask::Cover c = target.cells->CoverOf(QRect(QPoint(x0, y0), QPoint(x1, y1)));
+            if (c != CellMask::Cover::kAll) return c;
+        }
+        return x0 >= left && x1 <= right && y0 >= top && y1 <= bottom ? CellMask::Cover::kAll
+                                                                      : CellMask::Cover::kPart;
     };
     // Pieces overlap at the joints; both operations give the same pixel when
     // applied twice, so nothing needs to be masked out.
     const Disc local = width > kTabledWidths ? Disc(width) : Disc();
     const Disc& disc = width > kTabledWidths ? local : TabledDisc(width);
-    auto tip = [&](Point p) {
-        for (std::size_t row = 0; row < disc.rows.size(); ++row)
-            if (disc.rows[row].first <= disc.rows[row].second)
-                out.Row(p.y + disc.lo + static_cast<int>(row), p.x + disc.rows[row].first,
-                        p.x + disc.rows[row].second);
-    };
+    // A piece within marked cells alone needs no look at them per pixel.
+    SpanWriter<false> lean(inside, stroke.rgb, stroke.mask);
+
     // Piece i runs from point i to point i + 1, with the tip at point i
     // where it is needed; the last point's tip ends the stroke.
     Point prev = at(begin > 0 ? begin - 1 : 0), a = at(begin), b = at(begin + 1);
     for (std::size_t i = begin; i < end; ++i) {
         if (i > begin) prev = a, a = b, b = at(i + 1);
-        if (test && !near(a, b)) continue;
-        Segment(out, a, b, width, i + 2 == n);
-        if (width > 1 && (i == 0 || NeedsTip(prev, a, b))) tip(a);
+        const CellMask::Cover c = test ? cover(a, b) : CellMask::Cover::kAll;
+        if (c == CellMask::Cover::kNone) continue;
+        const bool needsTip = width > 1 && (i == 0 || NeedsTip(prev, a, b));
+        if (kCells && c == CellMask::Cover::kAll) {
+            Segment(lean, a, b, width, i + 2 == n);
+            if (needsTip) Tip(lean, disc, a);
+        } else {
+            Segment(out, a, b, width, i + 2 == n);
+            if (needsTip) Tip(out, disc, a);
+        }
     }
-    if (width > 1 && end == n - 1) tip(b);
+    if (width > 1 && end == n - 1) Tip(out, disc, b);
 }
 
 }  // namespace
@@ -252,6 +270,62 @@ void RasterStrokePieces(const RasterTarget& target, const StrokeShape& stroke, s
         DrawPieces<true>(target, stroke, begin, end, n, area, true);
     else
         DrawPieces<false>(target, stroke, begin, end, n, area, !area.contains(reach));
+}
+
+std::size_t GroupCount(const StrokeShape& stroke) {
+    const std::size_t n = stroke.points != nullptr ? stroke.count : 2;
+    return n < 2 ? 0 : (n - 1 + kPieceGroup - 1) / kPieceGroup;
+}
+
+void FillGroupBoxes(const StrokeShape& stroke, QRect* boxes) {
+    const Point* pts = stroke.Points();
+    const std::size_t n = stroke.points != nullptr ? stroke.count : 2;
+    const int r = std::max(1, stroke.width) + 1;
+    for (std::size_t p = 0; p + 1 < n; p += kPieceGroup) {
+        int x0 = pts[p].x, x1 = x0, y0 = pts[p].y, y1 = y0;
+        for (std::size_t q = p + 1; q <= std::min(p + kPieceGroup, n - 1); ++q) {
+            x0 = std::min(x0, pts[q].x), x1 = std::max(x1, pts[q].x);
+            y0 = std::min(y0, pts[q].y), y1 = std::max(y1, pts[q].y);
+        }
+        *boxes++ = QRect(QPoint(x0 - r, y0 + stroke.dy - r), QPoint(x1 + r, y1 + stroke.dy + r));
+    }
+}
+
+std::vector<QRect> GroupBoxes(const StrokeShape& stroke) {
+    std::vector<QRect> boxes(GroupCount(stroke));
+    FillGroupBoxes(stroke, boxes.data());
+    return boxes;
+}
+
+void RasterStrokeGroups(const RasterTarget& target, const StrokeShape& stroke, const QRect* boxes) {
+    const QRect& area = target.area;
+    const std::size_t n = stroke.points != nullptr ? stroke.count : 2;
+    auto cover = [&](const QRect& b) {
+        if (b.right() < area.left() || b.left() > area.right() || b.bottom() < area.top() ||
+            b.top() > area.bottom())
+            return CellMask::Cover::kNone;
+        if (target.cells == nullptr)
+            return area.contains(b) ? CellMask::Cover::kAll : CellMask::Cover::kPart;
+        const CellMask::Cover c = target.cells->CoverOf(b);
+        return c == CellMask::Cover::kAll && !area.contains(b) ? CellMask::Cover::kPart : c;
+    };
+    const std::size_t groups = GroupCount(stroke);
+    for (std::size_t g = 0; g < groups; ++g) {
+        const CellMask::Cover c = cover(boxes[g]);
+        if (c == CellMask::Cover::kNone) continue;
+        // Neighbours of the same cover are drawn in one go; a group wholly
+        // within the target needs no look at its pieces or pixels.
+        std::size_t last = g;
+        while (last + 1 < groups && cover(boxes[last + 1]) == c) ++last;
+        const std::size_t begin = g * kPieceGroup, end = std::min((last + 1) * kPieceGroup, n - 1);
+        if (c == CellMask::Cover::kAll)
+            DrawPieces<false>(target, stroke, begin, end, n, area, false);
+        else if (target.cells != nullptr)
+            DrawPieces<true>(target, stroke, begin, end, n, area, true);
+        else
+            DrawPieces<false>(target, stroke, begin, end, n, area, true);
+        g = last;
+    }
 }
 
 void RasterPolyline(QImage& image, const Point* pts, std::size_t n, int width, QRgb rgb, bool mask,

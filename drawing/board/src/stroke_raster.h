@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QRect>
 #include <cstddef>
+#include <vector>
 
 #include "drawing/board/geometry.h"
 
@@ -62,6 +63,17 @@ void RasterStroke(const RasterTarget& target, const StrokeShape& stroke);
 // point's tip comes with the last piece.
 void RasterStrokePieces(const RasterTarget& target, const StrokeShape& stroke, std::size_t begin,
                         std::size_t end);
+
+// Pieces are looked at in groups of this many: a group whose box misses
+// the target is passed over without walking its points.
+inline constexpr std::size_t kPieceGroup = 16;
+// The pixels each group of the stroke's pieces can write, in order.
+std::vector<QRect> GroupBoxes(const StrokeShape& stroke);
+// The same into boxes[0 .. the stroke's group count).
+void FillGroupBoxes(const StrokeShape& stroke, QRect* boxes);
+std::size_t GroupCount(const StrokeShape& stroke);
+// Draws the groups whose boxes (from GroupBoxes) meet the target.
+void RasterStrokeGroups(const RasterTarget& target, const StrokeShape& stroke, const QRect* boxes);
 
 // Draws the polyline through pts[0..n) with a pen of `width` pixels in
 // `rgb` (0xRRGGBB); with `mask` the pen is ANDed with the pixels. With a

@@ -22,6 +22,7 @@
 #include <QRegion>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/board/cell_mask.h"
@@ -95,6 +96,8 @@ class BoardCanvas {
     // Marks what changed between painted_ and now from index `from` on.
     void MarkDifference(const std::vector<Painted>& now, std::size_t from, IDrawBoard* board);
     void MarkEntity(const Painted& p, IDrawBoard* board);
+    // p left the drawing or moved: what was kept of it goes.
+    void Forget(const Painted& p) { groups_.erase(p.entity.get()); }
     void RebuildCells(std::vector<Painted>& now, std::size_t unchanged, IDrawBoard* board);
     void PaintOnTop(std::vector<Painted>& now, std::size_t from, IDrawBoard* board,
                     QRegion* changed);
@@ -117,6 +120,9 @@ class BoardCanvas {
     CellMask damage_;
     std::vector<Painted> painted_;
     std::vector<Checkpoint> checkpoints_;
+    // The group boxes of strokes a cell rebuild painted, kept for the next
+    // one while the stroke stays where it was.
+    std::unordered_map<const CEntity*, std::vector<QRect>> groups_;
     // Painting added on top since the newest checkpoint was taken (or since
     // the checkpoints above a change were dropped), in points.
     std::size_t workAbove_ = 0;
