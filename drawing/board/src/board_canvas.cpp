@@ -30,8 +30,9 @@ void MarkStroke(CellMask& mask, const StrokeShape& s) {
     const int r = std::max(1, s.width) + 1;
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const Point a = pts[i], b = pts[i + 1];
-        mask.Mark(QRect(QPoint(std::min(a.x, b.x) - r, std::min(a.y, b.y) + s.dy - r),
-                        QPoint(std::max(a.x, b.x) + r, std::max(a.y, b.y) + s.dy + r)));
+        mask.Mark(QRect(QPoint(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r),
+                        QPoint(std::max(a.x, b.x) + r, std::max(a.y, b.y) + r))
+                      .translated(s.shift.x, s.shift.y));
     }
 }
 
@@ -87,6 +88,75 @@ void BoardCanvas::SetBase(const QImage* background, std::uint64_t serial, QSize 
     baseDirty_ = full_ = true;
 }
 
+void BoardCanvas::SetBaseRows(BaseRows draw, std::uint64_t serial) {
+    baseRows_ = std::move(draw);
+    if (serial == serial_ && background_ == nullptr) return;
+    background_ = nullptr;
+    serial_ = serial;
+    baseDirty_ = full_ = true;
+}
+
+void BoardCanvas::SetShift(QPoint shift) {
+    if (shifting_ && shift == shift_) return;
+    shifting_ = true;
+    shift_ = shift;
+    full_ = true;
+}
+
+namespace {
+
+// Moves the rows of `img` down by dy (up for a negative dy); the rows left
+// behind keep what they held.
+void MoveRows(QImage& img, int dy) {
+    const int h = img.height();
+    const auto bytes = static_cast<std::size_t>(img.bytesPerLine());
+    if (dy < 0)
+        for (int y = 0; y - dy < h; ++y)
+            std::memcpy(img.scanLine(y), img.constScanLine(y - dy), bytes);
+    else
+        for (int y = h - 1; y - dy >= 0; --y)
+            std::memcpy(img.scanLine(y), img.constScanLine(y - dy), bytes);
+}
+
+}  // namespace
+
+bool BoardCanvas::ScrollBy(int dy) {
+    if (dy == 0) return true;
+    if (image_.isNull() || full_ || baseDirty_ || base_.size() != image_.size() ||
+        std::abs(dy) >= image_.height()) {
+        full_ = true;
+        shift_.ry() += dy;
+        return false;
+    }
+    MoveRows(image_, dy);
+    const int h = image_.height();
+    baseTop_ = ((baseTop_ - dy) % h + h) % h;
+    shift_.ry() += dy;
+    const QRect canvas = image_.rect();
+    for (Painted& p : painted_) {
+        if (!p.fixed) p.area = p.area.translated(0, dy) & canvas;
+        // Those that left the drawing are found where they now would be.
+        p.entity->m_fShiftX = static_cast<float>(shift_.x());
+        p.entity->m_fShiftY = static_cast<float>(shift_.y());
+    }
+    // The moved pictures and boxes no longer hold.
+    checkpoints_.clear();
+    groups_.clear();
+    workAbove_ = 0;
+    const int top = dy > 0 ? 0 : h + dy;
+    const int bottom = dy > 0 ? dy : h;
+    if (baseRows_) {
+        QImage rows(image_.width(), bottom - top, QImage::Format_ARGB32_Premultiplied);
+        rows.fill(Qt::black);
+        baseRows_(rows, top);
+        const auto bytes = static_cast<std::size_t>(rows.bytesPerLine());
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(base_.scanLine((y + baseTop_) % h), rows.constScanLine(y - top), bytes);
+    }
+    damage_.Mark(QRect(0, top, image_.width(), bottom - top));
+    return true;
+}
+
 void BoardCanvas::Damage(const QRect& area) {
     if (image_.isNull()) return;
     damage_.Mark(area);
@@ -102,16 +172,39 @@ std::vector<std::size_t> BoardCanvas::CheckpointCounts() const {
     return counts;
 }
 
+void BoardCanvas::CopyBase(const QRect& area) {
+    if (baseTop_ == 0) return CopyArea(base_, image_, area);
+    const QRect r = area & image_.rect();
+    const int h = image_.height();
+    const std::size_t bytes = static_cast<std::size_t>(r.width()) * 4;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(
+            image_.scanLine(y) + static_cast<std::ptrdiff_t>(r.left()) * 4,
+            base_.constScanLine((y + baseTop_) % h) + static_cast<std::ptrdiff_t>(r.left()) * 4,
+            bytes);
+}
+
 void BoardCanvas::BuildBase() {
     // A new canvas holds zeros, which show black where no background lies.
     base_ = QImage(image_.size(), QImage::Format_ARGB32_Premultiplied);
     base_.fill(Qt::black);
+    baseTop_ = 0;
+    baseDirty_ = false;
+    if (baseRows_) {
+        baseRows_(base_, 0);
+        return;
+    }
     gfx::Canvas dc(&base_);
     if (background_ != nullptr && !background_->isNull() && !drawnSize_.isEmpty())
         dc.StretchBlt(QRect(QPoint(0, 0), drawnSize_), *background_, QRect(),
                       gfx::RasterOp::kSrcCopy, false);
     if (gridMode_ != kNoWritingGrid) DrawWritingGrid(gridMode_, gridArea_, dc);
-    baseDirty_ = false;
+}
+
+QRect BoardCanvas::AreaNow(const Painted& p) const {
+    QRect area = ToQRect(PaintedArea(*p.entity));
+    if (shifting_ && !p.fixed) area.translate(shift_);
+    return area & image_.rect();
 }
 
 std::vector<BoardCanvas::Painted> BoardCanvas::LiveEntities(CEntityList& drawing) const {
@@ -122,8 +215,14 @@ std::vector<BoardCanvas::Painted> BoardCanvas::LiveEntities(CEntityList& drawing
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         const std::shared_ptr<CEntity>& e = *it;
         if (!e || !e->IsLive()) continue;
+        if (shifting_) {
+            e->m_fShiftX = static_cast<float>(shift_.x());
+            e->m_fShiftY = static_cast<float>(shift_.y());
+        }
         const PaintedExtent x = ExtentOf(*e);
-        out.push_back({e, ToQRect(x.area) & canvas, x.stroke, x.stroke ? x.points : kEntityWork});
+        QRect area = ToQRect(x.area);
+        if (shifting_ && !x.fixed) area.translate(shift_);
+        out.push_back({e, area & canvas, x.stroke, x.fixed, x.stroke ? x.points : kEntityWork});
     }
     return out;
 }
@@ -137,7 +236,7 @@ void BoardCanvas::Rebuild(CEntityList& drawing, IDrawBoard* board) {
     painted_.clear();
     if (image_.isNull()) return;
     if (baseDirty_ || base_.size() != image_.size()) BuildBase();
-    CopyArea(base_, image_, image_.rect());
+    CopyBase(image_.rect());
     std::vector<Painted> now = LiveEntities(drawing);
     PaintOnTop(now, 0, board, nullptr);
     painted_ = std::move(now);
@@ -171,7 +270,7 @@ void BoardCanvas::PaintOnTop(std::vector<Painted>& now, std::size_t from, IDrawB
         // Painting may settle an entity's geometry (a stroke's box), so the
         // areas are taken again.
         for (std::size_t i = begin; i < end; ++i) {
-            now[i].area = ToQRect(PaintedArea(*now[i].entity)) & image_.rect();
+            now[i].area = AreaNow(now[i]);
             if (changed != nullptr && !whole) *changed += now[i].area;
             workAbove_ += now[i].work;
         }
@@ -325,11 +424,8 @@ void BoardCanvas::RebuildCells(std::vector<Painted>& now, std::size_t unchanged,
     // such entity that reaches into them.
     const bool shifted = board != nullptr && board->PageMode();
     std::vector<std::size_t> shapes;
-    for (std::size_t i = first; i < now.size(); ++i) {
-        StrokeShape s;
-        if (!now[i].stroke || (shifted && !StrokeShapeOf(*now[i].entity, board, &s)))
-            shapes.push_back(i);
-    }
+    for (std::size_t i = first; i < now.size(); ++i)
+        if (!now[i].stroke || (shifted && !StrokeKind(*now[i].entity, board))) shapes.push_back(i);
     for (bool grew = true; grew;) {
         grew = false;
         for (std::size_t i : shapes) {
@@ -340,8 +436,12 @@ void BoardCanvas::RebuildCells(std::vector<Painted>& now, std::size_t unchanged,
 
     // The cells as the checkpoint (or the base) holds them, then every
     // entity above it that reaches them, in order.
-    const QImage& start = from != nullptr ? from->picture : base_;
-    damage_.ForEachRun([&](const QRect& r) { CopyArea(start, image_, r); });
+    damage_.ForEachRun([&](const QRect& r) {
+        if (from != nullptr)
+            CopyArea(from->picture, image_, r);
+        else
+            CopyBase(r);
+    });
     damage_.Freeze();
     std::vector<PassEntity> pass;
     std::vector<Painted*> reached;
@@ -350,7 +450,7 @@ void BoardCanvas::RebuildCells(std::vector<Painted>& now, std::size_t unchanged,
         if (p.area.isEmpty() || !damage_.Meets(p.area)) continue;
         PassEntity e{p.entity.get(), p.area};
         StrokeShape shape;
-        if (p.stroke && !shifted && StrokeShapeOf(*p.entity, board, &shape)) {
+        if (p.stroke && StrokeShapeOf(*p.entity, board, &shape, true)) {
             auto [kept, made] = groups_.try_emplace(p.entity.get());
             if (made) kept->second = GroupBoxes(shape);
             e.groups = &kept->second;
@@ -362,7 +462,7 @@ void BoardCanvas::RebuildCells(std::vector<Painted>& now, std::size_t unchanged,
     RunPaintPass(image_, pass, board, &damage_);
     // Painting may settle an entity's geometry (a stroke's box), so the
     // areas of those painted are taken again.
-    for (Painted* p : reached) p->area = ToQRect(PaintedArea(*p->entity)) & image_.rect();
+    for (Painted* p : reached) p->area = AreaNow(*p);
 }
 
 }  // namespace crest::ink

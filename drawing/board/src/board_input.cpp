@@ -285,7 +285,7 @@ void PaintBoard::RestoreWindow(const Rect& area) {
     const QRect r = ToQRect(area) & frame_.rect();
     if (r.isEmpty()) return;
     if (m_bPageMode)
-        CopyArea(pagePicture_, frame_, r);
+        CopyArea(pageView_.Image(), frame_, r);
     else
         CopyShifted(canvas_.Image(), frame_, r, QPoint(m_nScrollX, m_nScrollY));
     overlay_ -= r;

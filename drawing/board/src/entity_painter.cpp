@@ -132,7 +132,9 @@ class Painter final : public EntityVisitor {
         GdiPen pen(dc_, e);
         const int y1 = pageMode_ ? e.ShiftedY(e.m_pt1.y) : e.m_pt1.y;
         const int y2 = pageMode_ ? e.ShiftedY(e.m_pt2.y) : e.m_pt2.y;
-        pen.Polyline({{e.m_pt1.x, y1}, {e.m_pt2.x, y2}});
+        const int x1 = pageMode_ ? e.ShiftedX(e.m_pt1.x) : e.m_pt1.x;
+        const int x2 = pageMode_ ? e.ShiftedX(e.m_pt2.x) : e.m_pt2.x;
+        pen.Polyline({{x1, y1}, {x2, y2}});
     }
 
     void Visit(CLineEx& e) override {
@@ -142,7 +144,8 @@ class Painter final : public EntityVisitor {
         if (pageMode_) {
             strokePoints_.clear();
             strokePoints_.reserve(e.m_points.size());
-            for (const Point& p : e.m_points) strokePoints_.push_back({p.x, e.ShiftedY(p.y)});
+            for (const Point& p : e.m_points)
+                strokePoints_.push_back({e.ShiftedX(p.x), e.ShiftedY(p.y)});
             pen.Polyline(strokePoints_);
         } else {
             pen.Polyline(e.m_points);
@@ -189,8 +192,8 @@ class Painter final : public EntityVisitor {
     }
 
     void Visit(CImageEntity& e) override {
-        e.m_pViewer->Render(&dc_, e.m_pt1.x, e.ShiftedY(e.m_pt1.y), e.m_pt2.x - e.m_pt1.x,
-                            e.m_pt2.y - e.m_pt1.y);
+        e.m_pViewer->Render(&dc_, e.ShiftedX(e.m_pt1.x), e.ShiftedY(e.m_pt1.y),
+                            e.m_pt2.x - e.m_pt1.x, e.m_pt2.y - e.m_pt1.y);
     }
 
     void Visit(CFill& e) override {
@@ -199,8 +202,8 @@ class Painter final : public EntityVisitor {
     }
 
     void Visit(CCube& e) override {
-        PaintCubeLines(dc_, QPointF(e.m_pt1.x, e.m_pt1.y + e.m_fShiftY),
-                       QPointF(e.m_pt2.x, e.m_pt2.y + e.m_fShiftY),
+        PaintCubeLines(dc_, QPointF(e.m_pt1.x + e.m_fShiftX, e.m_pt1.y + e.m_fShiftY),
+                       QPointF(e.m_pt2.x + e.m_fShiftX, e.m_pt2.y + e.m_fShiftY),
                        gfx::Pen::Solid(std::max(1, e.m_nWidth), e.m_crColor));
     }
 
@@ -214,7 +217,8 @@ class Painter final : public EntityVisitor {
         dc_.SelectBrush(gfx::Brush::Null());
         points_.clear();
         for (const Point& p : e.m_vertices)
-            points_.emplace_back(p.x, static_cast<double>(p.y) + e.m_fShiftY);
+            points_.emplace_back(static_cast<double>(p.x) + e.m_fShiftX,
+                                 static_cast<double>(p.y) + e.m_fShiftY);
         if (n == 2)
             dc_.Line(points_[0], points_[1]);
         else
@@ -237,7 +241,7 @@ class Painter final : public EntityVisitor {
 
     static Rect Shifted(const Rect& r, bool shift, const CEntity& e) {
         if (!shift) return r;
-        return {r.left, e.ShiftedY(r.top), r.right, e.ShiftedY(r.bottom)};
+        return {e.ShiftedX(r.left), e.ShiftedY(r.top), e.ShiftedX(r.right), e.ShiftedY(r.bottom)};
     }
 
     gfx::Canvas& dc_;
@@ -260,6 +264,7 @@ class AreaFinder final : public EntityVisitor {
         stroke = e.m_points.size() >= 2, points = e.m_points.size();
     }
     void Visit(CCheck& e) override {
+        fixed = true;
         // It reads the 20 x 20 mark area and writes its own size.
         const int side = std::max(e.m_nSize, 20);
         area = {e.m_ptPos.x, e.m_ptPos.y, e.m_ptPos.x + side, e.m_ptPos.y + side};
@@ -303,6 +308,7 @@ class AreaFinder final : public EntityVisitor {
     Rect area;
     bool stroke = false;
     std::size_t points = 0;
+    bool fixed = false;
 
   private:
     static void Grow(Rect& box, Point p) {
@@ -337,30 +343,41 @@ QImage MakeMark(int mark) {
     return img;
 }
 
-// The row shift of a page, when it is a whole number of pixels that moves
-// every row a board holds exactly as the float addition of ShiftedY does.
-bool WholeShift(const CEntity& e, int* dy) {
-    const float f = e.m_fShiftY;
+// A page's shift along one axis, when it is a whole number of pixels.
+bool WholeShift(float f, int* d) {
     if (!(f > -16777216.0f && f < 16777216.0f) || f != static_cast<float>(static_cast<int>(f)))
         return false;
-    *dy = static_cast<int>(f);
+    *d = static_cast<int>(f);
     return true;
 }
 
-// The rows a shifted stroke's points may take stay where float and integer
-// additions agree.
-bool RowsExact(const Point* pts, std::size_t n, int dy) {
+// Where float and integer additions of a whole shift agree for every point.
+bool ShiftExact(const Point* pts, std::size_t n, Point d) {
     constexpr int kExact = 1 << 24;
     for (std::size_t i = 0; i < n; ++i)
-        if (std::abs(pts[i].y) >= kExact || std::abs(pts[i].y + dy) >= kExact) return false;
+        if (std::abs(pts[i].x) >= kExact || std::abs(pts[i].x + d.x) >= kExact ||
+            std::abs(pts[i].y) >= kExact || std::abs(pts[i].y + d.y) >= kExact)
+            return false;
     return true;
 }
 
 }  // namespace
 
-bool StrokeShapeOf(CEntity& e, const IDrawBoard* board, StrokeShape* out) {
+bool StrokeKind(const CEntity& e, const IDrawBoard* board) {
+    if (const auto* ex = dynamic_cast<const CLineEx*>(&e)) {
+        if (ex->m_points.size() < 2) return false;
+    } else if (dynamic_cast<const CLine*>(&e) == nullptr) {
+        return false;
+    }
+    int d;
+    return board == nullptr || !board->PageMode() ||
+           (WholeShift(e.m_fShiftX, &d) && WholeShift(e.m_fShiftY, &d));
+}
+
+bool StrokeShapeOf(CEntity& e, const IDrawBoard* board, StrokeShape* out, bool boxCurrent) {
     StrokeShape s;
-    if (auto* ex = dynamic_cast<CLineEx*>(&e)) {
+    const CLineEx* ex = dynamic_cast<CLineEx*>(&e);
+    if (ex != nullptr) {
         if (ex->m_points.size() < 2) return false;
         s.points = ex->m_points.data();
         s.count = ex->m_points.size();
@@ -371,8 +388,14 @@ bool StrokeShapeOf(CEntity& e, const IDrawBoard* board, StrokeShape* out) {
         return false;
     }
     if (board != nullptr && board->PageMode()) {
-        if (!WholeShift(e, &s.dy)) return false;
-        if (!RowsExact(s.Points(), s.points != nullptr ? s.count : 2, s.dy)) return false;
+        if (!WholeShift(e.m_fShiftX, &s.shift.x) || !WholeShift(e.m_fShiftY, &s.shift.y))
+            return false;
+        const Point box[2] = {ex != nullptr ? ex->m_pt1 : Point{},
+                              ex != nullptr ? ex->m_pt2 : Point{}};
+        const bool fromBox = ex != nullptr && boxCurrent;
+        if (!ShiftExact(fromBox ? box : s.Points(), fromBox || s.points == nullptr ? 2 : s.count,
+                        s.shift))
+            return false;
     }
     // The pen of the stroked classes: their width (at least 1) and colour.
     s.width = std::max(1, e.m_nWidth);
@@ -414,7 +437,7 @@ Rect PaintedArea(CEntity& e) { return ExtentOf(e).area; }
 PaintedExtent ExtentOf(CEntity& e) {
     AreaFinder finder;
     e.Accept(finder);
-    return {finder.area, finder.stroke, finder.points};
+    return {finder.area, finder.stroke, finder.points, finder.fixed};
 }
 
 const QImage& MarkBitmap(int mark) {

@@ -87,8 +87,9 @@ void PaintBoard::SetScale(int width, int height) {
 void PaintBoard::Invalidate(const Rect* area, bool) {
     canvas_.EntitiesChanged();
     if (area == nullptr) {
+        // The canvas, or the page view, finds out what changed; the frame
+        // shows it again wherever feedback was drawn.
         frameDirty_ += overlay_;
-        PagesChanged();
     } else {
         const QRect r = QRect(area->left, area->top, area->Width(), area->Height()).normalized();
         frameDirty_ += r;

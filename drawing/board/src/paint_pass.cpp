@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "drawing/board/board_canvas.h"
 #include "drawing/board/cell_mask.h"
 #include "drawing/board/entity.h"
 #include "drawing/board/entity_modes.h"
@@ -94,8 +95,24 @@ QRect ReachAfterRefresh(const CEntity& e, const StrokeShape& s) {
     const auto* stroke = dynamic_cast<const CLineEx*>(&e);
     if (stroke == nullptr) return s.Reach();
     const int r = std::max(1, s.width) + 1;
-    return QRect(QPoint(stroke->m_pt1.x - r, stroke->m_pt1.y + s.dy - r),
-                 QPoint(stroke->m_pt2.x + r, stroke->m_pt2.y + s.dy + r));
+    return QRect(QPoint(stroke->m_pt1.x - r, stroke->m_pt1.y - r),
+                 QPoint(stroke->m_pt2.x + r, stroke->m_pt2.y + r))
+        .translated(s.shift.x, s.shift.y);
+}
+
+// Paints through `paint` onto the image, changing only the marked cells
+// when there are cells.
+template <class F>
+void PaintWithinCells(QImage& image, const CellMask* cells, const F& paint) {
+    if (cells == nullptr) {
+        gfx::Canvas dc(&image);
+        paint(dc);
+        return;
+    }
+    QImage scratch = image.copy();
+    gfx::Canvas dc(&scratch);
+    paint(dc);
+    cells->ForEachRun([&](const QRect& r) { CopyArea(scratch, image, r); });
 }
 
 }  // namespace
@@ -119,18 +136,19 @@ void RunPaintPass(QImage& image, const std::vector<PassEntity>& entities, IDrawB
     for (const PassEntity& p : entities) {
         CEntity* e = p.entity;
         if (e == nullptr) continue;
-        StrokeShape shape;
-        if (raster && StrokeShapeOf(*e, board, &shape)) {
+        if (raster && StrokeKind(*e, board)) {
             // The refresh's steps of the model now; the stroke's pixels with its run.
             if (dynamic_cast<CLineEx*>(e) != nullptr) CLineEx::TraceDraw(dmRefresh);
             RunRefresh(*e, board, nullptr);
-            if (StrokeShapeOf(*e, board, &shape)) {
+            StrokeShape shape;
+            if (StrokeShapeOf(*e, board, &shape, true)) {
                 shape.reach = ReachAfterRefresh(*e, shape);
                 runPoints += shape.points != nullptr ? shape.count : 2;
                 run.push_back({shape, p.groups});
             } else {
+                // Points too far out for the rasteriser's shift: the painter's own way.
                 flush();
-                PaintEntity(*e, dc, board);
+                PaintWithinCells(image, cells, [&](gfx::Canvas& c) { PaintEntity(*e, c, board); });
             }
             continue;
         }

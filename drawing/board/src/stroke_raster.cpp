@@ -186,7 +186,8 @@ QRect StrokeShape::Reach() const {
         y0 = std::min(y0, pts[i].y), y1 = std::max(y1, pts[i].y);
     }
     const int reach = std::max(1, width) + 1;
-    return QRect(QPoint(x0 - reach, y0 + dy - reach), QPoint(x1 + reach, y1 + dy + reach));
+    return QRect(QPoint(x0 - reach, y0 - reach), QPoint(x1 + reach, y1 + reach))
+        .translated(shift.x, shift.y);
 }
 
 bool CanRasterStrokes(const QImage& image) {
@@ -210,8 +211,8 @@ void DrawPieces(const RasterTarget& target, const StrokeShape& stroke, std::size
     inside.area = area;
     SpanWriter<kCells> out(inside, stroke.rgb, stroke.mask);
     const Point* src = stroke.Points();
-    const int dy = stroke.dy;
-    auto at = [&](std::size_t i) { return Point{src[i].x, src[i].y + dy}; };
+    const Point d = stroke.shift;
+    auto at = [&](std::size_t i) { return Point{src[i].x + d.x, src[i].y + d.y}; };
     const int r = width + 1;
     const int left = area.left(), top = area.top(), right = area.right(), bottom = area.bottom();
     // How much of the target a piece may write: nothing, part or all.
@@ -287,7 +288,8 @@ void FillGroupBoxes(const StrokeShape& stroke, QRect* boxes) {
             x0 = std::min(x0, pts[q].x), x1 = std::max(x1, pts[q].x);
             y0 = std::min(y0, pts[q].y), y1 = std::max(y1, pts[q].y);
         }
-        *boxes++ = QRect(QPoint(x0 - r, y0 + stroke.dy - r), QPoint(x1 + r, y1 + stroke.dy + r));
+        *boxes++ = QRect(QPoint(x0 - r, y0 - r), QPoint(x1 + r, y1 + r))
+                       .translated(stroke.shift.x, stroke.shift.y);
     }
 }
 

@@ -35,7 +35,7 @@ struct RasterTarget {
 };
 
 // One stroke: its points (or, for a straight line, its two ends), its pen,
-// and a row shift added to every point (a page strip's).
+// and a shift added to every point (a page view's).
 struct StrokeShape {
     const Point* points = nullptr;
     std::size_t count = 0;
@@ -43,7 +43,7 @@ struct StrokeShape {
     int width = 1;
     QRgb rgb = 0;  // 0xRRGGBB
     bool mask = false;
-    int dy = 0;
+    Point shift;
     // Reach() when the caller has worked it out already, else null.
     QRect reach;
 

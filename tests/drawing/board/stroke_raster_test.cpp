@@ -47,7 +47,7 @@ TEST_P(StrokeRasterTest, PartsOfAStrokeLeaveThePixelsTheWholeStrokeLeaves) {
         s.width = GetParam().width;
         s.rgb = 0x3060C0;
         s.mask = GetParam().mask;
-        s.dy = trial % 2 == 0 ? 0 : -40;
+        s.shift = trial % 2 == 0 ? Point{} : Point{15, -40};
         QImage whole = Ground();
         RasterStroke(RasterTarget::Of(whole), s);
 

@@ -21,6 +21,7 @@
 #include <QRect>
 #include <QRegion>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -56,6 +57,22 @@ class BoardCanvas {
     void SetBase(const QImage* background, std::uint64_t serial, QSize drawnSize, int gridMode,
                  const QRect& gridArea);
 
+    // A base drawn by the caller instead: draw(rows, top) paints the base's
+    // rows from `top` on into `rows`, as many as it holds. A new serial
+    // rebuilds the base (and all) at the next update.
+    using BaseRows = std::function<void(QImage& rows, int top)>;
+    void SetBaseRows(BaseRows draw, std::uint64_t serial);
+
+    // A view of a page strip: every entity that moves with the page is
+    // painted shifted by `shift` (its page shift, a whole number of pixels),
+    // and its area moves with it. Another shift rebuilds the canvas whole.
+    void SetShift(QPoint shift);
+    // The view scrolled: what stays in view moves by `dy` rows (down for a
+    // positive dy), with the entities' shift; the rows that came in get
+    // their base and are rebuilt at the next update. False, with the canvas
+    // to be rebuilt whole, when nothing stays in view.
+    bool ScrollBy(int dy);
+
     // The whole canvas is rebuilt at the next update.
     void InvalidateAll() { full_ = true; }
     // This area is rebuilt at the next update.
@@ -82,6 +99,7 @@ class BoardCanvas {
         std::shared_ptr<CEntity> entity;
         QRect area;  // where its painting reaches, within the canvas
         bool stroke = false;
+        bool fixed = false;
         std::size_t work = 0;
     };
     struct Checkpoint {
@@ -90,7 +108,11 @@ class BoardCanvas {
     };
 
     std::vector<Painted> LiveEntities(CEntityList& drawing) const;
+    // Where p's painting reaches now (after painting settled its geometry).
+    QRect AreaNow(const Painted& p) const;
     void BuildBase();
+    // Copies `area` of the base into the canvas.
+    void CopyBase(const QRect& area);
     // Where `now` first differs from what was painted.
     std::size_t FirstChange(const std::vector<Painted>& now) const;
     // Marks what changed between painted_ and now from index `from` on.
@@ -108,12 +130,19 @@ class BoardCanvas {
     void AddCheckpoint(std::size_t count);
 
     QImage image_;
+    // The base, its rows kept in a ring: canvas row y is row
+    // (y + baseTop_) % height, so a scroll moves no base pixels.
     QImage base_;
+    int baseTop_ = 0;
     const QImage* background_ = nullptr;
     std::uint64_t serial_ = 0;
     QSize drawnSize_;
     int gridMode_ = -1;
     QRect gridArea_;
+    BaseRows baseRows_;
+    // Set by SetShift: the entities' page shift is the canvas's to set.
+    bool shifting_ = false;
+    QPoint shift_;
     bool baseDirty_ = true;
     bool full_ = true;
     bool changed_ = false;

@@ -40,6 +40,9 @@ struct PaintedExtent {
     bool stroke = false;
     // The points of a freehand stroke, 2 for a line, else 0.
     std::size_t points = 0;
+    // It keeps its place on the window in page mode (a mark) instead of
+    // moving with the page.
+    bool fixed = false;
 };
 PaintedExtent ExtentOf(CEntity& e);
 

@@ -445,14 +445,15 @@ class PaintBoard final : public IDrawBoard {
     // step out; false when the zoom cannot go further out.
     bool ZoomOutForPaint();
     QRegion PaintPageMode();
-    // The page view: the client-sized picture of the strip at the scroll
-    // position, kept between paints. A scroll copies what stays in view and
-    // draws what came into it; any other change draws it whole.
-    void RenderPageRows(int top, int bottom);
+    // The pages of the page view's rows from `top` on into `rows` (as many
+    // as it holds), the strip at the scroll position: the base the view's
+    // entities lie on.
+    void RenderPageRows(QImage& rows, int top);
+    // The strip's column the view starts at.
+    int ViewLeft() const;
     void DrawPageAt(gfx::Canvas& mem, std::size_t index, int y, const QRect& client);
-    // Every live entity, oldest first, shifted by shiftY; with `onlyReaching`
-    // those that cannot reach the picture are passed over.
-    void DrawEntitiesOnStrip(gfx::Canvas& mem, float shiftY, bool onlyReaching);
+    // Every live entity, oldest first, shifted by shiftY.
+    void DrawEntitiesOnStrip(gfx::Canvas& mem, float shiftY);
     void InsertPage(std::unique_ptr<PICTUREPAGE> page);
     void ClearPages();
     void ScrollStandard(bool vertical, int code, int thumb);
@@ -486,9 +487,14 @@ class PaintBoard final : public IDrawBoard {
     QRegion overlay_;
     // Window areas to take from the canvas at the next paint.
     QRegion frameDirty_;
-    // The page view as last painted (drag feedback restores from it).
-    QImage pagePicture_;
+    // The page view: the client-sized picture of the strip at the scroll
+    // position with the entities over it, kept between paints like the
+    // canvas (drag feedback restores from it).
+    BoardCanvas pageView_;
+    // Names the pages' picture for the view's base.
+    std::uint64_t pagesSerial_ = 0;
     bool viewValid_ = false;
+    // The strip's column and row the view showed from at the last paint.
     Point viewScroll_;
     // Window areas of the page view to draw again at the next paint.
     QRegion pageDamage_;
