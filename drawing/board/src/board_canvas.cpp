@@ -132,16 +132,16 @@ bool BoardCanvas::ScrollBy(int dy) {
     const int h = image_.height();
     baseTop_ = ((baseTop_ - dy) % h + h) % h;
     shift_.ry() += dy;
-    const QRect canvas = image_.rect();
     for (Painted& p : painted_) {
-        if (!p.fixed) p.area = p.area.translated(0, dy) & canvas;
+        if (!p.fixed) p.area.translate(0, dy);
         // Those that left the drawing are found where they now would be.
         p.entity->m_fShiftX = static_cast<float>(shift_.x());
         p.entity->m_fShiftY = static_cast<float>(shift_.y());
     }
-    // The moved pictures and boxes no longer hold.
+    // The moved pictures no longer hold; the kept boxes move along.
     checkpoints_.clear();
-    groups_.clear();
+    for (auto& [entity, boxes] : groups_)
+        for (QRect& b : boxes) b.translate(0, dy);
     workAbove_ = 0;
     const int top = dy > 0 ? 0 : h + dy;
     const int bottom = dy > 0 ? dy : h;
@@ -204,14 +204,13 @@ void BoardCanvas::BuildBase() {
 QRect BoardCanvas::AreaNow(const Painted& p) const {
     QRect area = ToQRect(PaintedArea(*p.entity));
     if (shifting_ && !p.fixed) area.translate(shift_);
-    return area & image_.rect();
+    return area;
 }
 
 std::vector<BoardCanvas::Painted> BoardCanvas::LiveEntities(CEntityList& drawing) const {
     std::vector<Painted> out;
     const auto& nodes = drawing.Nodes();
     out.reserve(nodes.size());
-    const QRect canvas = image_.rect();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         const std::shared_ptr<CEntity>& e = *it;
         if (!e || !e->IsLive()) continue;
@@ -222,7 +221,7 @@ std::vector<BoardCanvas::Painted> BoardCanvas::LiveEntities(CEntityList& drawing
         const PaintedExtent x = ExtentOf(*e);
         QRect area = ToQRect(x.area);
         if (shifting_ && !x.fixed) area.translate(shift_);
-        out.push_back({e, area & canvas, x.stroke, x.fixed, x.stroke ? x.points : kEntityWork});
+        out.push_back({e, area, x.stroke, x.fixed, x.stroke ? x.points : kEntityWork});
     }
     return out;
 }
@@ -263,7 +262,7 @@ void BoardCanvas::PaintOnTop(std::vector<Painted>& now, std::size_t from, IDrawB
         std::vector<PassEntity> pass;
         pass.reserve(end - begin);
         for (std::size_t i = begin; i < end; ++i) {
-            if (changed != nullptr && !whole) *changed += now[i].area;
+            if (changed != nullptr && !whole) *changed += now[i].area & image_.rect();
             pass.push_back({now[i].entity.get(), now[i].area});
         }
         RunPaintPass(image_, pass, board);
@@ -271,7 +270,7 @@ void BoardCanvas::PaintOnTop(std::vector<Painted>& now, std::size_t from, IDrawB
         // areas are taken again.
         for (std::size_t i = begin; i < end; ++i) {
             now[i].area = AreaNow(now[i]);
-            if (changed != nullptr && !whole) *changed += now[i].area;
+            if (changed != nullptr && !whole) *changed += now[i].area & image_.rect();
             workAbove_ += now[i].work;
         }
     };
@@ -424,8 +423,11 @@ void BoardCanvas::RebuildCells(std::vector<Painted>& now, std::size_t unchanged,
     // such entity that reaches into them.
     const bool shifted = board != nullptr && board->PageMode();
     std::vector<std::size_t> shapes;
+    // A shift the canvas sets is a whole number of pixels.
+    const bool ownShift = shifting_;
     for (std::size_t i = first; i < now.size(); ++i)
-        if (!now[i].stroke || (shifted && !StrokeKind(*now[i].entity, board))) shapes.push_back(i);
+        if (!now[i].stroke || (shifted && !ownShift && !StrokeKind(*now[i].entity, board)))
+            shapes.push_back(i);
     for (bool grew = true; grew;) {
         grew = false;
         for (std::size_t i : shapes) {

@@ -11,6 +11,7 @@
 #include "drawing/board/debug_trace.h"
 #include "drawing/board/entity_painter.h"
 #include "drawing/board/paint_board.h"
+#include "paint_pass.h"
 #include "platform/gfx/canvas.h"
 
 namespace crest::ink {
@@ -46,12 +47,10 @@ void PaintBoard::DrawPageAt(gfx::Canvas& mem, std::size_t index, int y, const QR
     if (page->nShowWidth <= 0 || page->nShowHeight <= 0) return;
     const int x = std::max(0, (client.width() - page->nShowWidth) / 2);
     const QRect at(x, y, page->nShowWidth, page->nShowHeight);
-    // Drawn whole at its place, so the rows of a band show exactly what the
-    // same rows of the whole strip show; the target clips the rest.
-    if (!page->hBitmap.isNull())
-        mem.StretchBlt(at, page->hBitmap, QRect(), gfx::RasterOp::kSrcCopy, true);
-    else if (page->pImage && !page->pImage->isNull())
-        mem.DrawImage(at, *page->pImage);
+    // From its picture at the shown size, drawn at its place, so the rows of
+    // a band show exactly what the same rows of the whole strip show; the
+    // target clips the rest.
+    thumbnails_.Draw(*page, mem.Target(), at, mem.Target().rect());
     // The backdrop's band in the gap under a picture, but for the strip's last.
     const int gap = PageExtent(index) - std::max(0, page->nShowHeight);
     if (gap > 0 && index + 1 < m_pageList.size())
@@ -61,14 +60,17 @@ void PaintBoard::DrawPageAt(gfx::Canvas& mem, std::size_t index, int y, const QR
 
 void PaintBoard::DrawEntitiesOnStrip(gfx::Canvas& mem, float shiftY) {
     if (m_bRescale) HandScaleFactors();
+    std::vector<PassEntity> pass;
     const auto& nodes = m_doc.m_entities.Nodes();
+    pass.reserve(nodes.size());
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         CEntity* e = it->get();
         if (e == nullptr || !e->IsLive()) continue;
         e->m_fShiftX = 0.0f;
         e->m_fShiftY = shiftY;
-        e->Draw(this, &mem, dmRefresh);
+        pass.push_back({e, QRect()});
     }
+    RunPaintPass(mem.Target(), pass, this);
     m_bRescale = false;
 }
 
@@ -79,12 +81,13 @@ void PaintBoard::PaintPages(gfx::Canvas& dc, const QRect& client) {
         DebugTrace("m_currentshowarray is empty.");
         return;
     }
-    QImage strip;
+    // The strip's picture is kept for the next paint of the same size.
+    QImage& strip = strip_;
     for (;;) {
         if (m_nShowHeight - m_nTopOffset < client.height())
             m_nShowHeight = client.height() + m_nTopOffset;
         const int w = std::max(client.width(), m_nContentWidth), h = m_nShowHeight;
-        strip = MakeStrip(w, h);
+        if (strip.size() != QSize(w, h)) strip = MakeStrip(w, h);
         if (!strip.isNull()) break;
         char line[96];
         std::snprintf(line, sizeof line, "CreateCompatibleBitmap fail(width=%d,height=%d).", w, h);

@@ -17,8 +17,9 @@
 namespace crest::ink {
 namespace {
 
-// Below this many points a run of strokes is drawn on the calling thread.
-constexpr std::size_t kParallelPoints = 50'000;
+// Below this many points a run of strokes is drawn on the calling thread:
+// the threads would cost more than they share on a busy machine.
+constexpr std::size_t kParallelPoints = 500'000;
 // Rows a band takes; a band of a full-HD picture stays in a core's cache.
 constexpr int kBandRows = 64;
 constexpr unsigned kMaxWorkers = 8;

@@ -97,7 +97,7 @@ class BoardCanvas {
         // Held so that an entity that left the drawing can still be found
         // where it was painted.
         std::shared_ptr<CEntity> entity;
-        QRect area;  // where its painting reaches, within the canvas
+        QRect area;  // where its painting reaches (on the canvas, or past it)
         bool stroke = false;
         bool fixed = false;
         std::size_t work = 0;

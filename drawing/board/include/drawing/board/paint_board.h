@@ -29,6 +29,7 @@
 #include "drawing/board/board_primitives.h"
 #include "drawing/board/draw_doc.h"
 #include "drawing/board/owner_state.h"
+#include "drawing/board/page_thumbnails.h"
 #include "drawing/board/polygons.h"
 #include "drawing/board/question_layout.h"
 #include "drawing/board/question_records.h"
@@ -493,6 +494,10 @@ class PaintBoard final : public IDrawBoard {
     BoardCanvas pageView_;
     // Names the pages' picture for the view's base.
     std::uint64_t pagesSerial_ = 0;
+    // The picture pages at their shown size.
+    PageThumbnails thumbnails_;
+    // The whole-strip painter's picture of the visible pages.
+    QImage strip_;
     bool viewValid_ = false;
     // The strip's column and row the view showed from at the last paint.
     Point viewScroll_;
