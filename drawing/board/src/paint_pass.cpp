@@ -22,6 +22,8 @@ namespace {
 constexpr std::size_t kParallelPoints = 500'000;
 // Rows a band takes; a band of a full-HD picture stays in a core's cache.
 constexpr int kBandRows = 64;
+// From this many strokes in a row their refresh's steps are shared out too.
+constexpr std::size_t kParallelStrokes = 2048;
 constexpr unsigned kMaxWorkers = 8;
 
 unsigned Workers() {
@@ -56,6 +58,7 @@ struct RunStroke {
 
 void PaintStrokes(const RasterTarget& target, const std::vector<RunStroke>& run,
                   std::size_t points) {
+    if (run.empty()) return;
     const QRect& area = target.area;
     const unsigned workers = Workers();
     // A repaint of cells is short: threads would cost more than they share.
@@ -126,31 +129,58 @@ void RunPaintPass(QImage& image, const std::vector<PassEntity>& entities, IDrawB
     target.cells = cells;
     if (cells != nullptr) target.area &= cells->Bounds();
     gfx::Canvas dc(&image);
-    std::vector<RunStroke> run;
-    std::size_t runPoints = 0;
+    // Strokes in a row: their refresh's steps of the model (on several
+    // threads when there are many: each touches its own stroke alone), then
+    // their pixels as one run.
+    std::vector<const PassEntity*> pending;
+    std::vector<RunStroke> prepared;
+    std::vector<char> drawable;
     auto flush = [&] {
-        if (run.empty()) return;
-        PaintStrokes(target, run, runPoints);
-        run.clear();
-        runPoints = 0;
+        if (pending.empty()) return;
+        prepared.assign(pending.size(), RunStroke{});
+        drawable.assign(pending.size(), 0);
+        auto prepare = [&](std::size_t i) {
+            CEntity& e = *pending[i]->entity;
+            RunRefresh(e, board, nullptr);
+            StrokeShape& shape = prepared[i].shape;
+            if (!StrokeShapeOf(e, board, &shape, true)) return;
+            shape.reach = ReachAfterRefresh(e, shape);
+            prepared[i].groups = pending[i]->groups;
+            drawable[i] = 1;
+        };
+        const unsigned workers = Workers();
+        if (pending.size() >= kParallelStrokes && workers > 1) {
+            ShareOut(0, static_cast<int>(pending.size()), 256, workers, [&](int from, int to) {
+                for (int i = from; i < to; ++i) prepare(static_cast<std::size_t>(i));
+            });
+        } else {
+            for (std::size_t i = 0; i < pending.size(); ++i) prepare(i);
+        }
+        std::vector<RunStroke> run;
+        std::size_t points = 0;
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            if (drawable[i] != 0) {
+                const StrokeShape& shape = prepared[i].shape;
+                points += shape.points != nullptr ? shape.count : 2;
+                run.push_back(prepared[i]);
+                continue;
+            }
+            // Points too far out for the rasteriser's shift: the painter's own way.
+            PaintStrokes(target, run, points);
+            run.clear();
+            points = 0;
+            CEntity& e = *pending[i]->entity;
+            PaintWithinCells(image, cells, [&](gfx::Canvas& c) { PaintEntity(e, c, board); });
+        }
+        PaintStrokes(target, run, points);
+        pending.clear();
     };
     for (const PassEntity& p : entities) {
         CEntity* e = p.entity;
         if (e == nullptr) continue;
         if (raster && StrokeKind(*e, board)) {
-            // The refresh's steps of the model now; the stroke's pixels with its run.
             if (dynamic_cast<CLineEx*>(e) != nullptr) CLineEx::TraceDraw(dmRefresh);
-            RunRefresh(*e, board, nullptr);
-            StrokeShape shape;
-            if (StrokeShapeOf(*e, board, &shape, true)) {
-                shape.reach = ReachAfterRefresh(*e, shape);
-                runPoints += shape.points != nullptr ? shape.count : 2;
-                run.push_back({shape, p.groups});
-            } else {
-                // Points too far out for the rasteriser's shift: the painter's own way.
-                flush();
-                PaintWithinCells(image, cells, [&](gfx::Canvas& c) { PaintEntity(*e, c, board); });
-            }
+            pending.push_back(&p);
             continue;
         }
         flush();

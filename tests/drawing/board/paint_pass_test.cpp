@@ -1,7 +1,7 @@
-// The paint pass: thousands of strokes drawn band by band on several
-// threads, with entities of other kinds between them, leave the picture
-// that painting each entity in turn leaves; shifted by a page too, and
-// limited to marked cells.
+// The paint pass: thousands of strokes (enough for the pass to share their
+// steps and bands out to several threads) drawn with entities of other
+// kinds between them leave the picture that painting each entity in turn
+// leaves; shifted by a page too, and limited to marked cells.
 
 #include <gtest/gtest.h>
 
@@ -40,9 +40,9 @@ class PaintPassTest : public ::testing::Test {
     void SetUp() override {
         std::mt19937 rng(3);
         std::uniform_int_distribution<int> x(-20, 820), y(-20, 620), step(-9, 9), width(1, 9);
-        for (int s = 0; s < 1500; ++s) {
+        for (int s = 0; s < 3000; ++s) {
             std::vector<Point> pts{{x(rng), y(rng)}};
-            for (int i = 1; i < 60; ++i)
+            for (int i = 1; i < 200; ++i)
                 pts.push_back({pts.back().x + step(rng), pts.back().y + step(rng)});
             auto stroke = std::make_unique<CLineEx>(pts, &board);
             stroke->m_nWidth = width(rng);
@@ -52,19 +52,19 @@ class PaintPassTest : public ::testing::Test {
             // Other kinds split the strokes into runs.
             if (s == 300)
                 Keep(std::make_unique<CText>(Point{40, 40}, Point{300, 120}, "板书 words"));
-            if (s == 700) {
+            if (s == 2800) {
                 auto mark = std::make_unique<CCheck>(Point{400, 300}, CCheck::kWrong, &board);
                 mark->m_nSize = 30;
                 Keep(std::move(mark));
             }
-            if (s == 1000) {
+            if (s == 2900) {
                 auto rect =
                     std::make_unique<CRectangle>(Point{100, 350}, Point{500, 580}, Point{}, &board);
                 rect->m_nWidth = 5;
                 rect->m_bMaskPen = 1;
                 Keep(std::move(rect));
             }
-            if (s == 1200) Keep(std::make_unique<CLine>(Point{0, 0}, Point{799, 599}, &board));
+            if (s == 2950) Keep(std::make_unique<CLine>(Point{0, 0}, Point{799, 599}, &board));
         }
     }
     void Keep(std::unique_ptr<CEntity> e) {
