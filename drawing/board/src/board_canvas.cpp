@@ -6,7 +6,9 @@
 
 #include "drawing/board/check.h"
 #include "drawing/board/entity_list.h"
+#include "drawing/board/entity_modes.h"
 #include "drawing/board/entity_painter.h"
+#include "drawing/board/line_ex.h"
 #include "drawing/board/writing_grid.h"
 #include "paint_pass.h"
 #include "platform/gfx/canvas.h"
@@ -21,6 +23,9 @@ QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()
 constexpr std::size_t kEntityWork = 200;
 // A pass of more entities than this reports the whole canvas changed.
 constexpr std::size_t kLongPass = 64;
+// From this many strokes at the top of a repaint of cells, they are taken
+// newest first.
+constexpr std::size_t kFrontRun = 64;
 
 // The cells a stroke's pieces pass through: each piece's box widened by how
 // far the pen writes past its path.
@@ -461,7 +466,29 @@ void BoardCanvas::RebuildCells(std::vector<Painted>& now, std::size_t unchanged,
         reached.push_back(&p);
     }
     lastPainted_ = pass.size();
-    RunPaintPass(image_, pass, board, &damage_);
+    // On a crowded canvas the newest strokes cover most of the cells: those
+    // above the newest entity of another kind are taken newest first, each
+    // pixel set once, and the strokes under a pixel already set are passed
+    // over. (Outside page mode, where every stroke is drawn by its points.)
+    std::size_t split = pass.size();
+    while (split > 0 && pass[split - 1].groups != nullptr) --split;
+    const bool front = (board == nullptr || !board->PageMode()) && pass.size() - split >= kFrontRun;
+    if (!front) split = pass.size();
+    RunPaintPass(image_, std::vector<PassEntity>(pass.begin(), pass.begin() + split), board,
+                 &damage_);
+    if (front) {
+        std::vector<StrokeShape> strokes(pass.size() - split);
+        std::vector<char> drawable(strokes.size(), 0);
+        for (std::size_t i = split; i < pass.size(); ++i) {
+            CEntity& e = *pass[i].entity;
+            if (dynamic_cast<CLineEx*>(&e) != nullptr) CLineEx::TraceDraw(dmRefresh);
+            drawable[i - split] = PrepareStroke(e, board, &strokes[i - split]) ? 1 : 0;
+        }
+        FrontToBack top(image_, damage_);
+        for (std::size_t i = pass.size(); i-- > split && top.Open();)
+            if (drawable[i - split] != 0) top.Stroke(strokes[i - split], pass[i].groups->data());
+        top.Finish();
+    }
     // Painting may settle an entity's geometry (a stroke's box), so the
     // areas of those painted are taken again.
     for (Painted* p : reached) p->area = AreaNow(*p);

@@ -121,6 +121,13 @@ void PaintWithinCells(QImage& image, const CellMask* cells, const F& paint) {
 
 }  // namespace
 
+bool PrepareStroke(CEntity& e, IDrawBoard* board, StrokeShape* shape) {
+    RunRefresh(e, board, nullptr);
+    if (!StrokeShapeOf(e, board, shape, true)) return false;
+    shape->reach = ReachAfterRefresh(e, *shape);
+    return true;
+}
+
 void RunPaintPass(QImage& image, const std::vector<PassEntity>& entities, IDrawBoard* board,
                   const CellMask* cells) {
     if (image.isNull()) return;
@@ -140,11 +147,7 @@ void RunPaintPass(QImage& image, const std::vector<PassEntity>& entities, IDrawB
         prepared.assign(pending.size(), RunStroke{});
         drawable.assign(pending.size(), 0);
         auto prepare = [&](std::size_t i) {
-            CEntity& e = *pending[i]->entity;
-            RunRefresh(e, board, nullptr);
-            StrokeShape& shape = prepared[i].shape;
-            if (!StrokeShapeOf(e, board, &shape, true)) return;
-            shape.reach = ReachAfterRefresh(e, shape);
+            if (!PrepareStroke(*pending[i]->entity, board, &prepared[i].shape)) return;
             prepared[i].groups = pending[i]->groups;
             drawable[i] = 1;
         };

@@ -23,6 +23,13 @@ struct PassEntity {
     const std::vector<QRect>* groups = nullptr;
 };
 
+struct StrokeShape;
+
+// A stroke's refresh's steps of the model (a rescale pending on the board
+// included) and the shape to draw it by; false when it must be drawn the
+// painter's way.
+bool PrepareStroke(CEntity& e, IDrawBoard* board, StrokeShape* shape);
+
 // Paints the entities, oldest first, onto `image` with their refresh steps
 // (a rescale pending on the board included). With `cells` only the pixels
 // of marked cells change; an entity other than a stroke is painted within

@@ -330,6 +330,166 @@ void RasterStrokeGroups(const RasterTarget& target, const StrokeShape& stroke, c
     }
 }
 
+// Writes a stroke front to back: see FrontToBack.
+class FrontWriter {
+  public:
+    FrontWriter(FrontToBack& f, QRgb rgb, bool mask)
+        : f_(f),
+          bits_(reinterpret_cast<QRgb*>(f.image_.bits())),
+          stride_(f.image_.bytesPerLine() / 4),
+          pen_(0xFF000000u | (rgb & 0xFFFFFFu)),
+          mask_(mask) {}
+
+    void Row(int y, int x0, int x1) {
+        const QRect& b = f_.bounds_;
+        if (y < b.top() || y > b.bottom()) return;
+        x0 = std::max(x0, b.left()), x1 = std::min(x1, b.right());
+        const std::uint8_t* marks = f_.cells_.RowOfPixelRow(y);
+        for (int x = x0; x <= x1; ++x)
+            if (marks[x >> CellMask::kShift] != 0) Write(x, y);
+    }
+    void Column(int x, int y0, int y1) {
+        const QRect& b = f_.bounds_;
+        if (x < b.left() || x > b.right()) return;
+        y0 = std::max(y0, b.top()), y1 = std::min(y1, b.bottom());
+        for (int y = y0; y <= y1; ++y)
+            if (f_.cells_.HasPixel(x, y)) Write(x, y);
+    }
+
+  private:
+    void Write(int x, int y) {
+        const QRect& b = f_.bounds_;
+        const auto i = static_cast<std::size_t>(y - b.top()) * static_cast<std::size_t>(b.width()) +
+                       static_cast<std::size_t>(x - b.left());
+        if (f_.done_[i] != 0) return;
+        if (mask_) {
+            f_.and_[i] &= pen_;
+            return;
+        }
+        bits_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = pen_ & f_.and_[i];
+        f_.done_[i] = 1;
+        --f_.openInCell_[static_cast<std::size_t>(((y >> FrontToBack::kOpenShift) - f_.cellTop_) *
+                                                      f_.cellCols_ +
+                                                  ((x >> FrontToBack::kOpenShift) - f_.cellLeft_))];
+        --f_.openInBlock_[static_cast<std::size_t>(((y >> CellMask::kShift) - f_.blockTop_) *
+                                                       f_.blockCols_ +
+                                                   ((x >> CellMask::kShift) - f_.blockLeft_))];
+        --f_.open_;
+    }
+
+    FrontToBack& f_;
+    QRgb* bits_;
+    std::ptrdiff_t stride_;
+    QRgb pen_;
+    bool mask_;
+};
+
+FrontToBack::FrontToBack(QImage& image, const CellMask& cells)
+    : image_(image), cells_(cells), bounds_(cells.Bounds() & image.rect()) {
+    if (bounds_.isEmpty() || !CanRasterStrokes(image)) {
+        bounds_ = QRect();
+        return;
+    }
+    const auto pixels = static_cast<std::size_t>(bounds_.width()) * bounds_.height();
+    done_.assign(pixels, 0);
+    and_.assign(pixels, 0xFFFFFFFFu);
+    cellLeft_ = bounds_.left() >> kOpenShift;
+    cellTop_ = bounds_.top() >> kOpenShift;
+    cellCols_ = (bounds_.right() >> kOpenShift) - cellLeft_ + 1;
+    cellRows_ = (bounds_.bottom() >> kOpenShift) - cellTop_ + 1;
+    openInCell_.assign(static_cast<std::size_t>(cellCols_) * cellRows_, 0);
+    blockLeft_ = bounds_.left() >> CellMask::kShift;
+    blockTop_ = bounds_.top() >> CellMask::kShift;
+    blockCols_ = (bounds_.right() >> CellMask::kShift) - blockLeft_ + 1;
+    const int blockRows = (bounds_.bottom() >> CellMask::kShift) - blockTop_ + 1;
+    openInBlock_.assign(static_cast<std::size_t>(blockCols_) * blockRows, 0);
+    // Every pixel of a marked cell within the bounds is open at first.
+    for (int y = bounds_.top(); y <= bounds_.bottom(); ++y) {
+        const std::uint8_t* marks = cells.RowOfPixelRow(y);
+        int* counts = openInCell_.data() +
+                      static_cast<std::ptrdiff_t>((y >> kOpenShift) - cellTop_) * cellCols_ -
+                      cellLeft_;
+        int* blocks =
+            openInBlock_.data() +
+            static_cast<std::ptrdiff_t>((y >> CellMask::kShift) - blockTop_) * blockCols_ -
+            blockLeft_;
+        for (int x = bounds_.left(); x <= bounds_.right(); ++x)
+            if (marks[x >> CellMask::kShift] != 0)
+                ++counts[x >> kOpenShift], ++blocks[x >> CellMask::kShift], ++open_;
+    }
+}
+
+bool FrontToBack::OpenInBlocks(const QRect& box) const {
+    const QRect in = box & bounds_;
+    if (in.isEmpty()) return false;
+    const int c0 = (in.left() >> CellMask::kShift) - blockLeft_;
+    const int c1 = (in.right() >> CellMask::kShift) - blockLeft_;
+    for (int r = (in.top() >> CellMask::kShift) - blockTop_;
+         r <= (in.bottom() >> CellMask::kShift) - blockTop_; ++r)
+        for (int c = c0; c <= c1; ++c)
+            if (openInBlock_[static_cast<std::size_t>(r * blockCols_ + c)] > 0) return true;
+    return false;
+}
+
+bool FrontToBack::OpenIn(const QRect& box) const {
+    const QRect in = box & bounds_;
+    if (in.isEmpty()) return false;
+    const int c0 = (in.left() >> kOpenShift) - cellLeft_;
+    const int c1 = (in.right() >> kOpenShift) - cellLeft_;
+    for (int r = (in.top() >> kOpenShift) - cellTop_; r <= (in.bottom() >> kOpenShift) - cellTop_;
+         ++r)
+        for (int c = c0; c <= c1; ++c)
+            if (openInCell_[static_cast<std::size_t>(r * cellCols_ + c)] > 0) return true;
+    return false;
+}
+
+void FrontToBack::Stroke(const StrokeShape& stroke, const QRect* boxes) {
+    const std::size_t n = stroke.points != nullptr ? stroke.count : 2;
+    if (n < 2 || open_ == 0) return;
+    const QRect reach = stroke.reach.isNull() ? stroke.Reach() : stroke.reach;
+    if (!OpenInBlocks(reach)) return;
+    const int width = std::max(1, stroke.width);
+    FrontWriter out(*this, stroke.rgb, stroke.mask);
+    const Point* src = stroke.Points();
+    const Point d = stroke.shift;
+    auto at = [&](std::size_t i) { return Point{src[i].x + d.x, src[i].y + d.y}; };
+    const int r = width + 1;
+    const Disc local = width > kTabledWidths ? Disc(width) : Disc();
+    const Disc& disc = width > kTabledWidths ? local : TabledDisc(width);
+    const std::size_t groups = GroupCount(stroke);
+    for (std::size_t g = 0; g < groups; ++g) {
+        if (!OpenInBlocks(boxes[g])) continue;
+        const std::size_t begin = g * kPieceGroup, end = std::min(begin + kPieceGroup, n - 1);
+        Point prev = at(begin > 0 ? begin - 1 : 0), a = at(begin), b = at(begin + 1);
+        for (std::size_t i = begin; i < end; ++i) {
+            if (i > begin) prev = a, a = b, b = at(i + 1);
+            const QRect piece(QPoint(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r),
+                              QPoint(std::max(a.x, b.x) + r, std::max(a.y, b.y) + r));
+            if (!OpenIn(piece)) continue;
+            Segment(out, a, b, width, i + 2 == n);
+            if (width > 1 && (i == 0 || NeedsTip(prev, a, b))) Tip(out, disc, a);
+        }
+        if (width > 1 && end == n - 1) Tip(out, disc, b);
+    }
+}
+
+void FrontToBack::Finish() {
+    if (open_ == 0 || bounds_.isEmpty()) return;
+    auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+    const std::ptrdiff_t stride = image_.bytesPerLine() / 4;
+    for (int y = bounds_.top(); y <= bounds_.bottom(); ++y) {
+        const std::uint8_t* marks = cells_.RowOfPixelRow(y);
+        const auto row =
+            static_cast<std::size_t>(y - bounds_.top()) * static_cast<std::size_t>(bounds_.width());
+        for (int x = bounds_.left(); x <= bounds_.right(); ++x) {
+            const std::size_t i = row + static_cast<std::size_t>(x - bounds_.left());
+            if (marks[x >> CellMask::kShift] == 0 || done_[i] != 0 || and_[i] == 0xFFFFFFFFu)
+                continue;
+            bits[y * stride + x] &= and_[i];
+        }
+    }
+}
+
 void RasterPolyline(QImage& image, const Point* pts, std::size_t n, int width, QRgb rgb, bool mask,
                     const QRect* clip) {
     RasterTarget target = RasterTarget::Of(image);

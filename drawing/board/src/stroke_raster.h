@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QRect>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "drawing/board/geometry.h"
@@ -74,6 +75,47 @@ void FillGroupBoxes(const StrokeShape& stroke, QRect* boxes);
 std::size_t GroupCount(const StrokeShape& stroke);
 // Draws the groups whose boxes (from GroupBoxes) meet the target.
 void RasterStrokeGroups(const RasterTarget& target, const StrokeShape& stroke, const QRect* boxes);
+
+// A repaint of marked cells that takes its strokes newest first. A copy pen
+// sets a pixel to its colour and a mask pen ANDs it, so a pixel ends as the
+// newest copy pen over it leaves it, ANDed with every mask pen above that
+// one: each pixel is written once, by the first copy pen that reaches it,
+// and a stroke is passed over where every pixel it could reach is set. What
+// no stroke sets keeps what lies below, ANDed with the mask pens over it.
+class FrontToBack {
+  public:
+    // Open pixels are counted in squares of 4: a stroke is passed over
+    // where the squares it could reach hold none.
+    static constexpr int kOpenShift = 2;
+
+    // The pixels of `image` in the marked cells of `cells`.
+    FrontToBack(QImage& image, const CellMask& cells);
+    // Some pixel is still open to the strokes below.
+    bool Open() const { return open_ > 0; }
+    // The next stroke down, with its group boxes (GroupBoxes).
+    void Stroke(const StrokeShape& stroke, const QRect* boxes);
+    // The open pixels take what lies below them in the image, ANDed.
+    void Finish();
+
+  private:
+    friend class FrontWriter;
+    bool OpenIn(const QRect& box) const;
+    bool OpenInBlocks(const QRect& box) const;
+
+    QImage& image_;
+    const CellMask& cells_;
+    QRect bounds_;
+    // Per pixel of the bounds: set yet, and the AND of the mask pens above.
+    std::vector<std::uint8_t> done_;
+    std::vector<QRgb> and_;
+    // Per square of the bounds, its open pixels; and all of them.
+    int cellLeft_ = 0, cellTop_ = 0, cellCols_ = 0, cellRows_ = 0;
+    std::vector<int> openInCell_;
+    // The same per cell of the mask, for the tests of whole strokes and groups.
+    int blockLeft_ = 0, blockTop_ = 0, blockCols_ = 0;
+    std::vector<int> openInBlock_;
+    long open_ = 0;
+};
 
 // Draws the polyline through pts[0..n) with a pen of `width` pixels in
 // `rgb` (0xRRGGBB); with `mask` the pen is ANDed with the pixels. With a

@@ -90,23 +90,75 @@ INSTANTIATE_TEST_SUITE_P(Pens, StrokeRasterTest,
                          ::testing::Values(Pen{1, false}, Pen{3, false}, Pen{3, true},
                                            Pen{8, false}, Pen{40, true}, Pen{70, false}));
 
+// Strokes taken newest first leave the marked cells as painting them oldest
+// first leaves them, copy and mask pens mixed, with pixels no stroke covers.
+TEST(FrontToBackTest, NewestFirstLeavesWhatOldestFirstLeaves) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> width(1, 12);
+    std::vector<std::vector<Point>> paths;
+    std::vector<StrokeShape> strokes;
+    for (int i = 0; i < 300; ++i) paths.push_back(Wander(rng, 2 + i % 40));
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        StrokeShape s;
+        s.points = paths[i].data();
+        s.count = paths[i].size();
+        s.width = width(rng);
+        s.rgb = rng() & 0xFFFFFF;
+        s.mask = i % 3 == 0;
+        s.shift = {static_cast<int>(i % 7) * 9 - 30, static_cast<int>(i % 5) * 11 - 20};
+        strokes.push_back(s);
+    }
+    CellMask cells(QSize(400, 300));
+    std::uniform_int_distribution<int> x(0, 399), y(0, 299);
+    for (int c = 0; c < 90; ++c) cells.Mark(QRect(x(rng), y(rng), 30, 6));
+    cells.Freeze();
+
+    QImage oldestFirst = Ground();
+    RasterTarget target = RasterTarget::Of(oldestFirst);
+    target.cells = &cells;
+    target.area &= cells.Bounds();
+    for (const StrokeShape& s : strokes) RasterStroke(target, s);
+
+    QImage newestFirst = Ground();
+    FrontToBack front(newestFirst, cells);
+    for (std::size_t i = strokes.size(); i-- > 0;) {
+        const std::vector<QRect> boxes = GroupBoxes(strokes[i]);
+        front.Stroke(strokes[i], boxes.data());
+    }
+    EXPECT_TRUE(front.Open()) << "some pixels under no copy pen";
+    front.Finish();
+    EXPECT_EQ(newestFirst, oldestFirst);
+}
+
 TEST(CellMaskTest, MarksCellsAndAnswersWhatTheyMeet) {
-    CellMask m(QSize(100, 50));
+    constexpr int c = CellMask::kCell;
+    CellMask m(QSize(12 * c + 4, 6 * c + 2));
     EXPECT_TRUE(m.IsEmpty());
-    EXPECT_TRUE(m.Mark(QRect(20, 5, 3, 3)));     // cell (1, 0)
-    EXPECT_FALSE(m.Mark(QRect(17, 1, 2, 2)));    // the same cell again
-    EXPECT_TRUE(m.Mark(QRect(95, 40, 50, 50)));  // two columns of cells, cut at the corner
-    EXPECT_EQ(m.Bounds(), QRect(16, 0, 84, 50));
-    EXPECT_TRUE(m.Meets(QRect(31, 15, 1, 1)));
-    EXPECT_FALSE(m.Meets(QRect(32, 0, 10, 10)));
-    EXPECT_FALSE(m.Mark(QRect(200, 200, 5, 5)));  // outside
+    EXPECT_TRUE(m.Mark(QRect(2 * c + 1, 1, 3, 3)));  // cell (2, 0)
+    EXPECT_FALSE(m.Mark(QRect(2 * c, 0, 2, 2)));     // the same cell again
+    // Two columns and two rows of cells, cut at the picture's corner.
+    EXPECT_TRUE(m.Mark(QRect(11 * c + 1, 5 * c + 1, 50 * c, 50 * c)));
+    EXPECT_EQ(m.Bounds(), QRect(2 * c, 0, 10 * c + 4, 6 * c + 2));
+    EXPECT_TRUE(m.Meets(QRect(3 * c - 1, c - 1, 1, 1)));
+    EXPECT_FALSE(m.Meets(QRect(3 * c, 0, c, c)));
+    EXPECT_FALSE(m.Mark(QRect(200 * c, 200 * c, 5, 5)));  // outside
     // The runs cover the cells within the picture, row by row.
-    const QRegion expected =
-        QRegion(16, 0, 16, 16) + QRegion(80, 32, 20, 16) + QRegion(80, 48, 20, 2);
+    const QRegion expected = QRegion(2 * c, 0, c, c) + QRegion(11 * c, 5 * c, c + 4, c) +
+                             QRegion(11 * c, 6 * c, c + 4, 2);
     EXPECT_TRUE(m.ToRegion().xored(expected).isEmpty());
+    // Frozen, the counts answer the same, and what is marked wholly.
+    for (bool frozen : {false, true}) {
+        if (frozen) m.Freeze();
+        EXPECT_TRUE(m.Meets(QRect(2 * c, 0, c, c))) << frozen;
+        EXPECT_TRUE(m.Covers(QRect(2 * c + 2, 2, 4, 4))) << frozen;
+        EXPECT_FALSE(m.Covers(QRect(2 * c, 0, 2 * c, c))) << frozen;
+        EXPECT_EQ(m.CoverOf(QRect(0, 0, c, c)), CellMask::Cover::kNone) << frozen;
+        EXPECT_EQ(m.CoverOf(QRect(c, 0, 2 * c, c)), CellMask::Cover::kPart) << frozen;
+        EXPECT_EQ(m.CoverOf(QRect(11 * c, 5 * c, 8 * c, 8 * c)), CellMask::Cover::kAll) << frozen;
+    }
     m.Clear();
     EXPECT_TRUE(m.IsEmpty());
-    EXPECT_FALSE(m.Meets(QRect(0, 0, 100, 50)));
+    EXPECT_FALSE(m.Meets(QRect(0, 0, 12 * c, 6 * c)));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// A set of 16 x 16 cells over a picture: the parts of it an update paints
+// A set of 8 x 8 cells over a picture: the parts of it an update paints
 // again. An erase or undo repaints the cells its stroke passed through
 // rather than the stroke's whole box, which on a crowded board holds far
 // more of the other strokes.
@@ -14,7 +14,7 @@ namespace crest::ink {
 
 class CellMask {
   public:
-    static constexpr int kShift = 4;
+    static constexpr int kShift = 3;
     static constexpr int kCell = 1 << kShift;
 
     CellMask() = default;
