@@ -76,6 +76,37 @@ class SpanWriter {
     bool mask_;
 };
 
+// Writes the pen's pixels of a piece that lies wholly within the target's
+// area (and marked cells): nothing to clip.
+class InsideWriter {
+  public:
+    InsideWriter(const RasterTarget& t, QRgb rgb, bool mask)
+        : bits_(t.bits), stride_(t.stride), pen_(0xFF000000u | (rgb & 0xFFFFFFu)), mask_(mask) {}
+
+    void Row(int y, int x0, int x1) {
+        QRgb* row = bits_ + static_cast<std::ptrdiff_t>(y) * stride_;
+        if (mask_) {
+            for (int x = x0; x <= x1; ++x) row[x] &= pen_;
+        } else {
+            for (int x = x0; x <= x1; ++x) row[x] = pen_;
+        }
+    }
+    void Column(int x, int y0, int y1) {
+        QRgb* p = bits_ + static_cast<std::ptrdiff_t>(y0) * stride_ + x;
+        if (mask_) {
+            for (int y = y0; y <= y1; ++y, p += stride_) *p &= pen_;
+        } else {
+            for (int y = y0; y <= y1; ++y, p += stride_) *p = pen_;
+        }
+    }
+
+  private:
+    QRgb* bits_;
+    std::ptrdiff_t stride_;
+    QRgb pen_;
+    bool mask_;
+};
+
 // The round tip of a pen: for each row offset, the column offsets it covers.
 struct Disc {
     int lo = 0, hi = 0;
@@ -231,8 +262,9 @@ void DrawPieces(const RasterTarget& target, const StrokeShape& stroke, std::size
     // applied twice, so nothing needs to be masked out.
     const Disc local = width > kTabledWidths ? Disc(width) : Disc();
     const Disc& disc = width > kTabledWidths ? local : TabledDisc(width);
-    // A piece within marked cells alone needs no look at them per pixel.
-    SpanWriter<false> lean(inside, stroke.rgb, stroke.mask);
+    // A piece within the area (and marked cells alone) needs no look at
+    // them per pixel.
+    InsideWriter lean(inside, stroke.rgb, stroke.mask);
 
     // Piece i runs from point i to point i + 1, with the tip at point i
     // where it is needed; the last point's tip ends the stroke.
@@ -242,7 +274,7 @@ void DrawPieces(const RasterTarget& target, const StrokeShape& stroke, std::size
         const CellMask::Cover c = test ? cover(a, b) : CellMask::Cover::kAll;
         if (c == CellMask::Cover::kNone) continue;
         const bool needsTip = width > 1 && (i == 0 || NeedsTip(prev, a, b));
-        if (kCells && c == CellMask::Cover::kAll) {
+        if (c == CellMask::Cover::kAll) {
             Segment(lean, a, b, width, i + 2 == n);
             if (needsTip) Tip(lean, disc, a);
         } else {
