@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "blackboard_setup.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/module_windows.h"
 #include "deskpanel/board/pen_tools.h"
@@ -37,24 +38,8 @@ using deskpanel::PenWnd;
 constexpr int kStrokes = 10000;
 constexpr int kPoints = 200;
 
-QApplication& App() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "board_first_point_bench";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-void Settle() { ui::testing::ProcessEvents(); }
-
-const std::string& Home() {
-    static const std::string home = [] {
-        char folder[] = "/tmp/firstpointXXXXXX";
-        return std::string(mkdtemp(folder) ? folder : "/tmp");
-    }();
-    return home;
-}
+using deskpanel::bench::Home;
+using deskpanel::bench::Settle;
 
 // A drawing document of the strokes, written once.
 const std::string& Drawing() {
@@ -69,28 +54,7 @@ const std::string& Drawing() {
     return path;
 }
 
-// The blackboard's canvas with its first page, made once; `full` loads the
-// strokes onto a second page.
-PenWnd& Canvas() {
-    static PenWnd* canvas = [] {
-        App();
-        setenv("CRESTHALL_PROGRAM_DIR", CRESTHALL_BUILD_PROGRAM_DIR, 0);
-        setenv("CRESTHALL_REGISTRY", (Home() + "/registry.db").c_str(), 1);
-        win::SetScreenSize({1920, 1080});
-        deskpanel::ResetModuleForTesting();
-        crest::com::RegisterServer(crest::proc::ProgramFolder() + "/libinkboard.so");
-        ui::CreateSpec spec;
-        spec.title = "PenWnd";
-        spec.options.rect = {0, 0, 1920, 1080};
-        spec.options.visible = true;
-        spec.options.layered = true;
-        const win::Hwnd hwnd = ui::Open<PenWnd>(spec, "eBoard");
-        auto* made = ui::FromHandle<PenWnd>(hwnd);
-        if (made == nullptr) std::abort();
-        return made;
-    }();
-    return *canvas;
-}
+PenWnd& Canvas() { return deskpanel::bench::Blackboard(); }
 
 // The page of `key` selected for the pen: key 2 empty, key 3 with the strokes.
 win::Hwnd Page(int key) {

@@ -18,21 +18,7 @@ namespace gfx = crest::gfx;
 // The pen of a drawing step, or of a touch stroke: round when opaque.
 QPen StepPen(Argb colour, int width) { return PenOf(colour, width, AlphaOf(colour) == 255); }
 
-// The box of two corners; an empty side counts as one pixel.
-QRectF BoxOf(int x1, int y1, int x2, int y2) {
-    const int w = std::abs(x1 - x2), h = std::abs(y1 - y2);
-    return QRectF(std::min(x1, x2), std::min(y1, y2), w == 0 ? 1 : w, h == 0 ? 1 : h);
-}
-
 void DrawDot(QPainter& p, QPoint at) { p.drawLine(QPointF(at), QPointF(at + QPoint(1, 1))); }
-
-void DrawShapeOutline(QPainter& p, const std::string& shape, const QRectF& box) {
-    p.setBrush(Qt::NoBrush);
-    if (shape == kShapeRectangle)
-        p.drawRect(box);
-    else if (shape == kShapeEllipse)
-        p.drawEllipse(box);
-}
 
 // The chain and areas of a list of records.
 void Describe(const std::vector<StrokeRecord>& strokes, std::vector<std::uint64_t>* chain,

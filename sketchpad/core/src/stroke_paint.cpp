@@ -12,7 +12,17 @@ namespace {
 
 namespace gfx = crest::gfx;
 
-// The box of two corners; an empty side counts as one pixel.
+// How far an antialiased pen of `width` writes from its path.
+int Reach(int width) { return std::max(width, 1) / 2 + 2; }
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 33);
+}
+
+}  // namespace
+
 QRectF BoxOf(int x1, int y1, int x2, int y2) {
     const int w = std::abs(x1 - x2), h = std::abs(y1 - y2);
     return QRectF(std::min(x1, x2), std::min(y1, y2), w == 0 ? 1 : w, h == 0 ? 1 : h);
@@ -25,17 +35,6 @@ void DrawShapeOutline(QPainter& p, const std::string& shape, const QRectF& box) 
     else if (shape == kShapeEllipse)
         p.drawEllipse(box);
 }
-
-// How far an antialiased pen of `width` writes from its path.
-int Reach(int width) { return std::max(width, 1) / 2 + 2; }
-
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    h *= 0xFF51AFD7ED558CCDull;
-    return h ^ (h >> 33);
-}
-
-}  // namespace
 
 QPen PenOf(Argb colour, int width, bool round) {
     gfx::Pen pen = gfx::Pen::Solid(width, gfx::Rgb(RedOf(colour), GreenOf(colour), BlueOf(colour)),

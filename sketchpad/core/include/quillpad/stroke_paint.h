@@ -3,8 +3,10 @@
 // reach, and a fingerprint of its contents.
 
 #include <QRect>
+#include <QRectF>
 #include <QRegion>
 #include <cstdint>
+#include <string>
 
 #include "quillpad/stroke.h"
 
@@ -28,6 +30,12 @@ QRect RecordArea(const StrokeRecord& r);
 // a list from the one of the list without its last record.
 std::uint64_t Fingerprint(const StrokeRecord& r);
 std::uint64_t ChainFingerprint(std::uint64_t before, std::uint64_t record);
+
+// The box of two corners; an empty side counts as one pixel.
+QRectF BoxOf(int x1, int y1, int x2, int y2);
+// The outline of a "Rectangle" or an "Ellipse" in `box`; nothing for
+// another shape.
+void DrawShapeOutline(QPainter& p, const std::string& shape, const QRectF& box);
 
 // A pen of this colour and width; round ends (and joins) or the flat default.
 QPen PenOf(Argb colour, int width, bool round);
