@@ -299,8 +299,15 @@ void PaintBoard::RubberBand(const Rect& area, const std::function<void(gfx::Canv
 }
 
 void PaintBoard::RedrawEntity(CEntity& e, const QRect& before) {
+    const PaintedExtent now = ExtentOf(e);
     canvas_.Damage(before);
-    canvas_.Damage(ToQRect(PaintedArea(e)));
+    canvas_.Damage(ToQRect(now.area));
+    if (m_bPageMode) {
+        // The page view holds it where the page's scroll shows it.
+        const QPoint shift = now.fixed ? QPoint() : QPoint(-ViewLeft(), -m_nScrollY);
+        pageView_.Damage(before.translated(shift));
+        pageView_.Damage(ToQRect(now.area).translated(shift));
+    }
     Invalidate(nullptr, true);
 }
 

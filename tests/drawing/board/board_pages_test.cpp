@@ -12,8 +12,10 @@
 
 #include "board_host_stand_in.h"
 #include "drawing/board/board_messages.h"
+#include "drawing/board/entity_painter.h"
 #include "drawing/board/line_ex.h"
 #include "drawing/board/paint_board.h"
+#include "drawing/board/text.h"
 #include "harness/temp_dir.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_codec.h"
@@ -378,6 +380,17 @@ TEST_F(BoardPagesTest, EditsOfACrowdedStripShowWhatTheWholeStripPainterShows) {
          }},
         {"scrolled sideways", [&] { board->OnHScroll(kSbLineDown, 0); }},
         {"an undo while scrolled", [&] { board->Undo(); }},
+        {"a text drawn, then edited where it stands",
+         [&] {
+             const int top = board->m_nScrollY + 80;  // in view
+             board->GetDrawText("板书", Rect{100, top, 400, top + 60});
+             board->OnPaint();
+             auto* text = dynamic_cast<CText*>(board->Drawing().Nodes().front().get());
+             ASSERT_NE(text, nullptr);
+             const Rect was = PaintedArea(*text);
+             text->m_strText = "另一段文字";
+             board->RedrawEntity(*text, QRect(was.left, was.top, was.Width(), was.Height()));
+         }},
         {"saved and cleared",
          [&] {
              ASSERT_TRUE(board->SaveDocument(saved));
