@@ -127,15 +127,13 @@ void MoveRows(QImage& img, int dy) {
 
 bool BoardCanvas::ScrollBy(int dy) {
     if (dy == 0) return true;
-    if (image_.isNull() || full_ || baseDirty_ || base_.size() != image_.size() ||
-        std::abs(dy) >= image_.height()) {
+    if (image_.isNull() || full_ || !BaseReady() || std::abs(dy) >= image_.height()) {
         full_ = true;
         shift_.ry() += dy;
         return false;
     }
     MoveRows(image_, dy);
     const int h = image_.height();
-    baseTop_ = ((baseTop_ - dy) % h + h) % h;
     shift_.ry() += dy;
     for (Painted& p : painted_) {
         if (!p.fixed) p.area.translate(0, dy);
@@ -148,16 +146,9 @@ bool BoardCanvas::ScrollBy(int dy) {
     for (auto& [entity, boxes] : groups_)
         for (QRect& b : boxes) b.translate(0, dy);
     workAbove_ = 0;
+    // The rows that came in are drawn at the next update, base and all.
     const int top = dy > 0 ? 0 : h + dy;
     const int bottom = dy > 0 ? dy : h;
-    if (baseRows_) {
-        QImage rows(image_.width(), bottom - top, QImage::Format_ARGB32_Premultiplied);
-        rows.fill(Qt::black);
-        baseRows_(rows, top);
-        const auto bytes = static_cast<std::size_t>(rows.bytesPerLine());
-        for (int y = top; y < bottom; ++y)
-            std::memcpy(base_.scanLine((y + baseTop_) % h), rows.constScanLine(y - top), bytes);
-    }
     damage_.Mark(QRect(0, top, image_.width(), bottom - top));
     return true;
 }
@@ -177,28 +168,39 @@ std::vector<std::size_t> BoardCanvas::CheckpointCounts() const {
     return counts;
 }
 
+bool BoardCanvas::BaseReady() const {
+    return !baseDirty_ && (baseRows_ || base_.size() == image_.size());
+}
+
 void BoardCanvas::CopyBase(const QRect& area) {
-    if (baseTop_ == 0) return CopyArea(base_, image_, area);
     const QRect r = area & image_.rect();
-    const int h = image_.height();
+    if (r.isEmpty()) return;
+    if (!baseRows_) return CopyArea(base_, image_, r);
+    if (r == image_.rect()) {
+        image_.fill(Qt::black);
+        return baseRows_(image_, 0);
+    }
+    // A base the caller draws is drawn again for the rows asked for.
+    QImage rows(image_.width(), r.height(), QImage::Format_ARGB32_Premultiplied);
+    rows.fill(Qt::black);
+    baseRows_(rows, r.top());
     const std::size_t bytes = static_cast<std::size_t>(r.width()) * 4;
     for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memcpy(
-            image_.scanLine(y) + static_cast<std::ptrdiff_t>(r.left()) * 4,
-            base_.constScanLine((y + baseTop_) % h) + static_cast<std::ptrdiff_t>(r.left()) * 4,
-            bytes);
+        std::memcpy(image_.scanLine(y) + static_cast<std::ptrdiff_t>(r.left()) * 4,
+                    rows.constScanLine(y - r.top()) + static_cast<std::ptrdiff_t>(r.left()) * 4,
+                    bytes);
 }
 
 void BoardCanvas::BuildBase() {
     // A new canvas holds zeros, which show black where no background lies.
-    base_ = QImage(image_.size(), QImage::Format_ARGB32_Premultiplied);
-    base_.fill(Qt::black);
-    baseTop_ = 0;
     baseDirty_ = false;
+    // A base the caller draws is drawn where it is needed instead of kept.
     if (baseRows_) {
-        baseRows_(base_, 0);
+        base_ = QImage();
         return;
     }
+    base_ = QImage(image_.size(), QImage::Format_ARGB32_Premultiplied);
+    base_.fill(Qt::black);
     gfx::Canvas dc(&base_);
     if (background_ != nullptr && !background_->isNull() && !drawnSize_.isEmpty())
         dc.StretchBlt(QRect(QPoint(0, 0), drawnSize_), *background_, QRect(),
@@ -239,7 +241,7 @@ void BoardCanvas::Rebuild(CEntityList& drawing, IDrawBoard* board) {
     workAbove_ = 0;
     painted_.clear();
     if (image_.isNull()) return;
-    if (baseDirty_ || base_.size() != image_.size()) BuildBase();
+    if (!BaseReady()) BuildBase();
     CopyBase(image_.rect());
     std::vector<Painted> now = LiveEntities(drawing);
     PaintOnTop(now, 0, board, nullptr);
@@ -371,7 +373,7 @@ void BoardCanvas::MarkDifference(const std::vector<Painted>& now, std::size_t fr
 
 QRegion BoardCanvas::Update(CEntityList& drawing, IDrawBoard* board) {
     if (image_.isNull()) return QRegion();
-    if (baseDirty_ || full_ || base_.size() != image_.size()) {
+    if (full_ || !BaseReady()) {
         Rebuild(drawing, board);
         return QRegion(image_.rect());
     }
@@ -443,12 +445,25 @@ void BoardCanvas::RebuildCells(std::vector<Painted>& now, std::size_t unchanged,
 
     // The cells as the checkpoint (or the base) holds them, then every
     // entity above it that reaches them, in order.
-    damage_.ForEachRun([&](const QRect& r) {
-        if (from != nullptr)
-            CopyArea(from->picture, image_, r);
-        else
-            CopyBase(r);
-    });
+    if (from != nullptr) {
+        damage_.ForEachRun([&](const QRect& r) { CopyArea(from->picture, image_, r); });
+    } else if (baseRows_) {
+        // The base's rows drawn once for all the cells, then taken where marked.
+        const QRect rows = damage_.Bounds();
+        QImage band(image_.width(), rows.height(), QImage::Format_ARGB32_Premultiplied);
+        band.fill(Qt::black);
+        baseRows_(band, rows.top());
+        damage_.ForEachRun([&](const QRect& r) {
+            const std::size_t bytes = static_cast<std::size_t>(r.width()) * 4;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(
+                    image_.scanLine(y) + static_cast<std::ptrdiff_t>(r.left()) * 4,
+                    band.constScanLine(y - rows.top()) + static_cast<std::ptrdiff_t>(r.left()) * 4,
+                    bytes);
+        });
+    } else {
+        damage_.ForEachRun([&](const QRect& r) { CopyArea(base_, image_, r); });
+    }
     damage_.Freeze();
     std::vector<PassEntity> pass;
     std::vector<Painted*> reached;

@@ -58,8 +58,9 @@ class BoardCanvas {
                  const QRect& gridArea);
 
     // A base drawn by the caller instead: draw(rows, top) paints the base's
-    // rows from `top` on into `rows`, as many as it holds. A new serial
-    // rebuilds the base (and all) at the next update.
+    // rows from `top` on into `rows`, as many as it holds. It is drawn where
+    // it is needed rather than kept. A new serial rebuilds all at the next
+    // update.
     using BaseRows = std::function<void(QImage& rows, int top)>;
     void SetBaseRows(BaseRows draw, std::uint64_t serial);
 
@@ -68,9 +69,9 @@ class BoardCanvas {
     // and its area moves with it. Another shift rebuilds the canvas whole.
     void SetShift(QPoint shift);
     // The view scrolled: what stays in view moves by `dy` rows (down for a
-    // positive dy), with the entities' shift; the rows that came in get
-    // their base and are rebuilt at the next update. False, with the canvas
-    // to be rebuilt whole, when nothing stays in view.
+    // positive dy), with the entities' shift; the rows that came in are
+    // rebuilt at the next update. False, with the canvas to be rebuilt
+    // whole, when nothing stays in view.
     bool ScrollBy(int dy);
 
     // The whole canvas is rebuilt at the next update.
@@ -113,6 +114,7 @@ class BoardCanvas {
     void BuildBase();
     // Copies `area` of the base into the canvas.
     void CopyBase(const QRect& area);
+    bool BaseReady() const;
     // Where `now` first differs from what was painted.
     std::size_t FirstChange(const std::vector<Painted>& now) const;
     // Marks what changed between painted_ and now from index `from` on.
@@ -130,10 +132,8 @@ class BoardCanvas {
     void AddCheckpoint(std::size_t count);
 
     QImage image_;
-    // The base, its rows kept in a ring: canvas row y is row
-    // (y + baseTop_) % height, so a scroll moves no base pixels.
+    // The base (none kept when the caller draws it).
     QImage base_;
-    int baseTop_ = 0;
     const QImage* background_ = nullptr;
     std::uint64_t serial_ = 0;
     QSize drawnSize_;
