@@ -162,6 +162,12 @@ void BoardCanvas::Damage(const QRect& area) {
     groups_.clear();
 }
 
+void BoardCanvas::DropKept() {
+    checkpoints_.clear();
+    groups_.clear();
+    workAbove_ = 0;
+}
+
 std::vector<std::size_t> BoardCanvas::CheckpointCounts() const {
     std::vector<std::size_t> counts;
     for (const Checkpoint& c : checkpoints_) counts.push_back(c.count);
@@ -246,6 +252,7 @@ void BoardCanvas::Rebuild(CEntityList& drawing, IDrawBoard* board) {
     std::vector<Painted> now = LiveEntities(drawing);
     PaintOnTop(now, 0, board, nullptr);
     painted_ = std::move(now);
+    MaybeTakeCheckpoint();
 }
 
 void BoardCanvas::PaintOnTop(std::vector<Painted>& now, std::size_t from, IDrawBoard* board,

@@ -88,6 +88,10 @@ class BoardCanvas {
     // Rebuilds it whole now: the base, then every live entity oldest first.
     void Rebuild(CEntityList& drawing, IDrawBoard* board);
 
+    // Lets go of the checkpoints and the boxes kept of strokes (a board no
+    // one sees keeps only its picture); what it shows stays as it is.
+    void DropKept();
+
     // How many entities the last update painted (for tests and benchmarks).
     std::size_t LastPaintedCount() const { return lastPainted_; }
     // The counts of entities the checkpoints hold, oldest first.

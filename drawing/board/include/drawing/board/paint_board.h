@@ -115,6 +115,7 @@ class PaintBoard final : public IDrawBoard {
     const QImage& Frame() const { return frame_; }
     const QImage& CanvasImage() const { return canvas_.Image(); }
     const BoardCanvas& Canvas() const { return canvas_; }
+    const BoardCanvas& PageView() const { return pageView_; }
     // The page strip painter: the visible pages with their bands, then the
     // entities over them, the client-sized part at the scroll position into dc.
     void PaintPages(gfx::Canvas& dc, const QRect& client);
@@ -250,7 +251,8 @@ class PaintBoard final : public IDrawBoard {
     bool CloseBlankBox();
     // UM_INPUT_DONE from the box or the host: the box ends. 0.
     int OnInputDone();
-    // WM_SHOWWINDOW: a board that is hidden ends its blank box.
+    // WM_SHOWWINDOW: a board that is hidden ends its blank box and lets go
+    // of what its pictures keep beside them (checkpoints).
     void OnShowWindow(bool shown);
     TiMuFlags Flags() const;
 
