@@ -93,7 +93,8 @@ void PaintBoard::Invalidate(const Rect* area, bool) {
     } else {
         const QRect r = QRect(area->left, area->top, area->Width(), area->Height()).normalized();
         frameDirty_ += r;
-        pageDamage_ += r;
+        // Only the page view reads it: outside page mode it would only grow.
+        if (m_bPageMode) pageDamage_ += r;
     }
     host_.RequestPaint(nullptr);
 }
