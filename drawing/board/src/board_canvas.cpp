@@ -474,18 +474,26 @@ void BoardCanvas::RebuildCells(std::vector<Painted>& now, std::size_t unchanged,
     damage_.Freeze();
     std::vector<PassEntity> pass;
     std::vector<Painted*> reached;
+    // The shapes of the strokes reached, and whether each kept its group
+    // boxes from an earlier repaint: its points are as they were then.
+    std::vector<StrokeShape> drawn;
+    std::vector<char> settled;
     for (std::size_t i = first; i < now.size(); ++i) {
         Painted& p = now[i];
         if (p.area.isEmpty() || !damage_.Meets(p.area)) continue;
         PassEntity e{p.entity.get(), p.area};
         StrokeShape shape;
+        bool keptBoxes = false;
         if (p.stroke && StrokeShapeOf(*p.entity, board, &shape, true)) {
             auto [kept, made] = groups_.try_emplace(p.entity.get());
             if (made) kept->second = GroupBoxes(shape);
             e.groups = &kept->second;
+            keptBoxes = !made;
         }
         pass.push_back(e);
         reached.push_back(&p);
+        drawn.push_back(shape);
+        settled.push_back(keptBoxes ? 1 : 0);
     }
     lastPainted_ = pass.size();
     // On a crowded canvas the newest strokes cover most of the cells: those
@@ -499,12 +507,22 @@ void BoardCanvas::RebuildCells(std::vector<Painted>& now, std::size_t unchanged,
     RunPaintPass(image_, std::vector<PassEntity>(pass.begin(), pass.begin() + split), board,
                  &damage_);
     if (front) {
+        // A refresh's steps leave a settled stroke as it is unless a rescale
+        // is pending, so its shape is taken as it was found.
+        const bool rescale = board != nullptr && board->RescalePending();
         std::vector<StrokeShape> strokes(pass.size() - split);
         std::vector<char> drawable(strokes.size(), 0);
         for (std::size_t i = split; i < pass.size(); ++i) {
             CEntity& e = *pass[i].entity;
             if (dynamic_cast<CLineEx*>(&e) != nullptr) CLineEx::TraceDraw(dmRefresh);
-            drawable[i - split] = PrepareStroke(e, board, &strokes[i - split]) ? 1 : 0;
+            StrokeShape& s = strokes[i - split];
+            if (!rescale && settled[i] != 0) {
+                s = drawn[i];
+                SetStrokeReach(e, &s);
+                drawable[i - split] = 1;
+            } else {
+                drawable[i - split] = PrepareStroke(e, board, &s) ? 1 : 0;
+            }
         }
         FrontToBack top(image_, damage_);
         for (std::size_t i = pass.size(); i-- > split && top.Open();)

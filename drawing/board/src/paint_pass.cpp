@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <thread>
 
 #include "drawing/board/board_canvas.h"
@@ -27,7 +26,7 @@ constexpr std::size_t kParallelStrokes = 2048;
 constexpr unsigned kMaxWorkers = 8;
 
 unsigned Workers() {
-    const unsigned n = getenv("W1") ? 1u : std::thread::hardware_concurrency();
+    const unsigned n = std::thread::hardware_concurrency();
     return std::clamp(n, 1u, kMaxWorkers);
 }
 
@@ -126,6 +125,10 @@ bool PrepareStroke(CEntity& e, IDrawBoard* board, StrokeShape* shape) {
     if (!StrokeShapeOf(e, board, shape, true)) return false;
     shape->reach = ReachAfterRefresh(e, *shape);
     return true;
+}
+
+void SetStrokeReach(const CEntity& e, StrokeShape* shape) {
+    shape->reach = ReachAfterRefresh(e, *shape);
 }
 
 void RunPaintPass(QImage& image, const std::vector<PassEntity>& entities, IDrawBoard* board,

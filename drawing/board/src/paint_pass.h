@@ -29,6 +29,10 @@ struct StrokeShape;
 // included) and the shape to draw it by; false when it must be drawn the
 // painter's way.
 bool PrepareStroke(CEntity& e, IDrawBoard* board, StrokeShape* shape);
+// Sets the reach of a shape StrokeShapeOf(e, board, shape, true) gave, as
+// PrepareStroke does, for a stroke whose refresh's steps would change
+// nothing (no rescale pending, its points as when it was last painted).
+void SetStrokeReach(const CEntity& e, StrokeShape* shape);
 
 // Paints the entities, oldest first, onto `image` with their refresh steps
 // (a rescale pending on the board included). With `cells` only the pixels
