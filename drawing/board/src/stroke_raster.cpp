@@ -451,25 +451,36 @@ FrontToBack::FrontToBack(QImage& image, const CellMask& cells)
     }
 }
 
+namespace {
+
+// The part of a box within the bounds, or false when none (these tests run
+// for every piece of every stroke, where the library's call costs much).
+bool Within(const QRect& box, const QRect& bounds, int* l, int* t, int* r, int* b) {
+    *l = std::max(box.left(), bounds.left()), *r = std::min(box.right(), bounds.right());
+    *t = std::max(box.top(), bounds.top()), *b = std::min(box.bottom(), bounds.bottom());
+    return *l <= *r && *t <= *b;
+}
+
+}  // namespace
+
 bool FrontToBack::OpenInBlocks(const QRect& box) const {
-    const QRect in = box & bounds_;
-    if (in.isEmpty()) return false;
-    const int c0 = (in.left() >> CellMask::kShift) - blockLeft_;
-    const int c1 = (in.right() >> CellMask::kShift) - blockLeft_;
-    for (int r = (in.top() >> CellMask::kShift) - blockTop_;
-         r <= (in.bottom() >> CellMask::kShift) - blockTop_; ++r)
+    int left, top, right, bottom;
+    if (!Within(box, bounds_, &left, &top, &right, &bottom)) return false;
+    const int c0 = (left >> CellMask::kShift) - blockLeft_;
+    const int c1 = (right >> CellMask::kShift) - blockLeft_;
+    for (int r = (top >> CellMask::kShift) - blockTop_;
+         r <= (bottom >> CellMask::kShift) - blockTop_; ++r)
         for (int c = c0; c <= c1; ++c)
             if (openInBlock_[static_cast<std::size_t>(r * blockCols_ + c)] > 0) return true;
     return false;
 }
 
 bool FrontToBack::OpenIn(const QRect& box) const {
-    const QRect in = box & bounds_;
-    if (in.isEmpty()) return false;
-    const int c0 = (in.left() >> kOpenShift) - cellLeft_;
-    const int c1 = (in.right() >> kOpenShift) - cellLeft_;
-    for (int r = (in.top() >> kOpenShift) - cellTop_; r <= (in.bottom() >> kOpenShift) - cellTop_;
-         ++r)
+    int left, top, right, bottom;
+    if (!Within(box, bounds_, &left, &top, &right, &bottom)) return false;
+    const int c0 = (left >> kOpenShift) - cellLeft_;
+    const int c1 = (right >> kOpenShift) - cellLeft_;
+    for (int r = (top >> kOpenShift) - cellTop_; r <= (bottom >> kOpenShift) - cellTop_; ++r)
         for (int c = c0; c <= c1; ++c)
             if (openInCell_[static_cast<std::size_t>(r * cellCols_ + c)] > 0) return true;
     return false;
