@@ -455,7 +455,8 @@ namespace {
 
 // The part of a box within the bounds, or false when none (these tests run
 // for every piece of every stroke, where the library's call costs much).
-bool Within(const QRect& box, const QRect& bounds, int* l, int* t, int* r, int* b) {
+[[gnu::always_inline]] inline bool Within(const QRect& box, const QRect& bounds, int* l, int* t,
+                                          int* r, int* b) {
     *l = std::max(box.left(), bounds.left()), *r = std::min(box.right(), bounds.right());
     *t = std::max(box.top(), bounds.top()), *b = std::min(box.bottom(), bounds.bottom());
     return *l <= *r && *t <= *b;
@@ -463,7 +464,7 @@ bool Within(const QRect& box, const QRect& bounds, int* l, int* t, int* r, int* 
 
 }  // namespace
 
-bool FrontToBack::OpenInBlocks(const QRect& box) const {
+[[gnu::always_inline]] inline bool FrontToBack::OpenInBlocks(const QRect& box) const {
     int left, top, right, bottom;
     if (!Within(box, bounds_, &left, &top, &right, &bottom)) return false;
     const int c0 = (left >> CellMask::kShift) - blockLeft_;
@@ -475,7 +476,7 @@ bool FrontToBack::OpenInBlocks(const QRect& box) const {
     return false;
 }
 
-bool FrontToBack::OpenIn(const QRect& box) const {
+[[gnu::always_inline]] inline bool FrontToBack::OpenIn(const QRect& box) const {
     int left, top, right, bottom;
     if (!Within(box, bounds_, &left, &top, &right, &bottom)) return false;
     const int c0 = (left >> kOpenShift) - cellLeft_;
