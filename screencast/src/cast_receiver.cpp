@@ -250,6 +250,9 @@ void CastReceiver::DecodeLoop() {
         if (show_mode_ == 1) Dump(*frame);
         if (!decoder_.ok()) continue;
         decoder_.Decode(frame->bytes, sink_);
+        // With no further frame waiting, the pictures still inside the
+        // decoder come out now rather than with the next frames.
+        if (frames_.size() == 0) decoder_.Settle(sink_);
         ++frames_decoded_;
         pictures_ = decoder_.stats().pictures_out;
         if (settings_.decode_pause.count() > 0) std::this_thread::sleep_for(settings_.decode_pause);

@@ -1,7 +1,14 @@
 #pragma once
-// FFmpeg's H.264 decoder set up for low delay: every joined frame goes in as
-// one packet and every picture it completes comes out at once, so a picture
-// is not held back until the next frame arrives.
+// FFmpeg's H.264 decoder, set up so that a picture is never held back until
+// later frames arrive.
+//
+// With several threads FFmpeg decodes frames in parallel, each frame on a
+// thread of its own, and hands a picture out only when as many frames again
+// have been sent after it. The decoder sends empty access units (an end of
+// sequence, which FFmpeg takes without a word) to push the pictures still
+// inside out as soon as no further frame is waiting: frames that wait are
+// decoded in parallel, and the last of them comes out as fast as it would on
+// one thread.
 
 #include <cstdint>
 #include <span>
@@ -15,31 +22,49 @@ struct DecoderStats {
     std::uint64_t frames_in = 0;
     std::uint64_t pictures_out = 0;
     std::uint64_t send_errors = 0;
+    std::uint64_t settles = 0;  // empty access units sent to push pictures out
 };
 
 class H264Decoder {
   public:
-    // threads: 0 lets FFmpeg choose; slice threading only, which adds no delay.
+    // threads: 0 lets FFmpeg choose; 1 decodes on the caller's thread.
     explicit H264Decoder(int threads = 0);
 
     // False when FFmpeg's decoder could not be set up; Decode then drops frames.
     bool ok() const { return context_ != nullptr; }
 
-    // Decodes one frame and hands every picture it completes to `sink`.
+    // Decodes one frame and hands every picture that comes out to `sink`;
+    // with several threads the picture of this frame may still be inside.
     // False when the decoder refused the frame.
     bool Decode(std::span<const std::uint8_t> frame, FrameSink& sink);
 
-    // Forgets reference pictures (a new sender's stream starts afresh).
+    // Hands every picture still inside to `sink`: call it when no further
+    // frame is waiting.
+    void Settle(FrameSink& sink);
+
+    // Forgets reference pictures and whatever is inside (a new sender's
+    // stream starts afresh).
     void Flush();
+
+    // Threads FFmpeg decodes on, and how many frames a picture can stay
+    // inside without Settle.
+    int threads() const { return threads_; }
+    int depth() const { return depth_; }
 
     const DecoderStats& stats() const { return stats_; }
 
   private:
+    bool Send(const AVPacket& packet, FrameSink& sink);
     void Drain(FrameSink& sink);
 
     AvCodecContextPtr context_;
     AvPacketPtr packet_;
+    AvPacketPtr settle_packet_;
     AvFramePtr picture_;
+    int threads_ = 1;
+    int depth_ = 0;
+    // Frames with a picture sent since the last Flush, less the pictures out.
+    std::uint64_t pictures_due_ = 0;
     DecoderStats stats_;
 };
 
