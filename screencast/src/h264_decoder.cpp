@@ -21,6 +21,8 @@ bool FillPacket(AVPacket& packet, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
+bool H264Decoder::Available() { return avcodec_find_decoder(AV_CODEC_ID_H264) != nullptr; }
+
 H264Decoder::H264Decoder(int threads) {
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
     if (!codec) {

@@ -30,6 +30,9 @@ class H264Decoder {
     // threads: 0 lets FFmpeg choose; 1 decodes on the caller's thread.
     explicit H264Decoder(int threads = 0);
 
+    // False when FFmpeg has no H.264 decoder.
+    static bool Available();
+
     // False when FFmpeg's decoder could not be set up; Decode then drops frames.
     bool ok() const { return context_ != nullptr; }
 

@@ -32,7 +32,7 @@ bool ScreenCastReceiver::Init(int port, const char* client_ip, ReceiverSettings 
     base.client_filter = filter;
     renderer_ = std::make_unique<SdlRenderer>(*host_, width, height);
     receiver_ = std::make_unique<CastReceiver>(std::move(base), *host_, *renderer_);
-    if (!receiver_->decoder_ok()) CastLog("decoder set-up failed; frames will be dropped");
+    if (!H264Decoder::Available()) CastLog("decoder set-up failed; frames will be dropped");
     return receiver_->StartListening();
 }
 
