@@ -1,9 +1,11 @@
 #include "screencast/sdl_renderer.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <future>
+#include <mutex>
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -14,6 +16,28 @@ extern "C" {
 #include "screencast/cast_log.h"
 
 namespace crest::cast {
+namespace {
+
+// SDL counts the takers of its video subsystem but not safely across
+// threads: every renderer takes and lets go of it under this lock.
+std::mutex g_sdl_video_mutex;
+
+bool StartSdlVideo(std::string* error) {
+    std::lock_guard lock(g_sdl_video_mutex);
+    // The host's signals stay its own: SDL would take SIGTERM and SIGINT for
+    // a quit event that nobody here reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (error) *error = SDL_GetError();
+    return false;
+}
+
+void StopSdlVideo() {
+    std::lock_guard lock(g_sdl_video_mutex);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
 
 struct SdlRenderer::Target {
     media::SdlVideoTarget video;
@@ -35,22 +59,15 @@ bool SdlRenderer::Start(std::string* error) {
     std::promise<std::string> started;
     auto result = started.get_future();
     thread_ = NamedThread("mrc-render", [this, &started] {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            started.set_value(SDL_GetError());
-            return;
-        }
-        started.set_value({});
+        std::string failure;
+        if (StartSdlVideo(&failure)) StopSdlVideo();
+        started.set_value(failure);
         RenderLoop();
-        target_.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Release();
     });
-    std::string failure = result.get();
-    if (!failure.empty()) {
-        thread_.Join();
-        if (error) *error = failure;
-        return false;
-    }
-    return true;
+    const std::string failure = result.get();
+    if (!failure.empty() && error) *error = failure;
+    return failure.empty();
 }
 
 void SdlRenderer::Stop() {
@@ -73,6 +90,8 @@ RendererStats SdlRenderer::stats() const {
     s.skipped = pictures_.skipped();
     s.turns = turns_;
     s.clears = clears_;
+    s.releases = releases_;
+    s.holds_sdl = holds_sdl_;
     return s;
 }
 
@@ -88,17 +107,30 @@ void SdlRenderer::RenderLoop() {
     while (!stop_) {
         AvFramePtr picture = pictures_.Take(std::chrono::milliseconds(100));
         if (clear_requested_.exchange(false)) {
+            // The sender has gone: the window is cleared and SDL let go.
             ++clears_;
             last_width_ = 0;
             ClearWindow();
+            Release();
+            sdl_failure_logged_ = false;
         }
         if (picture && !stop_) Draw(*picture);
     }
 }
 
-// The window, renderer and texture are made at the first picture; a piece
-// that cannot be made is tried again at the next one.
+// SDL, the window, renderer and texture are taken up at the first picture;
+// a piece that cannot be made is tried again at the next one.
 bool SdlRenderer::EnsureTarget() {
+    if (!sdl_started_) {
+        std::string error;
+        if (!StartSdlVideo(&error)) {
+            if (!sdl_failure_logged_) CastLog("Could not initialize SDL - %s\n", error.c_str());
+            sdl_failure_logged_ = true;
+            return false;
+        }
+        sdl_started_ = true;
+        holds_sdl_ = true;
+    }
     if (!target_) target_ = std::make_unique<Target>();
     media::SdlVideoTarget& video = target_->video;
     if (!video.has_window() && !video.AttachWindow(host_.NativeId())) {
@@ -110,6 +142,18 @@ bool SdlRenderer::EnsureTarget() {
         host_.Repaint();
     }
     return true;
+}
+
+void SdlRenderer::Release() {
+    if (!target_ && !sdl_started_) return;
+    target_.reset();
+    if (sdl_started_) StopSdlVideo();
+    sdl_started_ = false;
+    holds_sdl_ = false;
+    // The renderer's buffers (a software GL's among them) go back to the
+    // system, not only to the heap.
+    malloc_trim(0);
+    ++releases_;
 }
 
 void SdlRenderer::ClearWindow() {

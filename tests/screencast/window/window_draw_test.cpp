@@ -1,6 +1,7 @@
 // Pictures drawn into a real X window under a private Xvfb, checked from a
 // PNG grab of the window.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -134,6 +135,32 @@ TEST_F(WindowDrawTest, DrawsCentredFollowsTurnsAndClearsWhenTheSenderGoes) {
         return Near(g.at(kWindowWidth / 2, kWindowHeight / 2), 0, 0, 0);
     };
     EXPECT_TRUE(black_middle(GrabWhen("cleared.png", black_middle)));
+}
+
+// SDL, its window and renderer (with their GL) are taken up when a sender's
+// first picture comes and let go, SDL itself included, when the sender goes;
+// the next sender's pictures are drawn again.
+TEST_F(WindowDrawTest, SdlIsTakenUpForEachSenderAndLetGoWhenItGoes) {
+    SdlRenderer& renderer = *receiver->renderer();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "nothing of SDL before a sender casts";
+    const PictureRect centred{320, 220, 640, 360};
+    for (int sender_number = 1; sender_number <= 2; ++sender_number) {
+        SCOPED_TRACE("sender " + std::to_string(sender_number));
+        {
+            testing::SenderProcess sender(receiver->core()->port(),
+                                          {"--width", "640", "--height", "360", "--fps", "30",
+                                           "--frames", "0", "--gop", "15"});
+            ASSERT_TRUE(Eventually([&] { return PictureAt(window->Capture(), centred); }));
+            EXPECT_TRUE(renderer.stats().holds_sdl);
+            EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+        }
+        ASSERT_TRUE(Eventually([&] {
+            return host->gone >= sender_number &&
+                   renderer.stats().releases >= static_cast<std::uint64_t>(sender_number);
+        }));
+        EXPECT_FALSE(renderer.stats().holds_sdl);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL ends with the last renderer";
+    }
 }
 
 }  // namespace
