@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -139,7 +140,8 @@ TEST_F(WindowDrawTest, DrawsCentredFollowsTurnsAndClearsWhenTheSenderGoes) {
 
 // SDL, its window and renderer (with their GL) are taken up when a sender's
 // first picture comes and let go, SDL itself included, when the sender goes;
-// the next sender's pictures are drawn again.
+// the next sender's pictures are drawn again. SDL takes no signal of the
+// host's meanwhile.
 TEST_F(WindowDrawTest, SdlIsTakenUpForEachSenderAndLetGoWhenItGoes) {
     SdlRenderer& renderer = *receiver->renderer();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "nothing of SDL before a sender casts";
@@ -153,6 +155,11 @@ TEST_F(WindowDrawTest, SdlIsTakenUpForEachSenderAndLetGoWhenItGoes) {
             ASSERT_TRUE(Eventually([&] { return PictureAt(window->Capture(), centred); }));
             EXPECT_TRUE(renderer.stats().holds_sdl);
             EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+            for (const int signal : {SIGTERM, SIGINT}) {
+                struct sigaction action {};
+                ::sigaction(signal, nullptr, &action);
+                EXPECT_EQ(action.sa_handler, SIG_DFL) << "SDL left signal " << signal << " alone";
+            }
         }
         ASSERT_TRUE(Eventually([&] {
             return host->gone >= sender_number &&
