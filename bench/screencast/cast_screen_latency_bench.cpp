@@ -32,6 +32,7 @@ extern "C" {
 #include "harness/x_window.h"
 #include "harness/xvfb_display.h"
 #include "picture_number.h"
+#include "screen_host.h"
 #include "screencast/cast_log.h"
 #include "screencast/cast_receiver.h"
 #include "screencast/picture_geometry.h"
@@ -41,8 +42,8 @@ namespace {
 
 using cast_bench::Clock;
 
-constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1080;
+using cast_bench::kScreenHeight;
+using cast_bench::kScreenWidth;
 
 // The first time each picture number was seen.
 class Sightings {
@@ -60,23 +61,6 @@ class Sightings {
   private:
     mutable std::mutex mutex_;
     std::map<int, Clock::time_point> seen_;  // guarded by mutex_
-};
-
-// The full-screen window the pictures are drawn into.
-class ScreenHost : public crest::cast::HostWindow {
-  public:
-    explicit ScreenHost(std::uint64_t window) : window_(window) {}
-    std::uint64_t NativeId() const override { return window_; }
-    bool ClientSize(int& width, int& height) const override {
-        width = kScreenWidth;
-        height = kScreenHeight;
-        return true;
-    }
-    void Repaint() override {}
-    void SenderGone() override {}
-
-  private:
-    std::uint64_t window_;
 };
 
 // Notes when each decoded picture reaches the renderer, and hands it on.
@@ -157,7 +141,7 @@ void BM_OnScreenLatency(benchmark::State& state) {
 
     for (auto _ : state) {
         crest::harness::TestXWindow window(xvfb.name(), kScreenWidth, kScreenHeight);
-        ScreenHost host(window.id());
+        cast_bench::ScreenHost host(window.id());
         crest::cast::SdlRenderer renderer(host, kScreenWidth, kScreenHeight);
         std::string error;
         if (!window.ok() || !renderer.Start(&error)) {

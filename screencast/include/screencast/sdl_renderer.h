@@ -66,7 +66,6 @@ class SdlRenderer : public FrameSink {
     const int window_height_;
     LatestFrameBuffer pictures_;
     std::atomic<bool> stop_{false};
-    std::atomic<bool> clear_requested_{false};
     NamedThread thread_;
 
     // Render thread only.

@@ -78,11 +78,7 @@ void SdlRenderer::Stop() {
 
 void SdlRenderer::OnFrame(const AVFrame& picture) { pictures_.Put(picture); }
 
-void SdlRenderer::OnClear() {
-    clear_requested_ = true;
-    pictures_.Discard();
-    pictures_.Wake();
-}
+void SdlRenderer::OnClear() { pictures_.Clear(); }
 
 RendererStats SdlRenderer::stats() const {
     RendererStats s;
@@ -105,8 +101,8 @@ PictureRect SdlRenderer::last_rect() const {
 
 void SdlRenderer::RenderLoop() {
     while (!stop_) {
-        AvFramePtr picture = pictures_.Take(std::chrono::milliseconds(100));
-        if (clear_requested_.exchange(false)) {
+        LatestFrameBuffer::Taken taken = pictures_.Take(std::chrono::milliseconds(100));
+        if (taken.cleared) {
             // The sender has gone: the window is cleared and SDL let go.
             ++clears_;
             last_width_ = 0;
@@ -114,7 +110,7 @@ void SdlRenderer::RenderLoop() {
             Release();
             sdl_failure_logged_ = false;
         }
-        if (picture && !stop_) Draw(*picture);
+        if (taken.picture && !stop_) Draw(*taken.picture);
     }
 }
 
