@@ -28,6 +28,18 @@ WireFrames EncodeWireFrames(int width, int height, int fps, int count, bool numb
     return frames;
 }
 
+std::unique_ptr<crest::cast::CastReceiver> StartLoopbackReceiver(crest::cast::HostNotifier& host,
+                                                                 crest::cast::FrameSink& sink) {
+    crest::cast::ReceiverSettings settings;
+    settings.port = 0;
+    settings.bind_address = "127.0.0.1";
+    auto receiver = std::make_unique<crest::cast::CastReceiver>(settings, host, sink);
+    receiver->StartListening();
+    receiver->StartWorkers();
+    receiver->StartDecoding();
+    return receiver;
+}
+
 int ConnectLoopback(std::uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) return -1;
@@ -49,14 +61,7 @@ std::vector<Clock::time_point> SendPaced(int fd, const WireFrames& frames, int f
     const auto interval = std::chrono::microseconds(1000000 / fps);
     auto next = Clock::now();
     for (const auto& wire : frames) {
-        const std::uint8_t* p = wire.data();
-        std::size_t left = wire.size();
-        while (left > 0) {
-            const ssize_t n = ::send(fd, p, left, MSG_NOSIGNAL);
-            if (n <= 0) return sent;
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
+        if (!crest::sender::WriteAll(fd, wire)) return sent;
         sent.push_back(Clock::now());
         next += interval;
         std::this_thread::sleep_until(next);

@@ -5,7 +5,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "screencast/cast_receiver.h"
 
 namespace cast_bench {
 
@@ -16,6 +19,15 @@ using WireFrames = std::vector<std::vector<std::uint8_t>>;
 // packets as a tablet sends them. With `numbered`, each picture carries its
 // number in the code of picture_number.h at its top left corner.
 WireFrames EncodeWireFrames(int width, int height, int fps, int count, bool numbered);
+
+// The screen of the benches that draw on a real X server.
+inline constexpr int kScreenWidth = 1920;
+inline constexpr int kScreenHeight = 1080;
+
+// A receiver with the product's settings on a free port of 127.0.0.1,
+// listening, receiving and decoding.
+std::unique_ptr<crest::cast::CastReceiver> StartLoopbackReceiver(crest::cast::HostNotifier& host,
+                                                                 crest::cast::FrameSink& sink);
 
 // A connection to the receiver on 127.0.0.1:`port` without Nagle's delay;
 // -1 when it fails.

@@ -53,15 +53,8 @@ void BM_AddedLatency(benchmark::State& state) {
     for (auto _ : state) {
         TimingSink sink;
         NoHost host;
-        crest::cast::ReceiverSettings settings;
-        settings.port = 0;
-        settings.bind_address = "127.0.0.1";
-        crest::cast::CastReceiver receiver(settings, host, sink);
-        receiver.StartListening();
-        receiver.StartWorkers();
-        receiver.StartDecoding();
-
-        const int fd = cast_bench::ConnectLoopback(receiver.port());
+        const auto receiver = cast_bench::StartLoopbackReceiver(host, sink);
+        const int fd = cast_bench::ConnectLoopback(receiver->port());
         if (fd < 0) {
             state.SkipWithError("connect failed");
             return;
@@ -69,7 +62,7 @@ void BM_AddedLatency(benchmark::State& state) {
         const auto sent = cast_bench::SendPaced(fd, frames, fps);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ::close(fd);
-        receiver.Stop();
+        receiver->Stop();
 
         std::vector<double> latency;
         {

@@ -19,9 +19,9 @@ extern "C" {
 }
 
 #include "bench_stream.h"
+#include "fixed_x_host.h"
 #include "harness/x_window.h"
 #include "harness/xvfb_display.h"
-#include "screen_host.h"
 #include "screencast/cast_log.h"
 #include "screencast/screen_cast_receiver.h"
 
@@ -35,21 +35,6 @@ double ResidentMiB() {
     }
     return 0.0;
 }
-
-// A non-owning handle on the bench's host, for the receiver that wants to own one.
-class HostRef : public crest::cast::HostWindow {
-  public:
-    explicit HostRef(cast_bench::ScreenHost& host) : host_(host) {}
-    std::uint64_t NativeId() const override { return host_.NativeId(); }
-    bool ClientSize(int& width, int& height) const override {
-        return host_.ClientSize(width, height);
-    }
-    void Repaint() override { host_.Repaint(); }
-    void SenderGone() override { host_.SenderGone(); }
-
-  private:
-    cast_bench::ScreenHost& host_;
-};
 
 void BM_CastMemory(benchmark::State& state) {
     av_log_set_level(AV_LOG_ERROR);
@@ -66,8 +51,10 @@ void BM_CastMemory(benchmark::State& state) {
     for (auto _ : state) {
         crest::harness::TestXWindow window(xvfb.name(), cast_bench::kScreenWidth,
                                            cast_bench::kScreenHeight);
-        cast_bench::ScreenHost host(window.id());
-        crest::cast::ScreenCastReceiver receiver(std::make_unique<HostRef>(host));
+        auto owned = std::make_unique<crest::cast::testing::FixedXHost>(
+            window.id(), cast_bench::kScreenWidth, cast_bench::kScreenHeight);
+        const auto& host = *owned;
+        crest::cast::ScreenCastReceiver receiver(std::move(owned));
         crest::cast::ReceiverSettings settings;
         settings.bind_address = "127.0.0.1";
         if (!window.ok() || !receiver.Init(0, "", settings) || !receiver.Run()) {

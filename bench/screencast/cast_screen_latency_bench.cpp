@@ -29,10 +29,10 @@ extern "C" {
 }
 
 #include "bench_stream.h"
+#include "fixed_x_host.h"
 #include "harness/x_window.h"
 #include "harness/xvfb_display.h"
 #include "picture_number.h"
-#include "screen_host.h"
 #include "screencast/cast_log.h"
 #include "screencast/cast_receiver.h"
 #include "screencast/picture_geometry.h"
@@ -141,7 +141,7 @@ void BM_OnScreenLatency(benchmark::State& state) {
 
     for (auto _ : state) {
         crest::harness::TestXWindow window(xvfb.name(), kScreenWidth, kScreenHeight);
-        cast_bench::ScreenHost host(window.id());
+        crest::cast::testing::FixedXHost host(window.id(), kScreenWidth, kScreenHeight);
         crest::cast::SdlRenderer renderer(host, kScreenWidth, kScreenHeight);
         std::string error;
         if (!window.ok() || !renderer.Start(&error)) {
@@ -151,17 +151,11 @@ void BM_OnScreenLatency(benchmark::State& state) {
         Sightings decoded;
         Sightings shown;
         DecodedSink sink(renderer, decoded);
-        crest::cast::ReceiverSettings settings;
-        settings.port = 0;
-        settings.bind_address = "127.0.0.1";
-        crest::cast::CastReceiver receiver(settings, host, sink);
-        receiver.StartListening();
-        receiver.StartWorkers();
-        receiver.StartDecoding();
+        const auto receiver = cast_bench::StartLoopbackReceiver(host, sink);
         std::atomic<bool> stop{false};
         std::thread watcher([&] { WatchScreen(xvfb.name(), where, stop, shown); });
 
-        const int fd = cast_bench::ConnectLoopback(receiver.port());
+        const int fd = cast_bench::ConnectLoopback(receiver->port());
         if (fd < 0) {
             stop = true;
             watcher.join();
@@ -173,7 +167,7 @@ void BM_OnScreenLatency(benchmark::State& state) {
         stop = true;
         watcher.join();
         ::close(fd);
-        receiver.Stop();
+        receiver->Stop();
         renderer.Stop();
 
         std::vector<double> on_screen;

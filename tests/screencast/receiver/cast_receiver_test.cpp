@@ -68,16 +68,6 @@ std::vector<std::uint8_t> WireStream(int width, int height, int count) {
     return wire;
 }
 
-bool SendAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // True when the receiver closed `fd` within `timeout`.
 bool ClosedByReceiver(int fd, std::chrono::milliseconds timeout) {
     pollfd p{fd, POLLIN, 0};
@@ -264,7 +254,7 @@ TEST_F(CastReceiverTest, EverySenderIsDecodedUpToItsCloseAndItsTurnIsLogged) {
         const int gone = notifier.count();
         const int a = Connect(port());
         ASSERT_GE(a, 0);
-        ASSERT_TRUE(SendAll(a, first));
+        ASSERT_TRUE(sender::WriteAll(a, first));
         int b = -1;
         if (run % 2 == 0) {
             ::close(a);
@@ -275,7 +265,7 @@ TEST_F(CastReceiverTest, EverySenderIsDecodedUpToItsCloseAndItsTurnIsLogged) {
             ::close(a);
         }
         ASSERT_GE(b, 0);
-        ASSERT_TRUE(SendAll(b, second));
+        ASSERT_TRUE(sender::WriteAll(b, second));
         ::close(b);
         ASSERT_TRUE(notifier.WaitFor(gone + 2));
         const Pictures all = sink.pictures();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "fixed_x_host.h"
 #include "harness/xvfb_display.h"
 #include "picture_check.h"
 #include "screencast/cast_log.h"
@@ -26,24 +27,6 @@ using testing::PictureAt;
 
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 800;
-
-// The host's window: a plain X window of the test's own.
-class TestHost : public HostWindow {
-  public:
-    explicit TestHost(std::uint64_t window) : window_(window) {}
-    std::uint64_t NativeId() const override { return window_; }
-    bool ClientSize(int& width, int& height) const override {
-        width = kWindowWidth;
-        height = kWindowHeight;
-        return true;
-    }
-    void Repaint() override {}
-    void SenderGone() override { ++gone; }
-    std::atomic<int> gone{0};
-
-  private:
-    std::uint64_t window_;
-};
 
 // How long a wait may take on a loaded machine: each ends as soon as what it
 // waits for holds.
@@ -67,7 +50,8 @@ class WindowDrawTest : public ::testing::Test {
         ::setenv("DISPLAY", xvfb.name().c_str(), 1);
         window = std::make_unique<testing::TestXWindow>(xvfb.name(), kWindowWidth, kWindowHeight);
         ASSERT_TRUE(window->ok());
-        auto owned = std::make_unique<TestHost>(window->id());
+        auto owned =
+            std::make_unique<testing::FixedXHost>(window->id(), kWindowWidth, kWindowHeight);
         host = owned.get();
         receiver = std::make_unique<ScreenCastReceiver>(std::move(owned));
         ReceiverSettings settings;
@@ -97,7 +81,7 @@ class WindowDrawTest : public ::testing::Test {
 
     harness::XvfbDisplay xvfb;
     std::unique_ptr<testing::TestXWindow> window;
-    TestHost* host = nullptr;
+    testing::FixedXHost* host = nullptr;
     std::unique_ptr<ScreenCastReceiver> receiver;
 };
 
