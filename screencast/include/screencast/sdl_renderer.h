@@ -8,6 +8,11 @@
 // (OnClear), with the heap they used; SDL itself ends when the last renderer
 // of the process lets go. SDL never installs signal handlers: the host's
 // SIGTERM and SIGINT stay the host's.
+//
+// OpenGL draws only where the display renders it on a GPU. Elsewhere (Xvfb,
+// a remote display, or a GL that turns out to be a software rasterizer) SDL's
+// software renderer draws pictures converted to packed RGB here: a software
+// GL takes about ten times the processor time for the same picture.
 
 #include <atomic>
 #include <cstdint>
@@ -30,6 +35,7 @@ struct RendererStats {
     std::uint64_t clears = 0;
     std::uint64_t releases = 0;  // times SDL and the drawing target were let go
     bool holds_sdl = false;      // SDL's video subsystem is taken up now
+    bool software = false;       // SDL's software renderer draws (no GPU)
 };
 
 class SdlRenderer : public FrameSink {
@@ -60,6 +66,7 @@ class SdlRenderer : public FrameSink {
     void Draw(const AVFrame& picture);
     void ClearWindow();
     bool Upload(const AVFrame& picture);
+    bool UploadRgb(const AVFrame& picture);
 
     HostWindow& host_;
     const int window_width_;
@@ -79,6 +86,7 @@ class SdlRenderer : public FrameSink {
     std::atomic<std::uint64_t> clears_{0};
     std::atomic<std::uint64_t> releases_{0};
     std::atomic<bool> holds_sdl_{false};
+    std::atomic<bool> software_{false};
     std::atomic<std::uint64_t> rect_{0};  // packed x, y, width, height (16 bits each)
 };
 

@@ -14,9 +14,13 @@ extern "C" {
 
 #include "platform/media/sdl_video_target.h"
 #include "screencast/cast_log.h"
+#include "screencast/direct_rendering.h"
 
 namespace crest::cast {
 namespace {
+
+// Pixels a packed picture's row is rounded up to in the texture.
+constexpr int kRgbRowAlign = 64;
 
 // SDL counts the takers of its video subsystem but not safely across
 // threads: every renderer takes and lets go of it under this lock.
@@ -41,11 +45,16 @@ void StopSdlVideo() {
 
 struct SdlRenderer::Target {
     media::SdlVideoTarget video;
+    // SDL's software renderer draws: pictures go to it as packed RGB.
+    bool software = false;
     SwsContext* scaler = nullptr;
     std::vector<std::uint8_t> converted;  // planar YUV 4:2:0 for other formats
+    SwsContext* rgb_scaler = nullptr;     // to packed RGB, for the software renderer
+    int rgb_colorspace = -1;              // the colour matrix rgb_scaler was set to
 
     ~Target() {
         if (scaler) sws_freeContext(scaler);
+        if (rgb_scaler) sws_freeContext(rgb_scaler);
     }
 };
 
@@ -88,6 +97,7 @@ RendererStats SdlRenderer::stats() const {
     s.clears = clears_;
     s.releases = releases_;
     s.holds_sdl = holds_sdl_;
+    s.software = software_;
     return s;
 }
 
@@ -129,12 +139,27 @@ bool SdlRenderer::EnsureTarget() {
     }
     if (!target_) target_ = std::make_unique<Target>();
     media::SdlVideoTarget& video = target_->video;
-    if (!video.has_window() && !video.AttachWindow(host_.NativeId())) {
-        std::fprintf(stderr, "SDL: could not set video mode - exiting\n");
-        return false;
+    if (!video.has_window()) {
+        // OpenGL only where the display renders it on a GPU.
+        target_->software = !DisplayRendersDirect();
+        if (!video.AttachWindow(host_.NativeId(), nullptr, !target_->software)) {
+            std::fprintf(stderr, "SDL: could not set video mode - exiting\n");
+            return false;
+        }
     }
     if (!video.has_renderer()) {
-        if (!video.CreateRenderer()) return false;
+        if (!video.CreateRenderer(nullptr, target_->software)) return false;
+        if (!target_->software && video.DrawsInSoftware()) {
+            // A software rasterizer behind OpenGL: SDL's software renderer
+            // does the same with a tenth of the work.
+            CastLog("OpenGL draws in software here: pictures go to SDL's software renderer");
+            video.Reset();
+            target_->software = true;
+            if (!video.AttachWindow(host_.NativeId(), nullptr, false) ||
+                !video.CreateRenderer(nullptr, true))
+                return false;
+        }
+        software_ = target_->software;
         host_.Repaint();
     }
     return true;
@@ -157,8 +182,42 @@ void SdlRenderer::ClearWindow() {
     host_.Repaint();
 }
 
+bool SdlRenderer::UploadRgb(const AVFrame& picture) {
+    Target& t = *target_;
+    // The converter writes whole blocks of pixels, past a row's end: the
+    // texture's rows are wider than the picture, and only the picture's part
+    // is drawn.
+    if (!t.video.EnsureTexture(FFALIGN(picture.width, kRgbRowAlign), picture.height, nullptr,
+                               SDL_PIXELFORMAT_RGB888))
+        return false;
+    const auto format = static_cast<AVPixelFormat>(picture.format);
+    SwsContext* scaler = sws_getCachedContext(t.rgb_scaler, picture.width, picture.height, format,
+                                              picture.width, picture.height, AV_PIX_FMT_BGR0,
+                                              SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!scaler) return false;
+    // The colour matrix SDL's own conversion takes: BT.709 above 576 lines,
+    // BT.601 up to them; so a picture looks alike whichever renderer draws.
+    const int colorspace = picture.height > 576 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+    const bool full_range =
+        picture.color_range == AVCOL_RANGE_JPEG || format == AV_PIX_FMT_YUVJ420P;
+    const int matrix = colorspace * 2 + (full_range ? 1 : 0);
+    if (scaler != t.rgb_scaler || matrix != t.rgb_colorspace) {
+        sws_setColorspaceDetails(scaler, sws_getCoefficients(colorspace), full_range ? 1 : 0,
+                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+        t.rgb_colorspace = matrix;
+    }
+    t.rgb_scaler = scaler;
+    return t.video.Fill([&](std::uint8_t* pixels, int pitch) {
+        std::uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
+        int pitches[4] = {pitch, 0, 0, 0};
+        return sws_scale(scaler, picture.data, picture.linesize, 0, picture.height, planes,
+                         pitches) == picture.height;
+    });
+}
+
 bool SdlRenderer::Upload(const AVFrame& picture) {
     Target& t = *target_;
+    if (t.software) return UploadRgb(picture);
     if (!t.video.EnsureTexture(picture.width, picture.height)) return false;
     const auto format = static_cast<AVPixelFormat>(picture.format);
     if (format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P)
@@ -191,8 +250,9 @@ void SdlRenderer::Draw(const AVFrame& picture) {
     last_width_ = picture.width;
     if (!Upload(picture)) return;
     SDL_Rect dst{rect.x, rect.y, rect.width, rect.height};
+    const SDL_Rect src{0, 0, picture.width, picture.height};
     // The part of a picture beyond the window's edge is cut by the renderer.
-    target_->video.Present(&dst);
+    target_->video.Present(&dst, &src);
     rect_ = static_cast<std::uint64_t>(static_cast<std::uint16_t>(rect.x)) << 48 |
             static_cast<std::uint64_t>(static_cast<std::uint16_t>(rect.y)) << 32 |
             static_cast<std::uint64_t>(static_cast<std::uint16_t>(rect.width)) << 16 |

@@ -13,6 +13,7 @@
 
 #include "fixed_x_host.h"
 #include "harness/xvfb_display.h"
+#include "log_watch.h"
 #include "picture_check.h"
 #include "screencast/cast_log.h"
 #include "screencast/screen_cast_receiver.h"
@@ -125,7 +126,7 @@ TEST_F(WindowDrawTest, DrawsCentredFollowsTurnsAndClearsWhenTheSenderGoes) {
 // SDL, its window and renderer (with their GL) are taken up when a sender's
 // first picture comes and let go, SDL itself included, when the sender goes;
 // the next sender's pictures are drawn again. SDL takes no signal of the
-// host's meanwhile.
+// host's meanwhile, and loads no GL where the display has no GPU's.
 TEST_F(WindowDrawTest, SdlIsTakenUpForEachSenderAndLetGoWhenItGoes) {
     SdlRenderer& renderer = *receiver->renderer();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "nothing of SDL before a sender casts";
@@ -139,6 +140,10 @@ TEST_F(WindowDrawTest, SdlIsTakenUpForEachSenderAndLetGoWhenItGoes) {
             ASSERT_TRUE(Eventually([&] { return PictureAt(window->Capture(), centred); }));
             EXPECT_TRUE(renderer.stats().holds_sdl);
             EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+            // Xvfb renders no OpenGL on a GPU: SDL's software renderer draws,
+            // and no GL driver is loaded for it.
+            EXPECT_TRUE(renderer.stats().software);
+            EXPECT_EQ(testing::ReadFile("/proc/self/maps").find("swrast_dri"), std::string::npos);
             for (const int signal : {SIGTERM, SIGINT}) {
                 struct sigaction action {};
                 ::sigaction(signal, nullptr, &action);
