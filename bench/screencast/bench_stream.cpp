@@ -61,8 +61,10 @@ std::vector<Clock::time_point> SendPaced(int fd, const WireFrames& frames, int f
     const auto interval = std::chrono::microseconds(1000000 / fps);
     auto next = Clock::now();
     for (const auto& wire : frames) {
-        if (!crest::sender::WriteAll(fd, wire)) return sent;
+        // Stamped before the write: a sender thread that the system holds
+        // back after its write returns would stamp the frame late.
         sent.push_back(Clock::now());
+        if (!crest::sender::WriteAll(fd, wire)) return sent;
         next += interval;
         std::this_thread::sleep_until(next);
     }

@@ -34,7 +34,7 @@ std::unique_ptr<crest::cast::CastReceiver> StartLoopbackReceiver(crest::cast::Ho
 int ConnectLoopback(std::uint16_t port);
 
 // Writes every frame, one each 1/`fps` seconds; returns when each frame's
-// last byte was written.
+// write began.
 std::vector<Clock::time_point> SendPaced(int fd, const WireFrames& frames, int fps);
 
 // The value below which a share `p` (0.99: 99 %) of `values` lies.

@@ -1,5 +1,5 @@
-// Added latency of the receiver: from the last byte of a frame written to the
-// loopback socket to the decoded picture handed to the frame sink, at 720p and
+// Added latency of the receiver: from a frame's write to the loopback socket
+// to the decoded picture handed to the frame sink, at 720p and
 // 1080p, 30 and 60 frames a second. Reported as counters (milliseconds):
 // median, p99, and the frame interval they should stay under.
 

@@ -1,8 +1,7 @@
-// Added latency of the screen cast as a viewer sees it: from the last byte
-// of a frame written to the receiver's socket to that picture on the
-// screen of a real X server (a private Xvfb), read back from the screen by
-// a client of its own. Each picture carries its number (picture_number.h),
-// so the grab tells which picture the screen shows.
+// Added latency of the screen cast as a viewer sees it: from a frame's write
+// to the receiver's socket to that picture on the screen of a real X server
+// (a private Xvfb), read back from the screen by a client of its own. Each picture carries its
+// number (picture_number.h), so the grab tells which picture the screen shows.
 //
 // The receiver runs as the library runs it: the decode thread, the render
 // thread drawing with SDL into a full-screen X window, the product's

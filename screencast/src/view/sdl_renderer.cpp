@@ -171,6 +171,7 @@ void SdlRenderer::Release() {
     if (sdl_started_) StopSdlVideo();
     sdl_started_ = false;
     holds_sdl_ = false;
+    software_ = false;
     // The renderer's buffers (a software GL's among them) go back to the
     // system, not only to the heap.
     malloc_trim(0);
