@@ -172,8 +172,10 @@ void CastReceiver::ReceiveLoop() {
             CastLog("客户端重连成功");
         }
         if (!slot_.IsCurrent(reading)) {
-            // Replaced (or the receiver is stopping, which is no drop).
+            // Replaced (or the receiver is stopping, which is no drop). The
+            // replaced sender is cut off once what it had sent is read.
             const bool read = !stop_ && ReadRest(*reading, buffer);
+            reading->socket.ResetOnClose();
             slot_.Release(reading);
             if (!read) break;
             EndConnection(reading->id);
@@ -274,6 +276,7 @@ void CastReceiver::DecodeLoop() {
 }
 
 void CastReceiver::Decode(const EncodedFrame& frame) {
+    if (frame.bytes.empty()) return;  // packets that carried nothing
     if (frame.connection != decoding_) {
         // A new sender's stream starts afresh, on a decoder of its own.
         decoder_.reset();
