@@ -286,8 +286,14 @@ void CastReceiver::Decode(const EncodedFrame& frame) {
         if (!decoder_->ok()) CastLog("decoder set-up failed; the sender's frames are dropped");
         decoder_held_ = true;
     }
-    if (!decoder_->ok()) return;
+    if (!decoder_->ok() || decoder_->refused()) return;
     decoder_->Decode(frame.bytes, sink_);
+    if (decoder_->refused()) {
+        // Its frames are dropped until its end, which follows the cut.
+        CastLog("the sender is cut off: its picture is too large");
+        slot_.CutOff(frame.connection);
+        return;
+    }
     // With no further frame waiting, the pictures still inside the decoder
     // come out now rather than with the next frames.
     if (frames_.size() == 0) decoder_->Settle(sink_);

@@ -40,6 +40,19 @@ void ConnectionSlot::Release(const std::shared_ptr<Connection>& connection) {
     if (current_ == connection) current_.reset();
 }
 
+void ConnectionSlot::CutOff(std::uint64_t id) {
+    std::shared_ptr<Connection> found;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = std::find_if(waiting_.begin(), waiting_.end(),
+                                     [id](const auto& connection) { return connection->id == id; });
+        if (it != waiting_.end()) found = *it;
+    }
+    if (!found) return;
+    found->socket.ResetOnClose();
+    found->socket.Shutdown();
+}
+
 void ConnectionSlot::ShutdownAll() {
     std::deque<std::shared_ptr<Connection>> all;
     {

@@ -19,7 +19,16 @@ bool FillPacket(AVPacket& packet, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+// FFmpeg checks the picture's rows rounded up to its buffer alignment (at
+// most 64 pixels): a picture WithinLargestPicture admits always fits.
+constexpr std::int64_t kDecoderMaxPixels = kLargestPicturePixels + 63 * kLargestPictureSide;
+
 }  // namespace
+
+bool WithinLargestPicture(PictureSize size) {
+    return size.width <= kLargestPictureSide && size.height <= kLargestPictureSide &&
+           std::int64_t{size.width} * size.height <= kLargestPicturePixels;
+}
 
 bool H264Decoder::Available() { return avcodec_find_decoder(AV_CODEC_ID_H264) != nullptr; }
 
@@ -33,7 +42,7 @@ H264Decoder::H264Decoder(int threads) {
     packet_.reset(av_packet_alloc());
     settle_packet_.reset(av_packet_alloc());
     picture_.reset(av_frame_alloc());
-    if (!context || !packet_ || !settle_packet_ || !picture_ ||
+    if (!context || !packet_ || !settle_packet_ || !picture_ || !MakeParser() ||
         !FillPacket(*settle_packet_, kEndOfSequence)) {
         CastLog("H.264 decoder: out of memory");
         return;
@@ -42,6 +51,7 @@ H264Decoder::H264Decoder(int threads) {
     // delay it would add away.
     context->thread_type = FF_THREAD_FRAME;
     context->thread_count = threads;
+    context->max_pixels = kDecoderMaxPixels;
     if (int rc = avcodec_open2(context.get(), codec, nullptr); rc < 0) {
         CastLog("H.264 decoder could not be opened (%d)", rc);
         return;
@@ -51,9 +61,36 @@ H264Decoder::H264Decoder(int threads) {
     context_ = std::move(context);
 }
 
+bool H264Decoder::MakeParser() {
+    parser_.reset(av_parser_init(AV_CODEC_ID_H264));
+    parser_context_.reset(avcodec_alloc_context3(nullptr));
+    if (!parser_ || !parser_context_) return false;
+    parser_->flags |= PARSER_FLAG_COMPLETE_FRAMES;
+    return true;
+}
+
+bool H264Decoder::Admits(std::span<const std::uint8_t> frame) {
+    std::uint8_t* out = nullptr;
+    int out_size = 0;
+    av_parser_parse2(parser_.get(), parser_context_.get(), &out, &out_size, frame.data(),
+                     static_cast<int>(frame.size()), AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+    const PictureSize size{parser_->width, parser_->height};
+    if (WithinLargestPicture(size)) return true;
+    announced_ = size;
+    CastLog(
+        "H.264 stream refused: it announces a %dx%d picture, larger than the %dx%d the "
+        "receiver takes",
+        size.width, size.height, kLargestPictureSide, kLargestPictureOtherSide);
+    return false;
+}
+
 bool H264Decoder::Decode(std::span<const std::uint8_t> frame, FrameSink& sink) {
-    if (!context_ || frame.empty()) return false;
+    if (!context_ || frame.empty() || refused_) return false;
     ++stats_.frames_in;
+    if (!Admits(frame)) {
+        refused_ = true;
+        return false;
+    }
     if (!FillPacket(*packet_, frame)) return false;
     if (ClassifyFrame(frame) != FrameKind::kConfig) ++pictures_due_;
     const bool sent = Send(*packet_, sink);
@@ -97,8 +134,13 @@ void H264Decoder::Drain(FrameSink& sink) {
 }
 
 void H264Decoder::Flush() {
-    if (context_) avcodec_flush_buffers(context_.get());
+    if (!context_) return;
+    avcodec_flush_buffers(context_.get());
     pictures_due_ = 0;
+    // The new stream's parameter sets are read afresh.
+    if (!MakeParser()) context_.reset();
+    announced_ = {};
+    refused_ = false;
 }
 
 }  // namespace crest::cast

@@ -41,6 +41,10 @@ class ConnectionSlot {
     // current unless it was already replaced.
     void Release(const std::shared_ptr<Connection>& connection);
 
+    // Cuts off connection `id` when the reader still has it: its sender sees
+    // a reset, and the reader its end as if the sender had closed it.
+    void CutOff(std::uint64_t id);
+
     // Shuts down and forgets every connection (stop).
     void ShutdownAll();
 

@@ -9,14 +9,34 @@
 // inside out as soon as no further frame is waiting: frames that wait are
 // decoded in parallel, and the last of them comes out as fast as it would on
 // one thread.
+//
+// A stream that announces a picture larger than the receiver takes is
+// refused before FFmpeg sees its frames; FFmpeg's own pixel limit stands
+// behind that check.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "screencast/av_ptr.h"
 #include "screencast/frame_sink.h"
 
 namespace crest::cast {
+
+// The largest picture a sender may announce: a 4096 x 2160 screen, either
+// way up.
+inline constexpr int kLargestPictureSide = 4096;
+inline constexpr int kLargestPictureOtherSide = 2160;
+inline constexpr std::int64_t kLargestPicturePixels =
+    std::int64_t{kLargestPictureSide} * kLargestPictureOtherSide;
+
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+// True when a picture of `size` is no larger than the receiver takes.
+bool WithinLargestPicture(PictureSize size);
 
 struct DecoderStats {
     std::uint64_t frames_in = 0;
@@ -41,6 +61,12 @@ class H264Decoder {
     // False when the decoder refused the frame.
     bool Decode(std::span<const std::uint8_t> frame, FrameSink& sink);
 
+    // True once the stream announced a picture larger than the largest the
+    // receiver takes (logged, with its size): from then on every frame is
+    // refused undecoded, until Flush.
+    bool refused() const { return refused_; }
+    PictureSize announced() const { return announced_; }
+
     // Hands every picture still inside to `sink`: call it when no further
     // frame is waiting.
     void Settle(FrameSink& sink);
@@ -57,6 +83,14 @@ class H264Decoder {
     const DecoderStats& stats() const { return stats_; }
 
   private:
+    struct ParserDeleter {
+        void operator()(AVCodecParserContext* parser) const { av_parser_close(parser); }
+    };
+
+    // Reads the picture size the frame's parameter sets and first slice
+    // announce; false (logged) when it is larger than the receiver takes.
+    bool Admits(std::span<const std::uint8_t> frame);
+    bool MakeParser();
     bool Send(const AVPacket& packet, FrameSink& sink);
     void Drain(FrameSink& sink);
 
@@ -64,6 +98,11 @@ class H264Decoder {
     AvPacketPtr packet_;
     AvPacketPtr settle_packet_;
     AvFramePtr picture_;
+    // FFmpeg's parser, on a context of its own, reads what the stream announces.
+    std::unique_ptr<AVCodecParserContext, ParserDeleter> parser_;
+    AvCodecContextPtr parser_context_;
+    PictureSize announced_;
+    bool refused_ = false;
     int threads_ = 1;
     int depth_ = 0;
     // Frames with a picture sent since the last Flush, less the pictures out.

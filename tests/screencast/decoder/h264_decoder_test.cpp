@@ -72,6 +72,17 @@ std::vector<std::vector<std::uint8_t>> Stream(int count, int gop, int turn_every
     return frames;
 }
 
+// `count` pictures of `width` x `height`, the first a key frame.
+std::vector<std::vector<std::uint8_t>> Frames(int width, int height, int count) {
+    sender::H264Encoder encoder({width, height, 60, 30, 2000000});
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (int i = 0; i < count; ++i) {
+        sender::DrawTestPicture(*encoder.picture(), i, 2);
+        frames.push_back(encoder.Encode(i));
+    }
+    return frames;
+}
+
 // The units of a key frame before its first slice: its parameter sets.
 std::vector<std::uint8_t> LeadingUnits(const std::vector<std::uint8_t>& frame) {
     for (std::size_t i = 0; i + 4 < frame.size(); ++i) {
@@ -180,6 +191,46 @@ TEST_F(H264DecoderTest, FlushStartsANewStream) {
     ASSERT_EQ(sink.pictures.size(), before + second.size());
     const std::vector<PictureSum> shown(sink.pictures.begin() + before, sink.pictures.end());
     EXPECT_EQ(shown, OneThread(second));
+}
+
+// A stream may announce a picture up to a 4096 x 2160 screen, either way up.
+// One that announces a larger picture, from the start or after smaller
+// pictures, is refused from that frame on and none of its pictures is
+// decoded; a flush takes a new stream again.
+TEST_F(H264DecoderTest, PicturesLargerThanTheLargestScreenAreRefused) {
+    struct Case {
+        int width;
+        int height;
+        bool refused;
+    };
+    const auto small = Frames(320, 240, 2);
+    for (const Case c : {Case{4096, 2160, false}, Case{2160, 4096, false}, Case{4112, 2160, true},
+                         Case{4096, 2176, true}, Case{2176, 4096, true}, Case{1080, 4112, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto frames = Frames(c.width, c.height, 2);
+        H264Decoder decoder(4);
+        SumSink sink;
+        for (const auto& f : small) ASSERT_TRUE(decoder.Decode(f, sink));
+        decoder.Settle(sink);
+        ASSERT_EQ(sink.pictures.size(), small.size());
+        for (const auto& f : frames) EXPECT_EQ(decoder.Decode(f, sink), !c.refused);
+        decoder.Settle(sink);
+        EXPECT_EQ(decoder.refused(), c.refused);
+        EXPECT_EQ(sink.pictures.size(), small.size() + (c.refused ? 0 : frames.size()));
+        if (!c.refused) {
+            EXPECT_EQ(sink.pictures.back().width, c.width);
+            EXPECT_EQ(sink.pictures.back().height, c.height);
+            continue;
+        }
+        EXPECT_EQ(decoder.announced().width, c.width);
+        EXPECT_EQ(decoder.announced().height, c.height);
+        EXPECT_FALSE(decoder.Decode(small[0], sink)) << "refused until a flush";
+        decoder.Flush();
+        EXPECT_FALSE(decoder.refused());
+        for (const auto& f : small) EXPECT_TRUE(decoder.Decode(f, sink));
+        decoder.Settle(sink);
+        EXPECT_EQ(sink.pictures.size(), 2 * small.size());
+    }
 }
 
 }  // namespace

@@ -335,6 +335,29 @@ TEST_F(CastReceiverTest, ReplacedSenderIsAlwaysExactlyOneDrop) {
     EXPECT_EQ(receiver->stats().drops, 300u);
 }
 
+// A sender whose stream announces a picture larger than the largest screen
+// (4096 x 2160) is cut off with the reason logged, none of its pictures is
+// decoded, the host is told it has gone, and the next sender is shown.
+TEST_F(CastReceiverTest, SenderOfTooLargeAPictureIsCutOff) {
+    Start();
+    const testing::LogWatch watch;
+    SenderProcess large(port(), {"--width", "4112", "--height", "2160", "--fps", "30"});
+    EXPECT_EQ(large.Wait(kDeadline), 3) << "the endless sender ends only when cut off";
+    EXPECT_NE(large.output().find("closed"), std::string::npos);
+    ASSERT_TRUE(notifier.WaitFor(1));
+    EXPECT_TRUE(sink.pictures().empty());
+    EXPECT_FALSE(receiver->stats().decoding);
+    const std::string log = watch.Added();
+    EXPECT_EQ(CountOf(log, "announces a 4112x2160 picture"), 1u) << log;
+    EXPECT_EQ(CountOf(log, "the sender is cut off"), 1u) << log;
+
+    SenderProcess next(port(),
+                       {"--width", "320", "--height", "240", "--fps", "60", "--frames", "5"});
+    EXPECT_EQ(next.Wait(), 0);
+    EXPECT_TRUE(sink.WaitFor([](const Pictures& p) { return p.size() == 5; }));
+    EXPECT_EQ(sink.pictures().back().width, 320);
+}
+
 // A decoder that falls behind drops frames up to the next key frame: fewer
 // pictures, still in order, none built on missing references.
 TEST_F(CastReceiverTest, SlowDecodingDropsToKeyFramesWithoutBrokenPictures) {
