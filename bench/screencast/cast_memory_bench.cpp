@@ -27,14 +27,18 @@ extern "C" {
 
 namespace {
 
-double ResidentMiB() {
+// A "Vm..." or "Rss..." line of /proc/self/status, in MiB.
+double StatusMiB(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::string key = field + ":";
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
     }
     return 0.0;
 }
+
+double ResidentMiB() { return StatusMiB("VmRSS"); }
 
 void BM_CastMemory(benchmark::State& state) {
     av_log_set_level(AV_LOG_ERROR);
@@ -63,6 +67,7 @@ void BM_CastMemory(benchmark::State& state) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const double idle = ResidentMiB();
+        state.counters["idle_anon_MiB"] = StatusMiB("RssAnon");
         const int fd = cast_bench::ConnectLoopback(receiver.core()->port());
         if (fd < 0) {
             state.SkipWithError("connect failed");
@@ -78,6 +83,9 @@ void BM_CastMemory(benchmark::State& state) {
         state.counters["idle_MiB"] = idle;
         state.counters["casting_MiB"] = casting;
         state.counters["after_MiB"] = ResidentMiB();
+        // What stays: the heap's and the libraries' pages (code taken up once).
+        state.counters["after_anon_MiB"] = StatusMiB("RssAnon");
+        state.counters["after_file_MiB"] = StatusMiB("RssFile");
         state.counters["drawn"] = static_cast<double>(receiver.renderer()->stats().drawn);
         receiver.Stop();
     }
