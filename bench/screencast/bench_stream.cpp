@@ -29,8 +29,10 @@ WireFrames EncodeWireFrames(int width, int height, int fps, int count, bool numb
 }
 
 std::unique_ptr<crest::cast::CastReceiver> StartLoopbackReceiver(crest::cast::HostNotifier& host,
-                                                                 crest::cast::FrameSink& sink) {
+                                                                 crest::cast::FrameSink& sink,
+                                                                 int decoder_threads) {
     crest::cast::ReceiverSettings settings;
+    if (decoder_threads > 0) settings.decoder_threads = decoder_threads;
     settings.port = 0;
     settings.bind_address = "127.0.0.1";
     auto receiver = std::make_unique<crest::cast::CastReceiver>(settings, host, sink);

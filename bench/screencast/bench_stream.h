@@ -25,9 +25,11 @@ inline constexpr int kScreenWidth = 1920;
 inline constexpr int kScreenHeight = 1080;
 
 // A receiver with the product's settings on a free port of 127.0.0.1,
-// listening, receiving and decoding.
+// listening, receiving and decoding; `decoder_threads` above 0 replaces the
+// product's number of decoding threads.
 std::unique_ptr<crest::cast::CastReceiver> StartLoopbackReceiver(crest::cast::HostNotifier& host,
-                                                                 crest::cast::FrameSink& sink);
+                                                                 crest::cast::FrameSink& sink,
+                                                                 int decoder_threads = 0);
 
 // A connection to the receiver on 127.0.0.1:`port` without Nagle's delay;
 // -1 when it fails.

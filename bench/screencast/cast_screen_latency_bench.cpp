@@ -133,6 +133,7 @@ void BM_OnScreenLatency(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     const int fps = static_cast<int>(state.range(2));
+    const int threads = static_cast<int>(state.range(3));
     const int count = fps * 10;
     const int skip = fps / 2;
     const auto frames = cast_bench::EncodeWireFrames(width, height, fps, count, true);
@@ -150,7 +151,7 @@ void BM_OnScreenLatency(benchmark::State& state) {
         Sightings decoded;
         Sightings shown;
         DecodedSink sink(renderer, decoded);
-        const auto receiver = cast_bench::StartLoopbackReceiver(host, sink);
+        const auto receiver = cast_bench::StartLoopbackReceiver(host, sink, threads);
         std::atomic<bool> stop{false};
         std::thread watcher([&] { WatchScreen(xvfb.name(), where, stop, shown); });
 
@@ -188,9 +189,13 @@ void BM_OnScreenLatency(benchmark::State& state) {
     }
 }
 
+// The fourth argument: decoding threads, 0 for the product's setting; the
+// others show what decoding on fewer threads would give beside it.
 BENCHMARK(BM_OnScreenLatency)
-    ->Args({1920, 1080, 60})
-    ->Args({1280, 720, 60})
+    ->Args({1920, 1080, 60, 0})
+    ->Args({1920, 1080, 60, 1})
+    ->Args({1920, 1080, 60, 2})
+    ->Args({1280, 720, 60, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
