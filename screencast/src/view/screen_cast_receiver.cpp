@@ -1,29 +1,10 @@
 #include "screencast/screen_cast_receiver.h"
 
-#include <malloc.h>
-
 #include <cstring>
 
 #include "screencast/cast_log.h"
 
 namespace crest::cast {
-namespace {
-
-// A sender's pictures and the decoder's buffers are large blocks, freed all
-// together when the sender goes. As large blocks are freed glibc raises its
-// thresholds: later large blocks come from the heap rather than their own
-// mappings, and the free top of each thread's heap (FFmpeg's decoding
-// threads have heaps of their own) stays resident for the process's life,
-// some 25 MB after one 1080p sender. glibc's first thresholds, kept fixed,
-// have that memory go back to the system.
-void KeepHeapThresholds() {
-    constexpr int kThreshold = 128 * 1024;
-    static const bool kept =
-        mallopt(M_MMAP_THRESHOLD, kThreshold) == 1 && mallopt(M_TRIM_THRESHOLD, kThreshold) == 1;
-    if (!kept) CastLog("the heap's thresholds could not be set");
-}
-
-}  // namespace
 
 ScreenCastReceiver::ScreenCastReceiver(std::unique_ptr<HostWindow> host) : host_(std::move(host)) {}
 
@@ -47,7 +28,6 @@ bool ScreenCastReceiver::Init(int port, const char* client_ip, ReceiverSettings 
     host_->ClientSize(width, height);
     CastLog("m_nScreenWidth = %d, m_nScreenHeight = %d", width, height);
 
-    KeepHeapThresholds();
     base.port = static_cast<std::uint16_t>(port);
     base.client_filter = filter;
     renderer_ = std::make_unique<SdlRenderer>(*host_, width, height);
