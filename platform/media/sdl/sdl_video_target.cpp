@@ -1,6 +1,8 @@
 #include "platform/media/sdl_video_target.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 namespace crest::media {
@@ -13,6 +15,18 @@ bool SoftwareRasterizer(const char* renderer) {
         if (std::strstr(renderer, name)) return true;
     }
     return false;
+}
+
+// The parts of a width x height window around `dst`: a picture that fills
+// the window leaves none.
+std::array<SDL_Rect, 4> AroundPicture(const SDL_Rect& dst, int width, int height) {
+    const int left = std::clamp(dst.x, 0, width);
+    const int top = std::clamp(dst.y, 0, height);
+    const int right = std::clamp(dst.x + dst.w, left, width);
+    const int bottom = std::clamp(dst.y + dst.h, top, height);
+    return {SDL_Rect{0, 0, width, top}, SDL_Rect{0, bottom, width, height - bottom},
+            SDL_Rect{0, top, left, bottom - top},
+            SDL_Rect{right, top, width - right, bottom - top}};
 }
 
 }  // namespace
@@ -118,20 +132,34 @@ void SdlVideoTarget::Present(const SDL_Rect* dst, const SDL_Rect* src) {
     } else {
         // Black only around the picture: a picture that fills the window
         // costs no clearing pass.
-        const int left = std::clamp(dst->x, 0, width);
-        const int top = std::clamp(dst->y, 0, height);
-        const int right = std::clamp(dst->x + dst->w, left, width);
-        const int bottom = std::clamp(dst->y + dst->h, top, height);
-        const SDL_Rect around[] = {{0, 0, width, top},
-                                   {0, bottom, width, height - bottom},
-                                   {0, top, left, bottom - top},
-                                   {right, top, width - right, bottom - top}};
-        for (const SDL_Rect& rect : around) {
+        for (const SDL_Rect& rect : AroundPicture(*dst, width, height)) {
             if (rect.w > 0 && rect.h > 0) SDL_RenderFillRect(renderer_, &rect);
         }
     }
     if (texture_) SDL_RenderCopy(renderer_, texture_, src, dst);
     SDL_RenderPresent(renderer_);
+}
+
+bool SdlVideoTarget::DrawOnFramebuffer(
+    const SDL_Rect& dst, const std::function<bool(std::uint8_t* pixels, int pitch)>& write) {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 ||
+        !(info.flags & SDL_RENDERER_SOFTWARE))
+        return false;
+    // The software renderer draws on this same framebuffer.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || SDL_MUSTLOCK(surface) || !surface->pixels ||
+        surface->format->format != SDL_PIXELFORMAT_RGB888)
+        return false;
+    if (dst.x < 0 || dst.y < 0 || dst.w <= 0 || dst.h <= 0 || dst.x + dst.w > surface->w ||
+        dst.y + dst.h > surface->h)
+        return false;
+    for (const SDL_Rect& rect : AroundPicture(dst, surface->w, surface->h)) {
+        if (rect.w > 0 && rect.h > 0) SDL_FillRect(surface, &rect, 0);
+    }
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(dst.y) * surface->pitch + dst.x * 4;
+    return write(pixels, surface->pitch) && SDL_UpdateWindowSurface(window_) == 0;
 }
 
 void SdlVideoTarget::FollowWindowSize(int width, int height) {

@@ -26,12 +26,15 @@
 #include "screencast/named_thread.h"
 #include "screencast/picture_geometry.h"
 
+struct SwsContext;
+
 namespace crest::cast {
 
 struct RendererStats {
     std::uint64_t drawn = 0;
-    std::uint64_t skipped = 0;  // replaced by a newer picture before drawing
-    std::uint64_t turns = 0;    // changes of picture width (portrait/landscape)
+    std::uint64_t straight = 0;  // of them, converted straight into the window's framebuffer
+    std::uint64_t skipped = 0;   // replaced by a newer picture before drawing
+    std::uint64_t turns = 0;     // changes of picture width (portrait/landscape)
     std::uint64_t clears = 0;
     std::uint64_t releases = 0;  // times SDL and the drawing target were let go
     bool holds_sdl = false;      // SDL's video subsystem is taken up now
@@ -67,6 +70,11 @@ class SdlRenderer : public FrameSink {
     void ClearWindow();
     bool Upload(const AVFrame& picture);
     bool UploadRgb(const AVFrame& picture);
+    // The converter of the picture to packed RGB, with its colour matrix.
+    SwsContext* RgbScaler(const AVFrame& picture);
+    // The picture converted straight into the window's framebuffer at `dst`
+    // (SDL's software renderer only); false when it cannot be.
+    bool DrawOnFramebuffer(const AVFrame& picture, const PictureRect& dst);
 
     HostWindow& host_;
     const int window_width_;
@@ -82,6 +90,7 @@ class SdlRenderer : public FrameSink {
     int last_width_ = 0;
 
     std::atomic<std::uint64_t> drawn_{0};
+    std::atomic<std::uint64_t> straight_{0};
     std::atomic<std::uint64_t> turns_{0};
     std::atomic<std::uint64_t> clears_{0};
     std::atomic<std::uint64_t> releases_{0};

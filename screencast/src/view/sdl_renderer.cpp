@@ -92,6 +92,7 @@ void SdlRenderer::OnClear() { pictures_.Clear(); }
 RendererStats SdlRenderer::stats() const {
     RendererStats s;
     s.drawn = drawn_;
+    s.straight = straight_;
     s.skipped = pictures_.skipped();
     s.turns = turns_;
     s.clears = clears_;
@@ -183,19 +184,13 @@ void SdlRenderer::ClearWindow() {
     host_.Repaint();
 }
 
-bool SdlRenderer::UploadRgb(const AVFrame& picture) {
+SwsContext* SdlRenderer::RgbScaler(const AVFrame& picture) {
     Target& t = *target_;
-    // The converter writes whole blocks of pixels, past a row's end: the
-    // texture's rows are wider than the picture, and only the picture's part
-    // is drawn.
-    if (!t.video.EnsureTexture(FFALIGN(picture.width, kRgbRowAlign), picture.height, nullptr,
-                               SDL_PIXELFORMAT_RGB888))
-        return false;
     const auto format = static_cast<AVPixelFormat>(picture.format);
     SwsContext* scaler = sws_getCachedContext(t.rgb_scaler, picture.width, picture.height, format,
                                               picture.width, picture.height, AV_PIX_FMT_BGR0,
                                               SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!scaler) return false;
+    if (!scaler) return nullptr;
     // The colour matrix SDL's own conversion takes: BT.709 above 576 lines,
     // BT.601 up to them; so a picture looks alike whichever renderer draws.
     const int colorspace = picture.height > 576 ? SWS_CS_ITU709 : SWS_CS_ITU601;
@@ -208,12 +203,40 @@ bool SdlRenderer::UploadRgb(const AVFrame& picture) {
         t.rgb_colorspace = matrix;
     }
     t.rgb_scaler = scaler;
+    return scaler;
+}
+
+bool SdlRenderer::UploadRgb(const AVFrame& picture) {
+    Target& t = *target_;
+    // The converter writes whole blocks of pixels, past a row's end: the
+    // texture's rows are wider than the picture, and only the picture's part
+    // is drawn.
+    if (!t.video.EnsureTexture(FFALIGN(picture.width, kRgbRowAlign), picture.height, nullptr,
+                               SDL_PIXELFORMAT_RGB888))
+        return false;
+    SwsContext* scaler = RgbScaler(picture);
+    if (!scaler) return false;
     return t.video.Fill([&](std::uint8_t* pixels, int pitch) {
         std::uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
         int pitches[4] = {pitch, 0, 0, 0};
         return sws_scale(scaler, picture.data, picture.linesize, 0, picture.height, planes,
                          pitches) == picture.height;
     });
+}
+
+bool SdlRenderer::DrawOnFramebuffer(const AVFrame& picture, const PictureRect& dst) {
+    // Rows a whole number of the converter's blocks wide end where the
+    // picture's rows end, so nothing beside the picture is written.
+    if (!target_->software || picture.width % kRgbRowAlign != 0) return false;
+    SwsContext* scaler = RgbScaler(picture);
+    if (!scaler) return false;
+    return target_->video.DrawOnFramebuffer(
+        SDL_Rect{dst.x, dst.y, dst.width, dst.height}, [&](std::uint8_t* pixels, int pitch) {
+            std::uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
+            int pitches[4] = {pitch, 0, 0, 0};
+            return sws_scale(scaler, picture.data, picture.linesize, 0, picture.height, planes,
+                             pitches) == picture.height;
+        });
 }
 
 bool SdlRenderer::Upload(const AVFrame& picture) {
@@ -249,11 +272,17 @@ void SdlRenderer::Draw(const AVFrame& picture) {
         ClearWindow();
     }
     last_width_ = picture.width;
-    if (!Upload(picture)) return;
-    SDL_Rect dst{rect.x, rect.y, rect.width, rect.height};
-    const SDL_Rect src{0, 0, picture.width, picture.height};
-    // The part of a picture beyond the window's edge is cut by the renderer.
-    target_->video.Present(&dst, &src);
+    // In software, a picture that fits the window goes straight into its
+    // framebuffer, sparing a copy of every pixel.
+    if (DrawOnFramebuffer(picture, rect)) {
+        ++straight_;
+    } else {
+        if (!Upload(picture)) return;
+        SDL_Rect dst{rect.x, rect.y, rect.width, rect.height};
+        const SDL_Rect src{0, 0, picture.width, picture.height};
+        // The part of a picture beyond the window's edge is cut by the renderer.
+        target_->video.Present(&dst, &src);
+    }
     rect_ = static_cast<std::uint64_t>(static_cast<std::uint16_t>(rect.x)) << 48 |
             static_cast<std::uint64_t>(static_cast<std::uint16_t>(rect.y)) << 32 |
             static_cast<std::uint64_t>(static_cast<std::uint16_t>(rect.width)) << 16 |

@@ -116,6 +116,11 @@ TEST_F(WindowDrawTest, DrawsCentredFollowsTurnsAndClearsWhenTheSenderGoes) {
                                  [&](const testing::Grab& g) { return PictureAt(g, landscape); }),
                         landscape);
 
+        // In software, rows of whole converter blocks (640 pixels) go
+        // straight into the framebuffer; the portrait's rows of 360 go
+        // through the renderer's texture.
+        EXPECT_TRUE(Eventually([&] { return renderer.stats().straight >= 10; }));
+
         ASSERT_TRUE(sender.WriteLine("turn"));
         ASSERT_TRUE(Eventually([&] { return renderer.last_rect() == portrait; }));
         const auto landscape_gone = [&](const testing::Grab& g) {
@@ -127,6 +132,9 @@ TEST_F(WindowDrawTest, DrawsCentredFollowsTurnsAndClearsWhenTheSenderGoes) {
         ExpectPictureAt(turned, portrait);
         EXPECT_TRUE(landscape_gone(turned)) << "the landscape picture is gone";
         EXPECT_GE(renderer.stats().turns, 1u);
+        const RendererStats upright = renderer.stats();
+        ASSERT_TRUE(Eventually([&] { return renderer.stats().drawn >= upright.drawn + 3; }));
+        EXPECT_EQ(renderer.stats().straight, upright.straight);
     }
     ASSERT_TRUE(Eventually([&] { return host->gone >= 1 && renderer.stats().clears >= 1; }));
     const auto black_middle = [](const testing::Grab& g) {

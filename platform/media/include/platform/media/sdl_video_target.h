@@ -51,6 +51,14 @@ class SdlVideoTarget {
     // Copies the texture (or its part `src`) to `dst` (nullptr: the whole
     // window), the rest of the window black, and presents.
     void Present(const SDL_Rect* dst, const SDL_Rect* src = nullptr);
+    // Software drawing straight into the window's framebuffer (shared memory
+    // with the X server), past the texture and its copy: `write` fills the
+    // pixels at `dst` (packed, SDL_PIXELFORMAT_RGB888), the rest of the
+    // window turns black, and the framebuffer is shown. False, with nothing
+    // shown, without SDL's software renderer, a framebuffer of that format,
+    // or with `dst` not wholly inside the window.
+    bool DrawOnFramebuffer(const SDL_Rect& dst,
+                           const std::function<bool(std::uint8_t* pixels, int pitch)>& write);
     // Clears to black and presents.
     void Clear();
     // Tells SDL the window's size when it changed under SDL (SDL learns of
