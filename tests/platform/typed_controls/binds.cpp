@@ -3,10 +3,12 @@
 #include <type_traits>
 
 #include "probe_window.h"
+#include "skin/probe/ProbeOther.h"
 #include "skin/probe/ProbeWnd.h"
 
 namespace ui = crest::ui;
 namespace skin = crest::skin::probe::ProbeWnd;
+namespace other = crest::skin::probe::ProbeOther;
 
 template <auto& Name, class T>
 constexpr bool kIs = std::is_same_v<typename std::remove_cvref_t<decltype(Name)>::Type, T>;
@@ -27,13 +29,15 @@ constexpr bool kSameText(const char* a, const char* b) {
 static_assert(kSameText(skin::ok_label.name, "ok-label"));  // the skin's name, as it is
 
 const ui::BindingTable& Table() {
-    static const ui::BindingTable table = ui::Bindings<ProbeWnd>("ProbeWnd", {"probe/ProbeWnd.xml"})
-                                              .Bind(&ProbeWnd::edit, skin::nameEdit)
-                                              .Bind(&ProbeWnd::label, skin::okBtn)
-                                              .BindOptional(&ProbeWnd::control, skin::twice)
-                                              .Bind(&ProbeWnd::button, skin::okBtn)
-                                              .OnClick(skin::okBtn, &ProbeWnd::OnOk)
-                                              .OnText(skin::nameEdit, &ProbeWnd::OnOk)
-                                              .On("windowinit", skin::root, &ProbeWnd::OnOk);
+    static const ui::BindingTable table =
+        ui::Bindings<ProbeWnd>("ProbeWnd", {"probe/ProbeWnd.xml"})
+            .Bind(&ProbeWnd::edit, skin::nameEdit)
+            .Bind(&ProbeWnd::label, skin::okBtn)
+            .BindOptional(&ProbeWnd::control, skin::twice)
+            .Bind(&ProbeWnd::button, skin::okBtn)
+            .OnClick(skin::okBtn, &ProbeWnd::OnOk)
+            .OnText(skin::nameEdit, &ProbeWnd::OnOk)
+            .On("windowinit", skin::root, &ProbeWnd::OnOk)
+            .Bind(&ProbeWnd::edit, ui::InEvery(skin::nameEdit, other::nameEdit));
     return table;
 }

@@ -1,17 +1,19 @@
-# Makes the probe skin's header as the build does, then compiles the probes:
+# Makes the probe skins' headers as the build does, then compiles the probes:
 # binds.cpp must build, each of the others must fail with its reason.
 #   cmake -DCXX=<compiler> -DFLAGS=<file of flags> -DHERE=<this folder>
 #         -DWORK=<scratch folder> -P check_typed_binds.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK})
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -DSKIN_ROOT=${HERE}/skin -DSKIN=probe/ProbeWnd.xml
-          -DOUTPUT=${WORK}/skin/probe/ProbeWnd.h -P ${GENERATOR}
-  RESULT_VARIABLE made)
-if(NOT made EQUAL 0)
-  message(FATAL_ERROR "the probe skin's header was not made")
-endif()
+foreach(skin ProbeWnd ProbeOther)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -DSKIN_ROOT=${HERE}/skin -DSKIN=probe/${skin}.xml
+            -DOUTPUT=${WORK}/skin/probe/${skin}.h -P ${GENERATOR}
+    RESULT_VARIABLE made)
+  if(NOT made EQUAL 0)
+    message(FATAL_ERROR "the header of probe skin ${skin} was not made")
+  endif()
+endforeach()
 
 file(STRINGS ${FLAGS} flags)
 function(compile source out_result out_text)
@@ -34,7 +36,8 @@ endif()
 set(probes
   "bind_missing.cpp|.inComment.* is not a member of .*skin"
   "bind_other_class.cpp|the skin's control is of a class the member cannot point at"
-  "bind_row_missing.cpp|.cancelBtn.* is not a member of .*skin")
+  "bind_row_missing.cpp|.cancelBtn.* is not a member of .*skin"
+  "bind_every_other_class.cpp|the window's skins give the control different classes")
 foreach(probe IN LISTS probes)
   string(REPLACE "|" ";" parts "${probe}")
   list(GET parts 0 source)
@@ -51,4 +54,4 @@ endforeach()
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} probe(s) went wrong")
 endif()
-message(STATUS "typed bindings: the good probe builds, the three bad ones fail as they should")
+message(STATUS "typed bindings: the good probe builds, the bad ones fail as they should")
