@@ -26,6 +26,8 @@ std::size_t StatusNumber(const std::string& key) {
 ProcessFigures ReadProcessFigures() {
     ProcessFigures figures;
     figures.resident_kib = StatusNumber("VmRSS:");
+    figures.anonymous_kib = StatusNumber("RssAnon:");
+    figures.file_kib = StatusNumber("RssFile:");
     figures.threads = StatusNumber("Threads:");
     std::error_code error;
     for (auto it = std::filesystem::directory_iterator("/proc/self/fd", error);
@@ -36,8 +38,13 @@ ProcessFigures ReadProcessFigures() {
 }
 
 ProcessFigures Highest(const ProcessFigures& a, const ProcessFigures& b) {
-    return {std::max(a.resident_kib, b.resident_kib), std::max(a.descriptors, b.descriptors),
-            std::max(a.threads, b.threads)};
+    ProcessFigures highest;
+    highest.resident_kib = std::max(a.resident_kib, b.resident_kib);
+    highest.anonymous_kib = std::max(a.anonymous_kib, b.anonymous_kib);
+    highest.file_kib = std::max(a.file_kib, b.file_kib);
+    highest.descriptors = std::max(a.descriptors, b.descriptors);
+    highest.threads = std::max(a.threads, b.threads);
+    return highest;
 }
 
 bool BackNearStart(const ProcessFigures& start, const ProcessFigures& end, double share) {
@@ -49,9 +56,11 @@ bool BackNearStart(const ProcessFigures& start, const ProcessFigures& end, doubl
 }
 
 std::string Describe(const char* when, const ProcessFigures& figures) {
-    char line[160];
-    std::snprintf(line, sizeof(line), "%-8s resident %8zu KiB  descriptors %5zu  threads %4zu",
-                  when, figures.resident_kib, figures.descriptors, figures.threads);
+    char line[200];
+    std::snprintf(line, sizeof(line),
+                  "%-8s resident %8zu KiB (own %8zu, files %8zu)  descriptors %5zu  threads %4zu",
+                  when, figures.resident_kib, figures.anonymous_kib, figures.file_kib,
+                  figures.descriptors, figures.threads);
     return line;
 }
 

@@ -10,6 +10,11 @@ namespace soak {
 
 struct ProcessFigures {
     std::size_t resident_kib = 0;
+    // Of the resident memory: the process's own (heap, stacks) and mapped
+    // files (code and data of the program and its libraries, paged in as
+    // they are first used).
+    std::size_t anonymous_kib = 0;
+    std::size_t file_kib = 0;
     std::size_t descriptors = 0;
     std::size_t threads = 0;
 };

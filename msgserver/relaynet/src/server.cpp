@@ -38,7 +38,7 @@ Server::Server(Settings settings, std::unique_ptr<HostSink> sink,
                std::function<std::string()> save_folder)
     : settings_(std::move(settings)),
       sink_(std::move(sink)),
-      send_budget_(settings_.max_total_send_queue_bytes),
+      send_budget_(settings_.max_total_send_queue_bytes, [this] { buffers_.Trim(); }),
       table_(settings_.prepared_slots, settings_.max_connections),
       save_queue_(settings_.max_queued_file_bytes),
       reassembly_(table_, events_, settings_.max_payload()) {
@@ -81,8 +81,6 @@ std::optional<int> Server::Start() {
         });
     }
     delivery_->Start();
-    receive_queue_.ClearStop();
-    reassembly_thread_ = std::thread([this] { RunReassembly(); });
     wake_fd_ = ::eventfd(0, EFD_CLOEXEC);
     accept_thread_ = std::thread([this] { RunAccept(); });
     return port_;
@@ -148,10 +146,10 @@ void Server::OnAccepted(tcp::socket socket) {
     if (!error && peer.address().is_v4()) peer_address = htonl(peer.address().to_v4().to_uint());
     const std::uint64_t id = next_id_++;
     std::string peer_text = error ? std::string("?") : peer.address().to_string(error);
-    auto connection =
-        std::make_shared<Connection>(std::move(socket), id, *this, settings_.receive_buffer_bytes,
-                                     settings_.max_send_queue_bytes, settings_.held_receive_cap(),
-                                     send_budget_, std::move(peer_text));
+    auto connection = std::make_shared<Connection>(
+        std::move(socket), id, *this, buffers_, settings_.receive_buffer_bytes,
+        settings_.max_send_queue_bytes, settings_.held_receive_cap(), send_budget_,
+        std::move(peer_text));
     {
         std::lock_guard lock(table_.mutex());
         // Over the connection cap the connection is closed at once.
@@ -160,29 +158,23 @@ void Server::OnAccepted(tcp::socket socket) {
     connection->StartReceive();
 }
 
-void Server::OnReceived(std::uint64_t id, std::string bytes, HeldBytes held) {
+// The worker that received the bytes cuts them into frames itself, on the
+// connection's strand: a client's chunks come one after the other in order,
+// and the frames reach the event queue without waking another thread first
+// (on a loaded machine that wake cost more than the cutting).
+void Server::OnReceived(std::uint64_t id, std::span<const std::byte> bytes, HeldBytes held) {
     if (!running_) return;
-    receive_queue_.Push(
-        ReceiveEntry{id, ReceiveEntry::Kind::kData, std::move(bytes), std::move(held)});
+    ReceiveEntry entry{id, ReceiveEntry::Kind::kData, bytes, std::move(held)};
+    reassembly_.ReassembleFrames(entry);
 }
 
 void Server::OnClosed(std::uint64_t id, bool normally) {
-    receive_queue_.Push(ReceiveEntry{
+    ReceiveEntry entry{
         id,
         normally ? ReceiveEntry::Kind::kClosedNormally : ReceiveEntry::Kind::kClosedAbnormally,
         {},
-        {}});
-}
-
-void Server::RunReassembly() {
-    for (;;) {
-        auto batch = receive_queue_.WaitTakeAll();
-        for (auto& entry : batch) {
-            reassembly_.ReassembleFrames(entry);
-            if (receive_queue_.stop_requested()) return;
-        }
-        if (receive_queue_.stop_requested()) return;
-    }
+        {}};
+    reassembly_.ReassembleFrames(entry);
 }
 
 void Server::StartMulticast(const std::string& group, int port) {
@@ -209,18 +201,20 @@ bool Server::SendText(std::uint64_t id, std::string_view payload) {
         std::lock_guard lock(table_.mutex());
         if (ClientSlot* slot = table_.FindById(id)) link = slot->link;
     }
-    return link != nullptr && link->SendFrame(std::move(*frame));
+    return link != nullptr && link->SendFrame(buffers_.Copy(*frame));
 }
 
 bool Server::SendTextToMany(std::string_view payload, bool all, std::int32_t group) {
-    const auto frame = BuildTextFrame(payload, settings_.max_payload());
-    if (!frame) return false;
+    const auto built = BuildTextFrame(payload, settings_.max_payload());
+    if (!built) return false;
+    // One buffer for every client it goes to.
+    const BufferRef frame = buffers_.Copy(*built);
     bool every = true;
     std::lock_guard lock(table_.mutex());
     for (std::size_t i = table_.size(); i-- > 0;) {
         ClientSlot& slot = table_.at(i);
         if (slot.connected() && slot.link && (all || slot.group == group))
-            every = slot.link->SendFrame(*frame) && every;
+            every = slot.link->SendFrame(frame) && every;
     }
     return every;
 }
@@ -250,8 +244,6 @@ void Server::Stop() {
     }
     delivery_->Stop();
     modes_->StopAll();
-    receive_queue_.RequestStop();
-    if (reassembly_thread_.joinable()) reassembly_thread_.join();
     StopWorkers();
     {
         std::lock_guard lock(table_.mutex());
@@ -259,7 +251,6 @@ void Server::Stop() {
     }
     events_.TakeAll();
     save_queue_.TakeAll();
-    receive_queue_.TakeAll();
     multicast_.reset();
     acceptor_.reset();
     io_.reset();
