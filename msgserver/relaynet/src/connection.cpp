@@ -6,7 +6,7 @@ namespace relaynet {
 
 namespace asio = boost::asio;
 
-Connection::Connection(asio::ip::tcp::socket socket, std::uint64_t id, ConnectionOwner& owner,
+Connection::Connection(ClientSocket socket, std::uint64_t id, ConnectionOwner& owner,
                        BufferPool& buffers, std::size_t receive_size, std::size_t max_queued_bytes,
                        std::size_t max_held_bytes, SendBudget& budget, std::string peer)
     : socket_(std::move(socket)),
@@ -29,28 +29,30 @@ Connection::~Connection() {
     budget_.RemoveClient();
 }
 
-void Connection::StartReceive() {
-    asio::post(socket_.get_executor(), [self = shared_from_this()] {
-        // The credit resumes reading on the strand; it holds the connection
-        // weakly, since its shares may outlive it.
-        std::weak_ptr<Connection> weak = self;
-        self->credit_ = std::make_shared<ReceiveCredit>(self->max_held_bytes_, [weak] {
-            if (auto connection = weak.lock()) {
-                asio::post(connection->socket_.get_executor(),
-                           [connection] { connection->ReceiveNext(); });
-            }
-        });
-        self->receive_buffer_ = self->buffers_.Get(self->receive_size_);
-        self->ReceiveNext();
+void Connection::Prepare() {
+    // The credit resumes reading on the strand; it holds the connection
+    // weakly, since its shares may outlive it.
+    std::weak_ptr<Connection> weak = shared_from_this();
+    credit_ = std::make_shared<ReceiveCredit>(max_held_bytes_, [weak] {
+        if (auto connection = weak.lock()) {
+            asio::post(connection->socket_.get_executor(),
+                       [connection] { connection->ReceiveNext(); });
+        }
     });
+    receive_buffer_ = buffers_.Get(receive_size_);
+}
+
+void Connection::StartReceive() {
+    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->ReceiveNext(); });
 }
 
 void Connection::ReceiveNext() {
     socket_.async_read_some(
         asio::buffer(receive_buffer_->data(), receive_buffer_->size()),
-        [self = shared_from_this()](const boost::system::error_code& error, std::size_t count) {
+        WithMemory(receive_memory_, [self = shared_from_this()](
+                                        const boost::system::error_code& error, std::size_t count) {
             self->OnReceive(error, count);
-        });
+        }));
 }
 
 void Connection::OnReceive(const boost::system::error_code& error, std::size_t count) {
@@ -129,8 +131,9 @@ void Connection::WriteNext() {
         write_buffers_.push_back(asio::buffer(frame->data(), frame->size()));
     }
     asio::async_write(socket_, write_buffers_,
-                      [self = shared_from_this()](const boost::system::error_code& error,
-                                                  std::size_t) { self->OnWritten(error); });
+                      WithMemory(write_memory_, [self = shared_from_this()](
+                                                    const boost::system::error_code& error,
+                                                    std::size_t) { self->OnWritten(error); }));
 }
 
 void Connection::OnWritten(const boost::system::error_code& error) {

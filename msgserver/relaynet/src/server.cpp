@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "relaynet/mapped_allocator.h"
 #include "relaynet/wire.h"
 
 namespace relaynet {
@@ -21,7 +22,7 @@ namespace {
 
 // Keep-alive as the server wants it: probes after an idle time, then at a
 // short interval (whole seconds on Linux).
-bool SetKeepAlive(tcp::socket& socket, const Settings& settings) {
+bool SetKeepAlive(ClientSocket& socket, const Settings& settings) {
     const int fd = socket.native_handle();
     const int on = 1;
     const int idle = std::max<int>(1, static_cast<int>(settings.keepalive_idle.count() / 1000));
@@ -127,7 +128,7 @@ void Server::RunAccept() {
             continue;
         }
         boost::system::error_code error;
-        tcp::socket socket(asio::make_strand(*io_));
+        ClientSocket socket(asio::make_strand(io_->get_executor()));
         socket.assign(tcp::v4(), fd, error);
         if (error) {
             ::close(fd);
@@ -137,7 +138,7 @@ void Server::RunAccept() {
     }
 }
 
-void Server::OnAccepted(tcp::socket socket) {
+void Server::OnAccepted(ClientSocket socket) {
     if (!SetKeepAlive(socket, settings_)) return;  // closed at once, never registered
     boost::system::error_code error;
     socket.set_option(tcp::no_delay(true), error);
@@ -146,10 +147,11 @@ void Server::OnAccepted(tcp::socket socket) {
     if (!error && peer.address().is_v4()) peer_address = htonl(peer.address().to_v4().to_uint());
     const std::uint64_t id = next_id_++;
     std::string peer_text = error ? std::string("?") : peer.address().to_string(error);
-    auto connection = std::make_shared<Connection>(
-        std::move(socket), id, *this, buffers_, settings_.receive_buffer_bytes,
-        settings_.max_send_queue_bytes, settings_.held_receive_cap(), send_budget_,
-        std::move(peer_text));
+    auto connection = std::allocate_shared<Connection>(
+        MappedAllocator<Connection>(), std::move(socket), id, *this, buffers_,
+        settings_.receive_buffer_bytes, settings_.max_send_queue_bytes,
+        settings_.held_receive_cap(), send_budget_, std::move(peer_text));
+    connection->Prepare();
     {
         std::lock_guard lock(table_.mutex());
         // Over the connection cap the connection is closed at once.

@@ -26,6 +26,7 @@
 
 #include "relaynet/buffer_pool.h"
 #include "relaynet/client_link.h"
+#include "relaynet/handler_memory.h"
 #include "relaynet/receive_credit.h"
 #include "relaynet/send_budget.h"
 
@@ -41,15 +42,25 @@ class ConnectionOwner {
     virtual void OnClosed(std::uint64_t id, bool normally) = 0;
 };
 
+// A client's socket, whose operations run on a strand of its own. The
+// strand's concrete type (not a type-erased executor) lets an operation keep
+// the io_context busy without an allocation per operation.
+using ClientSocket =
+    boost::asio::basic_stream_socket<boost::asio::ip::tcp,
+                                     boost::asio::strand<boost::asio::io_context::executor_type>>;
+
 class Connection final : public ClientLink, public std::enable_shared_from_this<Connection> {
   public:
     // `socket`'s executor must be a strand of its own. The receive buffer
     // comes from `buffers`, which outlives the connection.
-    Connection(boost::asio::ip::tcp::socket socket, std::uint64_t id, ConnectionOwner& owner,
-               BufferPool& buffers, std::size_t receive_size, std::size_t max_queued_bytes,
-               std::size_t max_held_bytes, SendBudget& budget, std::string peer);
+    Connection(ClientSocket socket, std::uint64_t id, ConnectionOwner& owner, BufferPool& buffers,
+               std::size_t receive_size, std::size_t max_queued_bytes, std::size_t max_held_bytes,
+               SendBudget& budget, std::string peer);
     ~Connection() override;
 
+    // On the accepting thread, before the connection is shared: its receive
+    // credit and buffer, made where no worker's heap takes them.
+    void Prepare();
     void StartReceive();
     bool SendFrame(BufferRef frame) override;
     void Close() override;
@@ -64,7 +75,7 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
     // Empties the queue; the bytes it held. Under send_mutex_.
     std::size_t DropQueueLocked();
 
-    boost::asio::ip::tcp::socket socket_;
+    ClientSocket socket_;
     const std::uint64_t id_;
     ConnectionOwner& owner_;
     BufferPool& buffers_;
@@ -74,7 +85,7 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
     const std::size_t max_held_bytes_;
     SendBudget& budget_;
     const std::string peer_;                 // the client's address, for the log
-    std::shared_ptr<ReceiveCredit> credit_;  // made when the first receive is posted
+    std::shared_ptr<ReceiveCredit> credit_;  // made by Prepare
     BufferRef receive_buffer_;               // taken then too, given back at the end
     std::atomic<bool> closed_by_server_{false};
 
@@ -89,6 +100,8 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
     // swapped with the queue, so neither allocates once grown.
     std::vector<BufferRef> writing_now_;
     std::vector<boost::asio::const_buffer> write_buffers_;
+    HandlerMemory receive_memory_;  // the receive outstanding
+    HandlerMemory write_memory_;    // the write outstanding
 };
 
 }  // namespace relaynet

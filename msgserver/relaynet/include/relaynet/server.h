@@ -72,7 +72,7 @@ class Server final : public ConnectionOwner {
   private:
     bool Listen();
     void RunAccept();
-    void OnAccepted(boost::asio::ip::tcp::socket socket);
+    void OnAccepted(ClientSocket socket);
     void StopWorkers();
 
     const Settings settings_;
