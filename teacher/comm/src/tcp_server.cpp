@@ -7,6 +7,7 @@
 #include <event2/listener.h>
 #include <event2/thread.h>
 #include <glog/logging.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -293,6 +294,18 @@ void CTcpServer::Close(Connection& connection, const char* log_text, const char*
     }
     // Last, so the client sees its end once the server is done with it.
     entry->connection->Detach();
+    entry.reset();
+    GiveBackAfterChurn();
+}
+
+void CTcpServer::GiveBackAfterChurn() {
+    // What gone clients held (their buffers, the frames they were sent) is
+    // free again, but glibc keeps the pages unless asked: after a run of
+    // closes, and when the last client has gone, they go back.
+    constexpr int kClosesPerTrim = 64;
+    if (++closes_since_trim_ < kClosesPerTrim && !clients_.empty()) return;
+    closes_since_trim_ = 0;
+    ::malloc_trim(0);
 }
 
 RegisterOutcome CTcpServer::RegisterClient(ConnectionId connection, const std::string& address) {

@@ -133,6 +133,9 @@ class CTcpServer final : public ClientLink {
     void CloseUnregistered();
     void Read(Connection& connection);
     void Close(Connection& connection, const char* log_text, const char* title, const char* reason);
+    // The loop thread, after a close: hands freed memory back to the system
+    // now and then.
+    void GiveBackAfterChurn();
     // A connection picked out of the table for a send; the reference keeps
     // it valid even if the loop closes it meanwhile.
     struct Target {
@@ -184,6 +187,7 @@ class CTcpServer final : public ClientLink {
     ::event* sweep_timer_ = nullptr;
     LogPacer refusal_log_{std::chrono::seconds(10)};
     LogPacer accept_error_log_{std::chrono::seconds(10)};
+    int closes_since_trim_ = 0;
     std::atomic<std::thread::id> loop_thread_{};
 
     std::mutex base_mutex_;  // guards base_, stop_requested_, listening state
