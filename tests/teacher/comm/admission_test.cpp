@@ -16,28 +16,15 @@
 #include <iterator>
 #include <sstream>
 
+#include "idle_connection.h"
 #include "server_fixture.h"
 
 namespace crest::comm {
 namespace {
 
 using testing::Eventually;
+using testing::IdleConnection;
 using namespace std::chrono_literals;
-
-// A connection from 127.0.1.1 + `index` that never says a word.
-int IdleConnection(int port, int index) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl(0x7F000101 + static_cast<std::uint32_t>(index));
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<std::uint16_t>(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof(from));
-    ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof(to));
-    return fd;
-}
 
 // True once the server has closed the idle connection (it reads the end).
 bool ClosedByServer(int fd) {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "idle_connection.h"
 #include "server_fixture.h"
 
 namespace crest::comm {
@@ -101,18 +102,7 @@ pid_t HoldIdleConnections(int port, int count, const rlimit& limit) {
     const pid_t child = ::fork();
     if (child != 0) return child;
     ::setrlimit(RLIMIT_NOFILE, &limit);
-    for (int i = 0; i < count; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in from{};
-        from.sin_family = AF_INET;
-        from.sin_addr.s_addr = htonl(0x7F000101 + static_cast<std::uint32_t>(i));
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(static_cast<std::uint16_t>(port));
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof(from));
-        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof(to));
-    }
+    for (int i = 0; i < count; ++i) testing::IdleConnection(port, i);
     for (;;) ::pause();
 }
 
