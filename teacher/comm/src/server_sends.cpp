@@ -4,6 +4,7 @@
 // its socket, as long as the send wait allows, and is dropped if it still
 // has none.
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "comm/tcp_server.h"
@@ -100,17 +101,22 @@ std::size_t CTcpServer::Broadcast(const std::string& text) {
     return Deliver(*frame, picked, text, false);
 }
 
-bool CTcpServer::Reply(ConnectionId connection, const std::string& text) {
+bool CTcpServer::SendToEntry(const std::string& text,
+                             const std::function<const ClientEntry*()>& find) {
     const SharedFrame::Ref frame = BuildFrame(log_, text);
     if (!frame) return false;
     Target target;
     {
         std::lock_guard lock(clients_mutex_);
-        const ClientEntry* entry = clients_.Find(connection);
+        const ClientEntry* entry = find();
         if (!entry || !entry->connection) return false;
         target = {entry->connection, entry->registered_address};
     }
     return Deliver(*frame, {&target}, text, true) == 1;
+}
+
+bool CTcpServer::Reply(ConnectionId connection, const std::string& text) {
+    return SendToEntry(text, [&] { return clients_.Find(connection); });
 }
 
 bool CTcpServer::SendTo(const std::string& address, const std::string& text) {
@@ -118,16 +124,7 @@ bool CTcpServer::SendTo(const std::string& address, const std::string& text) {
         log_.Write("TCP SEND: Failed!", text + " IP为空！");
         return false;
     }
-    const SharedFrame::Ref frame = BuildFrame(log_, text);
-    if (!frame) return false;
-    Target target;
-    {
-        std::lock_guard lock(clients_mutex_);
-        const ClientEntry* entry = clients_.FindByAddress(address);
-        if (!entry || !entry->connection) return false;
-        target = {entry->connection, entry->registered_address};
-    }
-    return Deliver(*frame, {&target}, text, true) == 1;
+    return SendToEntry(text, [&] { return clients_.FindByAddress(address); });
 }
 
 }  // namespace crest::comm

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -155,6 +156,9 @@ class CTcpServer final : public ClientLink {
     // them, holds one at a time and takes no other lock of the server under it.
     std::size_t Deliver(SharedFrame& frame, const std::vector<const Target*>& targets,
                         const std::string& text, bool two_blanks);
+    // One frame to the entry `find` picks (called with the table's mutex
+    // held); false when there is none or it did not take the frame.
+    bool SendToEntry(const std::string& text, const std::function<const ClientEntry*()>& find);
     // At the stop, on the loop thread: writes out what waits for the sockets.
     void DrainAtStop();
     void LogSend(bool ok, const std::string& text, const std::string& address, int socket,
