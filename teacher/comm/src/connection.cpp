@@ -15,6 +15,10 @@ namespace {
 
 bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
 
+// Waiting bytes a sender writes out itself, when the loop has not come to
+// them yet: the delay a burst adds stays small on a loaded machine.
+constexpr std::size_t kSenderWrites = 64u << 10;
+
 // Writes the front of `output` to the socket as far as it takes it without
 // waiting; false when the socket is broken. MSG_NOSIGNAL: any thread of the
 // host may get here, and a client that reset its connection must cost this
@@ -54,19 +58,25 @@ LoopBase::~LoopBase() {
 
 Connection::~Connection() { bufferevent_free(bev_); }
 
-Connection::QueueResult Connection::Queue(SharedFrame& frame, std::size_t limit) {
+Connection::QueueResult Connection::Queue(SharedFrame& frame, std::size_t limit, bool gather) {
     bufferevent_lock(bev_);
     QueueResult result = QueueResult::kClosed;
     evbuffer* output = bufferevent_get_output(bev_);
+    std::size_t waiting = closed_ ? 0 : evbuffer_get_length(output);
+    if (!closed_ && (waiting >= kSenderWrites || waiting + frame.size() > limit)) {
+        if (WriteOut(output, socket_)) {
+            waiting = evbuffer_get_length(output);
+        } else {
+            closed_ = true;  // broken: the loop sees its end and closes it
+        }
+    }
     if (closed_) {
-        // Dropped or left the table: nothing more goes.
-    } else if (!WriteOut(output, socket_)) {
-        // Broken: the loop sees its end and closes it.
-        closed_ = true;
-    } else if (const std::size_t waiting = evbuffer_get_length(output); waiting > 0) {
-        if (waiting + frame.size() > limit) {
+        // Dropped, left the table or broken: nothing more goes.
+    } else if (waiting > 0 || gather) {
+        if (waiting > 0 && waiting + frame.size() > limit) {
             result = QueueResult::kFull;
         } else if (frame.AppendTo(output, 0)) {
+            // The loop writes it out (libevent wakes it for the added bytes).
             result = QueueResult::kQueued;
         }
     } else {

@@ -6,9 +6,10 @@
 // its event base, so the base goes after the last of them.
 //
 // A sending thread writes its frame straight to the socket when nothing
-// waits before it there, so a send costs no hand-over to the loop; what the
-// socket does not take waits in the connection's output buffer, which the
-// loop (or the next sender) writes out. Frames go into the socket or the
+// waits before it there, so a send costs no hand-over to the loop; in a
+// burst (see the server's sends), and when the socket does not take all,
+// frames wait in the connection's output buffer, which the loop (or a
+// sender, once much waits) writes out in large writes. Frames go into the socket or the
 // buffer whole, under the buffered event's lock, so frames from different
 // threads never interleave. Once a frame could not be queued for a reason
 // other than the connection's end, the connection is dropped: nothing after
@@ -60,12 +61,13 @@ class Connection {
         kFull,    // nothing queued: the output buffer holds too much already
         kClosed,  // nothing queued: the connection is closed, dropped or broken
     };
-    // Any thread. Writes out what waits in the output buffer as far as the
-    // socket takes it, then queues the frame: on the socket when nothing
-    // waits, else behind the rest. kFull when waiting bytes and the frame
-    // would exceed `limit`; a frame larger than `limit` goes only once
-    // nothing waits.
-    QueueResult Queue(SharedFrame& frame, std::size_t limit);
+    // Any thread. Queues the frame: on the socket when nothing waits and it
+    // is not to be gathered, else behind what waits (libevent then wakes the
+    // loop to write it out). First writes out what waits, as far as the
+    // socket takes it, when much waits or the frame would not fit. kFull
+    // when waiting bytes and the frame would exceed `limit`; a frame larger
+    // than `limit` goes only once nothing waits.
+    QueueResult Queue(SharedFrame& frame, std::size_t limit, bool gather);
     // Writes what waits in the output buffer to the socket as far as it
     // takes it without waiting.
     void WriteOutWaiting();

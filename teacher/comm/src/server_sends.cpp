@@ -2,8 +2,13 @@
 // frame onto its connections' sockets from the calling thread (see
 // connection.h); a connection that has no room makes the caller wait for
 // its socket, as long as the send wait allows, and is dropped if it still
-// has none.
+// has none. A send that follows another one closely is part of a burst:
+// its frames are gathered for the loop to write out many at a time, so a
+// fast sender is not held to a system call per frame and client, while a
+// text now and then goes out at once.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -17,6 +22,11 @@
 
 namespace crest::comm {
 namespace {
+
+// How soon after the last send ended a send counts as part of a burst.
+constexpr auto kBurstGap = std::chrono::microseconds(50);
+
+std::int64_t NowTicks() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
 // The frame of a text in the wire code page, encoded once for all its
 // connections; empty (logged) when the text is too long for a frame.
@@ -46,6 +56,10 @@ std::size_t CTcpServer::Deliver(SharedFrame& frame, const std::vector<const Targ
     // bytes out; it may go over the cap instead, up to twice it.
     const bool on_loop = std::this_thread::get_id() == loop_thread_.load();
     const std::size_t limit = on_loop ? 2 * options_.max_output_bytes : options_.max_output_bytes;
+    const std::int64_t started = NowTicks();
+    const bool gather =
+        started - last_send_end_.load(std::memory_order_relaxed) <
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(kBurstGap).count();
     std::size_t queued = 0;
     const auto settle = [&](const Target& target, Result result) {
         if (result == Result::kFull) {
@@ -57,9 +71,14 @@ std::size_t CTcpServer::Deliver(SharedFrame& frame, const std::vector<const Targ
         LogSend(result == Result::kQueued, text, target.address, target.connection->socket(),
                 two_blanks);
     };
+    // When this send ends, for the next one to tell whether it follows closely.
+    struct MarkEnd {
+        std::atomic<std::int64_t>& end;
+        ~MarkEnd() { end.store(NowTicks(), std::memory_order_relaxed); }
+    } mark_end{last_send_end_};
     std::vector<const Target*> full;
     for (const Target* target : targets) {
-        const Result result = target->connection->Queue(frame, limit);
+        const Result result = target->connection->Queue(frame, limit, gather);
         if (result == Result::kFull && !on_loop) {
             full.push_back(target);
         } else {
@@ -74,7 +93,7 @@ std::size_t CTcpServer::Deliver(SharedFrame& frame, const std::vector<const Targ
         for (const Target* target : full) sockets.push_back(target->connection->socket());
         const bool in_time = WaitWritable(sockets, deadline);
         std::erase_if(full, [&](const Target* target) {
-            const Result result = target->connection->Queue(frame, limit);
+            const Result result = target->connection->Queue(frame, limit, gather);
             if (result == Result::kFull && in_time) return false;
             settle(*target, result);
             return true;

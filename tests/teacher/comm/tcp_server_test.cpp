@@ -148,24 +148,30 @@ class StalledLoopTest : public testing::ServerFixture {
 };
 
 // Senders write to the sockets themselves: a loop held up in a handler holds
-// up no send that the sockets take, and serves its students again once it
-// is let go.
-TEST_F(StalledLoopTest, SendsReachTheStudentsWhileTheLoopIsHeldUp) {
+// up no text sent now and then. A burst is gathered for the loop to write
+// out, and arrives, in order behind the others, once the loop is let go.
+TEST_F(StalledLoopTest, TextsNowAndThenReachTheStudentsWhileTheLoopIsHeldUp) {
     auto a = Peer("127.0.0.2");
     auto b = Peer("127.0.0.3");
     ASSERT_TRUE(a->SendText("127.0.0.2S|PS_StudentQuestion|q"));
     ASSERT_TRUE(Called("Question 127.0.0.2,PS_StudentQuestion|q"));
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(2ms);
         ASSERT_TRUE(hub->Server().SendTo("127.0.0.3", "T|PT_Only|" + std::to_string(i))) << i;
-    }
-    EXPECT_EQ(hub->Server().Broadcast("T|PT_All"), 2u);
-    for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(b->Receive(testing::kDeadline), "T|PT_Only|" + std::to_string(i));
     }
+    std::this_thread::sleep_for(2ms);
+    EXPECT_EQ(hub->Server().Broadcast("T|PT_All"), 2u);
     for (auto* p : {a.get(), b.get()}) {
         EXPECT_EQ(p->Receive(testing::kDeadline), "T|PT_All") << p->local_address();
     }
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(hub->Server().SendTo("127.0.0.3", "T|PT_Burst|" + std::to_string(i))) << i;
+    }
     release = true;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(b->Receive(testing::kDeadline), "T|PT_Burst|" + std::to_string(i));
+    }
     ASSERT_TRUE(b->SendText("127.0.0.3S|HeartBeat"));
     EXPECT_EQ(b->Receive(testing::kDeadline), "T|PT_HEARTBEAT|HeartBeat");
 }

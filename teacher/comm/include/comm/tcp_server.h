@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -193,6 +194,8 @@ class CTcpServer final : public ClientLink {
     LogPacer accept_error_log_{std::chrono::seconds(10)};
     int closes_since_trim_ = 0;
     std::atomic<std::thread::id> loop_thread_{};
+    // When the last send ended (steady clock ticks), any thread's.
+    std::atomic<std::int64_t> last_send_end_{0};
 
     std::mutex base_mutex_;  // guards base_, stop_requested_, listening state
     std::condition_variable listening_cv_;
