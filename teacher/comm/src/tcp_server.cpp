@@ -196,6 +196,11 @@ bool CTcpServer::RunEventLoop(int port) {
     replaced.reset();
     for (const auto& connection : open) connection->Detach();
     open.clear();
+    // Callbacks the stop left waiting each hold a reference to their buffered
+    // event, which only running them gives back (freeing the base would drop
+    // them with the events still held): one more turn runs them, and with
+    // every connection detached they find nothing to call.
+    event_base_loop(base, EVLOOP_NONBLOCK);
     {
         std::lock_guard lock(base_mutex_);
         base_ = nullptr;

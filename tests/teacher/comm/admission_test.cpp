@@ -127,7 +127,8 @@ class ServerProcess {
         settings.server.accept_error_pause = 200ms;
         owner.state.m_nTcpPort = 0;
         CCommunicate hub(owner, log, settings);
-        hub.SetStudentHandlers(std::make_unique<StudentHandlers>());
+        testing::CallLog calls;
+        hub.SetStudentHandlers(std::make_unique<testing::RecordingStudents>(calls));
         int port = 0;
         if (hub.CreateTcpThread()) port = hub.Server().WaitUntilListening(60s).value_or(0);
         if (::write(report, &port, sizeof(port)) != sizeof(port) || port == 0) ::_exit(1);
