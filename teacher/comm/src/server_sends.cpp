@@ -31,7 +31,12 @@ std::int64_t NowTicks() { return std::chrono::steady_clock::now().time_since_epo
 // The frame of a text in the wire code page, encoded once for all its
 // connections; empty (logged) when the text is too long for a frame.
 SharedFrame::Ref BuildFrame(CommLog& log, const std::string& text) {
-    auto frame = frame::EncodeTextFrame(text::Utf8ToAnsi(text));
+    // Most texts are command words and addresses, the same in both code
+    // pages: they skip the conversion.
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string converted = ascii ? std::string() : text::Utf8ToAnsi(text);
+    auto frame = frame::EncodeTextFrame(ascii ? std::string_view(text) : converted);
     if (!frame) {
         log.Write("TCP SEND: Failed!", text.substr(0, 200) + " 消息过长！");
         return nullptr;
