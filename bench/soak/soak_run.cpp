@@ -85,11 +85,12 @@ int Report(const RunResult& run) {
             "clients got     %lld texts; lost %lld, cut %lld, out of order %lld; "
             "connections %lld\n",
             n(c.received), n(c.lost), n(c.cut), n(c.out_of_order), n(run.clients->connects));
-        std::printf(
-            "server got      %lld texts (%lld sent, and each staying one's last "
-            "number); lost %lld, cut %lld, out of order %lld\n",
-            n(run.server.received), n(c.sent), n(run.server.lost), n(run.server.cut),
-            n(run.server.out_of_order));
+        if (run.server_counts)
+            std::printf(
+                "server got      %lld texts (%lld sent, and each staying one's last "
+                "number); lost %lld, cut %lld, out of order %lld\n",
+                n(run.server.received), n(c.sent), n(run.server.lost), n(run.server.cut),
+                n(run.server.out_of_order));
     } else {
         std::printf("clients sent no report\n");
     }

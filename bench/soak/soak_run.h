@@ -58,6 +58,7 @@ struct RunResult {
     std::string title;           // the first line
     std::string sent;            // what the server sent, one line
     Tally server;                // what the server saw of the clients' texts
+    bool server_counts = true;   // false: the clients send nothing to count
     bool server_finals = false;  // every staying client's last number came
     std::optional<ClientReport> clients;
     ProcessFigures first;  // before the warm-up
