@@ -18,10 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "comm/comm_log.h"
 #include "comm/server_events.h"
-#include "comm/tcp_server.h"
 #include "common/frame/registration.h"
+#include "loopback_classroom.h"
 #include "process_figures.h"
 #include "soak_run.h"
 #include "student_peer/student_peer.h"
@@ -141,22 +140,11 @@ int main(int argc, char** argv) {
     soak::ClientProcess students(WarmUp, [bursts](int port) { return RunStudents(port, bursts); });
     if (!students.ok()) return 2;
 
-    crest::comm::CommLog log(nullptr);
-    crest::comm::ServerOptions options;
-    options.listen_address = "127.0.0.1";
-    options.backlog = 128;
-    crest::comm::CTcpServer server(log, options);
+    soak::LoopbackClassroom classroom;
+    crest::comm::CTcpServer& server = classroom.server();
     RegisteringEvents events(server);
-    server.SetEvents(&events);
-    std::thread loop([&] { server.RunEventLoop(0); });
-    const auto bound = server.WaitUntilListening(60s);
-    if (!bound) {
-        std::fprintf(stderr, "classroom_burst: the server did not listen\n");
-        server.Stop();
-        loop.join();
-        return 2;
-    }
-    const auto all_gone = [&] { return server.ClientCount() == 0; };
+    const auto bound = classroom.Start(events, "classroom_burst");
+    if (!bound) return 2;
     soak::RunResult run;
     run.first = soak::ReadProcessFigures();
     if (!students.WarmUp(*bound)) return 2;
@@ -164,9 +152,7 @@ int main(int argc, char** argv) {
     soak::WaitFor([&] { return server.ClientCount() == kWarmingUp; }, 60s);
     for (int i = 0; i < 100; ++i) server.Broadcast(BurstText(0, i));
     if (!students.WarmedUp(60s)) return 2;
-    soak::WaitFor(all_gone, 60s);
-    std::this_thread::sleep_for(2s);
-    run.start = soak::ReadProcessFigures();
+    run.start = classroom.SettledFigures();
     run.highest = run.start;
     if (!students.Go()) return 2;
 
@@ -183,11 +169,8 @@ int main(int argc, char** argv) {
         reached += " " + std::to_string(handed);
     }
     run.clients = students.Finish();
-    soak::WaitFor(all_gone, 60s);
-    std::this_thread::sleep_for(2s);
-    run.end = soak::ReadProcessFigures();
-    server.Stop();
-    loop.join();
+    run.end = classroom.SettledFigures();
+    classroom.Stop();
     run.title = "classroom burst: " + std::to_string(bursts) + " bursts of " +
                 std::to_string(kTexts) + " texts of " + std::to_string(kPadding / 1024) +
                 " KB to " + std::to_string(kReaders) +

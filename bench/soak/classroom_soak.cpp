@@ -27,10 +27,9 @@
 #include <thread>
 #include <vector>
 
-#include "comm/comm_log.h"
 #include "comm/server_events.h"
-#include "comm/tcp_server.h"
 #include "common/frame/registration.h"
+#include "loopback_classroom.h"
 #include "process_figures.h"
 #include "soak_run.h"
 #include "soak_texts.h"
@@ -255,21 +254,11 @@ int main(int argc, char** argv) {
                                  [seconds](int port) { return RunStudents(port, seconds); });
     if (!students.ok()) return 2;
 
-    crest::comm::CommLog log(nullptr);
-    crest::comm::ServerOptions options;
-    options.listen_address = "127.0.0.1";
-    options.backlog = 128;
-    crest::comm::CTcpServer server(log, options);
+    soak::LoopbackClassroom classroom;
+    crest::comm::CTcpServer& server = classroom.server();
     CountingEvents events(server);
-    server.SetEvents(&events);
-    std::thread loop([&] { server.RunEventLoop(0); });
-    const auto bound = server.WaitUntilListening(60s);
-    if (!bound) {
-        std::fprintf(stderr, "classroom_soak: the server did not listen\n");
-        server.Stop();
-        loop.join();
-        return 2;
-    }
+    const auto bound = classroom.Start(events, "classroom_soak");
+    if (!bound) return 2;
     const int port = *bound;
     const soak::ProcessFigures first = soak::ReadProcessFigures();
     if (!students.WarmUp(port)) return 2;
@@ -279,10 +268,8 @@ int main(int argc, char** argv) {
         server.SendTo(WarmUpAddress(static_cast<int>(i % kWarmingUp)),
                       soak::NumberedText('W', 1, i, kDirectFiller[0], kDirectFiller[1]));
     }
-    soak::WaitFor([&] { return server.ClientCount() == 0; }, 60s);
-    std::this_thread::sleep_for(2s);
+    const soak::ProcessFigures at_start = classroom.SettledFigures();
     events.StartCounting();
-    const soak::ProcessFigures at_start = soak::ReadProcessFigures();
     soak::ProcessFigures highest = at_start;
     if (!students.Go()) return 2;
 
@@ -320,18 +307,15 @@ int main(int argc, char** argv) {
     const auto report = students.Finish();
 
     // Gone students leave the table; the figures settle.
-    soak::WaitFor([&] { return server.ClientCount() == 0; }, 60s);
-    std::this_thread::sleep_for(2s);
     soak::RunResult run;
-    run.end = soak::ReadProcessFigures();
+    run.end = classroom.SettledFigures();
     run.first = first;
     run.start = at_start;
     run.highest = highest;
     run.server = events.texts().tally();
     run.server_finals = finals;
     run.clients = report;
-    server.Stop();
-    loop.join();
+    classroom.Stop();
     run.title = "classroom soak: " + std::to_string(seconds) + " s, " + std::to_string(kStaying) +
                 " staying and " + std::to_string(kComing) + " coming and going students";
     run.sent = "server sent     broadcasts " + std::to_string(broadcasts) + ", direct " +
