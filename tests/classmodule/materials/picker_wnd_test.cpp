@@ -232,12 +232,12 @@ TEST_F(PickerTest, EachListingShowsOnlyItsOwnEntries) {
         EXPECT_EQ(Marked(w, tile->GetText()), tile->GetText() == "讲义.txt");
     }
     // The root view shows no chosen look and no check mark.
-    drive::Click(w, "return");
+    EXPECT_TRUE(drive::Click(w, "return"));
     Pump();
     EXPECT_EQ(TileTexts(w), (std::vector<std::string>{"桌面", c_, d_}));
     for (const ui::Option* tile : w.tiles()) EXPECT_FALSE(LooksChosen(tile));
     for (const ui::Label* mark : w.checkMarks()) EXPECT_FALSE(mark->IsVisible());
-    drive::Click(w, "close");
+    EXPECT_TRUE(drive::Click(w, "close"));
     Pump();
 }
 
