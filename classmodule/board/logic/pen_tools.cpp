@@ -1,4 +1,5 @@
 #include "deskpanel/board/pen_tools.h"
+#include "common/titles/window_titles.h"
 
 #include <algorithm>
 #include <array>
@@ -82,15 +83,18 @@ const char* EraserPicture(int size) {
 PenModeTitles TitlesOf(PenMode mode) {
     switch (mode) {
         case PenMode::kEboard:
-            return {"eBoardPenSetWnd", "EboardClearWnd", "EboardWnd_Bottom_MidWnd", "EboardWnd",
-                    "PenWnd"};
+            return {crest::titles::kBoardPenSet, crest::titles::kBoardClear,
+                    crest::titles::kBoardToolBar, crest::titles::kBoard,
+                    crest::titles::kBoardCanvas};
         case PenMode::kDesktop:
-            return {"DesktopPenSetWnd", "DesktopClearWnd", "DesktopEpenRightWnd", "DesktopEpenWnd",
-                    "DesktopPenWnd"};
+            return {crest::titles::kDesktopPenSet, crest::titles::kDesktopClear,
+                    crest::titles::kDesktopPenRight, crest::titles::kDesktopPenBar,
+                    crest::titles::kDesktopCanvas};
         case PenMode::kNormal:
         default:
-            return {"NormalPenSetWnd", "NormalClearWnd", "NormalEpenWnd", "NormalEpenWnd",
-                    "NormalPenWnd"};
+            return {crest::titles::kNormalPenSet, crest::titles::kNormalClear,
+                    crest::titles::kNormalPenBar, crest::titles::kNormalPenBar,
+                    crest::titles::kNormalCanvas};
     }
 }
 

@@ -1,11 +1,12 @@
 #include "deskpanel/board/placement.h"
 
+#include "common/titles/window_titles.h"
 #include "platform/win/window.h"
 
 namespace deskpanel {
 
 std::optional<crest::win::Rect> HostMainWindowRect() {
-    for (const char* title : {"Aulora", "CorvelBrightdesk"}) {
+    for (const char* title : {crest::titles::kBroadcastConsole, crest::titles::kGroupConsole}) {
         if (const crest::win::Hwnd host = crest::win::FindWindowByTitle(title); host != 0) {
             if (auto info = crest::win::GetWindowInfo(host)) return info->rect;
         }

@@ -1,5 +1,6 @@
 #include "deskpanel/board/board_openers.h"
 
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/desktop_epen_wnd.h"
 #include "deskpanel/board/eboard_wnd.h"
 #include "deskpanel/board/normal_epen_wnd.h"
@@ -26,14 +27,14 @@ ui::CreateSpec SpecOf(const WindowPlace& place, const char* title) {
 }
 
 win::Hwnd OpenNormalCanvas(const PenCanvasRequest& request) {
-    ui::CreateSpec spec = SpecOf(request.place, "NormalPenWnd");
+    ui::CreateSpec spec = SpecOf(request.place, crest::titles::kNormalCanvas);
     spec.options.layered = true;
     spec.options.tool = true;
     return ui::Open<PenWnd>(spec, "Normal");
 }
 
 win::Hwnd OpenNormalPenBar(win::Hwnd, const NormalPenBarRequest& request) {
-    ui::CreateSpec spec = SpecOf(request.place, "NormalEpenWnd");
+    ui::CreateSpec spec = SpecOf(request.place, crest::titles::kNormalPenBar);
     spec.options.layered = true;
     spec.options.tool = true;
     return ui::Open<NormalEpenWnd>(spec, request.hostThreadId);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/clear_wnd.h"
 #include "deskpanel/board/kitbag_tools.h"
 #include "deskpanel/board/lectern_interface.h"
@@ -24,11 +25,11 @@ namespace win = crest::win;
 
 namespace {
 
-constexpr const char* kCanvas = "DesktopPenWnd";
+constexpr const char* kCanvas = crest::titles::kDesktopCanvas;
 constexpr const char* kHandle = "DesktopEpenLeftWnd";
-constexpr const char* kToolBar = "DesktopEpenRightWnd";
-constexpr const char* kPenSet = "DesktopPenSetWnd";
-constexpr const char* kClear = "DesktopClearWnd";
+constexpr const char* kToolBar = crest::titles::kDesktopPenRight;
+constexpr const char* kPenSet = crest::titles::kDesktopPenSet;
+constexpr const char* kClear = crest::titles::kDesktopClear;
 constexpr int kDesktopKey = 0;
 
 }  // namespace
@@ -37,7 +38,7 @@ constexpr int kDesktopKey = 0;
 
 const ui::BindingTable& DesktopEpenWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<DesktopEpenWnd>("DesktopEpenWnd", {"epen.xml"})
+        ui::Bindings<DesktopEpenWnd>(crest::titles::kDesktopPenBar, {"epen.xml"})
             .Folder(kSkinSubfolder)
             .On("windowinit", "", &DesktopEpenWnd::OnWindowInit);
     return table;
@@ -102,7 +103,7 @@ win::Lresult DesktopEpenWnd::HandleCustomMessage(win::Message& m, bool& handled)
 win::Hwnd OpenDesktopPen(const DesktopPenRequest& request) {
     ui::CreateSpec spec;
     spec.owner = 0;
-    spec.title = "DesktopEpenWnd";
+    spec.title = crest::titles::kDesktopPenBar;
     spec.options.rect = request.place.rect;
     spec.options.visible = true;
     spec.options.topmost = true;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/capture_edit.h"
 #include "deskpanel/board/clear_wnd.h"
 #include "deskpanel/board/kitbag_tools.h"
@@ -32,12 +33,12 @@ namespace win = crest::win;
 
 namespace {
 
-constexpr const char* kCanvas = "PenWnd";
-constexpr const char* kPageBar = "EboardWnd_Mid_RightWnd";
-constexpr const char* kToolBar = "EboardWnd_Bottom_MidWnd";
-constexpr const char* kFileBar = "EboardWnd_Bottom_RightWnd";
-constexpr const char* kPenSet = "eBoardPenSetWnd";
-constexpr const char* kClear = "EboardClearWnd";
+constexpr const char* kCanvas = crest::titles::kBoardCanvas;
+constexpr const char* kPageBar = crest::titles::kBoardPageBar;
+constexpr const char* kToolBar = crest::titles::kBoardToolBar;
+constexpr const char* kFileBar = crest::titles::kBoardFileBar;
+constexpr const char* kPenSet = crest::titles::kBoardPenSet;
+constexpr const char* kClear = crest::titles::kBoardClear;
 
 void Log(const char* routine, const std::string& text) {
     WriteLogLine("EboardWnd.cpp", 0, routine, text);
@@ -71,9 +72,10 @@ std::string LocalTimeText() {
 // --- EboardWnd -------------------------------------------------------------------
 
 const ui::BindingTable& EboardWnd::Table() {
-    static const ui::BindingTable table = ui::Bindings<EboardWnd>("EboardWnd", {"eboard.xml"})
-                                              .Folder(kSkinSubfolder)
-                                              .On("windowinit", "", &EboardWnd::OnWindowInit);
+    static const ui::BindingTable table =
+        ui::Bindings<EboardWnd>(crest::titles::kBoard, {"eboard.xml"})
+            .Folder(kSkinSubfolder)
+            .On("windowinit", "", &EboardWnd::OnWindowInit);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(EboardWnd);
@@ -91,7 +93,8 @@ void EboardWnd::OnWindowInit(ui::NotifyMsg&) {
     ui::CreateSpec canvas = PenWindowSpec(GetHWND(), kCanvas, {0, 0, sw, sh}, false);
     canvas_ = ui::Open<PenWnd>(canvas, "eBoard");
     const win::Hwnd board = GetHWND();
-    ui::Open<LogoWnd>(PenWindowSpec(canvas_, "LogoWnd", {23, 17, 95, 54}, true), groupTeaching_);
+    ui::Open<LogoWnd>(PenWindowSpec(canvas_, crest::titles::kBoardLogo, {23, 17, 95, 54}, true),
+                      groupTeaching_);
     ui::Open<EboardWnd_Mid_RightWnd>(
         PenWindowSpec(canvas_, kPageBar, {sw - 74, sh / 2, 74, 263}, true), board);
     ui::Open<EboardWnd_Bottom_MidWnd>(
@@ -131,22 +134,23 @@ void EboardWnd::PenOnCurrentPage() {
 
 void EboardWnd::HideBoard(bool popups) {
     ShowWindow(false);
-    for (const char* title : {"LogoWnd", kPageBar, kToolBar, kFileBar}) ShowTitled(title, false);
+    for (const char* title : {crest::titles::kBoardLogo, kPageBar, kToolBar, kFileBar})
+        ShowTitled(title, false);
     if (popups) {
         ShowTitled(kPenSet, false);
         ShowTitled(kClear, false);
-        PostToModuleWindow("EraserWnd", win::kWmClose);
+        PostToModuleWindow(crest::titles::kEraser, win::kWmClose);
     }
     ShowTitled(kCanvas, false);
     if (PenWnd* pen = Canvas()) pen->HidePage(pages_.CurrentKey());
-    PostToModuleWindow("NormalEpenWnd", UM_WND_COMMAND, 0, 1);
+    PostToModuleWindow(crest::titles::kNormalPenBar, UM_WND_COMMAND, 0, 1);
     PostHostText("T|HideEBoardWnd");
 }
 
 void EboardWnd::ShowAgain() {
     ShowWindow(true);
     Activate();
-    ShowTitled("LogoWnd", true);
+    ShowTitled(crest::titles::kBoardLogo, true);
     ShowTitled(kPageBar, true);
     PostToModuleWindow(kToolBar, UM_WND_COMMAND, 0, 3);
     ShowTitled(kToolBar, true);
@@ -176,7 +180,7 @@ win::Lresult EboardWnd::HandleCustomMessage(win::Message& m, bool& handled) {
 }
 
 win::Hwnd OpenEboard(const EboardRequest& request) {
-    ui::CreateSpec spec = PlacedSpec(request.place, "EboardWnd");
+    ui::CreateSpec spec = PlacedSpec(request.place, crest::titles::kBoard);
     spec.options.visible = true;
     return ui::Open<EboardWnd>(spec, request.hostThreadId, request.groupTeaching);
 }
@@ -184,9 +188,10 @@ win::Hwnd OpenEboard(const EboardRequest& request) {
 // --- LogoWnd ----------------------------------------------------------------------
 
 const ui::BindingTable& LogoWnd::Table() {
-    static const ui::BindingTable table = ui::Bindings<LogoWnd>("LogoWnd", {"logo.xml"})
-                                              .Folder(kSkinSubfolder)
-                                              .Bind(&LogoWnd::main_, "main");
+    static const ui::BindingTable table =
+        ui::Bindings<LogoWnd>(crest::titles::kBoardLogo, {"logo.xml"})
+            .Folder(kSkinSubfolder)
+            .Bind(&LogoWnd::main_, "main");
     return table;
 }
 CREST_UI_REGISTER_WINDOW(LogoWnd);
@@ -350,15 +355,16 @@ void EboardWnd_Bottom_MidWnd::OnReform() {
 void EboardWnd_Bottom_MidWnd::OnTool() {
     ShowTitled(kPenSet, false);
     ShowTitled(kClear, false);
-    if (PostToModuleWindow("KitbagWnd", win::kWmClose)) return;
+    if (PostToModuleWindow(crest::titles::kKitbag, win::kWmClose)) return;
     const std::string& folder = Module().BoardFolder;
     const auto result = RunKitbag("KB_OpenKitbag", GetHWND(), folder);
     if (!IsKitbagPicture(result, folder)) return;
-    for (const char* title : {"EboardWnd", "LogoWnd", kPageBar, kToolBar, kFileBar, kCanvas})
+    for (const char* title :
+         {crest::titles::kBoard, crest::titles::kBoardLogo, kPageBar, kToolBar, kFileBar, kCanvas})
         ShowTitled(title, false);
     if (EboardWnd* board = Board(); board != nullptr && board->Canvas() != nullptr)
         board->Canvas()->HidePage(board->Pages().CurrentKey());
-    PostToModuleWindow("NormalEpenWnd", UM_WND_COMMAND, 0, 1);
+    PostToModuleWindow(crest::titles::kNormalPenBar, UM_WND_COMMAND, 0, 1);
     PostHostText("T|ScreenCapture|" + *result);
 }
 

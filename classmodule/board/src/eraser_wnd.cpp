@@ -1,5 +1,6 @@
 #include "deskpanel/board/eraser_wnd.h"
 
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/module_windows.h"
 #include "deskpanel/board/pen_tools.h"
@@ -13,9 +14,10 @@ namespace ui = crest::ui;
 namespace win = crest::win;
 
 const ui::BindingTable& EraserWnd::Table() {
-    static const ui::BindingTable table = ui::Bindings<EraserWnd>("EraserWnd", {"eraser.xml"})
-                                              .Folder(kSkinSubfolder)
-                                              .Bind(&EraserWnd::pic_, "pic");
+    static const ui::BindingTable table =
+        ui::Bindings<EraserWnd>(crest::titles::kEraser, {"eraser.xml"})
+            .Folder(kSkinSubfolder)
+            .Bind(&EraserWnd::pic_, "pic");
     return table;
 }
 CREST_UI_REGISTER_WINDOW(EraserWnd);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/records/tool_messages.h"
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/module_windows.h"
 #include "platform/dl/library.h"
 #include "platform/proc/folders.h"
@@ -48,8 +49,8 @@ bool IsKitbagPicture(const std::optional<std::string>& result, const std::string
 }
 
 bool PostHostText(std::string text) {
-    win::Hwnd host = FindModuleWindow("CorvelBrightdesk");
-    if (host == 0) host = FindModuleWindow("Aulora");
+    win::Hwnd host = FindModuleWindow(crest::titles::kGroupConsole);
+    if (host == 0) host = FindModuleWindow(crest::titles::kBroadcastConsole);
     if (host == 0) {
         spdlog::warn("no host main window for \"{}\"", text);
         return false;

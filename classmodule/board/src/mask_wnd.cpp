@@ -1,5 +1,6 @@
 #include "deskpanel/board/mask_wnd.h"
 
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/messages.h"
 #include "deskpanel/board/module_windows.h"
@@ -21,7 +22,7 @@ CREST_UI_REGISTER_WINDOW(MaskWnd);
 void MaskWnd::InitWindow() { SetLayeredAlpha(opacity_); }
 
 bool MaskWnd::OnLButtonDown(QPoint) {
-    PostToModuleWindow("PreviewWnd", UM_WND_COMMAND, 0, kMaskPressCode);
+    PostToModuleWindow(crest::titles::kPreview, UM_WND_COMMAND, 0, kMaskPressCode);
     crest::win::SetTimer(GetHWND(), kMaskPressTimer, kMaskPressPeriod);
     return false;
 }
@@ -29,14 +30,14 @@ bool MaskWnd::OnLButtonDown(QPoint) {
 void MaskWnd::OnPressTimer() { crest::win::KillTimer(GetHWND(), kMaskPressTimer); }
 
 bool MaskWnd::OnLButtonDblClk(QPoint) {
-    PostToModuleWindow("PreviewWnd", UM_WND_COMMAND, 0,
+    PostToModuleWindow(crest::titles::kPreview, UM_WND_COMMAND, 0,
                        MaskDoubleClickCode(GetRect(), Module().ScreenWidth));
     return false;
 }
 
 bool MaskWnd::OnMouse(const crest::ui::MouseInput& e) {
     if (e.Is(crest::ui::MouseAction::kDown, crest::ui::MouseButton::kRight))
-        PostToModuleWindow("PreviewWnd", UM_WND_COMMAND, 0, kMaskRightPressCode);
+        PostToModuleWindow(crest::titles::kPreview, UM_WND_COMMAND, 0, kMaskRightPressCode);
     return false;
 }
 

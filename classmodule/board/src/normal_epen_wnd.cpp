@@ -1,5 +1,6 @@
 #include "deskpanel/board/normal_epen_wnd.h"
 
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/kitbag_tools.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/messages.h"
@@ -15,9 +16,9 @@ namespace ui = crest::ui;
 namespace win = crest::win;
 
 namespace {
-constexpr const char* kCanvas = "NormalPenWnd";
-constexpr const char* kPenSet = "NormalPenSetWnd";  // pop-ups of TitlesOf(kNormal)
-constexpr const char* kClear = "NormalClearWnd";
+constexpr const char* kCanvas = crest::titles::kNormalCanvas;
+constexpr const char* kPenSet = crest::titles::kNormalPenSet;  // pop-ups of TitlesOf(kNormal)
+constexpr const char* kClear = crest::titles::kNormalClear;
 constexpr int kNormalKey = 1;
 }  // namespace
 
@@ -29,7 +30,7 @@ void DeselectCommandButtons(ui::SkinnedWindow& bar) {
 
 const ui::BindingTable& NormalEpenWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<NormalEpenWnd>("NormalEpenWnd", {"eboard_bottom_mid.xml"})
+        ui::Bindings<NormalEpenWnd>(crest::titles::kNormalPenBar, {"eboard_bottom_mid.xml"})
             .Folder(kSkinSubfolder)
             .Bind(&NormalEpenWnd::pen_opt_, "pen")
             .Bind(&NormalEpenWnd::eraser_opt_, "eraser")

@@ -1,5 +1,6 @@
 #include "deskpanel/board/pen_windows.h"
 
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/clear_wnd.h"
 #include "deskpanel/board/messages.h"
 #include "deskpanel/board/module_windows.h"
@@ -94,7 +95,7 @@ void ToggleClearPopup(ui::SkinnedWindow& bar, const ui::Control& button, PenMode
 }
 
 int ApplyEraserSizeCode(int code, int size, std::string_view canvasTitle) {
-    PostToModuleWindow("EraserWnd", win::kWmClose);
+    PostToModuleWindow(crest::titles::kEraser, win::kWmClose);
     const int now = EraserSizeFromCode(code, size);
     // The close above is handled first: both go to this thread in this order.
     PostToModuleWindow(canvasTitle, UM_WND_COMMAND, static_cast<win::Wparam>(now), 2);

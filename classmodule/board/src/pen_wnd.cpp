@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/eraser_wnd.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/messages.h"
@@ -27,7 +28,7 @@ void Log(const char* routine, const std::string& text) {
 
 const ui::BindingTable& PenWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<PenWnd>("PenWnd", {"pen.xml"}).Folder(kSkinSubfolder);
+        ui::Bindings<PenWnd>(crest::titles::kBoardCanvas, {"pen.xml"}).Folder(kSkinSubfolder);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(PenWnd);
@@ -73,15 +74,15 @@ win::Lresult PenWnd::HandleCustomMessage(win::Message& m, bool& handled) {
 
 void PenWnd::OnCommand(win::Wparam wparam, win::Lparam lparam) {
     if (lparam == 1) {
-        PostToModuleWindow("EraserWnd", win::kWmClose);
+        PostToModuleWindow(crest::titles::kEraser, win::kWmClose);
     } else if (lparam == 2) {
-        if (FindModuleWindow("EraserWnd") != 0) return;
+        if (FindModuleWindow(crest::titles::kEraser) != 0) return;
         const int size = static_cast<int>(wparam);
         if (const win::Hwnd board = Module().CurrentBoardWindow)
             win::PostMessage(board, UM_SET_ERASER_SIZE, 0, size);
         ui::WindowOptions o = PenWindowOptions({size / 2, size / 2, size, size});
         o.visible = false;
-        ui::Open<EraserWnd>({GetHWND(), "EraserWnd", o}, size);
+        ui::Open<EraserWnd>({GetHWND(), crest::titles::kEraser, o}, size);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/records/tool_messages.h"
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/control_places.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/mask_wnd.h"
@@ -33,7 +34,7 @@ void Log(const char* routine, std::string_view text) {
 
 const ui::BindingTable& RollCallWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<RollCallWnd>("RollCallWnd", {"rollcall.xml"})
+        ui::Bindings<RollCallWnd>(crest::titles::kRollCall, {"rollcall.xml"})
             .Folder(kSkinSubfolder)
             .Bind(&RollCallWnd::className_, "label_1")
             .Bind(&RollCallWnd::count_, "label_2")
@@ -58,7 +59,8 @@ RollCallWnd::RollCallWnd(RollCallTexts texts, win::ThreadId hostThread, bool all
       perRow_(CardsPerRow(Module().ScreenWidth)) {}
 
 void RollCallWnd::InitWindow() {
-    if (FindModuleWindow("CorvelBrightdesk") != 0 && !allowClassChange_) recall_->SetEnabled(false);
+    if (FindModuleWindow(crest::titles::kGroupConsole) != 0 && !allowClassChange_)
+        recall_->SetEnabled(false);
     LoadStudents();
 }
 
@@ -294,8 +296,8 @@ void RollCallWnd::OnChangeClass(win::Message& m) {
     currentClass_ = *chosen;
     std::string text = ChangeClassText(currentClass_.ClassID, currentClass_.ClassName);
     Log(routine, "重选班级消息:" + text);
-    win::Hwnd host = FindModuleWindow("CorvelBrightdesk");
-    if (host == 0) host = FindModuleWindow("Aulora");
+    win::Hwnd host = FindModuleWindow(crest::titles::kGroupConsole);
+    if (host == 0) host = FindModuleWindow(crest::titles::kBroadcastConsole);
     if (host == 0 || !win::PostMessage(host, crest::WM_HOST_COMMAND_MSG, 0, 0,
                                        win::MakePayload<std::string>(std::move(text))))
         Log(routine, "未找到主窗口，重选班级消息未发送！");
@@ -313,7 +315,7 @@ void RollCallWnd::OnChangeClass(win::Message& m) {
 }
 
 win::Hwnd OpenRollCall(const RollCallRequest& request) {
-    ui::CreateSpec spec = PlacedSpec(request.place, "RollCallWnd");
+    ui::CreateSpec spec = PlacedSpec(request.place, crest::titles::kRollCall);
     spec.options.topmost = request.place.topmost;
     return ui::Open<RollCallWnd>(spec, request.texts, request.hostThreadId,
                                  request.allowClassChange);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "common/records/tool_messages.h"
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/control_places.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/mask_wnd.h"
@@ -61,7 +62,7 @@ ui::CreateSpec ViewerSpec(win::Hwnd owner, const char* title, win::Rect rect) {
 
 const ui::BindingTable& StudentQuestionWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<StudentQuestionWnd>("StudentQuestionWnd", {"studentquestion.xml"})
+        ui::Bindings<StudentQuestionWnd>(crest::titles::kStudentQuestion, {"studentquestion.xml"})
             .Folder(kSkinSubfolder)
             .Bind(&StudentQuestionWnd::client_, "client")
             .Bind(&StudentQuestionWnd::placeholder_, "placeholder")
@@ -186,7 +187,7 @@ void StudentQuestionWnd::OpenViewer(const std::string& pictureText) {
 
 void RunStudentQuestions(const StudentQuestionRequest& request) {
     ui::Owned<StudentQuestionWnd> window(request.items);
-    if (window.Create(request.place.owner, "StudentQuestionWnd") == 0) return;
+    if (window.Create(request.place.owner, crest::titles::kStudentQuestion) == 0) return;
     window.CenterWindow();
     window.ShowModal();
 }

@@ -1,5 +1,6 @@
 #include "deskpanel/materials/add_file_wnd.h"
 
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/module_windows.h"
 #include "deskpanel/board/placed_spec.h"
@@ -197,7 +198,7 @@ void AddFileWnd::OnRecordedPreview(ui::Control& button) {
     // screen; the preview opens also when the download failed.
     win::Rect rect = PreviewRect();
     int centredOnScreen = 1;
-    if (const win::Hwnd console = FindModuleWindow("CorvelBrightdesk"); console != 0) {
+    if (const win::Hwnd console = FindModuleWindow(crest::titles::kGroupConsole); console != 0) {
         if (const auto info = win::GetWindowInfo(console)) {
             rect = CentredOn(info->rect, kPreviewWidth, kPreviewHeight);
             centredOnScreen = 0;
@@ -219,7 +220,7 @@ void AddFileWnd::OnEnsure() {
     // The worker fetches into a copy; the dialog reads it once the box has gone.
     auto fetched = std::make_shared<std::vector<FileItem>>(chosen());
     const std::string folder = dest_;
-    RunBehindWaitingWnd(FindModuleWindow("ClassShadowWnd"),
+    RunBehindWaitingWnd(FindModuleWindow(crest::titles::kClassShadow),
                         [fetched, folder] { FetchChosenMaterials(*fetched, folder); });
     Module().SelectedMaterials = *fetched;
     if (GetHWND() != 0) Close(1);

@@ -1,14 +1,15 @@
 #include "deskpanel/materials/host_window.h"
 
 #include "common/records/tool_messages.h"
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/module_windows.h"
 #include "platform/win/messaging.h"
 
 namespace deskpanel {
 
 crest::win::Hwnd HostMainWindow() {
-    const crest::win::Hwnd host = FindModuleWindow("Aulora");
-    return host != 0 ? host : FindModuleWindow("CorvelBrightdesk");
+    const crest::win::Hwnd host = FindModuleWindow(crest::titles::kBroadcastConsole);
+    return host != 0 ? host : FindModuleWindow(crest::titles::kGroupConsole);
 }
 
 bool PostToHostMainWindow(std::string text) {

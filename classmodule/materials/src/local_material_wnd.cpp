@@ -1,5 +1,6 @@
 #include "deskpanel/materials/local_material_wnd.h"
 
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/messages.h"
 #include "deskpanel/board/module_windows.h"
@@ -23,7 +24,7 @@ constexpr int kLocalMaterialHeight = 690;
 
 const ui::BindingTable& LocalMaterialWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<LocalMaterialWnd>("LocalMaterialWnd", {"localcomputer.xml"})
+        ui::Bindings<LocalMaterialWnd>(crest::titles::kLocalMaterial, {"localcomputer.xml"})
             .Include(BaseTable())
             .Bind(&LocalMaterialWnd::local_, "local")
             .Bind(&LocalMaterialWnd::udisk_, "udisk");
@@ -120,7 +121,7 @@ void LocalMaterialWnd::OnEnsure() {
 win::Hwnd OpenLocalMaterial(const LocalMaterialRequest& request) {
     ui::CreateSpec spec;
     spec.owner = request.place.owner;
-    spec.title = "LocalMaterialWnd";
+    spec.title = crest::titles::kLocalMaterial;
     spec.options.rect = CentredOnScreen(Module().ScreenWidth, Module().ScreenHeight,
                                         kLocalMaterialWidth, kLocalMaterialHeight);
     const win::Hwnd hwnd = ui::Open<LocalMaterialWnd>(spec, request.place.owner, request.a);

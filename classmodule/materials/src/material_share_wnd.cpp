@@ -1,6 +1,7 @@
 #include "deskpanel/materials/material_share_wnd.h"
 
 #include "common/records/tool_messages.h"
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/ask_wnd.h"
 #include "deskpanel/board/control_places.h"
 #include "deskpanel/board/lectern_interface.h"
@@ -37,7 +38,7 @@ void SetAll(ui::Control& c, std::initializer_list<std::pair<const char*, std::st
 
 const ui::BindingTable& MaterialShareWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<MaterialShareWnd>("MaterialShareWnd", {"materialshare.xml"})
+        ui::Bindings<MaterialShareWnd>(crest::titles::kMaterialShare, {"materialshare.xml"})
             .Folder(kSkinSubfolder)
             .Bind(&MaterialShareWnd::client_, "client")
             .OnClick("close", &MaterialShareWnd::OnClose)
@@ -278,7 +279,7 @@ CREST_UI_REGISTER_WINDOW(SmallPromptWnd);
 win::Hwnd OpenMaterialShare(const MaterialShareRequest& request) {
     ui::CreateSpec spec;
     spec.owner = request.place.owner;
-    spec.title = "MaterialShareWnd";
+    spec.title = crest::titles::kMaterialShare;
     const win::Hwnd hwnd =
         ui::Open<MaterialShareWnd>(spec, request.hostThreadId, request.s1,
                                    ShareFtpTexts{request.s2, request.s3, request.s4, request.s5},

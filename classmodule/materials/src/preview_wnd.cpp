@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QUrl>
 
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/control_places.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/messages.h"
@@ -85,7 +86,7 @@ std::string PreviewPictureCopy() { return TempFolder() + "/1.jpg"; }
 
 const ui::BindingTable& PreviewWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<PreviewWnd>("PreviewWnd", {"preview.xml"})
+        ui::Bindings<PreviewWnd>(crest::titles::kPreview, {"preview.xml"})
             .Folder(kSkinSubfolder)
             .Controls(MakeControl)
             .Bind(&PreviewWnd::head_, "head")
@@ -489,7 +490,7 @@ int RunPreviewAt(const WindowPlace& place, const std::string& doridedName, const
     ui::Owned<PreviewWnd> preview(doridedName, path, centredOnScreen);
     ui::CreateSpec spec;
     spec.owner = place.owner;
-    spec.title = "PreviewWnd";
+    spec.title = crest::titles::kPreview;
     spec.options.rect = place.rect;
     return ui::ShowModal(preview, spec);
 }

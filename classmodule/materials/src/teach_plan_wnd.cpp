@@ -1,6 +1,7 @@
 #include "deskpanel/materials/teach_plan_wnd.h"
 
 #include "common/dialogs/prompt_window.h"
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/ask_wnd.h"
 #include "deskpanel/board/control_places.h"
 #include "deskpanel/board/lectern_interface.h"
@@ -45,7 +46,7 @@ W* Live(win::Hwnd hwnd) {
 
 const ui::BindingTable& TeachPlanWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<TeachPlanWnd>("TeachPlanWnd", {"teachplan.xml"})
+        ui::Bindings<TeachPlanWnd>(crest::titles::kTeachPlan, {"teachplan.xml"})
             .Folder(kSkinSubfolder)
             .Bind(&TeachPlanWnd::subjectOption_, "subject")
             .Bind(&TeachPlanWnd::bookOption_, "book")
@@ -769,7 +770,7 @@ ui::Option* AddChooserEntry(ui::Container& main, int i, const std::string& text,
 // The chosen entry to the browser: wParam 0 and an empty name for the
 // current one, else its index and its text.
 void PostChoice(win::MessageId id, const ui::Control& option, int current) {
-    const win::Hwnd browser = FindModuleWindow("TeachPlanWnd");
+    const win::Hwnd browser = FindModuleWindow(crest::titles::kTeachPlan);
     if (browser == 0) return;
     int index = -1;
     try {
@@ -833,7 +834,7 @@ void BookSelectWnd::OnChoice(ui::NotifyMsg& msg) {
 // --- the opener -------------------------------------------------------------------------
 
 win::Hwnd OpenTeachPlan(const TeachPlanRequest& request) {
-    ui::CreateSpec spec = PlacedSpec(request.place, "TeachPlanWnd");
+    ui::CreateSpec spec = PlacedSpec(request.place, crest::titles::kTeachPlan);
     TeachPlanArgs args{request.a,        request.b, request.c, request.d,
                        request.subjects, request.e, request.f};
     const win::Hwnd hwnd = ui::Open<TeachPlanWnd>(spec, std::move(args), request.hostList);

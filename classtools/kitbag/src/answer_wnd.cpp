@@ -3,6 +3,7 @@
 #include <ctime>
 #include "common/records/tool_messages.h"
 
+#include "common/titles/window_titles.h"
 #include "kitbag/answer_export.h"
 #include "kitbag/answer_upload.h"
 #include "kitbag/finish_questioning.h"
@@ -39,7 +40,7 @@ CAnswerWnd::CAnswerWnd(std::string chosen_id)
 
 const ui::BindingTable& CAnswerWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<CAnswerWnd>("AnswerWnd", {"AnswerWnd.xml"})
+        ui::Bindings<CAnswerWnd>(crest::titles::kAnswer, {"AnswerWnd.xml"})
             .Controls(&MakeQuestionControl)
             .Bind(&CAnswerWnd::list_, "QuestionList")
             .Bind(&CAnswerWnd::caption_, "question_text_no")

@@ -7,6 +7,7 @@
 
 #include "common/files/remove_tree.h"
 #include "common/records/tool_messages.h"
+#include "common/titles/window_titles.h"
 #include "kitbag/file_utils.h"
 #include "kitbag/finish_questioning.h"
 #include "kitbag/last_question_file.h"
@@ -58,7 +59,7 @@ CAskMainWnd& CAskMainWnd::Instance() {
 
 const ui::BindingTable& CAskMainWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<CAskMainWnd>("AskQuestionWnd", {"AskMainWnd.xml"})
+        ui::Bindings<CAskMainWnd>(crest::titles::kAskQuestion, {"AskMainWnd.xml"})
             .Controls(&MakeQuestionControl)
             .Bind(&CAskMainWnd::list_, "QuestionList")
             .Bind(&CAskMainWnd::stu_list_, "stu_list")
@@ -336,7 +337,7 @@ void CAskMainWnd::OnStart() {
                     kAnswerWidth, kAnswerHeight};
     options.topmost = true;
     options.visible = true;
-    if (answer_->Create(GetHWND(), "AnswerWnd", options) == 0) {
+    if (answer_->Create(GetHWND(), crest::titles::kAnswer, options) == 0) {
         WriteOperationLog("作答窗口创建失败");
         answer_.reset();
         ShowWindow(true);

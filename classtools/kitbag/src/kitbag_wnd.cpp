@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "common/titles/window_titles.h"
 #include "kitbag/cursor.h"
 #include "kitbag/helpers.h"
 #include "kitbag/library_state.h"
@@ -36,7 +37,7 @@ CKitbagWnd::CKitbagWnd(std::string text, win::Hwnd anchor, const Rect4& strip)
 
 const crest::ui::BindingTable& CKitbagWnd::Table() {
     static const crest::ui::BindingTable table =
-        crest::ui::Bindings<CKitbagWnd>("KitbagWnd", {"KitbagWnd.xml"})
+        crest::ui::Bindings<CKitbagWnd>(crest::titles::kKitbag, {"KitbagWnd.xml"})
             .OnClick("", &CKitbagWnd::OnClick)
             .OnTimer(kWatchTimer, &CKitbagWnd::OnWatchTick);
     return table;
@@ -111,13 +112,12 @@ void CKitbagWnd::StartMindaxis(bool second_mode) {
 }
 
 void CKitbagWnd::OnWatchTick() {
-    if (win::FindWindowByTitle(kMindaxisSecondTitle) != 0 ||
-        win::FindWindowByTitle(kMindaxisTitle) != 0)
+    if (win::FindWindowByTitle(crest::titles::kMindaxisSecond) != 0 ||
+        win::FindWindowByTitle(crest::titles::kMindaxis) != 0)
         return;
     close_on_focus_loss_ = true;
     win::KillTimer(GetHWND(), kWatchTimer);
-    if (const win::Hwnd backdrop = win::FindWindowByTitle("FullBKWnd"))
-        win::PostMessage(backdrop, win::kWmClose);
+    if (backdrop_ != 0 && win::IsWindow(backdrop_)) win::PostMessage(backdrop_, win::kWmClose);
     Close(1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/dialogs/prompt_window.h"
 #include "common/dialogs/waiting_window.h"
+#include "common/titles/window_titles.h"
 #include "kitbag/skin_setup.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
@@ -10,12 +11,10 @@ namespace kitbag {
 
 namespace {
 
-constexpr const char* kWaitingTitle = "GenericWaitingWnd";
-
 crest::dialogs::WaitingOptions KitbagWaiting() {
     crest::dialogs::WaitingOptions options;
-    options.class_name = kWaitingTitle;
-    options.title = kWaitingTitle;
+    options.class_name = crest::titles::kGenericWaiting;
+    options.title = crest::titles::kGenericWaiting;
     // Kitbag's build reads the skin beside the library, which lies in the
     // program folder.
     options.skin_folder = SkinFolder();
@@ -41,7 +40,7 @@ crest::dialogs::WaitingTicket ShowWaitingBox(const std::string& message, crest::
 }
 
 bool CloseWaitingBox() {
-    const crest::win::Hwnd box = crest::win::FindWindowByTitle(kWaitingTitle);
+    const crest::win::Hwnd box = crest::win::FindWindowByTitle(crest::titles::kGenericWaiting);
     if (box == 0) return false;
     crest::win::ShowWindow(box, false);
     return crest::win::PostMessage(box, crest::win::kWmClose).ok;

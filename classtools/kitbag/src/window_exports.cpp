@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "common/titles/window_titles.h"
 #include "kitbag/add_book_wnd.h"
 #include "kitbag/ask_main_wnd.h"
 #include "kitbag/book_catalogue.h"
@@ -72,7 +73,7 @@ int OpenKitbag(win::Hwnd anchor, char* text) {
         SetReopenGuard(false);
         return 1;
     }
-    if (WindowOfKindExists("KitbagWnd")) return 1;
+    if (WindowOfKindExists(crest::titles::kKitbag)) return 1;
     SetupSkin();
     const QPoint cursor = CursorPosition();
     Rect4 anchor_rect;
@@ -85,7 +86,7 @@ int OpenKitbag(win::Hwnd anchor, char* text) {
     crest::ui::WindowOptions options;
     options.rect = {place.left, place.top, place.Width(), place.Height()};
     options.topmost = true;
-    if (palette.Create(0, "KitbagWnd", options) == 0) return 0;
+    if (palette.Create(0, crest::titles::kKitbag, options) == 0) return 0;
     palette.ShowModal();
     CopyToCallerBuffer(palette.ResultText(), text);
     return 1;
@@ -119,7 +120,7 @@ StartServices QuestionStartServices() {
 }  // namespace
 
 int OpenQuestionWnd(win::Hwnd, const char* start_text, const char* students_json) {
-    if (WindowOfKindExists("AskQuestionWnd")) return 1;
+    if (WindowOfKindExists(crest::titles::kAskQuestion)) return 1;
     SetupSkin();
     const win::Size screen = win::ScreenSize();
     if (LoadStartParameters(TheQuestionContext(), start_text ? start_text : "",
@@ -130,7 +131,7 @@ int OpenQuestionWnd(win::Hwnd, const char* start_text, const char* students_json
     crest::ui::WindowOptions options;
     options.rect = {(screen.width - 1036) / 2, (screen.height - 732) / 2, 1036, 732};
     options.topmost = true;
-    if (window.Create(0, "AskQuestionWnd", options) == 0) return 0;
+    if (window.Create(0, crest::titles::kAskQuestion, options) == 0) return 0;
     window.ShowModal();
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "common/dialogs/generic_prompt_wnd.h"
 
+#include "common/titles/window_titles.h"
 #include "platform/ui/control.h"
 #include "platform/win/screen.h"
 
@@ -9,7 +10,7 @@ CGenericPromptWnd::CGenericPromptWnd(PromptOptions options) : options_(std::move
 
 const ui::BindingTable& CGenericPromptWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<CGenericPromptWnd>("GenericPromptWnd", {"GenericPromptWnd.xml"})
+        ui::Bindings<CGenericPromptWnd>(titles::kGenericPrompt, {"GenericPromptWnd.xml"})
             .OnClick("closeBtn",
                      [](CGenericPromptWnd& w) { w.End("关闭提示框（关闭）！", kPromptCancel); })
             .OnClick("comfirmBtn",

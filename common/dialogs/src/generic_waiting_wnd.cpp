@@ -1,5 +1,6 @@
 #include "common/dialogs/generic_waiting_wnd.h"
 
+#include "common/titles/window_titles.h"
 #include "platform/ui/skin_resources.h"
 #include "platform/win/window.h"
 #include "waiting_box_state.h"
@@ -21,7 +22,7 @@ CGenericWaitingWnd::CGenericWaitingWnd(std::string message, const WaitingOptions
 
 const ui::BindingTable& CGenericWaitingWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<CGenericWaitingWnd>("GenericWaitingWnd", {"GenericWaitingWnd.xml"})
+        ui::Bindings<CGenericWaitingWnd>(titles::kGenericWaiting, {"GenericWaitingWnd.xml"})
             // A build with a skin of its own names its label in the options.
             .BindOptional(&CGenericWaitingWnd::text_, "MessageText");
     return table;

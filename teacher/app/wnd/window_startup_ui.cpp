@@ -12,6 +12,7 @@
 
 #include "comm/message_ids.h"
 #include "common/dialogs/prompt_window.h"
+#include "common/titles/window_titles.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
 #include "shell/processes.h"
@@ -22,8 +23,6 @@
 
 namespace lectern {
 namespace {
-
-constexpr const char* kWaitingTitle = "GenericWaitingWnd";
 
 void Place(crest::ui::SkinnedWindow& window, const crest::win::Rect& rect) {
     window.ResizeClient(rect.width, rect.height);
@@ -71,8 +70,8 @@ void WindowStartupUi::CloseWaitingWindow() {
     // other code opened under the same title goes by its title.
     const bool ours = !waiting_.IsClosed();
     waiting_.Close();
-    if (!ours && crest::win::FindWindowByTitle(kWaitingTitle) != 0)
-        CloseWindowByName(kWaitingTitle);
+    if (!ours && crest::win::FindWindowByTitle(crest::titles::kGenericWaiting) != 0)
+        CloseWindowByName(crest::titles::kGenericWaiting);
 }
 
 void WindowStartupUi::OpenMainWindow() {

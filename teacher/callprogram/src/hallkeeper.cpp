@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include "callprogram/user_process.h"
+#include "common/titles/window_titles.h"
 #include "shell/processes.h"
 #include "shell/registry_config.h"
 #include "webservices/basic_server.h"
@@ -12,7 +13,7 @@ namespace {
 
 // Closes the caller's waiting box first, so the notice is not hidden behind it.
 bool Refuse(crest::win::Hwnd owner, const char* text, const RefusalPrompt& prompt) {
-    CloseWindowByName("GenericWaitingWnd");
+    CloseWindowByName(crest::titles::kGenericWaiting);
     if (prompt) {
         prompt(owner, text);
     } else {

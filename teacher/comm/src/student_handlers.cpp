@@ -12,15 +12,11 @@
 #include "comm/communicate.h"
 #include "comm/service_messages.h"
 #include "comm/window_posts.h"
+#include "common/titles/window_titles.h"
 #include "shell/registry_config.h"
 #include "shell/startup_globals.h"
 
 namespace crest::comm {
-namespace {
-
-constexpr const char* kAskQuestionWnd = "AskQuestionWnd";
-
-}  // namespace
 
 bool ReportsToMessagingService() {
     return lectern::ReadRegString(crest::registry::Root::kLocalMachine, 0, lectern::kDoridedKey,
@@ -43,7 +39,7 @@ void CStudentHandlers::OnStudentInfo(const std::string& address, const std::stri
             students.push_back({address, student_id, student_name});
         }
     }
-    PostToolWindowMsg(kAskQuestionWnd, handler_text);
+    PostToolWindowMsg(crest::titles::kAskQuestion, handler_text);
 }
 
 void CStudentHandlers::OnStudentLeave(const std::string& who, const std::string& reason) {
@@ -62,7 +58,7 @@ void CStudentHandlers::OnStudentLeave(const std::string& who, const std::string&
         listed = it != students.end();
         students.erase(it, students.end());
     }
-    PostToolWindowMsg(kAskQuestionWnd, "EnetDisconnect|" + address);
+    PostToolWindowMsg(crest::titles::kAskQuestion, "EnetDisconnect|" + address);
     if (reason == "EnetDisconnect" && listed)
         hub_.Owner().NotifyViewdeck("StudentDisconnect|" + address);
 }
@@ -91,7 +87,7 @@ std::string CStudentHandlers::OnStudentLogin(const std::string& handler_text) {
         });
         if (!repeat) logins.push_back({address, student_id, ""});
     }
-    PostToolWindowMsg("RollCallWnd", RollCallLogin{address, student_id, ""});
+    PostToolWindowMsg(crest::titles::kRollCall, RollCallLogin{address, student_id, ""});
     const std::string reply = std::string("T|PT_StudentLoginReturn|") + (repeat ? "1" : "0");
     hub_.Log().Write("发送点名回复消息：", reply + "  IP：  " + address);
     return reply;
@@ -99,7 +95,7 @@ std::string CStudentHandlers::OnStudentLogin(const std::string& handler_text) {
 
 std::string CStudentHandlers::OnQuestionAnswer(const std::string& group_form,
                                                const std::string& raw) {
-    PostToolWindowMsg("AnswerWnd", group_form);
+    PostToolWindowMsg(crest::titles::kAnswer, group_form);
     std::string reply = "T|PT_QuestionAnswer|Received|";
     const auto fields = SplitString(raw, '|');
     if (fields.empty()) return reply;

@@ -14,13 +14,12 @@
 #include "comm/service_messages.h"
 #include "comm/student_handlers.h"
 #include "comm/window_posts.h"
+#include "common/titles/window_titles.h"
 #include "platform/win/window.h"
 #include "webservices/basic_server.h"
 
 namespace crest::comm {
 namespace {
-
-constexpr const char* kStudentQuestionWnd = "StudentQuestionWnd";
 
 // A member's text, or empty for a member that is missing or no text.
 std::string TextOf(const Json::Value& object, const char* name) {
@@ -137,13 +136,13 @@ void CStudentHandlers::PublishQuestion(const StudentQuestionItem& item) {
                                                   item.sStudentName + "||" + item.sQuestion + '|' +
                                                   link(item.sImage1) + '|' + link(item.sImage2));
     }
-    if (crest::win::FindWindowByTitle(kLectureWindowTitle) == 0) return;
-    if (crest::win::FindWindowByTitle(kStudentQuestionWnd) != 0) {
+    if (crest::win::FindWindowByTitle(crest::titles::kLecture) == 0) return;
+    if (crest::win::FindWindowByTitle(crest::titles::kStudentQuestion) != 0) {
         {
             std::lock_guard lock(state.question_mutex);
             state.m_nQuestionsSeen = std::max(state.m_nQuestionsSeen, static_cast<int>(count));
         }
-        if (!context.group_teaching) PostToolWindowMsg(kStudentQuestionWnd, item);
+        if (!context.group_teaching) PostToolWindowMsg(crest::titles::kStudentQuestion, item);
         PostToWindowTitled("ClassRightMiddleWnd", WM_TOOLBAR_REFRESH_MSG, nullptr);
     } else {
         PostToolbarRefresh();

@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include "callprogram/booth_launcher.h"
+#include "common/titles/window_titles.h"
 #include "console/cast_area.h"
 #include "console/console_messages.h"
 #include "console/main_wnd_logic.h"
@@ -29,11 +30,11 @@ void OpenBooth(MainWndLogic& console) {
         return;
     }
     LOG(INFO) << "打开展台";
-    CloseWindowByName("GenericWaitingWnd");
+    CloseWindowByName(crest::titles::kGenericWaiting);
     GetToolWindowFactory()->ShowOwnedWaitingBox(console.ConsoleWindow(), "正在打开展台，请稍候...");
     const bool started =
         StartBooth(program, console.ConsoleWindow(), console.Console().CopyPlatform().m_folders.PC);
-    CloseWindowByName("GenericWaitingWnd");
+    CloseWindowByName(crest::titles::kGenericWaiting);
     if (started) {
         SwitchConsolePremiumRecording(console, 1);
         return;

@@ -9,6 +9,7 @@
 #include "comm/service_messages.h"
 #include "comm/tablet_pairing.h"
 #include "comm/window_posts.h"
+#include "common/titles/window_titles.h"
 #include "console/cast_windows.h"
 #include "console/lecture_screen.h"
 #include "console/main_wnd_logic.h"
@@ -174,7 +175,7 @@ std::string ConsoleCast::ReceiverFilter() const {
 void ConsoleCast::ShowScreenCast(win::Hwnd cast, win::Hwnd ctrl) {
     if (LectureScreen* lecture = console_.ClassWnd()) {
         if (lecture->IsMinimised()) {
-            if (const win::Hwnd pen = win::FindWindowByTitle("DesktopEpenWnd"))
+            if (const win::Hwnd pen = win::FindWindowByTitle(crest::titles::kDesktopPenBar))
                 win::PostMessage(pen, win::kWmClose);
             lecture->ReturnToClass("");
         } else {

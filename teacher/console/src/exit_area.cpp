@@ -10,6 +10,7 @@
 #include "callprogram/user_process.h"
 #include "comm/command_text.h"
 #include "comm/communicate.h"
+#include "common/titles/window_titles.h"
 #include "console/console_messages.h"
 #include "console/login_area.h"
 #include "console/main_wnd_logic.h"
@@ -188,7 +189,7 @@ void ConsoleExit::ReportLesson(bool at_exit) {
                                            current.m_strSubjectID);
         }
         if (!at_exit) {
-            if (const auto roll_call = crest::win::FindWindowByTitle("RollCallWnd"))
+            if (const auto roll_call = crest::win::FindWindowByTitle(crest::titles::kRollCall))
                 crest::win::PostMessage(roll_call, crest::win::kWmClose);
             std::lock_guard lock(console_.Classroom().roll_call_mutex);
             console_.Classroom().m_vecRollCallStudents.clear();
@@ -335,7 +336,7 @@ void ConsoleExit::RunShutdownSteps() {
     if (console_.Bindings().IsDeskpanelLoaded()) console_.Bindings().FreeDeskpanel();
     if (g_nGroupTeach == 1) console_.Bindings().UnloadViewdeck();
     console_.Areas().cast->CloseScreenCast();
-    if (const auto roll_call = crest::win::FindWindowByTitle("RollCallWnd"))
+    if (const auto roll_call = crest::win::FindWindowByTitle(crest::titles::kRollCall))
         crest::win::PostMessage(roll_call, crest::win::kWmClose);
     if (logged_in) ReportLesson(true);
     console_.Areas().login->ReleaseLoginObject(2);

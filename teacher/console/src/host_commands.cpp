@@ -9,6 +9,7 @@
 #include "comm/message_ids.h"
 #include "comm/outside_names.h"
 #include "comm/window_posts.h"
+#include "common/titles/window_titles.h"
 #include "console/cast_area.h"
 #include "console/course_panel_rules.h"
 #include "console/lecture_screen.h"
@@ -271,7 +272,7 @@ void HostCommands::CloseLectern() {
 void HostCommands::OpenRollCall() {
     if (LectureScreen* lecture = console_.ClassWnd()) {
         lecture->PauseVideo();
-        ShowRollCall(console_, win::FindWindowByTitle("NormalPenWnd"));
+        ShowRollCall(console_, win::FindWindowByTitle(crest::titles::kNormalCanvas));
     } else {
         console_.Areas().tools->OpenRollCall();
     }
@@ -301,7 +302,7 @@ void HostCommands::StartRecord() {
     } else {
         const win::Rect rect{static_cast<int>((g_nScreenWidth - 530) * 0.5),
                              static_cast<int>((g_nScreenHeight - 284) * 0.5), 570, 245};
-        const win::Hwnd pen = win::FindWindowByTitle("NormalPenWnd");
+        const win::Hwnd pen = win::FindWindowByTitle(crest::titles::kNormalCanvas);
         auto made = GetLectureScreenFactory()->CreateRecordPanel(
             console_, *lecture, pen != 0 ? pen : lecture->Window(), rect);
         if (!made) {
@@ -342,7 +343,7 @@ void HostCommands::OpenBooth() {
 }
 
 void HostCommands::CloseBooth() {
-    if (const win::Hwnd booth = win::FindWindowByTitle("DoridedFrame"))
+    if (const win::Hwnd booth = win::FindWindowByTitle(crest::titles::kBoothFrame))
         win::PostMessage(booth, win::kWmClose);
     LectureScreen* lecture = console_.ClassWnd();
     win::PostMessage(lecture != nullptr ? lecture->Window() : console_.ConsoleWindow(),
@@ -358,7 +359,7 @@ void HostCommands::OpenBoard() {
 }
 
 void HostCommands::TurnQuestion(bool forward) {
-    if (const win::Hwnd answer = win::FindWindowByTitle("AnswerWnd"))
+    if (const win::Hwnd answer = win::FindWindowByTitle(crest::titles::kAnswer))
         win::PostMessage(answer, crest::comm::WM_TOOL_WND_MSG, 0, 0,
                          win::MakePayload<std::string>(forward ? "T|Command|NextQuestion"
                                                                : "T|Command|LastQuestion"));

@@ -2,16 +2,12 @@
 
 #include <glog/logging.h>
 
+#include "common/titles/window_titles.h"
 #include "platform/win/modal.h"
 #include "platform/win/screen.h"
 #include "platform/win/window.h"
 
 namespace lectern {
-namespace {
-
-constexpr const char* kLectureTitle = "课堂讲解";
-
-}  // namespace
 
 StandInLectureScreen::StandInLectureScreen(std::shared_ptr<LectureCallLog> log,
                                            StandInViewers viewers)
@@ -35,7 +31,8 @@ void StandInLectureScreen::Run() {
 }
 
 crest::win::Hwnd StandInLectureScreen::MakeWindow() {
-    crest::win::WindowSpec spec = crest::win::WindowSpec::Of(kLectureTitle, kLectureTitle);
+    crest::win::WindowSpec spec =
+        crest::win::WindowSpec::Of(crest::titles::kLecture, crest::titles::kLecture);
     const crest::win::Size screen = crest::win::ScreenSize();
     spec.rect = {0, 0, screen.width, screen.height};
     plain_ = std::make_unique<crest::win::MessageWindow>(spec, [this](crest::win::Message& m) {

@@ -4,6 +4,7 @@
 
 #include "comm/communicate.h"
 #include "common/codec/json_text.h"
+#include "common/titles/window_titles.h"
 #include "console/console_messages.h"
 #include "console/local_ftp_account.h"
 #include "console/login_area.h"
@@ -113,7 +114,7 @@ void LectureSwitch::OpenLectureScreen() {
     ConsoleState& state = console_.Console();
     crest::comm::ClassroomState& classroom = console_.Classroom();
     // 1. The class module's desktop pen goes.
-    if (const crest::win::Hwnd pen = crest::win::FindWindowByTitle("DesktopEpenWnd"))
+    if (const crest::win::Hwnd pen = crest::win::FindWindowByTitle(crest::titles::kDesktopPenBar))
         crest::win::PostMessage(pen, crest::win::kWmClose);
 
     // 2. The lesson's materials are uploaded.

@@ -10,6 +10,7 @@
 #include "comm/classroom_state.h"
 #include "comm/message_ids.h"
 #include "common/log/mask.h"
+#include "common/titles/window_titles.h"
 #include "console/console_messages.h"
 #include "console/main_wnd_logic.h"
 #include "console/shell_bindings.h"
@@ -29,8 +30,6 @@ using Files = std::vector<crest::FileItem>;
 constexpr const char* kNotLoaded = "LoadLibrary Deskpanel.dll FAILED!";
 constexpr const char* kNoMaterials = "选择资料为空!";
 constexpr const char* kLoadingText = "正在加载资料，请稍候...";
-constexpr const char* kWaitingTitle = "GenericWaitingWnd";
-constexpr const char* kShadowTitle = "ClassShadowWnd";
 constexpr const char* kCoverControl = "BkControl";
 
 // The worker's notice: the restore found nothing.
@@ -120,7 +119,7 @@ void MaterialCopyThreadProc(const MaterialCopyJob& job) {
         PutMaterials(*job.classroom, files);
     }
     LogMaterials(files);
-    CloseWindowByName(kWaitingTitle);
+    CloseWindowByName(crest::titles::kGenericWaiting);
     // Recorded before the post: the lesson that begins may send the record.
     if (job.big_data != nullptr) job.big_data->RecordToolUse(2, kMaterialToolCode);
     if (job.running != nullptr) *job.running = false;
@@ -212,7 +211,7 @@ void LessonMaterials::StartMaterialDownload() {
     }
     LOG(INFO) << "开始下载资料！";
     console_.View().SetControlVisible(kCoverControl, false);
-    CloseWindowByName("TeachPlanWnd");
+    CloseWindowByName(crest::titles::kTeachPlan);
     const bool empty = [&] {
         std::lock_guard lock(console_.Classroom().materials_mutex);
         return console_.Classroom().m_vecMaterials.empty();
@@ -265,14 +264,14 @@ void LessonMaterials::RecoverLastLesson() {
         PutMaterials(*classroom, files);
         LogMaterials(files);
         // The box goes before the lesson begins, as after the copy.
-        CloseWindowByName(kWaitingTitle);
+        CloseWindowByName(crest::titles::kGenericWaiting);
         busy_ = false;
         win::PostMessage(console, crest::comm::WM_BEGIN_CLASS_MSG);
     });
 }
 
 void LessonMaterials::OnNothingRestored() {
-    CloseWindowByName(kWaitingTitle);
+    CloseWindowByName(crest::titles::kGenericWaiting);
     console_.View().ShowConsole(true);
     console_.View().ShowPrompt(console_.ConsoleWindow(), "上一堂课资料为空！", kTipIcon, kKnownText,
                                kKnownText, kSingleCentredButton);
@@ -287,9 +286,11 @@ void LessonMaterials::AddLessonFiles(win::Hwnd owner, const std::string& shown_n
         return;
     }
     if (!bindings.HasDeskpanelExport("AddFile")) return;
-    const win::Hwnd shadow = GetToolWindowFactory()->ShowShadowWindow(owner, kShadowTitle);
+    const win::Hwnd shadow =
+        GetToolWindowFactory()->ShowShadowWindow(owner, crest::titles::kClassShadow);
     if (shadow == 0 || !win::IsWindow(shadow)) {
-        LOG(ERROR) << "添加资料：遮罩窗口" << kShadowTitle << "未能显示，添加资料窗口未打开！";
+        LOG(ERROR) << "添加资料：遮罩窗口" << crest::titles::kClassShadow
+                   << "未能显示，添加资料窗口未打开！";
         return;
     }
     const PlatformFields& platform = console_.Console().platform;
@@ -303,7 +304,7 @@ void LessonMaterials::AddLessonFiles(win::Hwnd owner, const std::string& shown_n
     context.pc_folder = platform.m_folders.PC;
     context.shown_name = shown_name;
     bindings.CallAddFile(shadow, files, context);
-    CloseWindowByName(kShadowTitle);
+    CloseWindowByName(crest::titles::kClassShadow);
 }
 
 }  // namespace lectern

@@ -1,12 +1,15 @@
 #include "console/login_rules.h"
 
+#include "common/titles/window_titles.h"
 #include "shell/startup_globals.h"
 
 namespace lectern {
 
 const Edition& CurrentEdition() {
-    static const Edition kGroupTeaching{"D32", "CorvelBrightdesk登录", "D32001", kGroupTeachTitle};
-    static const Edition kBroadcast{"D00", "CorvelAulora登录", "D00001", kBroadcastTitle};
+    static const Edition kGroupTeaching{"D32", "CorvelBrightdesk登录", "D32001",
+                                        crest::titles::kGroupConsole};
+    static const Edition kBroadcast{"D00", "CorvelAulora登录", "D00001",
+                                    crest::titles::kBroadcastConsole};
     return g_nGroupTeach == 1 ? kGroupTeaching : kBroadcast;
 }
 

@@ -10,6 +10,7 @@
 #include "comm/message_ids.h"
 #include "comm/msg_send_data.h"
 #include "comm/service_messages.h"
+#include "common/titles/window_titles.h"
 #include "console/console_messages.h"
 #include "console/lecture_screen.h"
 #include "console/net_thread.h"
@@ -250,7 +251,8 @@ Lresult MainWndLogic::OnTimerMessage(Message& m) {
 
 Lresult MainWndLogic::OnTrayNotify(Message& m) {
     if (m.lparam == kTrayDoubleClick) {
-        if (const crest::win::Hwnd pen = crest::win::FindWindowByTitle("DesktopEpenWnd"))
+        if (const crest::win::Hwnd pen =
+                crest::win::FindWindowByTitle(crest::titles::kDesktopPenBar))
             crest::win::PostMessage(pen, crest::win::kWmClose);
         if (class_wnd_) {
             class_wnd_->ReturnToClass("");
@@ -396,7 +398,7 @@ Lresult MainWndLogic::OnPraiseStudent(Message& m) {
     const auto* student = m.Data<PraisedStudent>();
     if (student == nullptr) return 0;
     // Over the lecture window while it runs, else over the console.
-    crest::win::Hwnd owner = crest::win::FindWindowByTitle(crest::comm::kLectureWindowTitle);
+    crest::win::Hwnd owner = crest::win::FindWindowByTitle(crest::titles::kLecture);
     if (owner == 0) owner = view_.Window();
     view_.ShowPraise(owner, student->student_name);
     if (big_data_) big_data_->RecordLikeEvent(student->student_id, console_.login.m_user.SchoolID);
@@ -470,7 +472,7 @@ void MainWndLogic::OnLiveSearchTick() { areas_.messaging->OnLiveSearchTimer(); }
 void MainWndLogic::OnDeviceControlTick() {
     if (GetProcessCountByNameA(kDeviceControlProgram) > 0) {
         // The program runs: the waiting box that its start opened goes.
-        CloseWindowByName("GenericWaitingWnd");
+        CloseWindowByName(crest::titles::kGenericWaiting);
         return;
     }
     // The program has ended: the classroom's devices may have changed.

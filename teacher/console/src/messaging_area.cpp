@@ -7,6 +7,7 @@
 #include "comm/comm_log.h"
 #include "comm/communicate.h"
 #include "comm/service_messages.h"
+#include "common/titles/window_titles.h"
 #include "console/console_messages.h"
 #include "console/lecture_screen.h"
 #include "console/live_course_clock.h"
@@ -26,7 +27,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kPromptWindow = "GenericPromptWnd";
 constexpr int kClockFetchTick = 9;    // every tenth tick fetches the server time
 constexpr int kCourseCheckTick = 59;  // every sixtieth tick asks whether the course exists
 constexpr int kMaxExtensions = 2;
@@ -243,7 +243,8 @@ void ConsoleMessaging::OnClockTimer() {
         return;
     }
     if (remaining >= 61 && remaining <= 119 && exists && live.m_nDelayCount < kMaxExtensions &&
-        !live.m_bDelayDeclined && crest::win::FindWindowByTitle(kPromptWindow) == 0) {
+        !live.m_bDelayDeclined &&
+        crest::win::FindWindowByTitle(crest::titles::kGenericPrompt) == 0) {
         crest::win::PostMessage(console_.ConsoleWindow(), crest::comm::WM_LIVE_COURSE_ENDING_MSG);
     }
 }
@@ -309,7 +310,7 @@ void ConsoleMessaging::OnLiveSearchTimer() {
 // ---- prompts ----
 
 crest::win::Hwnd ConsoleMessaging::PromptOwner() {
-    const crest::win::Hwnd board = crest::win::FindWindowByTitle("EboardWnd");
+    const crest::win::Hwnd board = crest::win::FindWindowByTitle(crest::titles::kBoard);
     if (board != 0 && crest::win::IsWindowVisible(board)) return board;
     if (LectureScreen* lecture = console_.ClassWnd()) {
         if (const crest::win::Hwnd viewer = lecture->ContentViewerWindow()) return viewer;
@@ -320,7 +321,8 @@ crest::win::Hwnd ConsoleMessaging::PromptOwner() {
 }
 
 void ConsoleMessaging::CloseOpenPrompt() {
-    if (crest::win::FindWindowByTitle(kPromptWindow) != 0) CloseWindowByName(kPromptWindow);
+    if (crest::win::FindWindowByTitle(crest::titles::kGenericPrompt) != 0)
+        CloseWindowByName(crest::titles::kGenericPrompt);
 }
 
 void ConsoleMessaging::PromptLiveCourseDelay() {

@@ -1,5 +1,6 @@
 #include "console/stand_in_console.h"
 
+#include "common/titles/window_titles.h"
 #include "console/lecture_screen.h"
 
 namespace lectern {
@@ -9,7 +10,8 @@ StandInConsole::~StandInConsole() = default;
 
 crest::win::Hwnd StandInConsole::MakeWindow(const std::string& title) {
     window_ = std::make_unique<crest::win::MessageWindow>(
-        crest::win::WindowSpec::Of("MainWnd", title), [this](crest::win::Message& m) {
+        crest::win::WindowSpec::Of(crest::titles::kConsoleClass, title),
+        [this](crest::win::Message& m) {
             if (m.id >= crest::win::kWmUser) {
                 Posted posted{m.id, m.wparam, m.lparam, {}};
                 if (const auto* text = m.Data<std::string>()) posted.text = *text;

@@ -4,6 +4,7 @@
 
 #include "base/text_helpers.h"
 #include "callprogram/user_process.h"
+#include "common/titles/window_titles.h"
 #include "console/cast_area.h"
 #include "console/console_messages.h"
 #include "console/main_wnd_logic.h"
@@ -189,7 +190,7 @@ void ConsoleTools::OpenDeviceManagement() {
         console_.SetTimer(kDeviceControlTimer, kDeviceControlPeriod);
         ShowDesktopBoard();
     } else {
-        CloseWindowByName("GenericWaitingWnd");
+        CloseWindowByName(crest::titles::kGenericWaiting);
     }
 }
 

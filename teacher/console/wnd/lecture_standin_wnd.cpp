@@ -1,5 +1,6 @@
 #include "console/lecture_standin_wnd.h"
 
+#include "common/titles/window_titles.h"
 #include "platform/win/screen.h"
 #include "skin/LectureStandIn.h"
 
@@ -9,7 +10,7 @@ namespace standin_skin = crest::skin::LectureStandIn;
 
 const crest::ui::BindingTable& CLectureStandInWnd::Table() {
     static const crest::ui::BindingTable table =
-        crest::ui::Bindings<CLectureStandInWnd>("课堂讲解", {"LectureStandIn.xml"})
+        crest::ui::Bindings<CLectureStandInWnd>(crest::titles::kLecture, {"LectureStandIn.xml"})
             .OnClick(standin_skin::ExitBtn, &CLectureStandInWnd::OnExit);
     return table;
 }
@@ -22,7 +23,7 @@ crest::win::Hwnd ShownLectureStandIn::MakeWindow() {
     const crest::win::Size screen = crest::win::ScreenSize();
     crest::ui::WindowOptions options;
     options.rect = {0, 0, screen.width, screen.height};
-    return window_->Create(0, "课堂讲解", options);
+    return window_->Create(0, crest::titles::kLecture, options);
 }
 
 void ShownLectureStandIn::EndWindow() { window_.reset(); }

@@ -3,6 +3,7 @@
 #include "comm/communicate.h"
 #include "comm/message_ids.h"
 #include "comm/window_posts.h"
+#include "common/titles/window_titles.h"
 #include "console/console_owner.h"
 #include "skin/MirrorcastCtrlWnd.h"
 
@@ -13,7 +14,7 @@ namespace ui = crest::ui;
 
 const ui::BindingTable& CMirrorcastWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<CMirrorcastWnd>("MirrorcastWnd", {"MirrorcastWnd.xml"})
+        ui::Bindings<CMirrorcastWnd>(crest::titles::kMirrorcast, {"MirrorcastWnd.xml"})
             .OnMessage(crest::comm::WM_SCREEN_CAST_MSG, &CMirrorcastWnd::OnReceiverClosed);
     return table;
 }
@@ -27,7 +28,7 @@ crest::win::Lresult CMirrorcastWnd::OnReceiverClosed(crest::win::Message&) {
 
 const ui::BindingTable& CMirrorcastCtrlWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<CMirrorcastCtrlWnd>("MirrorcastCtrlWnd", {"MirrorcastCtrlWnd.xml"})
+        ui::Bindings<CMirrorcastCtrlWnd>(crest::titles::kMirrorcastCtrl, {"MirrorcastCtrlWnd.xml"})
             .OnClick(ctrl_skin::CloseBtn, &CMirrorcastCtrlWnd::OnClose);
     return table;
 }

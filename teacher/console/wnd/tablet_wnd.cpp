@@ -1,5 +1,6 @@
 #include "console/tablet_wnd.h"
 
+#include "common/titles/window_titles.h"
 #include "skin/TabletWnd.h"
 
 namespace lectern {
@@ -9,7 +10,7 @@ namespace ui = crest::ui;
 
 const ui::BindingTable& CTabletWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<CTabletWnd>("TabletWnd", {"TabletWnd.xml"})
+        ui::Bindings<CTabletWnd>(crest::titles::kTablet, {"TabletWnd.xml"})
             .Bind(&CTabletWnd::qrCode_, skin::QRcodeLab)
             .Bind(&CTabletWnd::keyEdit_, skin::PassWordEdit)
             .OnClick(skin::CloseBtn, &CTabletWnd::OnClose)

@@ -6,6 +6,7 @@
 
 #include <ctime>
 
+#include "common/titles/window_titles.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
 #include "talk/talk_client.h"
@@ -15,8 +16,10 @@ namespace lectern::talk {
 namespace {
 
 crest::win::Hwnd FindConsole() {
-    if (const auto hwnd = crest::win::FindWindow("MainWnd", "Aulora")) return hwnd;
-    return crest::win::FindWindow("MainWnd", "CorvelBrightdesk");
+    if (const auto hwnd =
+            crest::win::FindWindow(crest::titles::kConsoleClass, crest::titles::kBroadcastConsole))
+        return hwnd;
+    return crest::win::FindWindow(crest::titles::kConsoleClass, crest::titles::kGroupConsole);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include "common/titles/window_titles.h"
 #include "console/console_owner.h"
 #include "console/lecture_screen.h"
 #include "console/shell_bindings.h"
@@ -62,7 +63,7 @@ void ClassWndLogic::InitWindow() {
     empty_tips_found_ = view_.FindEmptyTips();
 
     // The tool windows float over the class module's pen layer.
-    const win::Hwnd pen_layer = win::FindWindowByTitle("NormalPenWnd");
+    const win::Hwnd pen_layer = win::FindWindowByTitle(crest::titles::kNormalCanvas);
     const std::pair<ToolWindow, Rect> starts[] = {
         {ToolWindow::kLogo, LogoRect(false)},
         {ToolWindow::kLowerLeft, LowerLeftRect(W, H)},
@@ -190,13 +191,13 @@ void ClassWndLogic::ExitClass(bool confirm) {
 
     if (console_.RecordWnd() != nullptr) {
         console_.SetRecordWnd(nullptr);
-        CloseWindowByName("RecordShadowWnd");
+        CloseWindowByName(crest::titles::kRecordShadow);
     }
-    if (const win::Hwnd question = win::FindWindowByTitle("AskQuestionWnd"))
+    if (const win::Hwnd question = win::FindWindowByTitle(crest::titles::kAskQuestion))
         win::PostMessage(question, win::kWmClose);
     view_.ShowLecture(false);
     CloseToolWindows();
-    if (const win::Hwnd pen_bar = win::FindWindowByTitle("NormalEpenWnd"))
+    if (const win::Hwnd pen_bar = win::FindWindowByTitle(crest::titles::kNormalPenBar))
         win::ShowWindow(pen_bar, false);
     console_.Bindings().CallCloseEBoardWnd();
 

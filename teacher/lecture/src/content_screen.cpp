@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/file_types.h"
+#include "common/titles/window_titles.h"
 #include "console/console_owner.h"
 #include "console/shell_bindings.h"
 #include "lecture/lecture_context.h"
@@ -42,7 +43,7 @@ void CScreen::OpenContentFile(const std::string& name, const std::string& path) 
     LOG(INFO) << "打开文件：" << path;
     LectureServices& services = lecture_.Services();
     if (lecture_.IsMinimised()) {
-        if (const win::Hwnd pen = win::FindWindowByTitle("DesktopEpenWnd"))
+        if (const win::Hwnd pen = win::FindWindowByTitle(crest::titles::kDesktopPenBar))
             win::PostMessage(pen, win::kWmClose);
     }
     std::error_code error;

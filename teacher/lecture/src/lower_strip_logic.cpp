@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "common/titles/window_titles.h"
 #include "console/console_owner.h"
 #include "lecture/content_controller.h"
 #include "lecture/lecture_geometry.h"
@@ -32,7 +33,7 @@ std::string PageLabel(int current, int total) {
 }
 
 void LowerLeftLogic::OnMainWnd() {
-    if (win::FindWindowByTitle("GenericPromptWnd") != 0) return;
+    if (win::FindWindowByTitle(crest::titles::kGenericPrompt) != 0) return;
     lecture_.ExitClass(true);
 }
 
@@ -79,7 +80,7 @@ void LowerRightLogic::ToggleResourceSwitcher() {
         lecture_.Services().prompts.Tip(lecture_.Window(), "您当前未选择上课资料！");
         return;
     }
-    if (const win::Hwnd switcher = win::FindWindowByTitle("SwitchResWnd")) {
+    if (const win::Hwnd switcher = win::FindWindowByTitle(crest::titles::kSwitchRes)) {
         win::PostMessage(switcher, win::kWmClose);
         lecture_.ActivatePresentation();
     } else if (!view_.OpenSwitcher(SwitcherRect(view_.WindowRect()))) {
@@ -127,7 +128,7 @@ void LowerRightLogic::AddResources() {
 }
 
 void LowerRightLogic::ToggleSlideList() {
-    if (const win::Hwnd list = win::FindWindowByTitle("PPTListWnd")) {
+    if (const win::Hwnd list = win::FindWindowByTitle(crest::titles::kPptList)) {
         win::PostMessage(list, win::kWmClose);
         SetButtonImages("PageBtn", kPageListOpenImage);
         lecture_.ActivatePresentation();
@@ -154,14 +155,14 @@ void LowerRightLogic::OnNextSlide() {
 
 void LowerRightLogic::OnTimer(win::TimerId id) {
     if (id == kSwitcherWatchTimer) {
-        if (win::FindWindowByTitle("SwitchResWnd") != 0) return;
+        if (win::FindWindowByTitle(crest::titles::kSwitchRes) != 0) return;
         view_.SetControlAttribute("SwitchResBtn", "normalimage",
                                   "file='Class/Right/切换资料-初始.png' ");
         view_.SetControlAttribute("SwitchResBtn", "textcolor", "#FF454646");
         win::KillTimer(view_.Window(), kSwitcherWatchTimer);
         lecture_.RaiseToolStrips();
     } else if (id == kSlideListWatchTimer) {
-        if (win::FindWindowByTitle("PPTListWnd") != 0) return;
+        if (win::FindWindowByTitle(crest::titles::kPptList) != 0) return;
         SetButtonImages("PageBtn", kPageListOpenImage);
         win::KillTimer(view_.Window(), kSlideListWatchTimer);
     }

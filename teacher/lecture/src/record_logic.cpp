@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "common/titles/window_titles.h"
 #include "console/console_owner.h"
 #include "lecture/lecture_context.h"
 #include "lecture/lecture_reporter.h"
@@ -20,7 +21,6 @@ namespace win = crest::win;
 
 namespace {
 
-constexpr const char* kShadow = "RecordShadowWnd";
 constexpr const char* kBox = "res='Class/Record/课堂录制框.png' fade='%d' corner='15,15,15,15' ";
 constexpr double kWidthStep = 49.8;
 constexpr double kHeightStep = 18.5;
@@ -31,7 +31,7 @@ std::string BoxImage(int fade) {
     return text;
 }
 
-win::Hwnd Shadow() { return win::FindProcessWindowByTitle(kShadow); }
+win::Hwnd Shadow() { return win::FindProcessWindowByTitle(crest::titles::kRecordShadow); }
 
 }  // namespace
 
@@ -266,7 +266,7 @@ void RecordLogic::OnTimer(win::TimerId id) {
 }
 
 Rect RecordLogic::PenBar() const {
-    if (const win::Hwnd pen = win::FindWindowByTitle("NormalEpenWnd"))
+    if (const win::Hwnd pen = win::FindWindowByTitle(crest::titles::kNormalPenBar))
         if (const auto info = win::GetWindowInfo(pen)) return info->rect;
     return {};
 }

@@ -5,6 +5,7 @@
 #include "comm/classroom_state.h"
 #include "comm/communicate.h"
 #include "comm/message_ids.h"
+#include "common/titles/window_titles.h"
 #include "console/cast_windows.h"
 #include "console/console_messages.h"
 #include "console/console_owner.h"
@@ -137,7 +138,7 @@ void RightBarLogic::OnBlinkTimer() {
 }
 
 void RightBarLogic::OpenBlackboard() {
-    const bool board_open = win::FindWindowByTitle("EboardWnd") != 0;
+    const bool board_open = win::FindWindowByTitle(crest::titles::kBoard) != 0;
     ConsoleOwner& console = lecture_.Console();
     console.Bindings().CallShowEBoardWnd(
         view_.Window(), "eBoard", console.Console().platform.m_folders.PC, console.NetThreadId());
@@ -207,9 +208,9 @@ void RightBarLogic::CollapseToolBar() {
     for (ToolWindow strip : {ToolWindow::kLogo, ToolWindow::kLowerLeft, ToolWindow::kLowerRight})
         if (const win::Hwnd h = lecture_.ToolWindowHandle(strip)) win::ShowWindow(h, false);
     lecture_.Console().Bindings().CallHideEPenWnd();
-    if (win::FindProcessWindowByTitle("RecordWnd") != 0) {
-        ShowWindowTitled("RecordWnd", false);
-        ShowWindowTitled("RecordShadowWnd", false);
+    if (win::FindProcessWindowByTitle(crest::titles::kRecord) != 0) {
+        ShowWindowTitled(crest::titles::kRecord, false);
+        ShowWindowTitled(crest::titles::kRecordShadow, false);
     }
     g_bToolBarCollapsed = true;
 }
@@ -220,8 +221,8 @@ void RightBarLogic::ExpandToolBar() {
     for (ToolWindow strip : {ToolWindow::kLogo, ToolWindow::kLowerLeft, ToolWindow::kLowerRight})
         if (const win::Hwnd h = lecture_.ToolWindowHandle(strip)) win::ShowWindow(h, true);
     lecture_.Console().Bindings().CallShowEPenWnd();
-    ShowWindowTitled("RecordWnd", true);
-    ShowWindowTitled("RecordShadowWnd", true);
+    ShowWindowTitled(crest::titles::kRecord, true);
+    ShowWindowTitled(crest::titles::kRecordShadow, true);
     g_bToolBarCollapsed = false;
 }
 
@@ -303,7 +304,7 @@ void MoreFuncLogic::OpenRollCall() {
     if (ContentController* screen = lecture_.Screen()) screen->PauseVideo();
     ConsoleOwner& console = lecture_.Console();
     const PlatformFields& platform = console.Console().platform;
-    console.Bindings().CallShowRollCallWnd(win::FindWindowByTitle("NormalPenWnd"),
+    console.Bindings().CallShowRollCallWnd(win::FindWindowByTitle(crest::titles::kNormalCanvas),
                                            platform.m_strWebServiceIP, platform.m_strWebServicePort,
                                            LessonRollCallContext(console), console.NetThreadId());
 }

@@ -1,5 +1,6 @@
 #include "lecture/standin_controller.h"
 
+#include "common/titles/window_titles.h"
 #include "lecture/lecture_context.h"
 #include "platform/win/window.h"
 
@@ -45,7 +46,8 @@ void StandInContentController::ActivatePresentation() { log_->Add("screen.Activa
 
 SlideListWindow StandInContentController::MakeSlideList(crest::win::Hwnd parent) {
     log_->Add("screen.MakeSlideList");
-    crest::win::WindowSpec spec = crest::win::WindowSpec::Of("PPTListWnd", "PPTListWnd");
+    crest::win::WindowSpec spec =
+        crest::win::WindowSpec::Of(crest::titles::kPptList, crest::titles::kPptList);
     spec.owner = parent;
     auto list = std::make_unique<crest::win::MessageWindow>(
         spec, [](crest::win::Message& m) { return crest::win::DefWindowProc(m); });

@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include "comm/message_ids.h"
+#include "common/titles/window_titles.h"
 #include "lecture/content_controller.h"
 #include "lecture/lower_strip_wnds.h"
 #include "lecture/tool_bar_wnds.h"
@@ -17,15 +18,13 @@ namespace {
 namespace ui = crest::ui;
 namespace win = crest::win;
 
-constexpr const char* kLectureTitle = "课堂讲解";
-
 std::size_t Index(ToolWindow which) { return static_cast<std::size_t>(which); }
 
 }  // namespace
 
 const ui::BindingTable& CClassWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<CClassWnd>(kLectureTitle, {"ClassWnd.xml"})
+        ui::Bindings<CClassWnd>(crest::titles::kLecture, {"ClassWnd.xml"})
             .Folder("lectern")
             .BindOptional(&CClassWnd::class_layout_, "ClassLayout")
             .BindOptional(&CClassWnd::empty_tips_, "EmptyTips")
@@ -48,7 +47,7 @@ CClassWnd::~CClassWnd() = default;
 void CClassWnd::Run() {
     ui::WindowOptions options;
     options.rect = {0, 0, g_nScreenWidth, g_nScreenHeight};
-    if (Create(0, kLectureTitle, options) == 0) {
+    if (Create(0, crest::titles::kLecture, options) == 0) {
         LOG(ERROR) << "课堂讲解窗口创建失败！";
         return;
     }

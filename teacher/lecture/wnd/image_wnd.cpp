@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdio>
 
+#include "common/titles/window_titles.h"
 #include "console/console_owner.h"
 #include "lecture/content_controller.h"
 #include "lecture/lecture_context.h"
@@ -167,7 +168,7 @@ void CImageListWnd::OnClick(ui::NotifyMsg& msg) {
     }
     if (msg.senderName.substr(0, cut) != "ImgBtn") return;
     viewer_.Logic().OpenPicture(msg.sender->GetUserData());
-    if (const win::Hwnd shadow = win::FindWindowByTitle("ClassShadowWnd"))
+    if (const win::Hwnd shadow = win::FindWindowByTitle(crest::titles::kClassShadow))
         win::PostMessage(shadow, win::kWmClose);
     if (CImageCtrlWnd* bar = viewer_.ControlBar())
         SetListButtonImages(bar->FindControl("ListBtn"), false);

@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include "common/titles/window_titles.h"
 #include "platform/office/office_run.h"
 #include "platform/office/presentation_engine.h"
 #include "platform/ui/window_owner.h"
@@ -97,7 +98,7 @@ void CPPTWnd::Close() {
 
 void CPPTWnd::OnDestroy() {
     win::KillTimer(GetHWND(), kEmbedTimer);
-    if (const win::Hwnd list = win::FindProcessWindowByTitle("PPTListWnd"))
+    if (const win::Hwnd list = win::FindProcessWindowByTitle(crest::titles::kPptList))
         if (win::GetOwner(list) != 0) win::DestroyWindow(list);
 }
 
@@ -126,7 +127,7 @@ SlideListWindow CPPTWnd::MakeSlideList(win::Hwnd parent) {
     CPPTListWnd* list = window.get();
     ui::WindowOptions options;
     options.tool = true;
-    const win::Hwnd hwnd = list->Create(parent, "PPTListWnd", options);
+    const win::Hwnd hwnd = list->Create(parent, crest::titles::kPptList, options);
     if (hwnd == 0) return {};
     ui::detail::Adopt(std::move(window));
     return {hwnd, list->FillSlideList()};
@@ -134,7 +135,7 @@ SlideListWindow CPPTWnd::MakeSlideList(win::Hwnd parent) {
 
 const ui::BindingTable& CPPTListWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<CPPTListWnd>("PPTListWnd", {"PPTListWnd.xml"})
+        ui::Bindings<CPPTListWnd>(crest::titles::kPptList, {"PPTListWnd.xml"})
             .Folder("lectern")
             .Bind(&CPPTListWnd::lay_, "PPTLay")
             .OnClick("", &CPPTListWnd::OnClick);

@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include "common/titles/window_titles.h"
 #include "lecture/lecture_context.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
@@ -14,8 +15,6 @@ namespace ui = crest::ui;
 namespace win = crest::win;
 
 namespace {
-
-constexpr const char* kRecordShadowTitle = "RecordShadowWnd";
 
 // The recording panel the console holds: its window, which closes itself
 // when the recording ends.
@@ -49,15 +48,15 @@ class RecordPanelWindow : public RecordPanel {
 
 std::unique_ptr<RecordPanel> OpenRecordPanelWindow(LectureContext& lecture, win::Hwnd owner,
                                                    const win::Rect& rect) {
-    ShowShadowWindow(owner, kRecordShadowTitle);
-    win::Hwnd parent = WaitForShadowWindow(kRecordShadowTitle);
+    ShowShadowWindow(owner, crest::titles::kRecordShadow);
+    win::Hwnd parent = WaitForShadowWindow(crest::titles::kRecordShadow);
     if (parent == 0) parent = lecture.Window();
     const win::Hwnd hwnd =
         OpenToolWindow<CRecordWnd>(parent, rect, true, lecture, LoadShellSettings());
     auto* panel = ui::FromHandle<CRecordWnd>(hwnd);
     if (panel == nullptr) {
         LOG(ERROR) << "录播面板创建失败！";
-        CloseWindowByName(kRecordShadowTitle);
+        CloseWindowByName(crest::titles::kRecordShadow);
         return nullptr;
     }
     panel->ShowWindow(true);

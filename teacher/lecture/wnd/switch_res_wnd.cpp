@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/titles/window_titles.h"
 #include "platform/ui/cursor.h"
 
 namespace lectern {
@@ -27,7 +28,7 @@ CSwitchResWnd::CSwitchResWnd(LectureContext& lecture, LowerRightLogic& strip)
 
 const ui::BindingTable& CSwitchResWnd::Table() {
     static const ui::BindingTable table =
-        ToolWindowBindings<CSwitchResWnd>("SwitchResWnd", "lectern")
+        ToolWindowBindings<CSwitchResWnd>(crest::titles::kSwitchRes, "lectern")
             .Bind(&CSwitchResWnd::outer_, "SwitchResLayout")
             .Bind(&CSwitchResWnd::list_, "ResLayout")
             .OnClick("", &CSwitchResWnd::OnClick);

@@ -1,6 +1,7 @@
 #include "lecture/tool_bar_wnds.h"
 
 #include "comm/message_ids.h"
+#include "common/titles/window_titles.h"
 #include "console/console_owner.h"
 #include "console/settings_wnds.h"
 #include "console/tablet_qrcode_wnd.h"
@@ -23,11 +24,10 @@ namespace win = crest::win;
 namespace {
 
 constexpr win::TimerId kBlinkTimer = 1;
-constexpr const char* kClassShadowTitle = "ClassShadowWnd";
 
 // The pen layer owns the lecture's dimmers; the lecture window when there is none.
 win::Hwnd PenLayerOr(win::Hwnd fallback) {
-    const win::Hwnd pen = win::FindWindowByTitle("NormalPenWnd");
+    const win::Hwnd pen = win::FindWindowByTitle(crest::titles::kNormalCanvas);
     return pen != 0 ? pen : fallback;
 }
 
@@ -170,15 +170,15 @@ void CClassMoreFuncWnd::StudentQuestions() {
             win::FindProcessWindowByTitle("ClassRightMiddleWnd")))
         if (ui::Control* badge = bar->FindControl("MoreMessageLab")) badge->SetVisible(false);
     if (ui::Control* badge = FindControl("QuestionNumLab")) badge->SetVisible(false);
-    ShowShadowWindow(logic_.Lecture().Window(), kClassShadowTitle);
-    logic_.OpenStudentQuestions(WaitForShadowWindow(kClassShadowTitle));
-    CloseWindowByName(kClassShadowTitle);
+    ShowShadowWindow(logic_.Lecture().Window(), crest::titles::kClassShadow);
+    logic_.OpenStudentQuestions(WaitForShadowWindow(crest::titles::kClassShadow));
+    CloseWindowByName(crest::titles::kClassShadow);
 }
 
 void CClassMoreFuncWnd::SignalSource() {
     LectureContext& lecture = logic_.Lecture();
-    ShowShadowWindow(lecture.Window(), kClassShadowTitle);
-    const win::Hwnd dimmer = WaitForShadowWindow(kClassShadowTitle);
+    ShowShadowWindow(lecture.Window(), crest::titles::kClassShadow);
+    const win::Hwnd dimmer = WaitForShadowWindow(crest::titles::kClassShadow);
     {
         ui::Owned<CSignalSourceWnd> window(lecture.Console());
         if (window.Create(dimmer != 0 ? dimmer : lecture.Window(), kSignalSourceWndTitle, {}) !=
@@ -187,7 +187,7 @@ void CClassMoreFuncWnd::SignalSource() {
             window.ShowModal();
         }
     }
-    CloseWindowByName(kClassShadowTitle);
+    CloseWindowByName(crest::titles::kClassShadow);
     lecture.ActivatePresentation();
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/file_types.h"
 #include "comm/message_ids.h"
+#include "common/titles/window_titles.h"
 #include "console/console_owner.h"
 #include "lecture/lecture_context.h"
 #include "platform/ui/window_owner.h"
@@ -28,7 +29,6 @@ constexpr win::TimerId kOpenTimer = 1;    // the player: pause at the first fram
 constexpr win::TimerId kCentreTimer = 1;  // the bar: hide the centre button
 constexpr win::TimerId kBarsTimer = 2;    // the bar: hide the top and bottom bars
 constexpr win::TimerId kClickTimer = 3;   // the bar: a single click in the picture
-constexpr const char* kPenLayer = "NormalPenWnd";
 
 std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
@@ -41,7 +41,7 @@ std::string PosText(const Rect& r) {
 
 // The pen layer over everything, the whole screen.
 void RaisePenLayer() {
-    if (const win::Hwnd pen = win::FindWindowByTitle(kPenLayer)) {
+    if (const win::Hwnd pen = win::FindWindowByTitle(crest::titles::kNormalCanvas)) {
         win::MoveWindow(pen, {0, 0, g_nScreenWidth, g_nScreenHeight});
         win::SetTopmost(pen, true);
         win::ShowWindow(pen, true);
@@ -49,7 +49,7 @@ void RaisePenLayer() {
 }
 
 void ResizePenLayer() {
-    if (const win::Hwnd pen = win::FindWindowByTitle(kPenLayer))
+    if (const win::Hwnd pen = win::FindWindowByTitle(crest::titles::kNormalCanvas))
         win::MoveWindow(pen, {0, 0, g_nScreenWidth, g_nScreenHeight});
 }
 
@@ -257,7 +257,8 @@ void CVideoCtrlWnd::LayoutBar() {
     for (ToolWindow strip : {ToolWindow::kLogo, ToolWindow::kLowerLeft, ToolWindow::kLowerRight,
                              ToolWindow::kRightBar})
         if (const win::Hwnd h = lecture.ToolWindowHandle(strip)) win::ShowWindow(h, !full);
-    if (const win::Hwnd pen = win::FindWindowByTitle("NormalEpenWnd")) win::ShowWindow(pen, !full);
+    if (const win::Hwnd pen = win::FindWindowByTitle(crest::titles::kNormalPenBar))
+        win::ShowWindow(pen, !full);
     if (!full) {
         Show("TopHLay", true);
         Show("BottomHLay", true);

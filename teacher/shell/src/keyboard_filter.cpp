@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include "common/titles/window_titles.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
 #include "shell/server_setting_model.h"
@@ -12,8 +13,6 @@ namespace lectern {
 namespace {
 
 constexpr const char* kVideoCtrlTitle = "VideoCtrlWnd";
-constexpr const char* kAskQuestionTitle = "AskQuestionWnd";
-constexpr const char* kLectureTitle = "课堂讲解";
 
 KeyboardFilter* g_filter = nullptr;  // GUI thread only
 
@@ -23,8 +22,10 @@ KeyDecision Post(crest::win::Hwnd target, crest::win::MessageId message, bool sw
 
 KeyDecision PageTurn(crest::win::MessageId message, bool lecture_hidden, const FindByTitle& find) {
     if (lecture_hidden) return {};
-    if (crest::win::Hwnd lecture = find(kLectureTitle)) return Post(lecture, message, true);
-    if (crest::win::Hwnd main = find(kGroupTeachTitle)) return Post(main, message, true);
+    if (crest::win::Hwnd lecture = find(crest::titles::kLecture))
+        return Post(lecture, message, true);
+    if (crest::win::Hwnd main = find(crest::titles::kGroupConsole))
+        return Post(main, message, true);
     return {};
 }
 
@@ -40,7 +41,8 @@ KeyDecision DecideKey(int key, KeyStroke stroke, bool lecture_hidden, const Find
     }
     if (key == kVkSpace && up) {
         crest::win::Hwnd video = find(kVideoCtrlTitle);
-        if (video != 0 && find(kAskQuestionTitle) == 0) return Post(video, kWmVideoSpaceMsg, true);
+        if (video != 0 && find(crest::titles::kAskQuestion) == 0)
+            return Post(video, kWmVideoSpaceMsg, true);
         return {};
     }
     if ((key == kVkUp || key == kVkPrior) && down) {

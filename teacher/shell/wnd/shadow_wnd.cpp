@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "common/titles/window_titles.h"
 #include "platform/ui/window_owner.h"
 #include "platform/win/window.h"
 #include "shell/startup_globals.h"
@@ -15,7 +16,7 @@ namespace win = crest::win;
 
 const ui::BindingTable& CClassShadowWnd::Table() {
     static const ui::BindingTable table =
-        ToolWindowBindings<CClassShadowWnd>("ClassShadowWnd", "lectern");
+        ToolWindowBindings<CClassShadowWnd>(crest::titles::kClassShadow, "lectern");
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CClassShadowWnd);

@@ -13,7 +13,7 @@ namespace crest::booth {
 
 const ui::BindingTable& DoridedFrame::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<DoridedFrame>("DoridedFrame", {"DoridedFrame.xml"})
+        ui::Bindings<DoridedFrame>(kFrameTitle, {"DoridedFrame.xml"})
             .On(ui::kNotifyWindowInit, "", &DoridedFrame::OnFirstLayout);
     return table;
 }

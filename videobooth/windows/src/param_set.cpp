@@ -14,7 +14,7 @@ constexpr const char* kOpenHotImage = "展台/参数设置关闭/4经过.png";
 
 const ui::BindingTable& ParamSet::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<ParamSet>("ParamSetWnd", {"ParamSetWnd.xml"})
+        ui::Bindings<ParamSet>(kSettingsTitle, {"ParamSetWnd.xml"})
             .Bind(&ParamSet::device_, "devcontext")
             .Bind(&ParamSet::ratio_, "ratiocontext")
             .Bind(&ParamSet::dev_, "dev")

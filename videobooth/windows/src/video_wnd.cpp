@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "dorided/booth_log.h"
+#include "dorided/booth_messages.h"
 #include "dorided/device_enumerator.h"
 #include "dorided/sdl_renderer.h"
 #include "platform/win/native_window.h"
@@ -30,7 +31,7 @@ std::unique_ptr<ui::Control> MakeControl(const std::string& className) {
 // The settings window of this booth: lookups stay in this process, whose
 // titles the booth chose.
 void DisableSettingsWindow() {
-    if (const win::Hwnd h = win::FindProcessWindowByTitle("ParamSetWnd"))
+    if (const win::Hwnd h = win::FindProcessWindowByTitle(kSettingsTitle))
         win::EnableWindow(h, false);
 }
 

@@ -1,4 +1,5 @@
 // The board, pen, roll-call and students' questions exports.
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/messages.h"
 #include "deskpanel/board/module_windows.h"
@@ -27,11 +28,11 @@ WindowPlace FullScreenPlace(win::Hwnd owner, bool topmost) {
 
 void OpenEboard(const RoutineLog& log, win::ThreadId hostThreadId, bool groupTeaching) {
     log.Text("进入eBoard模式！");
-    if (const win::Hwnd board = FindModuleWindow("EboardWnd"); board != 0) {
+    if (const win::Hwnd board = FindModuleWindow(crest::titles::kBoard); board != 0) {
         // Closing the blackboard only hid it: show it again as it was.
         win::PostMessage(board, UM_WND_COMMAND, 0, 0);
     } else if (!Openers().eboard) {
-        LogMissingWindow(log, "EboardWnd");
+        LogMissingWindow(log, crest::titles::kBoard);
     } else {
         Openers().eboard({FullScreenPlace(0, false), hostThreadId, groupTeaching});
     }
@@ -42,7 +43,7 @@ void OpenNormalPen(const RoutineLog& log, win::Hwnd owner, win::ThreadId hostThr
     log.Text("进入Normal模式！");
     WindowOpeners& openers = Openers();
     if (!openers.penCanvas || !openers.normalPenBar) {
-        LogMissingWindow(log, "NormalPenWnd");
+        LogMissingWindow(log, crest::titles::kNormalCanvas);
         return;
     }
     const win::Hwnd canvas = openers.penCanvas({FullScreenPlace(owner, false)});
@@ -63,7 +64,7 @@ void OpenDesktopPen(const RoutineLog& log, const std::string& folder, win::Threa
     log.Text("进入Desktop模式！");
     Module().DesktopPicturePath = folder;
     if (!Openers().desktopPen)
-        LogMissingWindow(log, "DesktopEpenWnd");
+        LogMissingWindow(log, crest::titles::kDesktopPenBar);
     else
         Openers().desktopPen({FullScreenPlace(0, true), hostThreadId});
     log.Text("结束Desktop模式！");
@@ -71,7 +72,7 @@ void OpenDesktopPen(const RoutineLog& log, const std::string& folder, win::Threa
 
 // Shows or hides the Normal pen's tool bar and canvas found by title.
 void ShowNormalPenWindows(bool show) {
-    for (const char* title : {"NormalEpenWnd", "NormalPenWnd"}) {
+    for (const char* title : {crest::titles::kNormalPenBar, crest::titles::kNormalCanvas}) {
         if (const win::Hwnd hwnd = FindModuleWindow(title); hwnd != 0) win::ShowWindow(hwnd, show);
     }
 }
@@ -82,7 +83,7 @@ void ApplyCurrentTool(PenCanvas& canvas) {
     if (tool == "select") {
         canvas.EnableCurrent(true);
     } else if (tool == "pen") {
-        PostToModuleWindow("NormalPenWnd", UM_WND_COMMAND, 0, 1);
+        PostToModuleWindow(crest::titles::kNormalCanvas, UM_WND_COMMAND, 0, 1);
         canvas.EnableCurrent(true);
         canvas.SelectPage(kNormalPageKey, kPenModeDraw);
         const PenCanvas::Pen pen = canvas.CurrentPen();
@@ -94,8 +95,9 @@ void ApplyCurrentTool(PenCanvas& canvas) {
         canvas.SelectPage(kNormalPageKey, kPenModeErase);
         canvas.SetCurrentColour(kEraseGrey, kEraseGrey, kEraseGrey);
         canvas.SetCurrentLineSize(size);
-        PostToModuleWindow("EraserWnd", win::kWmClose);
-        PostToModuleWindow("NormalPenWnd", UM_WND_COMMAND, static_cast<win::Wparam>(size), 2);
+        PostToModuleWindow(crest::titles::kEraser, win::kWmClose);
+        PostToModuleWindow(crest::titles::kNormalCanvas, UM_WND_COMMAND,
+                           static_cast<win::Wparam>(size), 2);
     }
 }
 
@@ -127,7 +129,8 @@ DESKPANEL_EXPORT int CloseEBoardWnd() {
         const RoutineLog log = ExportLog("关闭画笔函数", "CloseEBoardWnd");
         log.Entry();
         for (const char* title :
-             {"TimerWnd", "RulerMainWnd", "CProtratorMain", "NormalEpenWnd", "NormalPenWnd"})
+             {crest::titles::kTimer, crest::titles::kRuler, crest::titles::kProtractor,
+              crest::titles::kNormalPenBar, crest::titles::kNormalCanvas})
             PostToModuleWindow(title, crest::win::kWmClose);
         // 1 when a running PDF viewer was ended.
         const int ended = Public::KillProcessByName("FoxitPhantom.exe");
@@ -138,7 +141,7 @@ DESKPANEL_EXPORT int CloseEBoardWnd() {
 
 DESKPANEL_EXPORT int CloseEboardWnd_() {
     return Guarded("CloseEboardWnd_", 0, [] {
-        return PostToModuleWindow("EboardWnd_Bottom_RightWnd", UM_WND_COMMAND, 0, 0) ? 1 : 0;
+        return PostToModuleWindow(crest::titles::kBoardFileBar, UM_WND_COMMAND, 0, 0) ? 1 : 0;
     });
 }
 
@@ -173,7 +176,7 @@ DESKPANEL_EXPORT bool HideEPenWnd() {
 
 DESKPANEL_EXPORT int ClearScreen() {
     return Guarded("ClearScreen", 0, [] {
-        return PostToModuleWindow("NormalEpenWnd", UM_WND_COMMAND, 0, 4) ? 1 : 0;
+        return PostToModuleWindow(crest::titles::kNormalPenBar, UM_WND_COMMAND, 0, 4) ? 1 : 0;
     });
 }
 
@@ -190,12 +193,12 @@ DESKPANEL_EXPORT void ShowRollCallWnd(crest::win::Hwnd parent, const char* s1, c
         log.Value("教学班名称:", texts.s6);
         crest::win::Hwnd hwnd = 0;
         if (RollCallView* open = CurrentRollCall()) {
-            if (crest::win::FindWindowByTitle("CorvelBrightdesk") != 0)
+            if (crest::win::FindWindowByTitle(crest::titles::kGroupConsole) != 0)
                 open->AllowClassChange(allowClassChange);
             if (texts.s5 != Module().CurrentRollCallClassId) open->Reload(texts);
             hwnd = Module().RollCallWindow;
         } else if (!Openers().rollCall) {
-            LogMissingWindow(log, "RollCallWnd");
+            LogMissingWindow(log, crest::titles::kRollCall);
             return;
         } else {
             hwnd = Openers().rollCall(
@@ -215,8 +218,9 @@ DESKPANEL_EXPORT void ShowRollCallWnd(crest::win::Hwnd parent, const char* s1, c
 }
 
 DESKPANEL_EXPORT int CloseRollCallWnd() {
-    return Guarded("CloseRollCallWnd", 0,
-                   [] { return PostToModuleWindow("RollCallWnd", UM_WND_COMMAND, 0, 1) ? 1 : 0; });
+    return Guarded("CloseRollCallWnd", 0, [] {
+        return PostToModuleWindow(crest::titles::kRollCall, UM_WND_COMMAND, 0, 1) ? 1 : 0;
+    });
 }
 
 DESKPANEL_EXPORT void StudentQuestion(crest::win::Hwnd parent,
@@ -225,7 +229,7 @@ DESKPANEL_EXPORT void StudentQuestion(crest::win::Hwnd parent,
         const RoutineLog log = ExportLog("学生提问窗口函数", "StudentQuestion");
         log.Entry();
         if (!Openers().studentQuestion) {
-            LogMissingWindow(log, "StudentQuestionWnd");
+            LogMissingWindow(log, crest::titles::kStudentQuestion);
             return;
         }
         StudentQuestionRequest request;

@@ -1,6 +1,7 @@
 // The material windows' exports: the pickers, material sharing and the preview.
 #include <filesystem>
 
+#include "common/titles/window_titles.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/mask_wnd.h"
 #include "deskpanel/board/module_windows.h"
@@ -116,8 +117,8 @@ DESKPANEL_EXPORT void TeachPlan(crest::win::Hwnd parent, const char* a, const ch
                                  Text(f),
                                  hostList};
         if (subjects != nullptr) request.subjects = *subjects;
-        OpenPicker(ExportLog("教案库窗口函数", "TeachPlan"), "TeachPlanWnd", Openers().teachPlan,
-                   std::move(request));
+        OpenPicker(ExportLog("教案库窗口函数", "TeachPlan"), crest::titles::kTeachPlan,
+                   Openers().teachPlan, std::move(request));
     });
 }
 
@@ -158,10 +159,11 @@ DESKPANEL_EXPORT void LocalMaterial(crest::win::Hwnd parent, const char* a) {
     GuardedVoid("LocalMaterial", [&] {
         const RoutineLog log = ExportLog("本地资料窗口函数", "LocalMaterial");
         log.Entry();
-        if (const crest::win::Hwnd open = FindModuleWindow("LocalMaterialWnd"); open != 0) {
+        if (const crest::win::Hwnd open = FindModuleWindow(crest::titles::kLocalMaterial);
+            open != 0) {
             crest::win::ShowWindow(open, true);
         } else if (!Openers().localMaterial) {
-            LogMissingWindow(log, "LocalMaterialWnd");
+            LogMissingWindow(log, crest::titles::kLocalMaterial);
         } else {
             Openers().localMaterial({WindowPlace{parent, {}, false}, Text(a)});
         }
@@ -176,19 +178,22 @@ DESKPANEL_EXPORT void MaterialShare(crest::win::Hwnd parent, crest::win::ThreadI
     GuardedVoid("MaterialShare", [&] {
         const RoutineLog log = ExportLog("资料共享窗口函数", "MaterialShare");
         log.Entry();
-        if (const crest::win::Hwnd mask = FindModuleWindow("MaterialShareMaskWnd"); mask != 0) {
+        if (const crest::win::Hwnd mask = FindModuleWindow(crest::titles::kMaterialShareMask);
+            mask != 0) {
             // The sharing window keeps its lists: the new ones are not taken.
             crest::win::ShowWindow(mask, true);
-            if (const crest::win::Hwnd share = FindModuleWindow("MaterialShareWnd"); share != 0)
+            if (const crest::win::Hwnd share = FindModuleWindow(crest::titles::kMaterialShare);
+                share != 0)
                 crest::win::ShowWindow(share, true);
             log.Exit();
             return;
         }
         if (!Openers().materialShare) {
-            LogMissingWindow(log, "MaterialShareWnd");
+            LogMissingWindow(log, crest::titles::kMaterialShare);
             return;
         }
-        const crest::win::Hwnd mask = OpenMask(parent, kMaskDimming, "MaterialShareMaskWnd");
+        const crest::win::Hwnd mask =
+            OpenMask(parent, kMaskDimming, crest::titles::kMaterialShareMask);
         if (mask == 0) {
             log.Text("创建遮罩窗口失败！");
             return;
@@ -242,7 +247,7 @@ DESKPANEL_EXPORT void Preview(crest::win::Hwnd parent, const char* a, const char
             log.Text("文件" + path + (converted != 0 ? "转换成网页成功！" : "转换成网页失败！"));
         if (converted == 0) return;
         if (!Openers().preview) {
-            LogMissingWindow(log, "PreviewWnd");
+            LogMissingWindow(log, crest::titles::kPreview);
             return;
         }
         const WindowPlace place{

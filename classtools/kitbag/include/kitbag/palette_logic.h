@@ -36,7 +36,5 @@ std::string MindaxisProgram();
 std::string MindaxisArguments(bool second_mode, crest::win::Hwnd backdrop,
                               crest::win::Hwnd palette);
 // The titles of the outside tool's windows that the palette waits for.
-inline constexpr const char* kMindaxisTitle = "Mindaxis工具";
-inline constexpr const char* kMindaxisSecondTitle = "一题多解";
 
 }  // namespace kitbag

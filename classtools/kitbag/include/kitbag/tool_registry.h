@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "common/titles/window_titles.h"
+
 namespace kitbag {
 
 // What a tool gets: the text it reads and may change (the screenshot's
@@ -22,9 +24,9 @@ using ToolRunner = std::function<int(ToolRequest& request)>;
 // Window names (each tool's class name and title).
 inline constexpr const char* kMagnifierTool = "Magnifyer";
 inline constexpr const char* kScreenshotTool = "ScreenshotsWnd";
-inline constexpr const char* kTimerTool = "TimerWnd";
-inline constexpr const char* kRulerTool = "RulerMainWnd";
-inline constexpr const char* kProtractorTool = "CProtratorMain";
+inline constexpr const char* kTimerTool = crest::titles::kTimer;
+inline constexpr const char* kRulerTool = crest::titles::kRuler;
+inline constexpr const char* kProtractorTool = crest::titles::kProtractor;
 
 bool RegisterTool(const std::string& window_name, ToolRunner runner);
 // The runner of a tool; empty when no such tool is built in.

@@ -62,8 +62,5 @@ inline constexpr std::uintptr_t kPremiumRecordingTimerFirst = 2063;
 inline constexpr std::uintptr_t kPremiumRecordingTimerSecond = 2064;
 
 // Titles by which the teacher program's windows are found.
-inline constexpr const char* kBroadcastEditionTitle = "Aulora";
-inline constexpr const char* kGroupEditionTitle = "CorvelBrightdesk";
-inline constexpr const char* kLectureWindowTitle = "课堂讲解";
 
 }  // namespace crest::comm

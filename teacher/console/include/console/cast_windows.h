@@ -8,17 +8,18 @@
 
 #include <memory>
 
+#include "common/titles/window_titles.h"
 #include "platform/win/types.h"
 
 namespace lectern {
 
 class ConsoleOwner;
 
-inline constexpr const char* kMirrorcastWndTitle = "MirrorcastWnd";
-inline constexpr const char* kMirrorcastCtrlWndTitle = "MirrorcastCtrlWnd";
-inline constexpr const char* kTabletWndTitle = "TabletWnd";
-inline constexpr const char* kTabletQRCodeWndTitle = "TabletQRCodeWnd";
-inline constexpr const char* kTabletConnectWndTitle = "TabletConnectWnd";
+inline constexpr const char* kMirrorcastWndTitle = crest::titles::kMirrorcast;
+inline constexpr const char* kMirrorcastCtrlWndTitle = crest::titles::kMirrorcastCtrl;
+inline constexpr const char* kTabletWndTitle = crest::titles::kTablet;
+inline constexpr const char* kTabletQRCodeWndTitle = crest::titles::kTabletQrCode;
+inline constexpr const char* kTabletConnectWndTitle = crest::titles::kTabletConnect;
 
 class CastWindowFactory {
   public:

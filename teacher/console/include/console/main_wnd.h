@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/titles/window_titles.h"
 #include "console/main_wnd_logic.h"
 #include "console/main_wnd_view.h"
 #include "platform/ui/ui.h"
@@ -24,7 +25,7 @@ namespace lectern {
 
 using MainWndOptions = MainWndLogicOptions;
 
-inline constexpr const char* kMainWndClass = "MainWnd";
+inline constexpr const char* kMainWndClass = crest::titles::kConsoleClass;
 
 class CMainWnd : public crest::ui::SkinnedWindow, private MainWndView {
   public:

@@ -10,13 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "common/titles/window_titles.h"
 #include "platform/win/types.h"
 
 namespace lectern {
 
 class MainWndLogic;
 
-inline constexpr const char* kMoreSetWndTitle = "MoreSetWnd";
+inline constexpr const char* kMoreSetWndTitle = crest::titles::kMoreSet;
 inline constexpr const char* kSystemSetWndTitle = "SystemSetWnd";
 inline constexpr const char* kTeachSetWndTitle = "TeachSetWnd";
 inline constexpr const char* kSignalSourceWndTitle = "SignalSourceWnd";

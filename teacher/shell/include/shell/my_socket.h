@@ -6,12 +6,13 @@
 // from the ANSI bytes) as a std::string payload, which the receiver owns.
 // Later replies are read and dropped.
 
+#include "common/titles/window_titles.h"
 #include "shell/notice_socket.h"
 
 namespace lectern {
 
 inline constexpr unsigned kRecordReplyMessage = 2067;  // WM_RECORD_REPLY_MSG
-inline constexpr const char* kRecordWindowTitle = "RecordWnd";
+inline constexpr const char* kRecordWindowTitle = crest::titles::kRecord;
 // The most one receive notice reads.
 inline constexpr int kRecordReplyPiece = 1023;
 

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "common/titles/window_titles.h"
+
 namespace lectern {
 
 // Lock the classroom server's client table and the main window's list of
@@ -32,12 +34,9 @@ extern std::int32_t g_nGroupTeachMode;  // 0, 1 or 2
 // view is hidden; the keyboard filter only reads it.
 extern std::atomic<bool> g_bLectureHidden;
 
-inline constexpr const char* kGroupTeachTitle = "CorvelBrightdesk";
-inline constexpr const char* kBroadcastTitle = "Aulora";
-
 // The main window's title for the current teaching mode.
 inline const char* ProductTitle() {
-    return g_nGroupTeach == 1 ? kGroupTeachTitle : kBroadcastTitle;
+    return g_nGroupTeach == 1 ? crest::titles::kGroupConsole : crest::titles::kBroadcastConsole;
 }
 
 }  // namespace lectern

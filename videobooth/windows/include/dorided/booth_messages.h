@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/titles/window_titles.h"
 #include "platform/win/messaging.h"
 #include "platform/win/payload.h"
 #include "platform/win/types.h"
@@ -56,7 +57,8 @@ inline constexpr win::MessageId WM_BOOTH_LIST_OPENING = 3073;
 inline constexpr win::MessageId WM_BOOTH_IMAGES_MSG = 3081;
 inline constexpr win::MessageId WM_BOOTH_CLOSED_MSG = 3082;
 
-inline constexpr const char* kFrameTitle = "DoridedFrame";
+// The frame is what the teacher program looks for.
+inline constexpr const char* kFrameTitle = titles::kBoothFrame;
 inline constexpr const char* kClientTitle = "ClientWnd";
 inline constexpr const char* kToolbarTitle = "DoridedWnd";
 inline constexpr const char* kExpandTitle = "expandWnd";

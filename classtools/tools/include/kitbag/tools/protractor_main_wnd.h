@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/titles/window_titles.h"
 #include "kitbag/tools/protractor_model.h"
 #include "kitbag/tools/rotatable_ui.h"
 #include "kitbag/tools/tool_window.h"
@@ -13,7 +14,7 @@
 
 namespace kitbag::tools {
 
-inline constexpr const char* kProtractorWindowName = "CProtratorMain";
+inline constexpr const char* kProtractorWindowName = crest::titles::kProtractor;
 
 class CProtratorMain : public ToolWindow {
   public:

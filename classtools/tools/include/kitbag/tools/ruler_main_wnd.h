@@ -5,13 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "common/titles/window_titles.h"
 #include "kitbag/tools/rotatable_ui.h"
 #include "kitbag/tools/ruler_model.h"
 #include "kitbag/tools/tool_window.h"
 
 namespace kitbag::tools {
 
-inline constexpr const char* kRulerWindowName = "RulerMainWnd";
+inline constexpr const char* kRulerWindowName = crest::titles::kRuler;
 
 class CRulerMainWnd : public ToolWindow {
   public:

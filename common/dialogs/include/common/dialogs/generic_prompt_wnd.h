@@ -7,6 +7,7 @@
 
 #include "common/dialogs/dialog_log.h"
 #include "common/dialogs/prompt_layout.h"
+#include "common/titles/window_titles.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/skinned_window.h"
 
@@ -17,9 +18,9 @@ inline constexpr int kPromptCancel = 2;
 
 struct PromptOptions {
     PromptFlavour flavour = PromptFlavour::kLectern;
-    LogFn log;                               // empty: the main log
-    std::string skin_folder;                 // empty: the program's "skin" folder
-    std::string title = "GenericPromptWnd";  // the window's title
+    LogFn log;                                   // empty: the main log
+    std::string skin_folder;                     // empty: the program's "skin" folder
+    std::string title = titles::kGenericPrompt;  // the window's title
 };
 
 class CGenericPromptWnd : public ui::SkinnedWindow {

@@ -19,14 +19,15 @@
 
 #include "common/dialogs/dialog_log.h"
 #include "common/dialogs/waiting_ticket.h"
+#include "common/titles/window_titles.h"
 #include "platform/win/types.h"
 
 namespace crest::dialogs {
 
 struct WaitingOptions {
     // The builds of the box differ in class name, title and skin folder.
-    std::string class_name = "GenericWaitingWnd";
-    std::string title = "GenericWaitingWnd";
+    std::string class_name = titles::kGenericWaiting;
+    std::string title = titles::kGenericWaiting;
     std::string skin_folder;  // empty: the program's "skin" folder
     std::string skin_file = "GenericWaitingWnd.xml";
     std::string text_control = "MessageText";  // the label that shows the message

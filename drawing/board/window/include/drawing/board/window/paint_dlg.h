@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/titles/window_titles.h"
 #include "drawing/board/board_host.h"
 #include "drawing/board/paint_board.h"
 #include "drawing/board/window/editor_on_board.h"
@@ -32,7 +33,7 @@ class CNewMenu;
 class CDoBlankWnd;
 
 inline constexpr const char* kBoardWindowClass = "PaintDlg";
-inline constexpr const char* kEraserWindowTitle = "EraserWnd";
+inline constexpr const char* kEraserWindowTitle = crest::titles::kEraser;
 // The title of the board's message boxes.
 inline constexpr const char* kBoardMessageTitle = "Inkboard";
 
