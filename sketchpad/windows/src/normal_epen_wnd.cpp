@@ -34,6 +34,19 @@ const ui::BindingTable& NormalEpenWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(NormalEpenWnd);
 
+crest::win::Hwnd NormalEpenWnd::PenSetting() const {
+    return win::IsWindow(penSetting_) ? penSetting_ : 0;
+}
+
+crest::win::Hwnd NormalEpenWnd::ClearSlider() const {
+    return win::IsWindow(clearSlider_) ? clearSlider_ : 0;
+}
+
+void NormalEpenWnd::DismissPopups() {
+    if (const win::Hwnd setting = PenSetting()) win::ShowWindow(setting, false);
+    if (const win::Hwnd slider = ClearSlider()) win::PostMessage(slider, win::kWmClose);
+}
+
 QPoint NormalEpenWnd::ScreenPoint(QPoint client) const {
     const win::Rect r = GetRect();
     return client + QPoint(r.x, r.y);
@@ -44,7 +57,7 @@ void NormalEpenWnd::OnOption(ui::NotifyMsg& msg) {
     auto* option = dynamic_cast<ui::Option*>(msg.sender);
     const bool wasSelected = option != nullptr && option->IsSelected();
     const PenBarClick click =
-        OnPenBarClick(msg.senderName, wasSelected, FindOwnWindow(kClearSliderTitle) != 0);
+        OnPenBarClick(msg.senderName, wasSelected, ClearSlider() != 0);
     if (click.post != 0)
         if (const win::Hwnd drawing = FindOwnWindow(kDrawingWindowTitle))
             win::PostMessage(drawing, click.post);
@@ -56,7 +69,7 @@ void NormalEpenWnd::OnOption(ui::NotifyMsg& msg) {
             OpenClearSlider();
             break;
         case PenBarClick::kCloseClearSlider:
-            win::PostMessage(FindOwnWindow(kClearSliderTitle), win::kWmClose);
+            win::PostMessage(ClearSlider(), win::kWmClose);
             break;
         case PenBarClick::kNothing:
             break;
@@ -67,19 +80,19 @@ void NormalEpenWnd::OnOption(ui::NotifyMsg& msg) {
 }
 
 void NormalEpenWnd::TogglePenSetting() {
-    if (const win::Hwnd setting = FindOwnWindow(kPenSettingTitle)) {
+    if (const win::Hwnd setting = PenSetting()) {
         win::ShowWindow(setting, !win::IsWindowVisible(setting));
         return;
     }
     const QPoint at = ScreenPoint({kPenButtonX, 0});
-    ui::Open<NormalPenSetWnd>(
+    penSetting_ = ui::Open<NormalPenSetWnd>(
         {GetHWND(), kPenSettingTitle,
          PopupOptions({at.x() - 120, at.y() - 170, kPenSettingWidth, kPenSettingHeight}, true)});
 }
 
 void NormalEpenWnd::OpenClearSlider() {
     const QPoint at = ScreenPoint({kEraserButtonX, 0});
-    ui::Open<NormalClearWnd>(
+    clearSlider_ = ui::Open<NormalClearWnd>(
         {GetHWND(), kClearSliderTitle,
          PopupOptions({at.x() - 68, at.y() - 71, kClearSliderWidth, kClearSliderHeight}, true)});
 }
@@ -87,10 +100,10 @@ void NormalEpenWnd::OpenClearSlider() {
 bool NormalEpenWnd::OnLButtonDown(QPoint pt) {
     const PenBarPress press = OnPenBarPress(pt.x());
     if (press.hidePenSetting)
-        if (const win::Hwnd setting = FindOwnWindow(kPenSettingTitle))
+        if (const win::Hwnd setting = PenSetting())
             win::ShowWindow(setting, false);
     if (press.closeClearSlider)
-        if (const win::Hwnd slider = FindOwnWindow(kClearSliderTitle))
+        if (const win::Hwnd slider = ClearSlider())
             win::PostMessage(slider, win::kWmClose);
     return false;  // the option under the pointer takes the press too
 }

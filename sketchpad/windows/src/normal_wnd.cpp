@@ -5,7 +5,6 @@
 #include "platform/win/messaging.h"
 #include "platform/win/screen.h"
 #include "platform/win/window.h"
-#include "quillpad/own_windows.h"
 #include "quillpad/screenshot.h"
 #include "quillpad/sketch_messages.h"
 #include "quillpad/touch_feedback.h"
@@ -172,9 +171,8 @@ void NormalWnd::CaptureMouse(bool capture) {
 }
 
 void NormalWnd::DismissPopups() {
-    if (const win::Hwnd setting = FindOwnWindow(kPenSettingTitle)) win::ShowWindow(setting, false);
-    if (const win::Hwnd slider = FindOwnWindow(kClearSliderTitle))
-        win::PostMessage(slider, win::kWmClose);
+    // Only the pen bar opens them.
+    if (auto* bar = ui::FromHandle<NormalEpenWnd>(penBar_)) bar->DismissPopups();
 }
 
 void NormalWnd::CreateEraserCursor() {

@@ -135,8 +135,15 @@ void ClientWnd::CreateChildren() {
     }
 }
 
-ParamSet* ClientWnd::settings() const {
-    return ui::FromHandle<ParamSet>(FindBoothWindow(kSettingsTitle));
+ParamSet* ClientWnd::settings() const { return ui::FromHandle<ParamSet>(settingsWnd_); }
+
+win::Hwnd ClientWnd::SettingsWindow() const { return settings() != nullptr ? settingsWnd_ : 0; }
+
+void ClientWnd::CloseSettings() {
+    if (const win::Hwnd s = SettingsWindow()) {
+        win::ShowWindow(s, false);
+        win::PostMessage(s, win::kWmClose);
+    }
 }
 
 void ClientWnd::OnFirstLayout() {
@@ -262,7 +269,7 @@ PhotoRecord* ClientWnd::ShownRecord() {
 void ClientWnd::EnableWindows() {
     if (toolbar_) toolbar_->EnableButtons(true);
     if (expand_) win::EnableWindow(expand_->GetHWND(), true);
-    if (const win::Hwnd s = FindBoothWindow(kSettingsTitle)) win::EnableWindow(s, true);
+    if (const win::Hwnd s = SettingsWindow()) win::EnableWindow(s, true);
     win::EnableWindow(GetHWND(), true);
 }
 
@@ -311,7 +318,7 @@ void ClientWnd::OnTurnTimer() {
     }
     if (toolbar_) win::EnableWindow(toolbar_->GetHWND(), true);
     if (expand_) win::EnableWindow(expand_->GetHWND(), true);
-    if (const win::Hwnd s = FindBoothWindow(kSettingsTitle)) win::EnableWindow(s, true);
+    if (const win::Hwnd s = SettingsWindow()) win::EnableWindow(s, true);
     win::EnableWindow(GetHWND(), true);
 }
 
@@ -373,10 +380,12 @@ void ClientWnd::OnDragEnd() {
 
 void ClientWnd::OnOpenList(bool devices) {
     if (devices) ListCameras();
-    PostToBooth(kSettingsTitle, devices ? WM_BOOTH_DEVICE_LIST_OPENED : WM_BOOTH_RATIO_LIST_OPENED);
-    SendToBooth(kSettingsTitle, WM_BOOTH_LIST_OPENING);
+    if (const win::Hwnd s = SettingsWindow()) {
+        win::PostMessage(s, devices ? WM_BOOTH_DEVICE_LIST_OPENED : WM_BOOTH_RATIO_LIST_OPENED);
+        win::SendMessage(s, WM_BOOTH_LIST_OPENING);
+    }
     const std::vector<std::string>& entries = devices ? cameras_ : sizes_;
-    ui::CreateSpec spec{.owner = FindBoothWindow(kSettingsTitle), .title = kComboTitle};
+    ui::CreateSpec spec{.owner = SettingsWindow(), .title = kComboTitle};
     spec.options.rect = {screen_.width - 310, screen_.height - (devices ? 220 : 164), 165,
                          DropDownHeight(devices ? DropDownKind::kDevice : DropDownKind::kRatio,
                                         static_cast<int>(entries.size()))};
@@ -478,7 +487,7 @@ void ClientWnd::EndSwitch(bool device, bool opened) {
     if (!opened) {
         if (video_) video_->ShowWindow(false);
         FailurePrompt();
-        if (const win::Hwnd s = FindBoothWindow(kSettingsTitle)) win::EnableWindow(s, true);
+        if (const win::Hwnd s = SettingsWindow()) win::EnableWindow(s, true);
         return;
     }
     std::string error;
@@ -561,7 +570,7 @@ void ClientWnd::OnShowPhoto(win::Message& m) {
     picture_->ShowPicture(shown->path, record.angle);
     picture_->ShowPictureArea(true);
     picture_->ShowWindow(true);
-    CloseWindowByName(kSettingsTitle);
+    CloseSettings();
 }
 
 void ClientWnd::OnShowLive() {
@@ -577,13 +586,13 @@ void ClientWnd::OnShowLive() {
 
 void ClientWnd::OnShowPhotoList() {
     EnsurePhotoList();
-    CloseWindowByName(kSettingsTitle);
+    CloseSettings();
 }
 
 // --- settings and pen
 
 void ClientWnd::OnSettings() {
-    if (const win::Hwnd existing = FindBoothWindow(kSettingsTitle)) {
+    if (const win::Hwnd existing = SettingsWindow()) {
         win::SetTopmost(existing, true);
         win::ShowWindow(existing, true);
         return;
@@ -592,8 +601,8 @@ void ClientWnd::OnSettings() {
                         .title = kSettingsTitle};
     spec.options.rect = {screen_.width - 400, screen_.height - 300, 300, 235};
     spec.options.topmost = true;
-    const win::Hwnd h = ui::Open<ParamSet>(spec, settings_.paramFile);
-    if (ParamSet* set = ui::FromHandle<ParamSet>(h)) {
+    settingsWnd_ = ui::Open<ParamSet>(spec, settings_.paramFile);
+    if (ParamSet* set = settings()) {
         if (video_) set->SetBrightnessSlider(video_->GetBrightness());
         set->ShowWindow(true);
     }

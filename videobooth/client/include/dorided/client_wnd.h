@@ -127,6 +127,9 @@ class ClientWnd : public ui::SkinnedWindow {
     PhotoRecord* ShownRecord();
     void EnsurePhotoList();
     void EnableWindows();
+    // The settings window this client opened, 0 once it is gone.
+    win::Hwnd SettingsWindow() const;
+    void CloseSettings();
 
     // The sketchpad library's export `name`, looked up now; null without it.
     template <class Fn>
@@ -138,6 +141,7 @@ class ClientWnd : public ui::SkinnedWindow {
     ClientSettings settings_;
     ParamFile paramFile_;
     ScreenArea screen_;
+    win::Hwnd settingsWnd_ = 0;  // the settings window, kept from its opening
 
     std::unique_ptr<ui::Owned<VideoWnd>> video_;
     std::unique_ptr<ui::Owned<PictureWnd>> picture_;

@@ -16,6 +16,9 @@ class NormalEpenWnd : public SketchWindow {
     static const ui::BindingTable& Table();
     const ui::BindingTable* GetBindings() const override { return &Table(); }
 
+    // Hides the pen-setting window and closes the clear slider, when open.
+    void DismissPopups();
+
   private:
     void OnOption(ui::NotifyMsg& msg);
     bool OnLButtonDown(QPoint pt) override;
@@ -23,10 +26,15 @@ class NormalEpenWnd : public SketchWindow {
     void OpenClearSlider();
     // The screen point of a client point of the bar.
     QPoint ScreenPoint(QPoint client) const;
+    // The pop-ups this bar opened, 0 once they are gone.
+    crest::win::Hwnd PenSetting() const;
+    crest::win::Hwnd ClearSlider() const;
 
     ui::Option* select_ = nullptr;
     ui::Option* pen_ = nullptr;
     ui::Option* eraser_ = nullptr;
+    crest::win::Hwnd penSetting_ = 0;
+    crest::win::Hwnd clearSlider_ = 0;
 };
 
 }  // namespace quillpad
