@@ -9,8 +9,21 @@
 #include "quillpad/sketch_messages.h"
 #include "quillpad/windows/normal_clear_wnd.h"
 #include "quillpad/windows/normal_pen_set_wnd.h"
+#include "skin/quillpad/eboard_bottom_mid.h"
 
 namespace quillpad {
+namespace {
+
+namespace skin = crest::skin::quillpad::eboard_bottom_mid;
+
+// The row of an option or button of the bar: its click goes to OnOption
+// with the control's name, which the bar's rules know it by.
+template <class C>
+auto OptionRow(ui::ControlName<C> control) {
+    return [control](NormalEpenWnd& w, ui::NotifyMsg& msg) { w.OnOption(msg, control.name); };
+}
+
+}  // namespace
 
 namespace {
 constexpr int kPenSettingWidth = 328, kPenSettingHeight = 164;
@@ -21,15 +34,15 @@ const ui::BindingTable& NormalEpenWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<NormalEpenWnd>(kPenBarTitle, {"eboard_bottom_mid.xml"})
             .Folder(kSkinFolder)
-            .Bind(&NormalEpenWnd::select_, "select")
-            .Bind(&NormalEpenWnd::pen_, "pen")
-            .Bind(&NormalEpenWnd::eraser_, "eraser")
-            .OnClick("select", &NormalEpenWnd::OnOption)
-            .OnClick("pen", &NormalEpenWnd::OnOption)
-            .OnClick("eraser", &NormalEpenWnd::OnOption)
-            .OnClick("recall", &NormalEpenWnd::OnOption)
-            .OnClick("reform", &NormalEpenWnd::OnOption)
-            .OnClick("tool", &NormalEpenWnd::OnOption);
+            .Bind(&NormalEpenWnd::select_, skin::select)
+            .Bind(&NormalEpenWnd::pen_, skin::pen)
+            .Bind(&NormalEpenWnd::eraser_, skin::eraser)
+            .OnClick(skin::select, OptionRow(skin::select))
+            .OnClick(skin::pen, OptionRow(skin::pen))
+            .OnClick(skin::eraser, OptionRow(skin::eraser))
+            .OnClick(skin::recall, OptionRow(skin::recall))
+            .OnClick(skin::reform, OptionRow(skin::reform))
+            .OnClick(skin::tool, OptionRow(skin::tool));
     return table;
 }
 CREST_UI_REGISTER_WINDOW(NormalEpenWnd);
@@ -52,12 +65,12 @@ QPoint NormalEpenWnd::ScreenPoint(QPoint client) const {
     return client + QPoint(r.x, r.y);
 }
 
-void NormalEpenWnd::OnOption(ui::NotifyMsg& msg) {
+void NormalEpenWnd::OnOption(ui::NotifyMsg& msg, std::string_view option) {
     // The click comes before the option is selected: a selected one was the tool already.
-    auto* option = dynamic_cast<ui::Option*>(msg.sender);
-    const bool wasSelected = option != nullptr && option->IsSelected();
+    auto* clicked = dynamic_cast<ui::Option*>(msg.sender);
+    const bool wasSelected = clicked != nullptr && clicked->IsSelected();
     const PenBarClick click =
-        OnPenBarClick(msg.senderName, wasSelected, ClearSlider() != 0);
+        OnPenBarClick(option, wasSelected, ClearSlider() != 0);
     if (click.post != 0)
         if (const win::Hwnd drawing = FindOwnWindow(kDrawingWindowTitle))
             win::PostMessage(drawing, click.post);

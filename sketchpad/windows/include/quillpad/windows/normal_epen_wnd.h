@@ -4,6 +4,8 @@
 // posts the protocol messages to the drawing window and opens the
 // pen-setting window and the clear slider above its buttons.
 
+#include <string_view>
+
 #include "platform/ui/ui.h"
 #include "quillpad/windows/sketch_window.h"
 
@@ -18,9 +20,10 @@ class NormalEpenWnd : public SketchWindow {
 
     // Hides the pen-setting window and closes the clear slider, when open.
     void DismissPopups();
+    // A click on the bar's `option` (its name in the skin).
+    void OnOption(crest::ui::NotifyMsg& msg, std::string_view option);
 
   private:
-    void OnOption(ui::NotifyMsg& msg);
     bool OnLButtonDown(QPoint pt) override;
     void TogglePenSetting();
     void OpenClearSlider();
