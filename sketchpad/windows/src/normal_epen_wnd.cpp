@@ -69,8 +69,7 @@ void NormalEpenWnd::OnOption(ui::NotifyMsg& msg, std::string_view option) {
     // The click comes before the option is selected: a selected one was the tool already.
     auto* clicked = dynamic_cast<ui::Option*>(msg.sender);
     const bool wasSelected = clicked != nullptr && clicked->IsSelected();
-    const PenBarClick click =
-        OnPenBarClick(option, wasSelected, ClearSlider() != 0);
+    const PenBarClick click = OnPenBarClick(option, wasSelected, ClearSlider() != 0);
     if (click.post != 0)
         if (const win::Hwnd drawing = FindOwnWindow(kDrawingWindowTitle))
             win::PostMessage(drawing, click.post);

@@ -22,7 +22,6 @@ class NormalPenSetWnd : public SketchWindow {
     void OnOption(std::string_view option);
 
   private:
-
     PenSetting setting_;
 };
 
