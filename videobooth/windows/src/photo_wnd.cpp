@@ -12,8 +12,14 @@
 #include "platform/text/profile.h"
 #include "platform/win/screen.h"
 #include "platform/win/window.h"
+#include "skin/ListPhotoItem.h"
+#include "skin/PhotoUI.h"
 
 namespace crest::booth {
+
+namespace skin = crest::skin::PhotoUI;
+namespace item_skin = crest::skin::ListPhotoItem;
+
 namespace {
 
 constexpr const char* kItemSkin = "ListPhotoItem.xml";
@@ -43,15 +49,15 @@ void Prompt(const std::string& text, int icon) {
 const ui::BindingTable& PhotoWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<PhotoWnd>("PhotoWnd", {"PhotoUI.xml"})
-            .Bind(&PhotoWnd::photo_, "photo")
-            .Bind(&PhotoWnd::chooseAll_, "chooseall")
-            .Bind(&PhotoWnd::class_, "class")
-            .Bind(&PhotoWnd::save_, "btnSave")
-            .Bind(&PhotoWnd::right_, "right")
-            .OnClick("chooseall", &PhotoWnd::OnChooseAll)
-            .OnClick("class", &PhotoWnd::OnHandOff)
-            .OnClick("btnSave", &PhotoWnd::OnSave)
-            .OnClick("right", &PhotoWnd::OnHide)
+            .Bind(&PhotoWnd::photo_, skin::photo)
+            .Bind(&PhotoWnd::chooseAll_, skin::chooseall)
+            .Bind(&PhotoWnd::class_, skin::class_)
+            .Bind(&PhotoWnd::save_, skin::btnSave)
+            .Bind(&PhotoWnd::right_, skin::right)
+            .OnClick(skin::chooseall, &PhotoWnd::OnChooseAll)
+            .OnClick(skin::class_, &PhotoWnd::OnHandOff)
+            .OnClick(skin::btnSave, &PhotoWnd::OnSave)
+            .OnClick(skin::right, &PhotoWnd::OnHide)
             .OnMessage(WM_BOOTH_PHOTO_ADDED, &PhotoWnd::OnPhotoAdded);
     return table;
 }
@@ -112,10 +118,11 @@ win::Lresult PhotoWnd::OnPhotoAdded(win::Message& m) {
     ui::SkinBuilder builder(Resources());
     std::string error;
     std::unique_ptr<ui::Control> item = builder.BuildFile(kItemSkin, nullptr, &error);
-    ui::Control* pic = item ? item->FindControl("pic") : nullptr;
-    ui::Control* order = item ? item->FindControl("order") : nullptr;
-    auto* choose = item ? dynamic_cast<ui::CheckBox*>(item->FindControl("choose")) : nullptr;
-    ui::Control* straight = item ? item->FindControl("straight") : nullptr;
+    ui::Control* pic = item ? item->FindControl(item_skin::pic.name) : nullptr;
+    ui::Control* order = item ? item->FindControl(item_skin::order.name) : nullptr;
+    auto* choose =
+        item ? dynamic_cast<ui::CheckBox*>(item->FindControl(item_skin::choose.name)) : nullptr;
+    ui::Control* straight = item ? item->FindControl(item_skin::straight.name) : nullptr;
     if (pic == nullptr || order == nullptr || choose == nullptr || straight == nullptr) {
         BoothLog().Writef("照片列表项无法读取：%s", error.c_str());
         return 0;
@@ -136,7 +143,7 @@ win::Lresult PhotoWnd::OnPhotoAdded(win::Message& m) {
 }
 
 void PhotoWnd::Notify(ui::NotifyMsg& msg) {
-    if (msg.type == ui::kNotifyClick && msg.senderName == "choose") {
+    if (msg.type == ui::kNotifyClick && msg.senderName == item_skin::choose.name) {
         OnChoose(msg.sender);
     } else if (msg.type == ui::kNotifyItemClick && msg.sender != nullptr &&
                photo_->GetItemIndex(msg.sender) >= 0) {
