@@ -18,6 +18,7 @@
 #include "platform/win/screen.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
+#include "skin/KitbagWnd.h"
 
 namespace kitbag {
 
@@ -35,10 +36,28 @@ std::string CFullBKWnd::GetSkinFolder() { return SkinFolder(); }
 CKitbagWnd::CKitbagWnd(std::string text, win::Hwnd anchor, const Rect4& strip)
     : result_text_(std::move(text)), anchor_(anchor), anchor_strip_(strip) {}
 
+namespace {
+
+namespace skin = crest::skin::KitbagWnd;
+
+// The row of a palette button: the palette's rules know it by its name.
+auto Press(crest::ui::ControlName<crest::ui::Button> button) {
+    return [button](CKitbagWnd& w) { w.OnButton(button.name); };
+}
+
+}  // namespace
+
 const crest::ui::BindingTable& CKitbagWnd::Table() {
     static const crest::ui::BindingTable table =
         crest::ui::Bindings<CKitbagWnd>(crest::titles::kKitbag, {"KitbagWnd.xml"})
-            .OnClick("", &CKitbagWnd::OnClick)
+            .OnClick(skin::Searchlightbtn, Press(skin::Searchlightbtn))
+            .OnClick(skin::Screenshotsbtn, Press(skin::Screenshotsbtn))
+            .OnClick(skin::TimerWndbtn, Press(skin::TimerWndbtn))
+            .OnClick(skin::Rulerbtn, Press(skin::Rulerbtn))
+            .OnClick(skin::Protractorbtn, Press(skin::Protractorbtn))
+            .OnClick(skin::Mindaxisbtn, Press(skin::Mindaxisbtn))
+            .OnClick(skin::YiTiDuoJiebtn, Press(skin::YiTiDuoJiebtn))
+            .OnClick(skin::closebtn, Press(skin::closebtn))
             .OnTimer(kWatchTimer, &CKitbagWnd::OnWatchTick);
     return table;
 }
@@ -56,8 +75,8 @@ void CKitbagWnd::OnKillFocus() {
     Close(1);
 }
 
-void CKitbagWnd::OnClick(crest::ui::NotifyMsg& msg) {
-    const PaletteButton button = PaletteButtonFor(msg.senderName);
+void CKitbagWnd::OnButton(const std::string& name) {
+    const PaletteButton button = PaletteButtonFor(name);
     switch (button.action) {
         case PaletteAction::kOpenTool:
             OpenTool(button.tool);

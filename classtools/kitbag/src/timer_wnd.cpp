@@ -6,20 +6,32 @@
 #include "platform/ui/window_owner.h"
 #include "platform/win/screen.h"
 #include "platform/win/timer.h"
+#include "skin/TimerWnd.h"
 
 namespace kitbag {
 
 namespace win = crest::win;
+namespace ui = crest::ui;
+namespace skin = crest::skin::TimerWnd;
 
 std::string CTimerWnd::GetSkinFolder() { return SkinFolder(); }
 
-const crest::ui::BindingTable& CTimerWnd::Table() {
-    static const crest::ui::BindingTable table =
-        crest::ui::Bindings<CTimerWnd>(kTimerTool, {"TimerWnd.xml"})
-            .On(crest::ui::kNotifyWindowInit, "", &CTimerWnd::OnInit)
-            .OnSelect("", &CTimerWnd::OnSelect)
-            .OnClick("", &CTimerWnd::OnClick)
+const ui::BindingTable& CTimerWnd::Table() {
+    static const ui::BindingTable table = [] {
+        ui::Bindings<CTimerWnd> rows(kTimerTool, {"TimerWnd.xml"});
+        rows.On(ui::kNotifyWindowInit, "", &CTimerWnd::OnInit)
             .OnMessage(win::kWmClose, &CTimerWnd::OnClose);
+        // The logic knows each control by its name in the skin.
+        for (const ui::ControlName<ui::Option> tab : {skin::tab_timer1, skin::tab_timer2})
+            rows.OnSelect(tab, [tab](CTimerWnd& w) { w.logic_.OnSelectChanged(tab.name); });
+        for (const ui::ControlName<ui::Button> button :
+             {skin::btn_close, skin::btn_timer2_add1, skin::btn_timer2_add2, skin::btn_timer2_add3,
+              skin::btn_timer2_add4, skin::btn_timer2_dec1, skin::btn_timer2_dec2,
+              skin::btn_timer2_dec3, skin::btn_timer2_dec4, skin::btn_sec_30, skin::btn_min_1,
+              skin::btn_min_5, skin::btn_start, skin::btn_reset, skin::btn_fullscreen})
+            rows.OnClick(button, [button](CTimerWnd& w) { w.logic_.OnClick(button.name); });
+        return ui::BindingTable(rows);
+    }();
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CTimerWnd);

@@ -45,10 +45,8 @@ class CTimerWnd : public crest::ui::SkinnedWindow, public TimerView {
     crest::win::Size Screen() const override;
 
   private:
-    // The logic names the controls: every notification goes to it.
+    // The logic names the controls: the rows hand it their control's name.
     void OnInit() { logic_.OnWindowInit(); }
-    void OnSelect(crest::ui::NotifyMsg& msg) { logic_.OnSelectChanged(msg.senderName); }
-    void OnClick(crest::ui::NotifyMsg& msg) { logic_.OnClick(msg.senderName); }
     crest::win::Lresult OnClose(crest::win::Message& m);
 
     CTimerLogic logic_;
