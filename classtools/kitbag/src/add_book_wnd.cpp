@@ -9,8 +9,13 @@
 #include "kitbag/skin_setup.h"
 #include "platform/proc/shell_open.h"
 #include "platform/ui/skin_builder.h"
+#include "skin/AddBookWnd.h"
+#include "skin/BookListUI.h"
 
 namespace kitbag {
+
+namespace skin = crest::skin::AddBookWnd;
+namespace tile_skin = crest::skin::BookListUI;
 
 namespace ui = crest::ui;
 
@@ -27,13 +32,11 @@ std::unique_ptr<ui::Control> MakeControl(const std::string& class_name) {
     return nullptr;
 }
 
-// A tile's control by name, or nullptr (a template without it skips its step).
+// A tile's control, or nullptr (a template without it skips its step).
 template <class T = ui::Control>
-T* TilePart(ui::Control& tile, const std::string& name) {
+T* TilePart(ui::Control& tile, const char* name) {
     return dynamic_cast<T*>(tile.FindControl(name));
 }
-
-const char* const kPageButtonNames[kPageButtons] = {"1btn", "2btn", "3btn", "4btn"};
 
 }  // namespace
 
@@ -41,25 +44,27 @@ const ui::BindingTable& CAddBookWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CAddBookWnd>("AddBookWnd", {"AddBookWnd.xml"})
             .Controls(&MakeControl)
-            .Bind(&CAddBookWnd::list_, "Videolist")
-            .Bind(&CAddBookWnd::up_, "upbtn")
-            .Bind(&CAddBookWnd::next_, "nextbtn")
-            .Bind(&CAddBookWnd::entry_, "PagNum")
-            .Bind(&CAddBookWnd::count_, "PagNumShow")
-            .Bind(&CAddBookWnd::save_, "SaveBtn")
-            .Bind(&CAddBookWnd::page1_, "1btn")
-            .Bind(&CAddBookWnd::page2_, "2btn")
-            .Bind(&CAddBookWnd::page3_, "3btn")
-            .Bind(&CAddBookWnd::page4_, "4btn")
-            .OnClick("SaveBtn", &CAddBookWnd::OnSave)
-            .OnClick("closebtn", &CAddBookWnd::OnClose)
-            .OnClick("upbtn", &CAddBookWnd::OnUp)
-            .OnClick("nextbtn", &CAddBookWnd::OnNext)
-            .OnClick("gobtn", &CAddBookWnd::OnGo)
-            .OnClick("1btn", &CAddBookWnd::OnPage)
-            .OnClick("2btn", &CAddBookWnd::OnPage)
-            .OnClick("3btn", &CAddBookWnd::OnPage)
-            .OnClick("4btn", &CAddBookWnd::OnPage)
+            // A control of the window's own class, which the skin's header
+            // knows only as a Control.
+            .Bind(&CAddBookWnd::list_, skin::Videolist.name)
+            .Bind(&CAddBookWnd::up_, skin::upbtn)
+            .Bind(&CAddBookWnd::next_, skin::nextbtn)
+            .Bind(&CAddBookWnd::entry_, skin::PagNum)
+            .Bind(&CAddBookWnd::count_, skin::PagNumShow)
+            .Bind(&CAddBookWnd::save_, skin::SaveBtn)
+            .Bind(&CAddBookWnd::page1_, skin::_1btn)
+            .Bind(&CAddBookWnd::page2_, skin::_2btn)
+            .Bind(&CAddBookWnd::page3_, skin::_3btn)
+            .Bind(&CAddBookWnd::page4_, skin::_4btn)
+            .OnClick(skin::SaveBtn, &CAddBookWnd::OnSave)
+            .OnClick(skin::closebtn, &CAddBookWnd::OnClose)
+            .OnClick(skin::upbtn, &CAddBookWnd::OnUp)
+            .OnClick(skin::nextbtn, &CAddBookWnd::OnNext)
+            .OnClick(skin::gobtn, &CAddBookWnd::OnGo)
+            .OnClick(skin::_1btn, [](CAddBookWnd& w) { w.OnPage(0); })
+            .OnClick(skin::_2btn, [](CAddBookWnd& w) { w.OnPage(1); })
+            .OnClick(skin::_3btn, [](CAddBookWnd& w) { w.OnPage(2); })
+            .OnClick(skin::_4btn, [](CAddBookWnd& w) { w.OnPage(3); })
             // The tiles' controls come from the tile template, one set per tile.
             .OnClick("", &CAddBookWnd::OnTileClick);
     return table;
@@ -94,9 +99,9 @@ void CAddBookWnd::OnSave() {
 void CAddBookWnd::OnTileClick(ui::NotifyMsg& msg) {
     using Handler = void (CAddBookWnd::*)(ui::NotifyMsg&);
     static const std::map<std::string, Handler> kTileRows = {
-        {"bookimage", &CAddBookWnd::OnSite},
-        {"bookname", &CAddBookWnd::OnSite},
-        {"Changebtn", &CAddBookWnd::OnTick},
+        {tile_skin::bookimage.name, &CAddBookWnd::OnSite},
+        {tile_skin::bookname.name, &CAddBookWnd::OnSite},
+        {tile_skin::Changebtn.name, &CAddBookWnd::OnTick},
     };
     const auto row = kTileRows.find(msg.senderName);
     if (row != kTileRows.end() && msg.sender != nullptr) (this->*row->second)(msg);
@@ -125,10 +130,7 @@ void CAddBookWnd::OnTick(ui::NotifyMsg& msg) {
     Apply(changes);
 }
 
-void CAddBookWnd::OnPage(ui::NotifyMsg& msg) {
-    for (int i = 0; i < kPageButtons; ++i)
-        if (msg.senderName == kPageButtonNames[i]) Apply(logic_.OnPageButton(i));
-}
+void CAddBookWnd::OnPage(int button) { Apply(logic_.OnPageButton(button)); }
 
 void CAddBookWnd::Apply(const AddBookChanges& changes) {
     ApplyPager();
@@ -171,19 +173,21 @@ void CAddBookWnd::AddBookTile(const BookTile& tile) {
         WriteOperationLog("教材卡片模板无法读取：%s", error.c_str());
         return;
     }
-    if (auto* frame = TilePart(*item, "itemwnd"))
+    if (auto* frame = TilePart(*item, tile_skin::itemwnd.name))
         list_->SetAttribute("itemsize", std::to_string(frame->GetFixedWidth()) + "," +
                                             std::to_string(frame->GetFixedHeight()));
-    for (const char* name : {"bookimage", "Changebtn", "bookname", "deletebtn"}) {
+    for (const char* name : {tile_skin::bookimage.name, tile_skin::Changebtn.name,
+                             tile_skin::bookname.name, tile_skin::deletebtn.name}) {
         if (auto* part = TilePart(*item, name)) {
             part->SetUserData(tile.website);
             part->SetTag(static_cast<std::uintptr_t>(tile.number));
         }
     }
-    if (auto* image = TilePart(*item, "bookimage"))
+    if (auto* image = TilePart(*item, tile_skin::bookimage.name))
         image->SetBkImage("file='" + tile.picture + "' dest='2,21,67,102'");
-    if (auto* tick = TilePart<ui::Option>(*item, "Changebtn")) tick->Selected(tile.selected, false);
-    if (auto* name = TilePart(*item, "bookname")) {
+    if (auto* tick = TilePart<ui::Option>(*item, tile_skin::Changebtn.name))
+        tick->Selected(tile.selected, false);
+    if (auto* name = TilePart(*item, tile_skin::bookname.name)) {
         name->SetText(tile.name);
         name->SetToolTip(tile.name);
     }
@@ -194,8 +198,8 @@ void CAddBookWnd::AddBookTile(const BookTile& tile) {
 void CAddBookWnd::MarkTile(int position, bool selected) {
     ui::Control* tile = list_->GetItemAt(position);
     if (tile == nullptr) return;
-    if (auto* mark = TilePart(*tile, "deletebtn")) mark->SetVisible(selected);
-    if (auto* frame = TilePart(*tile, "itemVertical"))
+    if (auto* mark = TilePart(*tile, tile_skin::deletebtn.name)) mark->SetVisible(selected);
+    if (auto* frame = TilePart(*tile, tile_skin::itemVertical.name))
         frame->SetAttribute("bordercolor", selected ? kChosenFrame : kPlainFrame);
 }
 
