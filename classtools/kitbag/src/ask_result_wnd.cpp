@@ -1,7 +1,7 @@
 #include "kitbag/ask_result_wnd.h"
 
 #include <cstdio>
-#include <map>
+#include <iterator>
 
 #include "kitbag/operation_log.h"
 #include "kitbag/question_list.h"
@@ -9,11 +9,15 @@
 #include "kitbag/skin_setup.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "skin/AskResultWnd.h"
+#include "skin/AskStuAnswerListUI.h"
 
 namespace kitbag {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
+namespace skin = crest::skin::AskResultWnd;
+namespace name_skin = crest::skin::AskStuAnswerListUI;
 
 namespace {
 
@@ -30,21 +34,43 @@ std::string People(int count) {
     return text;
 }
 
+// The question tabs, first to fifth.
+constexpr ui::ControlName<ui::Option> kTabs[] = {
+    skin::question_1, skin::question_2, skin::question_3, skin::question_4, skin::question_5};
+
+// A bar of a chart and what it lists: chart 0 choice / 1 yes-no / 2 text, and
+// the value.
+struct Bar {
+    ui::ControlName<ui::Option> control;
+    int chart;
+    int value;
+};
+constexpr Bar kBars[] = {
+    {skin::btn_draw_single_A, 0, 0},     {skin::btn_draw_single_B, 0, 1},
+    {skin::btn_draw_single_C, 0, 2},     {skin::btn_draw_single_D, 0, 3},
+    {skin::btn_draw_single_E, 0, 4},     {skin::btn_draw_single_F, 0, 5},
+    {skin::btn_draw_single_non, 0, 6},   {skin::btn_draw_yes_no_true, 1, 1},
+    {skin::btn_draw_yes_no_false, 1, 0}, {skin::btn_draw_yes_no_non, 1, 2},
+    {skin::btn_draw_short, 2, 1},        {skin::btn_draw_short_non, 2, 0},
+};
+
 }  // namespace
 
 const ui::BindingTable& CAskResultWnd::Table() {
-    static const ui::BindingTable table =
-        ui::Bindings<CAskResultWnd>("CAskResultWnd", {"AskResultWnd.xml"})
-            .Bind(&CAskResultWnd::answers_, "tile_answer_list")
+    static const ui::BindingTable table = [] {
+        ui::Bindings<CAskResultWnd> rows("CAskResultWnd", {"AskResultWnd.xml"});
+        rows.Bind(&CAskResultWnd::answers_, skin::tile_answer_list)
             .On(ui::kNotifyWindowInit, "", &CAskResultWnd::OnWindowInit)
-            .OnSelect("question_1", &CAskResultWnd::OnTab)
-            .OnSelect("question_2", &CAskResultWnd::OnTab)
-            .OnSelect("question_3", &CAskResultWnd::OnTab)
-            .OnSelect("question_4", &CAskResultWnd::OnTab)
-            .OnSelect("question_5", &CAskResultWnd::OnTab)
-            .OnClick("closebtn", &CAskResultWnd::OnClose)
-            // The bars, and the students' name buttons of the list template.
-            .OnClick("", &CAskResultWnd::OnClick);
+            .OnClick(skin::closebtn, &CAskResultWnd::OnClose);
+        for (int i = 0; i < static_cast<int>(std::size(kTabs)); ++i)
+            rows.OnSelect(kTabs[i], [i](CAskResultWnd& w, Msg& msg) { w.OnTab(msg, i); });
+        for (const Bar& bar : kBars)
+            rows.OnClick(bar.control, [bar](CAskResultWnd& w) { w.OnBar(bar.chart, bar.value); });
+        // The students' name buttons come from the list template, one per
+        // student, not from the window's skin.
+        rows.OnClick("", &CAskResultWnd::OnNameClick);
+        return ui::BindingTable(rows);
+    }();
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CAskResultWnd);
@@ -63,15 +89,15 @@ void CAskResultWnd::SetText(const char* name, const std::string& text) {
 
 void CAskResultWnd::OnWindowInit() {
     if (Race()) SetText("btn_reAsk", "重新抢答");
-    const std::string tab = "question_" + std::to_string(current_ + 1);
-    if (auto* option = Find<ui::Option>(tab)) option->Selected(true, false);
+    if (current_ >= 0 && current_ < static_cast<int>(std::size(kTabs)))
+        if (auto* option = Find<ui::Option>(kTabs[current_].name)) option->Selected(true, false);
     ShowQuestionPage(current_);
 }
 
-void CAskResultWnd::OnTab(Msg& msg) {
+void CAskResultWnd::OnTab(Msg& msg, int position) {
     auto* option = dynamic_cast<ui::Option*>(msg.sender);
     if (option == nullptr || !option->IsSelected()) return;
-    ShowQuestionPage(msg.senderName.back() - '1');
+    ShowQuestionPage(position);
 }
 
 void CAskResultWnd::OnClose() {
@@ -79,23 +105,12 @@ void CAskResultWnd::OnClose() {
     Close(1);
 }
 
-void CAskResultWnd::OnClick(Msg& msg) {
-    static const std::map<std::string, std::pair<int, int>> kBars = {
-        // name -> (chart 0 choice / 1 yes-no / 2 text, value)
-        {"btn_draw_single_A", {0, 0}},     {"btn_draw_single_B", {0, 1}},
-        {"btn_draw_single_C", {0, 2}},     {"btn_draw_single_D", {0, 3}},
-        {"btn_draw_single_E", {0, 4}},     {"btn_draw_single_F", {0, 5}},
-        {"btn_draw_single_non", {0, 6}},   {"btn_draw_yes_no_true", {1, 1}},
-        {"btn_draw_yes_no_false", {1, 0}}, {"btn_draw_yes_no_non", {1, 2}},
-        {"btn_draw_short", {2, 1}},        {"btn_draw_short_non", {2, 0}},
-    };
-    if (msg.senderName == "btn_name" && msg.sender != nullptr) {
+void CAskResultWnd::OnNameClick(Msg& msg) {
+    if (msg.senderName == name_skin::btn_name.name && msg.sender != nullptr)
         ShowStudentText(msg.sender->GetUserData());
-        return;
-    }
-    const auto bar = kBars.find(msg.senderName);
-    if (bar == kBars.end()) return;
-    const auto [chart, value] = bar->second;
+}
+
+void CAskResultWnd::OnBar(int chart, int value) {
     if (chart == 0) ShowChoiceList(value, true);
     if (chart == 1) ShowJudgeList(value, true);
     if (chart == 2) ShowTextList(value == 1, true);
