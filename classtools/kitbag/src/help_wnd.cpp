@@ -7,9 +7,11 @@
 #include "kitbag/tool_keys.h"
 #ifdef KITBAG_HAVE_BROWSER
 #include "platform/browser/browser.h"
+#include "skin/HelpWnd.h"
 #endif
 
 namespace crest::browser {
+
 // Without the browser engine the control stays empty.
 #ifndef KITBAG_HAVE_BROWSER
 class Browser {
@@ -20,6 +22,8 @@ class Browser {
 }  // namespace crest::browser
 
 namespace kitbag {
+
+namespace skin = crest::skin::HelpWnd;
 
 CWebBrowserUI::CWebBrowserUI() = default;
 CWebBrowserUI::~CWebBrowserUI() = default;
@@ -48,8 +52,10 @@ const crest::ui::BindingTable& CHelpWnd::Table() {
                     return std::make_unique<CWebBrowserUI>();
                 return nullptr;
             })
-            .Bind(&CHelpWnd::browser_, "help_browser")
-            .OnClick("closebtn", &CHelpWnd::OnClose);
+            // Of a class of the window's own, which the skin's header knows only
+            // as a Control.
+            .Bind(&CHelpWnd::browser_, skin::help_browser.name)
+            .OnClick(skin::closebtn, &CHelpWnd::OnClose);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CHelpWnd);

@@ -2,8 +2,12 @@
 
 #include "kitbag/tools/screen_source.h"
 #include "platform/win/screen.h"
+#include "skin/kitbag_tools/Magnifyer.h"
 
 namespace kitbag::tools {
+
+namespace skin = crest::skin::kitbag_tools::Magnifyer;
+
 namespace {
 
 constexpr const char* kGripNames[4] = {"roundleft1", "roundleft2", "roundright1", "roundright2"};
@@ -19,12 +23,12 @@ const crest::ui::BindingTable& CMagnifyer::Table() {
     static const crest::ui::BindingTable table =
         crest::ui::Bindings<CMagnifyer>(kMagnifierWindowName, {"Magnifyer.xml"})
             .Folder(kToolsSkinSubfolder)
-            .Bind(&CMagnifyer::frame_, "mainfram")
-            .Bind(&CMagnifyer::lightButton_, "lightbtn")
-            .Bind(&CMagnifyer::closeButton_, "closebtn")
+            .Bind(&CMagnifyer::frame_, skin::mainfram)
+            .Bind(&CMagnifyer::lightButton_, skin::lightbtn)
+            .Bind(&CMagnifyer::closeButton_, skin::closebtn)
             .On(crest::ui::kNotifyWindowInit, "", &CMagnifyer::OnShown)
-            .OnClick("closebtn", [](CMagnifyer& w) { w.Close(1); })
-            .OnClick("lightbtn", &CMagnifyer::ToggleLights);
+            .OnClick(skin::closebtn, [](CMagnifyer& w) { w.Close(1); })
+            .OnClick(skin::lightbtn, &CMagnifyer::ToggleLights);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CMagnifyer);

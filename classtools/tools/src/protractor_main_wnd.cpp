@@ -3,8 +3,11 @@
 #include <cstdio>
 
 #include "platform/win/screen.h"
+#include "skin/kitbag_tools/ProtratorMain.h"
 
 namespace kitbag::tools {
+
+namespace skin = crest::skin::kitbag_tools::ProtratorMain;
 
 CProtratorMain::CProtratorMain()
     : model_(crest::win::ScreenSize().width, crest::win::ScreenSize().height) {}
@@ -14,12 +17,14 @@ const crest::ui::BindingTable& CProtratorMain::Table() {
         crest::ui::Bindings<CProtratorMain>(kProtractorWindowName, {"ProtratorMain.xml"})
             .Folder(kToolsSkinSubfolder)
             .Controls([](const std::string& cls) { return CreateRotatableControl(cls); })
-            .Bind(&CProtratorMain::protractor_, "protrator")
+            // Of a class of the window's own, which the skin's header knows only
+            // as a Control.
+            .Bind(&CProtratorMain::protractor_, skin::protrator.name)
             .Bind(&CProtratorMain::line1_, "line_1")
             .Bind(&CProtratorMain::line2_, "line_2")
-            .Bind(&CProtratorMain::angleLabel_, "angle")
+            .Bind(&CProtratorMain::angleLabel_, skin::angle)
             .On(crest::ui::kNotifyWindowInit, "", &CProtratorMain::OnShown)
-            .OnClick("btn_close", [](CProtratorMain& w) { w.Close(1); });
+            .OnClick(skin::btn_close, [](CProtratorMain& w) { w.Close(1); });
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CProtratorMain);

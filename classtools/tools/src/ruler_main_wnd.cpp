@@ -1,8 +1,11 @@
 #include "kitbag/tools/ruler_main_wnd.h"
 
 #include "platform/win/screen.h"
+#include "skin/kitbag_tools/RulerMainWnd.h"
 
 namespace kitbag::tools {
+
+namespace skin = crest::skin::kitbag_tools::RulerMainWnd;
 
 CRulerMainWnd::CRulerMainWnd()
     : model_(crest::win::ScreenSize().width, crest::win::ScreenSize().height) {}
@@ -12,9 +15,11 @@ const crest::ui::BindingTable& CRulerMainWnd::Table() {
         crest::ui::Bindings<CRulerMainWnd>(kRulerWindowName, {"RulerMainWnd.xml"})
             .Folder(kToolsSkinSubfolder)
             .Controls([](const std::string& cls) { return CreateRotatableControl(cls); })
-            .Bind(&CRulerMainWnd::ruler_, "ruler")
+            // Of a class of the window's own, which the skin's header knows only
+            // as a Control.
+            .Bind(&CRulerMainWnd::ruler_, skin::ruler.name)
             .On(crest::ui::kNotifyWindowInit, "", &CRulerMainWnd::OnShown)
-            .OnClick("btn_close", [](CRulerMainWnd& w) { w.Close(1); });
+            .OnClick(skin::btn_close, [](CRulerMainWnd& w) { w.Close(1); });
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CRulerMainWnd);

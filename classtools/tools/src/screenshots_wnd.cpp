@@ -12,8 +12,12 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/win/screen.h"
 #include "platform/win/timer.h"
+#include "skin/kitbag_tools/ScreenshotsWnd.h"
 
 namespace kitbag::tools {
+
+namespace skin = crest::skin::kitbag_tools::ScreenshotsWnd;
+
 namespace {
 
 constexpr const char* kGripNames[8] = {"roundleft1", "roundleft2", "roundright1", "roundright2",
@@ -34,12 +38,12 @@ const crest::ui::BindingTable& CScreenshotsWnd::Table() {
     static const crest::ui::BindingTable table =
         crest::ui::Bindings<CScreenshotsWnd>(kScreenshotWindowName, {"ScreenshotsWnd.xml"})
             .Folder(kToolsSkinSubfolder)
-            .Bind(&CScreenshotsWnd::frame_, "mainfram")
-            .Bind(&CScreenshotsWnd::toolBar_, "midfram")
+            .Bind(&CScreenshotsWnd::frame_, skin::mainfram)
+            .Bind(&CScreenshotsWnd::toolBar_, skin::midfram)
             .On(crest::ui::kNotifyWindowInit, "", &CScreenshotsWnd::OnShown)
-            .OnClick("lightbtn", &CScreenshotsWnd::SaveAs)
-            .OnClick("finishbtn", &CScreenshotsWnd::Finish)
-            .OnClick("closebtn", [](CScreenshotsWnd& w) { w.Close(1); })
+            .OnClick(skin::lightbtn, &CScreenshotsWnd::SaveAs)
+            .OnClick(skin::finishbtn, &CScreenshotsWnd::Finish)
+            .OnClick(skin::closebtn, [](CScreenshotsWnd& w) { w.Close(1); })
             .OnTimer(kFinishTimer, &CScreenshotsWnd::OnFinishTick)
             .OnTimer(kSaveAsTimer, &CScreenshotsWnd::OnSaveAsTick);
     return table;
