@@ -31,21 +31,21 @@ const ui::BindingTable& CMoreSetWnd::Table() {
 CREST_UI_REGISTER_WINDOW(CMoreSetWnd);
 
 void CMoreSetWnd::ResetSetButton() {
-    console_.View().SetControlAttribute("setBtn", "normalimage", kSetBtnFirstImage);
+    console_.View().SetControlAttribute(MainControl::setBtn, "normalimage", kSetBtnFirstImage);
 }
 
 void CMoreSetWnd::OnSetting() {
     ShowWindow(false);
     console_.CheckLoggedIn();  // prompts when logged out; the user type decides below
     MainWndView& view = console_.View();
-    view.SetControlVisible("BkControl", true);
+    view.SetControlVisible(MainControl::BkControl, true);
     const int type = console_.Console().login.m_user.UserType;
     if (type == 0 || type == 6) {
         GetToolWindowFactory()->RunSystemSetWnd(console_);
     } else if (type == 1) {
         GetToolWindowFactory()->RunTeachSetWnd(console_);
     }
-    view.SetControlVisible("BkControl", false);
+    view.SetControlVisible(MainControl::BkControl, false);
     ResetSetButton();
     Close(1);
 }
