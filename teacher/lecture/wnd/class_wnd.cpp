@@ -10,12 +10,14 @@
 #include "platform/win/window.h"
 #include "shell/startup_globals.h"
 #include "shell/tool_wnd.h"
+#include "skin/lectern/ClassRightMiddleWnd.h"
 
 namespace lectern {
 namespace {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
+namespace right_bar = crest::skin::lectern::ClassRightMiddleWnd;
 
 constexpr const char* kLectureTitle = "课堂讲解";
 
@@ -83,7 +85,7 @@ void CClassWnd::OpenTabletQRCode() {
 void CClassWnd::ResetQuestionButton() {
     // The class question window closed: its button works again.
     if (CClassRightMiddleWnd* bar = RightBar())
-        if (ui::Control* button = bar->FindControl("QuestionBtn")) {
+        if (ui::Control* button = bar->FindControl(right_bar::QuestionBtn.name)) {
             button->SetEnabled(true);
             button->SetAttribute("normalimage",
                                  "file='Class/Right2/随堂提问-初始.png' source='0,0,48,48' "
