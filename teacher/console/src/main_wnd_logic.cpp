@@ -81,8 +81,7 @@ Lresult MainWndLogic::OnMessage(Message& m, bool& handled) {
     return result;
 }
 
-void MainWndLogic::OnNotify(const std::string& type, MainControl control,
-                            const std::string& text) {
+void MainWndLogic::OnNotify(const std::string& type, MainControl control, const std::string& text) {
     const Notice notice{type, control, text};
     for (const ControlRow& row : ControlTable()) {
         if (control == row.control && type == row.type) {

@@ -96,7 +96,8 @@ void LowerRightLogic::AddResources() {
     ConsoleOwner& console = lecture_.Console();
     ContentController* screen = lecture_.Screen();
     services.reporter->RecordToolUse(1, kToolAddMaterials);
-    view_.SetControlAttribute(LowerRightControl::AddResBtn, "normalimage", "file='Class/Right/添加资料-选中.png' ");
+    view_.SetControlAttribute(LowerRightControl::AddResBtn, "normalimage",
+                              "file='Class/Right/添加资料-选中.png' ");
     view_.SetControlAttribute(LowerRightControl::AddResBtn, "textcolor", "#FFFFFFFF");
     if (screen != nullptr && screen->HasVideo() && screen->IsVideoPlaying()) screen->PlayOrPause();
 
@@ -121,7 +122,8 @@ void LowerRightLogic::AddResources() {
         services.waiting->Close();
         lecture_.RaiseToolStrips();
     }
-    view_.SetControlAttribute(LowerRightControl::AddResBtn, "normalimage", "file='Class/Right/添加资料-初始.png' ");
+    view_.SetControlAttribute(LowerRightControl::AddResBtn, "normalimage",
+                              "file='Class/Right/添加资料-初始.png' ");
     view_.SetControlAttribute(LowerRightControl::AddResBtn, "textcolor", "#FF454646");
     services.reporter->RecordToolUse(2, kToolAddMaterials);
 }

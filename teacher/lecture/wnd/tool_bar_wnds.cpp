@@ -87,7 +87,8 @@ const ui::BindingTable& CClassRightMiddleWnd::Table() {
     static const ui::BindingTable table =
         ToolWindowBindings<W>("ClassRightMiddleWnd", "lectern")
             .Bind(&W::tab_, right_bar::ToolBarTab)
-            .OnClick(right_bar::BlackBoardBtn, [](W& w) { w.Click(&RightBarLogic::OpenBlackboard); })
+            .OnClick(right_bar::BlackBoardBtn,
+                     [](W& w) { w.Click(&RightBarLogic::OpenBlackboard); })
             .OnClick(right_bar::MoreBtn, [](W& w) { w.Click(&RightBarLogic::ToggleMoreFunctions); })
             .OnClick(right_bar::PickUpBtn, [](W& w) { w.Click(&RightBarLogic::CollapseToolBar); })
             .OnClick(right_bar::ExpandBtn, [](W& w) { w.Click(&RightBarLogic::ExpandToolBar); })
@@ -194,7 +195,8 @@ void CClassMoreFuncWnd::Entry(void (CClassMoreFuncWnd::*action)()) {
 void CClassMoreFuncWnd::StudentQuestions() {
     if (auto* bar = ui::FromHandle<CClassRightMiddleWnd>(
             win::FindProcessWindowByTitle("ClassRightMiddleWnd")))
-        if (ui::Control* badge = bar->FindControl(right_bar::MoreMessageLab.name)) badge->SetVisible(false);
+        if (ui::Control* badge = bar->FindControl(right_bar::MoreMessageLab.name))
+            badge->SetVisible(false);
     if (ui::Control* badge = FindControl("QuestionNumLab")) badge->SetVisible(false);
     ShowShadowWindow(logic_.Lecture().Window(), kClassShadowTitle);
     logic_.OpenStudentQuestions(WaitForShadowWindow(kClassShadowTitle));

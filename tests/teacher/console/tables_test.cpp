@@ -222,7 +222,8 @@ TEST_F(ConsoleTablesTest, EveryControlRowReachesItsHandler) {
         {MainControl::InternetBtn, "click", "Tools.OpenInternet"},
         {MainControl::CampusNetworkBtn, "click", "Tools.OpenCampusNetwork"},
         {MainControl::TextbookLibraryBtn, "click", "Tools.OpenTextbookLibrary"},
-        {MainControl::NoCourseBtn, "click", "Lesson.OpenLectureScreen"},  // through WM_BEGIN_CLASS_MSG
+        {MainControl::NoCourseBtn, "click",
+         "Lesson.OpenLectureScreen"},  // through WM_BEGIN_CLASS_MSG
         {MainControl::LastCourseBtn, "click", "Lesson.RecoverLastLesson"},
         {MainControl::TabletPCBtn, "click", "Cast.OpenTabletWnd"},
         {MainControl::VurevurivoBlackboardBtn, "click", "Tools.OpenEBoard"},

@@ -67,7 +67,8 @@ inline constexpr MainControl kQuickLinkButtons[] = {
 inline constexpr MainControl kQuickLinkLabels[] = {
     MainControl::TeachingPlanLab1, MainControl::TeachingPlanLab2, MainControl::TeachingPlanLab3};
 // The textbook links' buttons, first to fourth.
-inline constexpr MainControl kTextbookButtons[] = {MainControl::TextbookBtn_1, MainControl::TextbookBtn_2,
-                                                   MainControl::TextbookBtn_3, MainControl::TextbookBtn_4};
+inline constexpr MainControl kTextbookButtons[] = {
+    MainControl::TextbookBtn_1, MainControl::TextbookBtn_2, MainControl::TextbookBtn_3,
+    MainControl::TextbookBtn_4};
 
 }  // namespace lectern
