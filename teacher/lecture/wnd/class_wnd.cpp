@@ -11,6 +11,7 @@
 #include "shell/startup_globals.h"
 #include "shell/tool_wnd.h"
 #include "skin/lectern/ClassRightMiddleWnd.h"
+#include "skin/lectern/ClassWnd.h"
 
 namespace lectern {
 namespace {
@@ -18,6 +19,7 @@ namespace {
 namespace ui = crest::ui;
 namespace win = crest::win;
 namespace right_bar = crest::skin::lectern::ClassRightMiddleWnd;
+namespace skin = crest::skin::lectern::ClassWnd;
 
 constexpr const char* kLectureTitle = "课堂讲解";
 
@@ -29,8 +31,8 @@ const ui::BindingTable& CClassWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CClassWnd>(kLectureTitle, {"ClassWnd.xml"})
             .Folder("lectern")
-            .BindOptional(&CClassWnd::class_layout_, "ClassLayout")
-            .BindOptional(&CClassWnd::empty_tips_, "EmptyTips")
+            .BindOptional(&CClassWnd::class_layout_, skin::ClassLayout)
+            .BindOptional(&CClassWnd::empty_tips_, skin::EmptyTips)
             .OnMessage(crest::comm::WM_PAGE_UP_MSG, [](CClassWnd& w) { w.logic_.OnPageUp(); })
             .OnMessage(crest::comm::WM_PAGE_DOWN_MSG, [](CClassWnd& w) { w.logic_.OnPageDown(); })
             .OnMessage(crest::comm::WM_BOOTH_IMAGES_MSG,
@@ -174,12 +176,12 @@ LowerRightStrip* CClassWnd::LowerRight() {
 }
 
 bool CClassWnd::FindClassLayout() {
-    class_layout_ = FindControl("ClassLayout");
+    class_layout_ = FindControl(skin::ClassLayout.name);
     return class_layout_ != nullptr;
 }
 
 bool CClassWnd::FindEmptyTips() {
-    empty_tips_ = FindControl("EmptyTips");
+    empty_tips_ = FindControl(skin::EmptyTips.name);
     return empty_tips_ != nullptr;
 }
 

@@ -8,12 +8,14 @@
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
 #include "shell/startup_globals.h"
+#include "skin/lectern/PPTListWnd.h"
 
 namespace lectern {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
 namespace office = crest::office;
+namespace list_skin = crest::skin::lectern::PPTListWnd;
 
 namespace {
 
@@ -136,7 +138,7 @@ const ui::BindingTable& CPPTListWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CPPTListWnd>("PPTListWnd", {"PPTListWnd.xml"})
             .Folder("lectern")
-            .Bind(&CPPTListWnd::lay_, "PPTLay")
+            .Bind(&CPPTListWnd::lay_, list_skin::PPTLay)
             .OnClick("", &CPPTListWnd::OnClick);
     return table;
 }

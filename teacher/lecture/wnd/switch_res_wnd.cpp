@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "platform/ui/cursor.h"
+#include "skin/lectern/SwitchResWnd.h"
 
 namespace lectern {
 namespace {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::lectern::SwitchResWnd;
 
 std::unique_ptr<ui::Control> MakeControl(const ControlSpec& spec) {
     std::unique_ptr<ui::Control> control;
@@ -28,8 +30,8 @@ CSwitchResWnd::CSwitchResWnd(LectureContext& lecture, LowerRightLogic& strip)
 const ui::BindingTable& CSwitchResWnd::Table() {
     static const ui::BindingTable table =
         ToolWindowBindings<CSwitchResWnd>("SwitchResWnd", "lectern")
-            .Bind(&CSwitchResWnd::outer_, "SwitchResLayout")
-            .Bind(&CSwitchResWnd::list_, "ResLayout")
+            .Bind(&CSwitchResWnd::outer_, skin::SwitchResLayout)
+            .Bind(&CSwitchResWnd::list_, skin::ResLayout)
             .OnClick("", &CSwitchResWnd::OnClick);
     return table;
 }

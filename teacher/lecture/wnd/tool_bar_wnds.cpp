@@ -14,6 +14,8 @@
 #include "shell/processes.h"
 #include "shell/shadow_wnd.h"
 #include "shell/startup_globals.h"
+#include "skin/lectern/ClassLogoWnd.h"
+#include "skin/lectern/ClassMoreFuncWnd.h"
 #include "skin/lectern/ClassRightMiddleWnd.h"
 
 namespace lectern {
@@ -32,6 +34,8 @@ win::Hwnd PenLayerOr(win::Hwnd fallback) {
     return pen != 0 ? pen : fallback;
 }
 
+namespace logo_skin = crest::skin::lectern::ClassLogoWnd;
+namespace more_skin = crest::skin::lectern::ClassMoreFuncWnd;
 namespace right_bar = crest::skin::lectern::ClassRightMiddleWnd;
 
 // The bar skin's name of each control the logic names (a value left out
@@ -70,7 +74,7 @@ CREST_UI_REGISTER_WINDOW(CClassLogoWnd);
 
 void CClassLogoWnd::InitWindow() {
     if (g_nGroupTeach != 1) return;
-    if (ui::Control* logo = FindControl("LogoLayout")) {
+    if (ui::Control* logo = FindControl(logo_skin::LogoLayout.name)) {
         logo->SetAttribute("width", "96");
         logo->SetAttribute("height", "53");
         logo->SetAttribute("bkimage", "res='Class/CorvelBrightdesk.png' fade='255'");
@@ -158,19 +162,19 @@ const ui::BindingTable& CClassMoreFuncWnd::Table() {
     using W = CClassMoreFuncWnd;
     static const ui::BindingTable table =
         ToolWindowBindings<W>("ClassMoreFuncWnd", "lectern")
-            .OnClick("StuQuestionBtn", [](W& w) { w.Entry(&W::StudentQuestions); })
-            .OnClick("DataShareBtn", [](W& w) { w.Entry(&W::DataShare); })
-            .OnClick("RoomControlBtn", [](W& w) { w.Entry(&W::RoomControl); })
-            .OnClick("SignalBtn", [](W& w) { w.Entry(&W::SignalSource); })
-            .OnClick("RecordBtn", [](W& w) { w.Entry(&W::RecordPanel); })
-            .OnClick("RollCallBtn", [](W& w) { w.Entry(&W::RollCall); })
+            .OnClick(more_skin::StuQuestionBtn, [](W& w) { w.Entry(&W::StudentQuestions); })
+            .OnClick(more_skin::DataShareBtn, [](W& w) { w.Entry(&W::DataShare); })
+            .OnClick(more_skin::RoomControlBtn, [](W& w) { w.Entry(&W::RoomControl); })
+            .OnClick(more_skin::SignalBtn, [](W& w) { w.Entry(&W::SignalSource); })
+            .OnClick(more_skin::RecordBtn, [](W& w) { w.Entry(&W::RecordPanel); })
+            .OnClick(more_skin::RollCallBtn, [](W& w) { w.Entry(&W::RollCall); })
             .OnMessage(crest::comm::WM_TOOLBAR_REFRESH_MSG, [](W& w) { w.UpdateBadge(); });
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CClassMoreFuncWnd);
 
 void CClassMoreFuncWnd::UpdateBadge() {
-    if (ui::Control* badge = FindControl("QuestionNumLab")) badge->SetVisible(logic_.BadgeShown());
+    if (ui::Control* badge = FindControl(more_skin::QuestionNumLab.name)) badge->SetVisible(logic_.BadgeShown());
 }
 
 bool CClassMoreFuncWnd::OnLButtonDown(QPoint pt) {
@@ -197,7 +201,7 @@ void CClassMoreFuncWnd::StudentQuestions() {
             win::FindProcessWindowByTitle("ClassRightMiddleWnd")))
         if (ui::Control* badge = bar->FindControl(right_bar::MoreMessageLab.name))
             badge->SetVisible(false);
-    if (ui::Control* badge = FindControl("QuestionNumLab")) badge->SetVisible(false);
+    if (ui::Control* badge = FindControl(more_skin::QuestionNumLab.name)) badge->SetVisible(false);
     ShowShadowWindow(logic_.Lecture().Window(), kClassShadowTitle);
     logic_.OpenStudentQuestions(WaitForShadowWindow(kClassShadowTitle));
     CloseWindowByName(kClassShadowTitle);
