@@ -117,7 +117,7 @@ const ui::BindingTable& CImageListWnd::Table() {
         ui::Bindings<CImageListWnd>(kListWindow, {"ImageListWnd.xml"})
             .Folder("lectern")
             .Bind(&CImageListWnd::lay_, list_skin::ImageLay)
-            .OnClick("", &CImageListWnd::OnClick);
+            .OnClickWithin(list_skin::ImageLay, &CImageListWnd::OnClick);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CImageListWnd);
@@ -170,12 +170,7 @@ int CImageListWnd::FillImageList() {
 }
 
 void CImageListWnd::OnClick(ui::NotifyMsg& msg) {
-    const auto cut = msg.senderName.find('_');
-    if (cut == std::string::npos || msg.senderName.find('_', cut + 1) != std::string::npos) {
-        SetCapture();
-        return;
-    }
-    if (msg.senderName.substr(0, cut) != "ImgBtn") return;
+    // Only the thumbnails' buttons click in the list; each keeps its picture's path.
     viewer_.Logic().OpenPicture(msg.sender->GetUserData());
     if (const win::Hwnd shadow = win::FindWindowByTitle("ClassShadowWnd"))
         win::PostMessage(shadow, win::kWmClose);

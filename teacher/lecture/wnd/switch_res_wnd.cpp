@@ -32,7 +32,7 @@ const ui::BindingTable& CSwitchResWnd::Table() {
         ToolWindowBindings<CSwitchResWnd>("SwitchResWnd", "lectern")
             .Bind(&CSwitchResWnd::outer_, skin::SwitchResLayout)
             .Bind(&CSwitchResWnd::list_, skin::ResLayout)
-            .OnClick("", &CSwitchResWnd::OnClick);
+            .OnClickWithin(skin::ResLayout, &CSwitchResWnd::OnClick);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CSwitchResWnd);
@@ -55,7 +55,8 @@ bool CSwitchResWnd::OnLButtonDown(QPoint pt) {
     return !inside;
 }
 
-void CSwitchResWnd::OnClick(ui::NotifyMsg& msg) { logic_.OnItemClick(msg.senderName); }
+// The rows' buttons, named by the logic that built the list.
+void CSwitchResWnd::OnClick(ui::NotifyMsg& msg) { logic_.OnItemClick(msg.sender->GetName()); }
 
 void CSwitchResWnd::HideSwitcher() {
     ReleaseCapture();
