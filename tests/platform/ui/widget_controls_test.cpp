@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <string>
 #include <vector>
 
 #include "harness/ui_test.h"
 #include "platform/ui/line_field.h"
+#include "platform/ui/painted_widget.h"
 #include "platform/win/input.h"
 #include "platform/win/message_window.h"
 #include "platform/win/messaging.h"
@@ -86,6 +89,69 @@ TEST_F(WidgetControls, EnterInALineFieldTellsTheWindowBeforeTheFieldActs) {
     }
     LineField alone;  // no window: Enter is only the field's
     Key(&alone, Qt::Key_Return, "\r");
+}
+
+// A widget that records the pointer as the layer's records.
+class Pad : public PaintedWidget {
+  public:
+    using PaintedWidget::PaintedWidget;
+    using PaintedWidget::SetCornerRadius;
+    void OnPaint(QPainter& p) override { p.fillRect(rect(), Qt::green); }
+    void OnMouse(const MouseInput& e, QPoint screen) override { seen.push_back({e, screen}); }
+    void OnResize(QSize size) override { sizes.push_back(size); }
+    std::vector<std::pair<MouseInput, QPoint>> seen;
+    std::vector<QSize> sizes;
+};
+
+TEST_F(WidgetControls, APaintedWidgetHearsThePointerAsTheLayersRecords) {
+    Pad pad;
+    pad.resize(50, 40);
+    pad.show();
+    drive::ProcessEvents();
+    ASSERT_FALSE(pad.sizes.empty());
+    EXPECT_EQ(pad.sizes.back(), QSize(50, 40));
+    const QPoint at(7, 9), screen(107, 209);
+    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), QPointF(screen), button, held, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(&pad, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton);  // a second press
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&pad, &leave);
+    const MouseAction want[] = {MouseAction::kDown, MouseAction::kMove, MouseAction::kUp,
+                                MouseAction::kDown, MouseAction::kLeave};
+    ASSERT_EQ(pad.seen.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(pad.seen[i].first.action, want[i]) << i;
+        if (want[i] == MouseAction::kLeave) continue;
+        EXPECT_EQ(pad.seen[i].first.pos, at) << i;
+        EXPECT_EQ(pad.seen[i].second, screen) << i;
+        EXPECT_EQ(pad.seen[i].first.modifiers, static_cast<unsigned>(kModShift)) << i;
+    }
+    EXPECT_TRUE(pad.seen[0].first.Is(MouseAction::kDown, MouseButton::kRight));
+    EXPECT_EQ(pad.seen[1].first.buttons, ButtonBit(MouseButton::kRight));
+    EXPECT_TRUE(pad.seen[3].first.Is(MouseAction::kDown, MouseButton::kLeft));
+    EXPECT_EQ(pad.grab().toImage().pixel(25, 20) & 0xFFFFFF, 0x00FF00u);
+}
+
+TEST_F(WidgetControls, APopupPaintedWidgetStaysOnTopUnfocusedWithItsCornersCut) {
+    Pad popup(PaintedWidget::Kind::kTopmostPopup);
+    EXPECT_TRUE(popup.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(popup.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(popup.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(popup.testAttribute(Qt::WA_ShowWithoutActivating));
+    popup.SetCornerRadius(4);
+    popup.resize(60, 30);
+    popup.show();
+    drive::ProcessEvents();
+    const QRegion mask = popup.mask();
+    EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+    EXPECT_TRUE(mask.contains(QPoint(30, 15)));
+    EXPECT_TRUE(mask.contains(QPoint(30, 0)));
+    EXPECT_TRUE(Pad().mask().isEmpty());  // a child keeps its corners
 }
 
 }  // namespace
