@@ -12,6 +12,7 @@
 
 #include "harness/ui_test.h"
 #include "platform/ui/line_field.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/painted_widget.h"
 #include "platform/win/input.h"
 #include "platform/win/message_window.h"
@@ -89,6 +90,56 @@ TEST_F(WidgetControls, EnterInALineFieldTellsTheWindowBeforeTheFieldActs) {
     }
     LineField alone;  // no window: Enter is only the field's
     Key(&alone, Qt::Key_Return, "\r");
+}
+
+// Items 40 x 18, red under the pointer and blue otherwise.
+class ColouredMenu : public Menu {
+  public:
+    using Menu::Menu;
+    using Menu::OwnerDraw;
+    QSize MeasureItem() const override { return {40, 18}; }
+    void DrawItem(QPainter& p, const QRect& rect, const QString&, bool selected) const override {
+        p.fillRect(rect, selected ? Qt::red : Qt::blue);
+    }
+};
+
+TEST_F(WidgetControls, AChosenMenuItemIsPostedToItsOwnerWithItsId) {
+    Recorder owner;
+    ColouredMenu menu(owner.hwnd());
+    menu.AppendItem(32773, "first");
+    menu.AppendItem(7, "second");
+    const auto actions = menu.actions();
+    ASSERT_EQ(actions.size(), 2);
+    actions[1]->trigger();
+    actions[0]->trigger();
+    EXPECT_TRUE(owner.got.empty());  // posted, not sent
+    drive::ProcessEvents();
+    ASSERT_EQ(owner.got.size(), 2u);
+    EXPECT_EQ(owner.got[0].id, win::kWmCommand);
+    EXPECT_EQ(owner.got[0].wparam, 7u);
+    EXPECT_EQ(owner.got[1].wparam, 32773u);
+
+    // An owner that is gone, or none, hears nothing and nothing fails.
+    ColouredMenu orphan(0);
+    orphan.AppendItem(1, "x")->trigger();
+    drive::ProcessEvents();
+}
+
+TEST_F(WidgetControls, AnOwnerDrawnMenuMeasuresAndDrawsEveryItem) {
+    ColouredMenu menu(0);
+    menu.AppendItem(1, "a");
+    menu.AppendItem(2, "b");
+    menu.OwnerDraw();
+    const auto actions = menu.actions();
+    for (QAction* a : actions) EXPECT_EQ(menu.actionGeometry(a).size(), QSize(40, 18));
+    // No frame or margin: the first item starts at the menu's corner.
+    EXPECT_EQ(menu.actionGeometry(actions[0]).topLeft(), QPoint(0, 0));
+    menu.setActiveAction(actions[1]);
+    const QImage shown = menu.grab().toImage();
+    const QPoint first = menu.actionGeometry(actions[0]).center();
+    const QPoint second = menu.actionGeometry(actions[1]).center();
+    EXPECT_EQ(shown.pixel(first) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(shown.pixel(second) & 0xFFFFFF, 0xFF0000u);
 }
 
 // A widget that records the pointer as the layer's records.
