@@ -14,6 +14,7 @@
 #include "platform/ui/line_field.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/painted_widget.h"
+#include "platform/ui/scroll_bar.h"
 #include "platform/win/input.h"
 #include "platform/win/message_window.h"
 #include "platform/win/messaging.h"
@@ -140,6 +141,46 @@ TEST_F(WidgetControls, AnOwnerDrawnMenuMeasuresAndDrawsEveryItem) {
     const QPoint second = menu.actionGeometry(actions[1]).center();
     EXPECT_EQ(shown.pixel(first) & 0xFFFFFF, 0x0000FFu);
     EXPECT_EQ(shown.pixel(second) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(WidgetControls, AScrollBarReportsEachActionAsAScrollCodeAndTakesTheAnswer) {
+    ScrollBar bar(true);
+    bar.SetScrollInfo(0, 40, 10, 20);
+    EXPECT_EQ(bar.pageStep(), 10);
+    struct Case {
+        QAbstractSlider::SliderAction action;
+        int code;
+        int reached;
+    } cases[] = {
+        {QAbstractSlider::SliderSingleStepSub, ScrollBar::kLineUp, 19},
+        {QAbstractSlider::SliderSingleStepAdd, ScrollBar::kLineDown, 21},
+        {QAbstractSlider::SliderPageStepSub, ScrollBar::kPageUp, 10},
+        {QAbstractSlider::SliderPageStepAdd, ScrollBar::kPageDown, 30},
+        {QAbstractSlider::SliderToMinimum, ScrollBar::kTop, 0},
+        {QAbstractSlider::SliderToMaximum, ScrollBar::kBottom, 40},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, int>> heard;
+        bar.SetHandler([&](int code, int pos) {
+            heard.push_back({code, pos});
+            return 25;  // the owner puts the bar elsewhere
+        });
+        bar.SetScrollInfo(0, 40, 10, 20);
+        bar.triggerAction(c.action);
+        EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{c.code, c.reached}})) << c.action;
+        EXPECT_EQ(bar.value(), 25) << c.action;
+    }
+    // What the owner sets is reported to nobody; an empty range is one place.
+    int reports = 0;
+    bar.SetHandler([&](int, int pos) {
+        ++reports;
+        return pos;
+    });
+    bar.SetScrollInfo(5, 2, 0, 5);
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(bar.minimum(), 5);
+    EXPECT_EQ(bar.maximum(), 5);
+    EXPECT_EQ(bar.pageStep(), 1);
 }
 
 // A widget that records the pointer as the layer's records.
