@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/painted_widget.h"
 #include "platform/ui/scroll_bar.h"
+#include "platform/ui/text_field.h"
 #include "platform/win/input.h"
 #include "platform/win/message_window.h"
 #include "platform/win/messaging.h"
@@ -181,6 +183,54 @@ TEST_F(WidgetControls, AScrollBarReportsEachActionAsAScrollCodeAndTakesTheAnswer
     EXPECT_EQ(bar.minimum(), 5);
     EXPECT_EQ(bar.maximum(), 5);
     EXPECT_EQ(bar.pageStep(), 1);
+}
+
+// A field of at most five characters that keeps Tab and records its keys.
+class ShortField : public TextField {
+  public:
+    bool OnKey(const KeyInput& k) override {
+        keys.push_back((k.down ? "down:" : "up:") + k.text);
+        return k.key == Qt::Key_Tab;
+    }
+    int MaxChars() const override { return 5; }
+    void OnRefused() override { ++refused; }
+    void Paste(const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        insertFromMimeData(&data);
+    }
+    std::vector<std::string> keys;
+    int refused = 0;
+};
+
+TEST_F(WidgetControls, ATextFieldRefusesWhatItCannotTakeAndHandsKeysOnFirst) {
+    ShortField field;
+    field.resize(300, 200);
+    field.show();
+    field.setPlainText("abcd");
+    field.moveCursor(QTextCursor::End);
+    Key(&field, Qt::Key_E, "e");
+    EXPECT_EQ(field.toPlainText(), "abcde");
+    Key(&field, Qt::Key_F, "f");  // a sixth character
+    EXPECT_EQ(field.toPlainText(), "abcde");
+    EXPECT_EQ(field.textCursor().position(), 5);
+    EXPECT_EQ(field.refused, 1);
+    field.Paste("xyz");
+    EXPECT_EQ(field.toPlainText(), "abcde");
+    EXPECT_EQ(field.refused, 2);
+    Key(&field, Qt::Key_Tab, "\t");  // kept from the field
+    EXPECT_EQ(field.toPlainText(), "abcde");
+    EXPECT_EQ(field.keys,
+              (std::vector<std::string>{"down:e", "up:e", "down:f", "up:f", "down:\t", "up:\t"}));
+
+    // Text taller than the field is refused too.
+    field.setPlainText("");
+    field.resize(300, field.fontMetrics().height() + 4);
+    Key(&field, Qt::Key_A, "a");
+    EXPECT_TRUE(field.Fits());
+    Key(&field, Qt::Key_Return, "\r");
+    EXPECT_EQ(field.toPlainText(), "a");
+    EXPECT_EQ(field.refused, 3);
 }
 
 // A widget that records the pointer as the layer's records.
