@@ -30,7 +30,7 @@ using Files = std::vector<crest::FileItem>;
 constexpr const char* kNotLoaded = "LoadLibrary Deskpanel.dll FAILED!";
 constexpr const char* kNoMaterials = "选择资料为空!";
 constexpr const char* kLoadingText = "正在加载资料，请稍候...";
-constexpr const char* kCoverControl = "BkControl";
+constexpr MainControl kCoverControl = MainControl::BkControl;
 
 // The worker's notice: the restore found nothing.
 constexpr win::MessageId kNothingRestoredNotice = win::kWmUser + 1;

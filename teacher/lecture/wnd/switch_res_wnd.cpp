@@ -4,11 +4,13 @@
 
 #include "common/titles/window_titles.h"
 #include "platform/ui/cursor.h"
+#include "skin/lectern/SwitchResWnd.h"
 
 namespace lectern {
 namespace {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::lectern::SwitchResWnd;
 
 std::unique_ptr<ui::Control> MakeControl(const ControlSpec& spec) {
     std::unique_ptr<ui::Control> control;
@@ -29,9 +31,9 @@ CSwitchResWnd::CSwitchResWnd(LectureContext& lecture, LowerRightLogic& strip)
 const ui::BindingTable& CSwitchResWnd::Table() {
     static const ui::BindingTable table =
         ToolWindowBindings<CSwitchResWnd>(crest::titles::kSwitchRes, "lectern")
-            .Bind(&CSwitchResWnd::outer_, "SwitchResLayout")
-            .Bind(&CSwitchResWnd::list_, "ResLayout")
-            .OnClick("", &CSwitchResWnd::OnClick);
+            .Bind(&CSwitchResWnd::outer_, skin::SwitchResLayout)
+            .Bind(&CSwitchResWnd::list_, skin::ResLayout)
+            .OnClickWithin(skin::ResLayout, &CSwitchResWnd::OnClick);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CSwitchResWnd);
@@ -54,7 +56,8 @@ bool CSwitchResWnd::OnLButtonDown(QPoint pt) {
     return !inside;
 }
 
-void CSwitchResWnd::OnClick(ui::NotifyMsg& msg) { logic_.OnItemClick(msg.senderName); }
+// The rows' buttons, named by the logic that built the list.
+void CSwitchResWnd::OnClick(ui::NotifyMsg& msg) { logic_.OnItemClick(msg.sender->GetName()); }
 
 void CSwitchResWnd::HideSwitcher() {
     ReleaseCapture();
