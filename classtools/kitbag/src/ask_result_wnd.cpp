@@ -66,9 +66,9 @@ const ui::BindingTable& CAskResultWnd::Table() {
             rows.OnSelect(kTabs[i], [i](CAskResultWnd& w, Msg& msg) { w.OnTab(msg, i); });
         for (const Bar& bar : kBars)
             rows.OnClick(bar.control, [bar](CAskResultWnd& w) { w.OnBar(bar.chart, bar.value); });
-        // The students' name buttons come from the list template, one per
-        // student, not from the window's skin.
-        rows.OnClick("", &CAskResultWnd::OnNameClick);
+        // The students' name buttons, one per student, which the window
+        // makes in the answer list.
+        rows.OnClickWithin(skin::tile_answer_list, &CAskResultWnd::OnNameClick);
         return ui::BindingTable(rows);
     }();
     return table;
@@ -106,8 +106,7 @@ void CAskResultWnd::OnClose() {
 }
 
 void CAskResultWnd::OnNameClick(Msg& msg) {
-    if (msg.senderName == name_skin::btn_name.name && msg.sender != nullptr)
-        ShowStudentText(msg.sender->GetUserData());
+    if (msg.sender != nullptr) ShowStudentText(msg.sender->GetUserData());
 }
 
 void CAskResultWnd::OnBar(int chart, int value) {
