@@ -15,11 +15,14 @@
 #include "platform/ui/window_owner.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "skin/deskpanel/epen_desktop_left.h"
+#include "skin/deskpanel/epen_desktop_right.h"
 
 namespace deskpanel {
 
 namespace fs = std::filesystem;
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
 
 namespace {
@@ -117,7 +120,7 @@ const ui::BindingTable& DesktopEpenLeftWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<DesktopEpenLeftWnd>(kHandle, {"epen_desktop_left.xml"})
             .Folder(kSkinSubfolder)
-            .OnClick("logo", &DesktopEpenLeftWnd::OnLogo);
+            .OnClick(skin::epen_desktop_left::logo, &DesktopEpenLeftWnd::OnLogo);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(DesktopEpenLeftWnd);
@@ -157,13 +160,13 @@ const ui::BindingTable& DesktopEpenRightWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<DesktopEpenRightWnd>(kToolBar, {"epen_desktop_right.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&DesktopEpenRightWnd::pen_, "pen")
-            .Bind(&DesktopEpenRightWnd::eraser_, "eraser")
-            .OnClick("select", &DesktopEpenRightWnd::OnSelect)
-            .OnClick("pen", &DesktopEpenRightWnd::OnPen)
-            .OnClick("eraser", &DesktopEpenRightWnd::OnEraser)
-            .OnClick("cut", &DesktopEpenRightWnd::OnCut)
-            .OnClick("close", &DesktopEpenRightWnd::OnClose);
+            .Bind(&DesktopEpenRightWnd::pen_, skin::epen_desktop_right::pen)
+            .Bind(&DesktopEpenRightWnd::eraser_, skin::epen_desktop_right::eraser)
+            .OnClick(skin::epen_desktop_right::select, &DesktopEpenRightWnd::OnSelect)
+            .OnClick(skin::epen_desktop_right::pen, &DesktopEpenRightWnd::OnPen)
+            .OnClick(skin::epen_desktop_right::eraser, &DesktopEpenRightWnd::OnEraser)
+            .OnClick(skin::epen_desktop_right::cut, &DesktopEpenRightWnd::OnCut)
+            .OnClick(skin::epen_desktop_right::close, &DesktopEpenRightWnd::OnClose);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(DesktopEpenRightWnd);

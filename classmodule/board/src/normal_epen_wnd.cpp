@@ -8,10 +8,12 @@
 #include "deskpanel/board/pen_wnd.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "skin/deskpanel/eboard_bottom_mid.h"
 
 namespace deskpanel {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
 
 namespace {
@@ -22,8 +24,10 @@ constexpr int kNormalKey = 1;
 }  // namespace
 
 void DeselectCommandButtons(ui::SkinnedWindow& bar) {
-    for (const char* name : {"recall", "reform", "tool"})
-        if (auto* o = bar.Find<ui::Option>(name); o != nullptr && o->IsSelected())
+    for (const ui::ControlName<ui::Option> name :
+         {skin::eboard_bottom_mid::recall, skin::eboard_bottom_mid::reform,
+          skin::eboard_bottom_mid::tool})
+        if (auto* o = bar.Find<ui::Option>(name.name); o != nullptr && o->IsSelected())
             o->Selected(false, true);
 }
 
@@ -31,14 +35,14 @@ const ui::BindingTable& NormalEpenWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<NormalEpenWnd>("NormalEpenWnd", {"eboard_bottom_mid.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&NormalEpenWnd::pen_opt_, "pen")
-            .Bind(&NormalEpenWnd::eraser_opt_, "eraser")
-            .OnClick("select", &NormalEpenWnd::OnSelect)
-            .OnClick("pen", &NormalEpenWnd::OnPen)
-            .OnClick("eraser", &NormalEpenWnd::OnEraser)
-            .OnClick("recall", &NormalEpenWnd::OnRecall)
-            .OnClick("reform", &NormalEpenWnd::OnReform)
-            .OnClick("tool", &NormalEpenWnd::OnTool);
+            .Bind(&NormalEpenWnd::pen_opt_, skin::eboard_bottom_mid::pen)
+            .Bind(&NormalEpenWnd::eraser_opt_, skin::eboard_bottom_mid::eraser)
+            .OnClick(skin::eboard_bottom_mid::select, &NormalEpenWnd::OnSelect)
+            .OnClick(skin::eboard_bottom_mid::pen, &NormalEpenWnd::OnPen)
+            .OnClick(skin::eboard_bottom_mid::eraser, &NormalEpenWnd::OnEraser)
+            .OnClick(skin::eboard_bottom_mid::recall, &NormalEpenWnd::OnRecall)
+            .OnClick(skin::eboard_bottom_mid::reform, &NormalEpenWnd::OnReform)
+            .OnClick(skin::eboard_bottom_mid::tool, &NormalEpenWnd::OnTool);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(NormalEpenWnd);

@@ -72,7 +72,7 @@ class RollCallWnd : public crest::ui::SkinnedWindow, public RollCallView, public
     void OnQuit();
     void OnRecall();
     void OnList();
-    void OnAnyClick(crest::ui::NotifyMsg& msg);
+    void OnRingClick(crest::ui::NotifyMsg& msg);
     void OnSignIn(crest::win::Message& m);
     void OnCommand(crest::win::Message& m);
     void OnChangeClass(crest::win::Message& m);

@@ -40,7 +40,7 @@ class StudentQuestionWnd : public crest::ui::SkinnedWindow {
   private:
     void AddRow(const crest::StudentQuestionItem& item);
     void OnMsgRecv(crest::win::Message& m);
-    void OnAnyClick(crest::ui::NotifyMsg& msg);
+    void OnThumbnail(crest::ui::NotifyMsg& msg);
     void OpenViewer(const std::string& pictureText);
 
     std::vector<crest::StudentQuestionItem> items_;
