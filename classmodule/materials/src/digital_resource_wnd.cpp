@@ -71,7 +71,9 @@ DigitalResourceWnd::~DigitalResourceWnd() = default;
 const ui::BindingTable& DigitalResourceWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<DigitalResourceWnd>("DigitalResourceWnd", {"material.xml"})
-            .Include(PickerTable());
+            .Include(PickerTable())
+            .MadeAtRunTime(kRoot)
+            .OnClick(kRoot, &DigitalResourceWnd::OnRoot);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(DigitalResourceWnd);

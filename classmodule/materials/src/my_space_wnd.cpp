@@ -26,8 +26,10 @@ MySpaceListing& Listing() {
 void SetMySpaceListingForTesting(MySpaceListing listing) { Listing() = std::move(listing); }
 
 const ui::BindingTable& MySpaceWnd::Table() {
-    static const ui::BindingTable table =
-        ui::Bindings<MySpaceWnd>("MySpaceWnd", {"material.xml"}).Include(PickerTable());
+    static const ui::BindingTable table = ui::Bindings<MySpaceWnd>("MySpaceWnd", {"material.xml"})
+                                              .Include(PickerTable())
+                                              .MadeAtRunTime(kRoot)
+                                              .OnClick(kRoot, &MySpaceWnd::OnRoot);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(MySpaceWnd);

@@ -49,7 +49,6 @@ class AddFileWnd : public MaterialPickerWnd {
     const char* LogFile() const override { return "AddFileWnd.cpp"; }
 
     void InitWindow() override;
-    void OnNamedClick(const std::string& name, crest::ui::Control& sender) override;
     void ShowRoot() override;
     std::vector<FileItem> ListEntries(const std::string& folder) override;
     std::string TileName(bool folder) const override;

@@ -42,7 +42,8 @@ class DigitalResourceWnd : public MaterialPickerWnd {
   protected:
     std::string TitleText() const override { return "数字化资源库"; }
     std::string RootText() const override { return "数字化资源库 > "; }
-    std::string RootName() const override { return "digitalresource"; }
+    static constexpr crest::ui::ControlName<crest::ui::Button> kRoot{"digitalresource"};
+    std::string RootName() const override { return kRoot.name; }
     std::string SourceCode() const override { return "4"; }
     std::string BeginClassLog() const override { return "关闭数字化资源库窗口！"; }
     const char* LogFile() const override { return "DigitalResourceWnd.cpp"; }

@@ -30,7 +30,6 @@ class LocalMaterialWnd : public BrowseWnd {
     const std::vector<FileItem>& chosen() const { return chosen_; }
 
   protected:
-    void OnNamedClick(const std::string& name, crest::ui::Control& sender) override;
     bool IsChosen(const FileItem& entry) const override;
     void ShowRoot() override;
 

@@ -58,7 +58,6 @@ class MaterialShareWnd : public crest::ui::SkinnedWindow {
     void StoreList();
     // The tile at a window point, -1 for none.
     int TileAt(QPoint pt) const;
-    void OnAnyClick(crest::ui::NotifyMsg& msg);
     void OnAdd();
     void OnShare();
     void OnClose();

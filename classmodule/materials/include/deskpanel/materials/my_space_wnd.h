@@ -41,7 +41,8 @@ class MySpaceWnd : public MaterialPickerWnd {
   protected:
     std::string TitleText() const override { return "我的空间"; }
     std::string RootText() const override { return "我的空间 > "; }
-    std::string RootName() const override { return "myspace"; }
+    static constexpr crest::ui::ControlName<crest::ui::Button> kRoot{"myspace"};
+    std::string RootName() const override { return kRoot.name; }
     std::string SourceCode() const override { return "1"; }
     std::string BeginClassLog() const override { return "关闭我的空间窗口！"; }
     const char* LogFile() const override { return "MySpaceWnd.cpp"; }

@@ -68,7 +68,9 @@ class TeachPlanWnd : public crest::ui::SkinnedWindow {
     bool OnMouseMove(QPoint pt) override;
 
   private:
-    void OnClick(crest::ui::NotifyMsg& msg);
+    // A row handler that takes the clicked control, the buttons updated after it.
+    template <class F>
+    static auto WithSender(F handler);
     void OnChangeSubject(crest::win::Message& m);
     void OnChangeBook(crest::win::Message& m);
     void HideChoosers();
