@@ -86,26 +86,27 @@ const ui::BindingTable& EboardWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(EboardWnd);
 
-EboardWnd::EboardWnd(win::ThreadId hostThreadId, bool groupTeaching)
-    : pages_(Module().BoardFolder + "/temp/"),
+EboardWnd::EboardWnd(LecternInterface& module, win::ThreadId hostThreadId, bool groupTeaching)
+    : module_(module),
+      pages_(module.BoardFolder + "/temp/"),
       hostThreadId_(hostThreadId),
       groupTeaching_(groupTeaching) {}
 
 PenWnd* EboardWnd::Canvas() const { return ui::FromHandle<PenWnd>(canvas_); }
 
 void EboardWnd::OnWindowInit(ui::NotifyMsg&) {
-    const LecternInterface& m = Module();
+    const LecternInterface& m = module_;
     const int sw = m.ScreenWidth, sh = m.ScreenHeight;
     ui::CreateSpec canvas = PenWindowSpec(GetHWND(), kCanvas, {0, 0, sw, sh}, false);
-    canvas_ = ui::Open<PenWnd>(canvas, "eBoard");
+    canvas_ = ui::Open<PenWnd>(canvas, module_, "eBoard");
     const win::Hwnd board = GetHWND();
     ui::Open<LogoWnd>(PenWindowSpec(canvas_, "LogoWnd", {23, 17, 95, 54}, true), groupTeaching_);
     ui::Open<EboardWnd_Mid_RightWnd>(
-        PenWindowSpec(canvas_, kPageBar, {sw - 74, sh / 2, 74, 263}, true), board);
+        PenWindowSpec(canvas_, kPageBar, {sw - 74, sh / 2, 74, 263}, true), module_, board);
     ui::Open<EboardWnd_Bottom_MidWnd>(
-        PenWindowSpec(canvas_, kToolBar, {(sw - 455) / 2, sh - 64, 455, 64}, true), board);
+        PenWindowSpec(canvas_, kToolBar, {(sw - 455) / 2, sh - 64, 455, 64}, true), module_, board);
     ui::Open<EboardWnd_Bottom_RightWnd>(
-        PenWindowSpec(board, kFileBar, {sw - 250, sh - 64, 240, 64}, true), board);
+        PenWindowSpec(board, kFileBar, {sw - 250, sh - 64, 240, 64}, true), module_, board);
     if (PenWnd* pen = Canvas()) {
         pen->EnableCurrent(true);
         pen->SelectPage(BoardPages::KeyOf(1), kPenModeDraw);
@@ -116,7 +117,7 @@ void EboardWnd::OnWindowInit(ui::NotifyMsg&) {
 }
 
 bool EboardWnd::TakePagePicture(win::Hwnd actor, int page) {
-    const LecternInterface& m = Module();
+    const LecternInterface& m = module_;
     {
         CCaptureEdit temporary;
         if (!temporary.Create(actor)) return false;
@@ -183,10 +184,10 @@ win::Lresult EboardWnd::HandleCustomMessage(win::Message& m, bool& handled) {
     return 0;
 }
 
-win::Hwnd OpenEboard(const EboardRequest& request) {
+win::Hwnd OpenEboard(const EboardRequest& request, LecternInterface& module) {
     ui::CreateSpec spec = PlacedSpec(request.place, "EboardWnd");
     spec.options.visible = true;
-    return ui::Open<EboardWnd>(spec, request.hostThreadId, request.groupTeaching);
+    return ui::Open<EboardWnd>(spec, module, request.hostThreadId, request.groupTeaching);
 }
 
 // --- LogoWnd ----------------------------------------------------------------------
@@ -261,8 +262,8 @@ void EboardWnd_Mid_RightWnd::OpenList() {
         listState_ = 0;
         return;
     }
-    const LecternInterface& m = Module();
-    Module().PageListThumbnails = pages.Pictures();
+    const LecternInterface& m = module_;
+    module_.PageListThumbnails = pages.Pictures();
     ui::CreateSpec spec = PenWindowSpec(
         GetHWND(), "BoardListWnd",
         {m.ScreenWidth - 300, m.ScreenHeight / 3, 220, m.ScreenHeight > 900 ? 640 : 530}, true);
@@ -359,7 +360,7 @@ void EboardWnd_Bottom_MidWnd::OnTool() {
     ShowTitled(kPenSet, false);
     ShowTitled(kClear, false);
     if (PostToModuleWindow("KitbagWnd", win::kWmClose)) return;
-    const std::string& folder = Module().BoardFolder;
+    const std::string& folder = module_.BoardFolder;
     const auto result = RunKitbag("KB_OpenKitbag", GetHWND(), folder);
     if (!IsKitbagPicture(result, folder)) return;
     for (const char* title : {"EboardWnd", "LogoWnd", kPageBar, kToolBar, kFileBar, kCanvas})
@@ -419,7 +420,7 @@ void EboardWnd_Bottom_RightWnd::OnAdd() {
     EboardWnd* board = Board();
     if (board == nullptr) return;
     BoardPages& pages = board->Pages();
-    const LecternInterface& m = Module();
+    const LecternInterface& m = module_;
     if (pages.total() >= BoardPages::kMaxPages) {
         const win::Hwnd mask = OpenMask(board->GetHWND(), kMaskBarrier, "MaskWnd", true);
         ui::CreateSpec spec;

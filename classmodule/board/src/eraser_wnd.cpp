@@ -22,7 +22,7 @@ const ui::BindingTable& EraserWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(EraserWnd);
 
-EraserWnd::EraserWnd(int size) : board_(Module().CurrentBoardWindow), size_(size) {}
+EraserWnd::EraserWnd(win::Hwnd board, int size) : board_(board), size_(size) {}
 
 void EraserWnd::InitWindow() { pic_->SetAttribute("bkimage", EraserPicture(size_)); }
 

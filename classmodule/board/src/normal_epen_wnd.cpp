@@ -47,8 +47,8 @@ const ui::BindingTable& NormalEpenWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(NormalEpenWnd);
 
-NormalEpenWnd::NormalEpenWnd(win::ThreadId hostThreadId)
-    : canvas_(Module().CurrentPenCanvas), hostThreadId_(hostThreadId) {}
+NormalEpenWnd::NormalEpenWnd(LecternInterface& module, win::ThreadId hostThreadId)
+    : module_(module), canvas_(module.CurrentPenCanvas), hostThreadId_(hostThreadId) {}
 
 PenWnd* NormalEpenWnd::Canvas() const { return ui::FromHandle<PenWnd>(canvas_); }
 
@@ -70,27 +70,27 @@ void NormalEpenWnd::SelectEraser() {
 void NormalEpenWnd::OnSelect() {
     SetAlphaOf(kCanvas, 0);
     if (PenWnd* canvas = Canvas()) canvas->EnableCurrent(false);
-    Module().CurrentPenTool = "select";
+    module_.CurrentPenTool = "select";
 }
 
 void NormalEpenWnd::OnPen(ui::NotifyMsg&) {
-    const bool wasPen = Module().CurrentPenTool == "pen";
+    const bool wasPen = module_.CurrentPenTool == "pen";
     ShowTitled(kClear, false);
     PostToModuleWindow(kCanvas, UM_WND_COMMAND, 0, 1);
     SetAlphaOf(kCanvas, 1);
     SelectPen();
     RaiseWindows();
-    Module().CurrentPenTool = "pen";
+    module_.CurrentPenTool = "pen";
     if (wasPen) TogglePenSetPopup(*this, *pen_opt_, PenMode::kNormal);
 }
 
 void NormalEpenWnd::OnEraser(ui::NotifyMsg&) {
-    const bool wasEraser = Module().CurrentPenTool == "eraser";
+    const bool wasEraser = module_.CurrentPenTool == "eraser";
     ShowTitled(kPenSet, false);
     PostToModuleWindow(kCanvas, UM_WND_COMMAND, static_cast<win::Wparam>(eraserSize_), 2);
     SetAlphaOf(kCanvas, 1);
     SelectEraser();
-    Module().CurrentPenTool = "eraser";
+    module_.CurrentPenTool = "eraser";
     if (wasEraser) ToggleClearPopup(*this, *eraser_opt_, PenMode::kNormal);
 }
 
@@ -105,7 +105,7 @@ void NormalEpenWnd::OnReform() {
 void NormalEpenWnd::OnTool() {
     ShowTitled(kPenSet, false);
     ShowTitled(kClear, false);
-    const std::string& folder = Module().BoardFolder;
+    const std::string& folder = module_.BoardFolder;
     const auto result = RunKitbag("KB_OpenKitbag", GetHWND(), folder);
     if (IsKitbagPicture(result, folder)) PostHostText("T|ScreenCapture|" + *result);
 }
@@ -130,7 +130,7 @@ win::Lresult NormalEpenWnd::HandleCustomMessage(win::Message& m, bool& handled) 
 }
 
 void NormalEpenWnd::OnCommand(win::Lparam command) {
-    const std::string tool = Module().CurrentPenTool;
+    const std::string tool = module_.CurrentPenTool;
     PenWnd* canvas = Canvas();
     if (command == 1) {
         if (tool == "select") {
@@ -143,7 +143,7 @@ void NormalEpenWnd::OnCommand(win::Lparam command) {
             PostToModuleWindow(kCanvas, UM_WND_COMMAND, static_cast<win::Wparam>(eraserSize_), 2);
         }
     } else if (command == 2) {
-        Module().CurrentPenTool = "pen";
+        module_.CurrentPenTool = "pen";
         if (canvas != nullptr) canvas->Clear();
         PostToModuleWindow(kCanvas, UM_WND_COMMAND, 0, 1);
         // Selected without its click: the tool is set above.
@@ -169,7 +169,7 @@ void NormalEpenWnd::OnPenStyle(win::Message& m) {
 
 void NormalEpenWnd::OnEraserSize(int code) {
     eraserSize_ = ApplyEraserSizeCode(code, eraserSize_, kCanvas);
-    Module().NormalEraserSize = eraserSize_;
+    module_.NormalEraserSize = eraserSize_;
 }
 
 }  // namespace deskpanel

@@ -60,11 +60,13 @@ const ui::BindingTable& RollCallWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(RollCallWnd);
 
-RollCallWnd::RollCallWnd(RollCallTexts texts, win::ThreadId hostThread, bool allowClassChange)
-    : texts_(std::move(texts)),
+RollCallWnd::RollCallWnd(LecternInterface& module, RollCallTexts texts, win::ThreadId hostThread,
+                         bool allowClassChange)
+    : module_(module),
+      texts_(std::move(texts)),
       hostThread_(hostThread),
       allowClassChange_(allowClassChange),
-      perRow_(CardsPerRow(Module().ScreenWidth)) {}
+      perRow_(CardsPerRow(module.ScreenWidth)) {}
 
 void RollCallWnd::InitWindow() {
     if (FindModuleWindow("CorvelBrightdesk") != 0 && !allowClassChange_) recall_->SetEnabled(false);
@@ -216,7 +218,7 @@ bool RollCallWnd::OnMouseMove(QPoint pt) {
     const PickerProbe probe{
         pt.x(),           pt.y(),       ring->GetPos().left(), ring->GetPos().top(),
         under != nullptr, under == ring};
-    ApplyCard(board_.OnPickerMove(probe, Module().ScreenHeight));
+    ApplyCard(board_.OnPickerMove(probe, module_.ScreenHeight));
     return false;
 }
 
@@ -269,7 +271,7 @@ void RollCallWnd::OnRecall() {
     spec.owner = chooserMask_;
     spec.title = "GradeListWnd";
     spec.options.topmost = true;
-    chooser_ = ui::Open<GradeListWnd>(spec, texts_.s1, texts_.s2, chooserMask_, GetHWND());
+    chooser_ = ui::Open<GradeListWnd>(spec, module_, texts_.s1, texts_.s2, chooserMask_, GetHWND());
     if (auto* chooser = ui::FromHandle<GradeListWnd>(chooser_)) {
         chooser->CenterWindow();
         chooser->ShowWindow(true);
@@ -321,10 +323,10 @@ void RollCallWnd::OnChangeClass(win::Message& m) {
     if (!ShowPupils(currentClass_.ClassName, true)) ShowHeader(currentClass_.ClassName, false);
 }
 
-win::Hwnd OpenRollCall(const RollCallRequest& request) {
+win::Hwnd OpenRollCall(const RollCallRequest& request, LecternInterface& module) {
     ui::CreateSpec spec = PlacedSpec(request.place, "RollCallWnd");
     spec.options.topmost = request.place.topmost;
-    return ui::Open<RollCallWnd>(spec, request.texts, request.hostThreadId,
+    return ui::Open<RollCallWnd>(spec, module, request.texts, request.hostThreadId,
                                  request.allowClassChange);
 }
 
@@ -397,7 +399,7 @@ void GradeListWnd::OnClose() { EndOverRollCall(); }
 void GradeListWnd::OnEnsure() {
     EndOverRollCall();
     if (chosen_.ClassName.empty()) return;
-    Module().CurrentRollCallClassId = chosen_.ClassID;
+    module_.CurrentRollCallClassId = chosen_.ClassID;
     win::PostMessage(rollCall_, UM_CHANGE_CLASS, 0, 0, win::MakePayload<AdminClassInfo>(chosen_));
 }
 

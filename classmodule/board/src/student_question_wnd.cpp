@@ -47,9 +47,7 @@ bool Readable(const std::string& path) {
     return regular;
 }
 
-win::Rect CentredOnScreen(PixelSize size) {
-    const int sw = Module().ScreenWidth;
-    const int sh = Module().ScreenHeight;
+win::Rect CentredOnScreen(PixelSize size, int sw, int sh) {
     return {(sw - size.width) / 2, (sh - size.height) / 2, size.width, size.height};
 }
 
@@ -165,14 +163,14 @@ void StudentQuestionWnd::OnThumbnail(ui::NotifyMsg& msg) {
 }
 
 void StudentQuestionWnd::OpenViewer(const std::string& pictureText) {
-    const int sw = Module().ScreenWidth;
-    const int sh = Module().ScreenHeight;
+    const int sw = module_.ScreenWidth;
+    const int sh = module_.ScreenHeight;
     viewerMask_ = OpenMask(GetHWND(), kMaskDimming);
     if (viewerMask_ == 0) return;
     const std::string path = PicturePathOf(pictureText);
     const PixelSize fitted = FitToScreen(PictureFileSize(path), sw, sh);
-    const win::Hwnd picture =
-        ui::Open<PicWnd>(ViewerSpec(viewerMask_, "PicWnd", CentredOnScreen(fitted)), path, fitted);
+    const win::Hwnd picture = ui::Open<PicWnd>(
+        ViewerSpec(viewerMask_, "PicWnd", CentredOnScreen(fitted, sw, sh)), module_, path, fitted);
     if (picture == 0) {
         win::DestroyWindow(viewerMask_);
         return;
@@ -193,8 +191,8 @@ void StudentQuestionWnd::OpenViewer(const std::string& pictureText) {
         viewerMask_);
 }
 
-void RunStudentQuestions(const StudentQuestionRequest& request) {
-    ui::Owned<StudentQuestionWnd> window(request.items);
+void RunStudentQuestions(const StudentQuestionRequest& request, LecternInterface& module) {
+    ui::Owned<StudentQuestionWnd> window(module, request.items);
     if (window.Create(request.place.owner, "StudentQuestionWnd") == 0) return;
     window.CenterWindow();
     window.ShowModal();
@@ -211,8 +209,9 @@ const ui::BindingTable& PicWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(PicWnd);
 
-PicWnd::PicWnd(std::string path, PixelSize fitted)
-    : view_(std::move(path), fitted, Module().ScreenWidth, Module().ScreenHeight, PictureFiles()) {}
+PicWnd::PicWnd(const LecternInterface& module, std::string path, PixelSize fitted)
+    : module_(module),
+      view_(std::move(path), fitted, module.ScreenWidth, module.ScreenHeight, PictureFiles()) {}
 
 void PicWnd::InitWindow() { main_->SetBkImage(PictureImage(view_.path())); }
 
@@ -233,7 +232,7 @@ void PicWnd::OnCommand(win::Message& m) {
     if (!size) return;
     if (code >= kShowPictureBack && code <= kTurnRight)
         main_->SetBkImage(PictureImage(view_.path()));
-    win::MoveWindow(GetHWND(), CentredOnScreen(*size));
+    win::MoveWindow(GetHWND(), CentredOnScreen(*size, module_.ScreenWidth, module_.ScreenHeight));
     SetTopmost(true);
     ShowWindow(true);
 }

@@ -8,7 +8,7 @@ namespace deskpanel {
 
 // Each material window that this build holds sets its opener here (the
 // pickers, the sharing window, the preview); the others stay empty.
-void InstallMaterialOpeners(WindowOpeners& openers) {
+void InstallMaterialOpeners(WindowOpeners& openers, LecternInterface& module) {
     InstallShareOpener(openers);
     InstallPreviewOpener(openers);
     InstallPickerOpeners(openers);
