@@ -34,9 +34,11 @@ RecordKey KeyOf(AddFileTab tab) {
 
 }  // namespace
 
-AddFileWnd::AddFileWnd(std::string baseAddress, std::string recordedAddress, std::string spaceHost,
-                       std::string teacherId, std::string destFolder, std::string openPresentation)
+AddFileWnd::AddFileWnd(LecternInterface& module, std::string baseAddress,
+                       std::string recordedAddress, std::string spaceHost, std::string teacherId,
+                       std::string destFolder, std::string openPresentation)
     : MaterialPickerWnd(nullptr, RecordKey::kPath),
+      module_(module),
       base_(std::move(baseAddress)),
       spaceHost_(std::move(spaceHost)),
       dest_(std::move(destFolder)),
@@ -193,7 +195,7 @@ void AddFileWnd::ShowCover(bool shown) {
 }
 
 win::Rect AddFileWnd::PreviewRect() const {
-    return CentredOnScreen(Module().ScreenWidth, Module().ScreenHeight, kPreviewWidth,
+    return CentredOnScreen(module_.ScreenWidth, module_.ScreenHeight, kPreviewWidth,
                            kPreviewHeight);
 }
 
@@ -239,12 +241,12 @@ void AddFileWnd::OnEnsure() {
     const std::string folder = dest_;
     RunBehindWaitingWnd(FindModuleWindow("ClassShadowWnd"),
                         [fetched, folder] { FetchChosenMaterials(*fetched, folder); });
-    Module().SelectedMaterials = *fetched;
+    module_.SelectedMaterials = *fetched;
     if (GetHWND() != 0) Close(1);
 }
 
-void RunAddFile(const AddFileRequest& request) {
-    ui::Owned<AddFileWnd> window(request.s1, request.s2, request.s3, request.s4, request.s5,
+void RunAddFile(const AddFileRequest& request, LecternInterface& module) {
+    ui::Owned<AddFileWnd> window(module, request.s1, request.s2, request.s3, request.s4, request.s5,
                                  request.s6);
     ui::CreateSpec spec = PlacedSpec(request.place, "AddFileWnd");
     ui::ShowModal(window, spec);

@@ -112,11 +112,11 @@ void LocalMaterialWnd::OnEnsure() {
                      win::MakePayload<std::vector<FileItem>>(*converted));
 }
 
-win::Hwnd OpenLocalMaterial(const LocalMaterialRequest& request) {
+win::Hwnd OpenLocalMaterial(const LocalMaterialRequest& request, const LecternInterface& module) {
     ui::CreateSpec spec;
     spec.owner = request.place.owner;
     spec.title = "LocalMaterialWnd";
-    spec.options.rect = CentredOnScreen(Module().ScreenWidth, Module().ScreenHeight,
+    spec.options.rect = CentredOnScreen(module.ScreenWidth, module.ScreenHeight,
                                         kLocalMaterialWidth, kLocalMaterialHeight);
     const win::Hwnd hwnd = ui::Open<LocalMaterialWnd>(spec, request.place.owner, request.a);
     if (auto* window = ui::FromHandle<LocalMaterialWnd>(hwnd)) window->ShowWindow(true);

@@ -59,10 +59,12 @@ const ui::BindingTable& MaterialShareWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(MaterialShareWnd);
 
-MaterialShareWnd::MaterialShareWnd(win::ThreadId hostThread, std::string s1, ShareFtpTexts ftp,
+MaterialShareWnd::MaterialShareWnd(LecternInterface& module, win::ThreadId hostThread,
+                                   std::string s1, ShareFtpTexts ftp,
                                    std::vector<std::string> students, std::vector<FileItem> files,
                                    win::Hwnd mask)
-    : hostThread_(hostThread),
+    : module_(module),
+      hostThread_(hostThread),
       shareFolder_(std::move(s1)),
       ftp_(std::move(ftp)),
       students_(std::move(students)),
@@ -70,11 +72,11 @@ MaterialShareWnd::MaterialShareWnd(win::ThreadId hostThread, std::string s1, Sha
       mask_(mask) {}
 
 void MaterialShareWnd::InitWindow() {
-    list_ = ShareList(Module().SharedFileList);
+    list_ = ShareList(module_.SharedFileList);
     BuildTiles();
 }
 
-void MaterialShareWnd::StoreList() { Module().SharedFileList = list_.entries(); }
+void MaterialShareWnd::StoreList() { module_.SharedFileList = list_.entries(); }
 
 void MaterialShareWnd::BuildTiles() {
     tiles_.clear();
@@ -278,12 +280,12 @@ const ui::BindingTable& SmallPromptWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(SmallPromptWnd);
 
-win::Hwnd OpenMaterialShare(const MaterialShareRequest& request) {
+win::Hwnd OpenMaterialShare(const MaterialShareRequest& request, LecternInterface& module) {
     ui::CreateSpec spec;
     spec.owner = request.place.owner;
     spec.title = "MaterialShareWnd";
     const win::Hwnd hwnd =
-        ui::Open<MaterialShareWnd>(spec, request.hostThreadId, request.s1,
+        ui::Open<MaterialShareWnd>(spec, module, request.hostThreadId, request.s1,
                                    ShareFtpTexts{request.s2, request.s3, request.s4, request.s5},
                                    request.students, request.files, request.place.owner);
     if (auto* window = ui::FromHandle<MaterialShareWnd>(hwnd)) {
