@@ -1,14 +1,11 @@
 #include "screencast/named_thread.h"
 
-#include <pthread.h>
+#include "platform/thread/named_thread.h"
 
 namespace crest::cast {
 
 NamedThread::NamedThread(std::string name, std::function<void()> body)
-    : thread_([name = std::move(name), body = std::move(body)] {
-          pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
-          body();
-      }) {}
+    : thread_(crest::thread::StartNamed(std::move(name), std::move(body))) {}
 
 NamedThread& NamedThread::operator=(NamedThread&& other) noexcept {
     if (this != &other) {

@@ -1,21 +1,15 @@
 #include "kitbag/tools/lens_wnd.h"
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRegion>
 
 #include "kitbag/tools/magnifier_model.h"
 
 namespace kitbag::tools {
 
 LensWnd::LensWnd(const crest::win::Rect& owner, int zoom, MouseSink sink)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus),
-      zoom_(zoom),
-      sink_(std::move(sink)) {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    : PaintedWidget(Kind::kTopmostPopup), zoom_(zoom), sink_(std::move(sink)) {
+    // Rounded corners of 5 x 5.
+    SetCornerRadius(2.5);
     setCursor(Qt::ArrowCursor);
     resize(400, 400);
     move(owner.x + (owner.width - 400) / 2, owner.y + (owner.height - 400) / 2);
@@ -53,29 +47,16 @@ QImage LensWnd::Render() const {
     return img;
 }
 
-void LensWnd::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    Draw(p);
-}
-
-void LensWnd::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    // Rounded corners of 5 x 5.
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 2.5, 2.5);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
-}
-
-void LensWnd::mousePressEvent(QMouseEvent* e) {
-    if (sink_ && e->button() == Qt::LeftButton) sink_(0, e->globalPosition().toPoint());
-}
-
-void LensWnd::mouseMoveEvent(QMouseEvent* e) {
-    if (sink_) sink_(1, e->globalPosition().toPoint());
-}
-
-void LensWnd::mouseReleaseEvent(QMouseEvent* e) {
-    if (sink_ && e->button() == Qt::LeftButton) sink_(2, e->globalPosition().toPoint());
+void LensWnd::OnMouse(const crest::ui::MouseInput& e, QPoint screen) {
+    if (!sink_) return;
+    using crest::ui::MouseAction;
+    using crest::ui::MouseButton;
+    if (e.Is(MouseAction::kDown, MouseButton::kLeft))
+        sink_(0, screen);
+    else if (e.action == MouseAction::kMove)
+        sink_(1, screen);
+    else if (e.Is(MouseAction::kUp, MouseButton::kLeft))
+        sink_(2, screen);
 }
 
 }  // namespace kitbag::tools

@@ -11,6 +11,7 @@
 #include "drawing/board/entity_painter.h"
 #include "drawing/board/line_ex.h"
 #include "platform/gfx/canvas.h"
+#include "platform/thread/named_thread.h"
 #include "stroke_shape.h"
 
 namespace crest::ink {
@@ -44,7 +45,8 @@ void ShareOut(int begin, int end, int step, unsigned workers, const F& job) {
     };
     std::vector<std::thread> helpers;
     helpers.reserve(workers - 1);
-    for (unsigned i = 1; i < workers; ++i) helpers.emplace_back(work);
+    for (unsigned i = 1; i < workers; ++i)
+        helpers.push_back(crest::thread::StartNamed("paint-helper", work));
     work();
     for (std::thread& t : helpers) t.join();
 }

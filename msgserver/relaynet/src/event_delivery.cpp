@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/thread/named_thread.h"
 #include "platform/win/message_loop.h"
 #include "relaynet/host_text.h"
 
@@ -33,7 +34,7 @@ void ToHostText(NetEvent& event) {
 void EventDelivery::Start() {
     events_.ClearStop();
     done_ = false;
-    thread_ = std::thread([this] { Run(); });
+    thread_ = crest::thread::StartNamed("relay-events", [this] { Run(); });
 }
 
 void EventDelivery::Stop() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/text/codepage.h"
+#include "platform/thread/named_thread.h"
 #include "relaynet/test_record.h"
 #include "relaynet/wire.h"
 
@@ -44,10 +45,10 @@ bool FileModes::BeginSave() {
     Join(save_thread_);
     mode_ = Mode::kSave;
     save_queue_.ClearStop();
-    save_thread_ = std::thread([this] { RunSaveQueue(false); });
+    save_thread_ = crest::thread::StartNamed("relay-save", [this] { RunSaveQueue(false); });
     poll_stop_.Reset();
     batch_ = 10;
-    poll_thread_ = std::thread([this] { RunPoll(false); });
+    poll_thread_ = crest::thread::StartNamed("relay-poll", [this] { RunPoll(false); });
     return true;
 }
 
@@ -77,13 +78,14 @@ bool FileModes::BeginTest(int period_seconds) {
     Join(save_thread_);
     mode_ = Mode::kTest;
     save_queue_.ClearStop();
-    save_thread_ = std::thread([this] { RunSaveQueue(true); });
+    save_thread_ = crest::thread::StartNamed("relay-save", [this] { RunSaveQueue(true); });
     poll_stop_.Reset();
     batch_ = 10;
-    poll_thread_ = std::thread([this] { RunPoll(true); });
+    poll_thread_ = crest::thread::StartNamed("relay-poll", [this] { RunPoll(true); });
     EndReport();  // a report thread left from a test whose save mode ended early
     report_stop_.Reset();
-    report_thread_ = std::thread([this, period_seconds] { RunReport(period_seconds); });
+    report_thread_ = crest::thread::StartNamed(
+        "relay-report", [this, period_seconds] { RunReport(period_seconds); });
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/thread/named_thread.h"
 #include "relaynet/mapped_allocator.h"
 #include "relaynet/wire.h"
 
@@ -69,7 +70,7 @@ std::optional<int> Server::Start() {
     started_ = true;
     for (int i = 0; i < threads; ++i) {
         ++running_workers_;
-        workers_.emplace_back([this] {
+        workers_.push_back(crest::thread::StartNamed("relay-io", [this] {
             for (;;) {
                 try {
                     io_->run();
@@ -79,11 +80,11 @@ std::optional<int> Server::Start() {
                 }
             }
             --running_workers_;
-        });
+        }));
     }
     delivery_->Start();
     wake_fd_ = ::eventfd(0, EFD_CLOEXEC);
-    accept_thread_ = std::thread([this] { RunAccept(); });
+    accept_thread_ = crest::thread::StartNamed("relay-accept", [this] { RunAccept(); });
     return port_;
 }
 

@@ -16,6 +16,7 @@
 #include "office_launch.h"
 #include "office_pipe.h"
 #include "platform/office/office_run.h"
+#include "platform/thread/named_thread.h"
 #include "warm_lease.h"
 
 namespace crest::office {
@@ -73,7 +74,7 @@ class WarmOffice {
         std::lock_guard lock(mutex_);
         if (thread_.joinable()) return;
         stopping_ = false;
-        thread_ = std::thread([this, soffice] { Run(soffice); });
+        thread_ = crest::thread::StartNamed("office-warm", [this, soffice] { Run(soffice); });
     }
 
     void End() {

@@ -38,6 +38,17 @@ unsigned ModifiersFromQt(Qt::KeyboardModifiers m) {
     return out;
 }
 
+KeyInput KeyInputFromQt(const QKeyEvent* e, bool down) {
+    KeyInput k;
+    k.down = down;
+    k.key = e->key();
+    k.text = e->text().toStdString();
+    k.modifiers = ModifiersFromQt(e->modifiers());
+    k.autoRepeat = e->isAutoRepeat();
+    k.nativeCode = e->nativeScanCode();
+    return k;
+}
+
 MouseInput MouseInputFromQt(const QMouseEvent* e, MouseAction action) {
     MouseInput in;
     in.action = action;

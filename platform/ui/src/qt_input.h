@@ -1,6 +1,7 @@
 #pragma once
 // Qt's input events as the layer's input records (input.h, skinned_window.h).
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTouchEvent>
 
@@ -15,6 +16,7 @@ MouseButton ButtonFromQt(Qt::MouseButton b);
 unsigned ButtonsFromQt(Qt::MouseButtons held);
 unsigned ModifiersFromQt(Qt::KeyboardModifiers m);
 MouseInput MouseInputFromQt(const QMouseEvent* e, MouseAction action);
+KeyInput KeyInputFromQt(const QKeyEvent* e, bool down);
 // Touch points in `widget`'s coordinates.
 TouchEventInfo TouchFromQt(const QTouchEvent& e, const QWidget& widget);
 

@@ -28,21 +28,6 @@ void SkinWidget::paintEvent(QPaintEvent* e) {
     window_->PaintTo(p, e->rect());
 }
 
-namespace {
-
-KeyInput FromQt(const QKeyEvent* e, bool down) {
-    KeyInput k;
-    k.down = down;
-    k.key = e->key();
-    k.text = e->text().toStdString();
-    k.modifiers = ModifiersFromQt(e->modifiers());
-    k.autoRepeat = e->isAutoRepeat();
-    k.nativeCode = e->nativeScanCode();
-    return k;
-}
-
-}  // namespace
-
 void SkinWidget::mousePressEvent(QMouseEvent* e) {
     if (window_) window_->InputMouse(MouseInputFromQt(e, MouseAction::kDown));
 }
@@ -69,10 +54,10 @@ void SkinWidget::wheelEvent(QWheelEvent* e) {
     window_->InputMouse(in);
 }
 void SkinWidget::keyPressEvent(QKeyEvent* e) {
-    if (window_) window_->InputKey(FromQt(e, true));
+    if (window_) window_->InputKey(KeyInputFromQt(e, true));
 }
 void SkinWidget::keyReleaseEvent(QKeyEvent* e) {
-    if (window_) window_->InputKey(FromQt(e, false));
+    if (window_) window_->InputKey(KeyInputFromQt(e, false));
 }
 void SkinWidget::focusOutEvent(QFocusEvent*) {
     if (window_) window_->OnKillFocus();

@@ -12,6 +12,7 @@
 
 #include "comm/message_ids.h"
 #include "common/dialogs/prompt_window.h"
+#include "platform/thread/named_thread.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
 #include "shell/processes.h"
@@ -49,7 +50,7 @@ void WindowStartupUi::RunBlocking(const std::function<void()>& work) {
     }
     std::atomic<bool> done{false};
     std::exception_ptr failure;
-    std::thread worker([&] {
+    std::thread worker = crest::thread::StartNamed("startup-work", [&] {
         try {
             work();
         } catch (...) {

@@ -4,6 +4,7 @@
 
 #include "comm/command_text.h"
 #include "comm/student_handlers.h"
+#include "platform/thread/named_thread.h"
 
 namespace crest::comm {
 
@@ -43,7 +44,8 @@ bool CCommunicate::CreateTcpThread() {
     if (tcp_thread_.joinable()) return true;
     const int port = owner_.State().m_nTcpPort;
     try {
-        tcp_thread_ = std::thread([this, port] { server_.RunEventLoop(port); });
+        tcp_thread_ =
+            crest::thread::StartNamed("tcp-server", [this, port] { server_.RunEventLoop(port); });
     } catch (const std::system_error&) {
         log_.Write("开启TCP服务", "Server: Failed to CreateThread TcpThread!\n");
         return false;

@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "harness/wait_until.h"
@@ -265,6 +268,34 @@ TEST_F(RelaynetServer, StartAndStopFollowTheLifecycle) {
     auto again = Connect(N("pc-again"));
     EXPECT_EQ(server_->Send("hi", N("pc-again").c_str(), kSendToName), 0);
     EXPECT_EQ(again->ReadText(), "hi");
+}
+
+// The names of this process's threads, as the kernel keeps them.
+std::multiset<std::string> ThreadNames() {
+    std::multiset<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name)) names.insert(name);
+    }
+    return names;
+}
+
+// Each of the server's threads shows by its job in a debugger or `top -H`.
+TEST_F(RelaynetServer, TheServersThreadsCarryTheirNames) {
+    StartServer();
+    // A thread names itself as it begins.
+    std::multiset<std::string> names;
+    EXPECT_TRUE(crest::harness::WaitUntil(
+        [&] {
+            names = ThreadNames();
+            return names.count("relay-io") >= 1 && names.count("relay-accept") == 1 &&
+                   names.count("relay-events") == 1;
+        },
+        60s));
+    EXPECT_GE(names.count("relay-io"), 1u);
+    EXPECT_EQ(names.count("relay-accept"), 1u);
+    EXPECT_EQ(names.count("relay-events"), 1u);
 }
 
 // A host that takes a millisecond for each event, as a busy window does.

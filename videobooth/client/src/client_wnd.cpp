@@ -14,6 +14,7 @@
 #include "dorided/photo_names.h"
 #include "dorided/start_camera.h"
 #include "platform/proc/folders.h"
+#include "platform/thread/named_thread.h"
 #include "platform/win/messaging.h"
 #include "platform/win/screen.h"
 #include "platform/win/timer.h"
@@ -421,7 +422,8 @@ void ClientWnd::WaitForSwitch() {
 void ClientWnd::StartSwitch(bool device) {
     WaitForSwitch();
     const std::string name = device ? cameras_[currentIndex_] : currentDev_;
-    switch_ = std::thread(&ClientWnd::SwitchProc, this, device, currentIndex_, name, currentRatio_);
+    switch_ = crest::thread::StartNamed("camera-switch", &ClientWnd::SwitchProc, this, device,
+                                        currentIndex_, name, currentRatio_);
 }
 
 void ClientWnd::PostStep(std::function<void()> step) {

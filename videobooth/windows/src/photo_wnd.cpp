@@ -10,6 +10,7 @@
 #include "dorided/colour_key.h"
 #include "dorided/photo_names.h"
 #include "platform/text/profile.h"
+#include "platform/thread/named_thread.h"
 #include "platform/win/screen.h"
 #include "platform/win/window.h"
 
@@ -244,17 +245,18 @@ void PhotoWnd::OnSave() {
     // The worker copies what was chosen now; a later save does not touch it.
     dialogs::WaitingTicket ticket = ShowWaitingWindow(0, "正在保存图片...");
     std::lock_guard lock(savesMutex_);
-    saves_.emplace_back([names = std::move(names), folder, from = photoFolder_,
-                         ticket = std::move(ticket)]() mutable {
-        bool copied = true;
-        for (const std::string& name : names)
-            copied = CopyPicture(InFolder(from, name), InFolder(folder, name)) && copied;
-        ticket.Close();
-        if (copied)
-            ShowTipWindow(0, "图片保存成功！", 3, 1500);
-        else
-            ShowTipWindow(0, kCopyFailed, 4, 1500);
-    });
+    saves_.push_back(crest::thread::StartNamed(
+        "photo-save", [names = std::move(names), folder, from = photoFolder_,
+                       ticket = std::move(ticket)]() mutable {
+            bool copied = true;
+            for (const std::string& name : names)
+                copied = CopyPicture(InFolder(from, name), InFolder(folder, name)) && copied;
+            ticket.Close();
+            if (copied)
+                ShowTipWindow(0, "图片保存成功！", 3, 1500);
+            else
+                ShowTipWindow(0, kCopyFailed, 4, 1500);
+        }));
 }
 
 void PhotoWnd::OnHide() {

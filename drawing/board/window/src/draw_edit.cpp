@@ -1,9 +1,5 @@
 #include "drawing/board/window/draw_edit.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QKeyEvent>
-#include <QTextCursor>
-
 #include "drawing/board/debug_trace.h"
 #include "platform/gfx/pen.h"
 #include "platform/text/codepage.h"
@@ -17,14 +13,7 @@ constexpr const char* kFaceName = "字体";
 
 }  // namespace
 
-CDrawEdit::CDrawEdit(QWidget* parent) : QTextEdit(parent) {
-    setAcceptRichText(false);
-    setFrameStyle(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QTextEdit::WidgetWidth);
-    document()->setDocumentMargin(1);
-    setAutoFillBackground(true);
+CDrawEdit::CDrawEdit(QWidget* parent) : ui::TextField(parent) {
     SetFontSize(m_nFontSize);
     SetTextColor(m_crText);
     hide();
@@ -58,32 +47,18 @@ LogFont CDrawEdit::Font() const {
 
 std::string CDrawEdit::Text() const { return toPlainText().toStdString(); }
 
-bool CDrawEdit::Fits() const {
-    return document()->documentLayout()->documentSize().height() <= viewport()->height();
-}
-
-void CDrawEdit::Guarded(const std::function<void()>& edit) {
-    const QString before = toPlainText();
-    const int caret = textCursor().position();
-    edit();
-    if (toPlainText().size() <= m_nLimitText && Fits()) return;
-    // Refused, as an edit control refuses what it cannot take.
-    QSignalBlocker quiet(this);
-    setPlainText(before);
-    QTextCursor c = textCursor();
-    c.setPosition(std::min(caret, static_cast<int>(before.size())));
-    setTextCursor(c);
-    OnFull();
-}
-
-void CDrawEdit::OnFull() {
+void CDrawEdit::OnRefused() {
     if (toPlainText().left(kGrowBelow).size() >= kGrowBelow) return;
     if (onGrow) onGrow(3 * m_nFontSize);
 }
 
-void CDrawEdit::keyPressEvent(QKeyEvent* e) {
-    const int key = e->key();
-    if (key == Qt::Key_Escape) {
+bool CDrawEdit::OnKey(const ui::KeyInput& k) {
+    if (!k.down) {
+        if (k.key == Qt::Key_Control && board_ != 0)
+            win::PostMessage(board_, win::kWmKeyUp, win::kVkControl, 0);
+        return false;
+    }
+    if (k.key == Qt::Key_Escape) {
         if (onHide) onHide();
         clear();
         // A leftover of debugging: the entry's end goes to the board's trace.
@@ -93,24 +68,13 @@ void CDrawEdit::keyPressEvent(QKeyEvent* e) {
             if (board_ != 0) win::SendMessage(board_, win::kWmClose);
         }
         m_bEnded = true;
-        return;
+        return true;
     }
     // Ended: keys are ignored, typed characters still arrive.
-    if (m_bEnded && e->text().isEmpty()) return;
-    if (key == Qt::Key_Control && board_ != 0)
+    if (m_bEnded && k.text.empty()) return true;
+    if (k.key == Qt::Key_Control && board_ != 0)
         win::PostMessage(board_, win::kWmKeyDown, win::kVkControl, 0);
-    if (!isVisible() && !e->text().isEmpty()) return;
-    Guarded([&] { QTextEdit::keyPressEvent(e); });
-}
-
-void CDrawEdit::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Control && board_ != 0)
-        win::PostMessage(board_, win::kWmKeyUp, win::kVkControl, 0);
-    QTextEdit::keyReleaseEvent(e);
-}
-
-void CDrawEdit::insertFromMimeData(const QMimeData* source) {
-    Guarded([&] { QTextEdit::insertFromMimeData(source); });
+    return !isVisible() && !k.text.empty();
 }
 
 }  // namespace crest::ink

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <chrono>
 #include <map>
 
@@ -157,10 +156,9 @@ void PaintDlg::MakeScrollBars() {
         (vertical ? vbar_ : hbar_) = bar;
 
         ui::WndHost* plainPlace = vertical ? stdVPlace_ : stdHPlace_;
-        auto* plain = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal);
-        plain->setRange(0, 0);
-        QObject::connect(plain, &QAbstractSlider::actionTriggered, plain,
-                         [this, vertical](int action) { OnPlainScrollAction(vertical, action); });
+        auto* plain = new ui::ScrollBar(vertical);
+        plain->SetHandler(
+            [this, vertical](int code, int pos) { return OnPlainScroll(vertical, code, pos); });
         plainPlace->AttachWidget(plain);
         (vertical ? stdV_ : stdH_) = plain;
     }
@@ -373,12 +371,9 @@ StandardScroll PaintDlg::GetStandardScroll(bool vertical) const {
 
 void PaintDlg::SetStandardScroll(bool vertical, const StandardScroll& scroll) {
     stdScroll_[vertical ? 1 : 0] = scroll;
-    QScrollBar* bar = vertical ? stdV_ : stdH_;
+    ui::ScrollBar* bar = vertical ? stdV_ : stdH_;
     if (bar == nullptr) return;
-    const QSignalBlocker quiet(bar);
-    bar->setRange(scroll.min, std::max(scroll.min, scroll.max));
-    bar->setPageStep(std::max(1, scroll.page));
-    bar->setValue(scroll.pos);
+    bar->SetScrollInfo(scroll.min, scroll.max, scroll.page, scroll.pos);
     PlacePlainBars();
 }
 
@@ -398,39 +393,18 @@ void PaintDlg::PlacePlainBars() {
     }
 }
 
-void PaintDlg::OnPlainScrollAction(bool vertical, int action) {
-    QScrollBar* bar = vertical ? stdV_ : stdH_;
-    int code = -1;
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            code = kSbLineUp;
-            break;
-        case QAbstractSlider::SliderSingleStepAdd:
-            code = kSbLineDown;
-            break;
-        case QAbstractSlider::SliderPageStepSub:
-            code = kSbPageUp;
-            break;
-        case QAbstractSlider::SliderPageStepAdd:
-            code = kSbPageDown;
-            break;
-        case QAbstractSlider::SliderToMinimum:
-            code = kSbTop;
-            break;
-        case QAbstractSlider::SliderToMaximum:
-            code = kSbBottom;
-            break;
-        case QAbstractSlider::SliderMove:
-            code = kSbThumbTrack;
-            break;
-        default:
-            return;
-    }
-    const auto wparam = (static_cast<win::Wparam>(bar->sliderPosition() & 0xFFFF) << 16) |
-                        static_cast<win::Wparam>(code);
+// The plain bars report with the codes the board's scroll messages carry.
+static_assert(ui::ScrollBar::kLineUp == kSbLineUp && ui::ScrollBar::kLineDown == kSbLineDown &&
+              ui::ScrollBar::kPageUp == kSbPageUp && ui::ScrollBar::kPageDown == kSbPageDown &&
+              ui::ScrollBar::kTop == kSbTop && ui::ScrollBar::kBottom == kSbBottom &&
+              ui::ScrollBar::kThumbTrack == kSbThumbTrack);
+
+int PaintDlg::OnPlainScroll(bool vertical, int code, int pos) {
+    const auto wparam =
+        (static_cast<win::Wparam>(pos & 0xFFFF) << 16) | static_cast<win::Wparam>(code);
     win::SendMessage(GetHWND(), vertical ? kWmVScroll : kWmHScroll, wparam, 0);
     // The board decided where the bar stands.
-    bar->setSliderPosition(stdScroll_[vertical ? 1 : 0].pos);
+    return stdScroll_[vertical ? 1 : 0].pos;
 }
 
 void PaintDlg::StartPageCapture(const std::string& url) {

@@ -266,7 +266,7 @@ com::Expected<std::uintptr_t> CCaptureEdit::SetSite(std::shared_ptr<com::Control
     ui::WindowOptions options;
     options.child = true;
     options.visible = true;
-    options.rect = {rect.x, rect.y, rect.width, rect.height};
+    options.rect = rect;
     const win::Hwnd made = window->Create(container, kCaptureEditWindowClass, options);
     if (made == 0) return com::Error{com::HResult::kFail, "the control's window could not be made"};
     // The site's rectangle as given, also an empty one.

@@ -127,7 +127,7 @@ bool CCaptureSession::CreateBoard(Form form, const SessionRect& r, bool ppt) {
     if (owner != 0 && !win::IsWindow(owner)) owner = 0;
     std::optional<Rect> at;
     if (form == Form::kDefault) at = Rect{0, 0, 1, 1};
-    if (form == Form::kRectangle) at = Rect{r.left, r.top, r.right, r.bottom};
+    if (form == Form::kRectangle) at = r;
 
     const win::Hwnd made = ui::Open<PaintDlg>(PaintDlg::Spec(owner), at, env_.folders);
     PaintDlg* dlg = made != 0 ? ui::FromHandle<PaintDlg>(made) : nullptr;
@@ -227,7 +227,7 @@ std::string CCaptureSession::MoveImage(const SessionRect& r) {
             p.width = static_cast<int>(m_fScaleH);
             p.height = static_cast<int>(m_fScaleV);
         }
-        win::MoveWindow(board_, {p.x, p.y, p.width, p.height});
+        win::MoveWindow(board_, p);
         dlg->Board().Invalidate(nullptr, true);
         return "";
     }
@@ -242,7 +242,7 @@ void CCaptureSession::Centre(Centring how, bool topmost, bool scrollBars) {
     const Rect& rc = dlg->Board().m_rcBoard;
     const Placement p = CentreBoard(how, screen.width, screen.height, rc.Width(), rc.Height());
     win::SetTopmost(board_, topmost);
-    win::MoveWindow(board_, {p.x, p.y, p.width, p.height});
+    win::MoveWindow(board_, p);
     win::ShowWindow(board_, true);
     if (scrollBars) UpdateScrollBars();
 }

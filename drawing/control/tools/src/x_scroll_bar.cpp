@@ -1,7 +1,6 @@
 #include "drawing/control/tools/x_scroll_bar.h"
 
 #include <QCursor>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "drawing/board/board_messages.h"
@@ -27,9 +26,8 @@ void At(QPainter& p, QPoint at, int id) {
 }  // namespace
 
 CXScrollBar::CXScrollBar(bool vertical, win::Hwnd owner, QWidget* parent)
-    : QWidget(parent), model_(!vertical), owner_(owner) {
+    : PaintedWidget(Kind::kChild, parent), model_(!vertical), owner_(owner) {
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     hover_.setInterval(kHoverTimerMs);
     QObject::connect(&hover_, &QTimer::timeout, this, [this] { OnHoverTimer(); });
 }
@@ -93,10 +91,9 @@ void CXScrollBar::Send(int code) {
     win::SendMessage(owner_, model_.IsHorizontal() ? kWmHScroll : kWmVScroll, wparam, 0);
 }
 
-void CXScrollBar::resizeEvent(QResizeEvent*) { model_.Layout(rect()); }
+void CXScrollBar::OnResize(QSize size) { model_.Layout(QRect(QPoint(0, 0), size)); }
 
-void CXScrollBar::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void CXScrollBar::OnPaint(QPainter& p) {
     p.fillRect(rect(), Qt::white);
     const bool h = model_.IsHorizontal();
     Tile(p, model_.TrackRect(), h ? kTrackH : kTrackV);
@@ -122,9 +119,26 @@ void CXScrollBar::paintEvent(QPaintEvent*) {
     }
 }
 
-void CXScrollBar::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return;
-    const QPoint pt = e->position().toPoint();
+void CXScrollBar::OnMouse(const ui::MouseInput& e, QPoint) {
+    switch (e.action) {
+        case ui::MouseAction::kDown:
+            if (e.button == ui::MouseButton::kLeft) Press(e.pos);
+            return;
+        case ui::MouseAction::kMove:
+            Move(e.pos);
+            return;
+        case ui::MouseAction::kUp:
+            if (e.button == ui::MouseButton::kLeft) Release(e.pos);
+            return;
+        case ui::MouseAction::kLeave:
+            Leave();
+            return;
+        default:
+            return;
+    }
+}
+
+void CXScrollBar::Press(QPoint pt) {
     if (model_.OnThumb(pt)) {
         thumbDown_ = true;
         return;
@@ -135,8 +149,7 @@ void CXScrollBar::mousePressEvent(QMouseEvent* e) {
     Send(kSbThumbTrack);
 }
 
-void CXScrollBar::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint pt = e->position().toPoint();
+void CXScrollBar::Move(QPoint pt) {
     const bool wasHot = thumbHot_;
     thumbHot_ = model_.OnThumb(pt);
     if (thumbDown_) {
@@ -151,10 +164,9 @@ void CXScrollBar::mouseMoveEvent(QMouseEvent* e) {
     if (thumbHot_ != wasHot) hover_.start();
 }
 
-void CXScrollBar::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return;
+void CXScrollBar::Release(QPoint pt) {
     model_.PlaceThumb();
-    if (model_.OnThumb(e->position().toPoint())) {
+    if (model_.OnThumb(pt)) {
         thumbHot_ = true;
         setCursor(Qt::PointingHandCursor);
         update();
@@ -171,7 +183,7 @@ void CXScrollBar::OnHoverTimer() {
     update();
 }
 
-void CXScrollBar::leaveEvent(QEvent*) {
+void CXScrollBar::Leave() {
     thumbHot_ = nearHot_ = farHot_ = false;
     update();
 }

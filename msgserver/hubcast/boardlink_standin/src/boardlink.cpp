@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/thread/named_thread.h"
 #include "platform/win/message_window.h"
 #include "platform/win/messaging.h"
 
@@ -72,7 +73,8 @@ class Link {
             });
         if (window_->hwnd() == 0) return 4;
         try {
-            receiver_ = std::thread([this, hwnd = window_->hwnd()] { Receive(hwnd); });
+            receiver_ = crest::thread::StartNamed(
+                "boardlink-recv", [this, hwnd = window_->hwnd()] { Receive(hwnd); });
         } catch (...) {
             return 4;
         }

@@ -6,15 +6,15 @@
 // on to the magnifier, as if the magnifier had been pressed there.
 
 #include <QImage>
-#include <QWidget>
 #include <functional>
 
 #include "kitbag/tools/turn_geometry.h"
+#include "platform/ui/painted_widget.h"
 #include "platform/win/types.h"
 
 namespace kitbag::tools {
 
-class LensWnd : public QWidget {
+class LensWnd : public crest::ui::PaintedWidget {
   public:
     // What the lens hands on: the kind (0 press, 1 move, 2 release) and the
     // point in screen coordinates.
@@ -34,11 +34,8 @@ class LensWnd : public QWidget {
     QImage Render() const;
 
   protected:
-    void paintEvent(QPaintEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void OnPaint(QPainter& p) override { Draw(p); }
+    void OnMouse(const crest::ui::MouseInput& e, QPoint screen) override;
 
   private:
     void Draw(QPainter& p) const;

@@ -4,25 +4,15 @@
 // centring of an opened document or picture, and the sizing of the
 // session's scroll bars (one scroll unit is 10 pixels of content).
 
+#include "drawing/board/geometry.h"
+#include "platform/win/types.h"
+
 namespace crest::ink {
 
-struct SessionRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool operator==(const SessionRect&) const = default;
-};
-
-struct Placement {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const Placement&) const = default;
-};
+// A rectangle the session is given, as the board's rectangles stand.
+using SessionRect = Rect;
+// Where a board window goes on the screen.
+using Placement = win::Rect;
 
 // False for a negative coordinate, right < left or bottom < top.
 bool IsValidCaptureRect(const SessionRect& r);

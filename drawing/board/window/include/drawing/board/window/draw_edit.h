@@ -5,17 +5,17 @@
 // it; when its text no longer fits it grows by three lines while it holds
 // fewer than 200 characters, and otherwise refuses what does not fit.
 
-#include <QTextEdit>
 #include <functional>
 #include <string>
 
 #include "drawing/board/log_font.h"
 #include "platform/gfx/colour.h"
+#include "platform/ui/text_field.h"
 #include "platform/win/types.h"
 
 namespace crest::ink {
 
-class CDrawEdit : public QTextEdit {
+class CDrawEdit : public ui::TextField {
   public:
     static constexpr int kMaxChars = 500;
     // Below this many characters a full editor grows.
@@ -44,17 +44,12 @@ class CDrawEdit : public QTextEdit {
     gfx::ColorRef m_crText = gfx::Rgb(255, 0, 0);
 
   protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
-    void insertFromMimeData(const QMimeData* source) override;
+    bool OnKey(const ui::KeyInput& key) override;
+    int MaxChars() const override { return m_nLimitText; }
+    // A refused edit makes the editor grow if it may.
+    void OnRefused() override;
 
   private:
-    // Runs an edit and takes it back when the text then exceeds the limit or
-    // no longer fits; a refused edit makes the editor grow if it may.
-    void Guarded(const std::function<void()>& edit);
-    bool Fits() const;
-    void OnFull();
-
     win::Hwnd board_ = 0;
 };
 

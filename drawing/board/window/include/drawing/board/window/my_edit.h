@@ -3,22 +3,15 @@
 // parent window (UM_INPUT_DONE) that the answer is complete, before the key
 // gets its own handling.
 
-#include <QLineEdit>
-
+#include "platform/ui/line_field.h"
 #include "platform/win/types.h"
 
 namespace crest::ink {
 
-class CMyEdit : public QLineEdit {
+class CMyEdit : public ui::LineField {
   public:
-    explicit CMyEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
-    void SetParentWindow(win::Hwnd parent) { parent_ = parent; }
-
-  protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
-  private:
-    win::Hwnd parent_ = 0;
+    explicit CMyEdit(QWidget* parent = nullptr) : ui::LineField(parent) {}
+    void SetParentWindow(win::Hwnd parent);
 };
 
 }  // namespace crest::ink

@@ -17,10 +17,10 @@
 #include "drawing/board/board_host.h"
 #include "drawing/board/paint_board.h"
 #include "drawing/board/window/editor_on_board.h"
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/ui.h"
 
 class QEventLoop;
-class QScrollBar;
 
 namespace crest::ink {
 
@@ -104,7 +104,7 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
 
     // The bars, for the host and tests.
     CXScrollBar* PageScrollBar(bool vertical) const { return vertical ? vbar_ : hbar_; }
-    QScrollBar* PlainScrollBar(bool vertical) const { return vertical ? stdV_ : stdH_; }
+    ui::ScrollBar* PlainScrollBar(bool vertical) const { return vertical ? stdV_ : stdH_; }
     CWebBrowserDlg* PageCapture() const { return webDlg_.get(); }
     // The question menu and the open blank box (null when none), for tests.
     CNewMenu* QuestionMenu() const { return menu_.get(); }
@@ -131,8 +131,9 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     win::Lresult OnSetEraserSize(win::Message& m);
     void OnPlaced();
     void MakeScrollBars();
-    // A plain bar's action, handled by the board as its scroll message.
-    void OnPlainScrollAction(bool vertical, int action);
+    // A plain bar's action, handled by the board as its scroll message; the
+    // position the board then gives the bar.
+    int OnPlainScroll(bool vertical, int code, int pos);
     void PlacePlainBars();
     void OnBoardTimer(win::TimerId id);
     void Paint(QPainter& p, const QRect& where);
@@ -150,8 +151,8 @@ class PaintDlg : public ui::SkinnedWindow, public BoardHost {
     ui::WndHost* stdHPlace_ = nullptr;
     CXScrollBar* vbar_ = nullptr;
     CXScrollBar* hbar_ = nullptr;
-    QScrollBar* stdV_ = nullptr;
-    QScrollBar* stdH_ = nullptr;
+    ui::ScrollBar* stdV_ = nullptr;
+    ui::ScrollBar* stdH_ = nullptr;
     StandardScroll stdScroll_[2];  // horizontal, vertical
     // The page-capture dialog of the page strip, made at the first address.
     std::unique_ptr<CWebBrowserDlg> webDlg_;

@@ -9,42 +9,36 @@
 //   menu.ConvertToOwnerDraw();
 //   menu.TrackPopupMenu(bottomLeftOnScreen);
 
-#include <QMenu>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ui/menu.h"
 #include "platform/win/types.h"
-
-class QProxyStyle;
 
 namespace crest::ink {
 
-class CNewMenu : public QMenu {
+class CNewMenu : public ui::Menu {
   public:
     static constexpr int kItemWidth = 60;
     static constexpr int kItemHeight = 25;
 
-    explicit CNewMenu(win::Hwnd owner, QWidget* parent = nullptr);
-    ~CNewMenu() override;
+    explicit CNewMenu(win::Hwnd owner, QWidget* parent = nullptr) : ui::Menu(owner, parent) {}
 
-    // A command item; it is drawn by the system until ConvertToOwnerDraw.
-    QAction* AppendItem(std::uint32_t id, const std::string& text);
     // Every item is drawn by this menu from then on, with a copy of its text
     // that the menu keeps.
     void ConvertToOwnerDraw();
     // Opens the menu with its top-left corner at a screen point; it returns
     // at once, and a chosen item is posted to the owner.
-    void TrackPopupMenu(QPoint screen);
+    void TrackPopupMenu(QPoint screen) { Popup(screen); }
 
-    QSize MeasureItem() const { return {kItemWidth, kItemHeight}; }
-    void DrawItem(QPainter& p, const QRect& rect, const QString& text, bool selected) const;
+    QSize MeasureItem() const override { return {kItemWidth, kItemHeight}; }
+    void DrawItem(QPainter& p, const QRect& rect, const QString& text,
+                  bool selected) const override;
     const std::vector<std::unique_ptr<std::string>>& Texts() const { return m_texts; }
 
   private:
-    win::Hwnd owner_;
     std::vector<std::unique_ptr<std::string>> m_texts;
-    std::unique_ptr<QProxyStyle> style_;
 };
 
 }  // namespace crest::ink

@@ -7,16 +7,16 @@
 // the double buffer.
 
 #include <QTimer>
-#include <QWidget>
 #include <functional>
 
 #include "drawing/board/board_host.h"
 #include "drawing/board/scroll_bar_model.h"
+#include "platform/ui/painted_widget.h"
 #include "platform/win/types.h"
 
 namespace crest::ink {
 
-class CXScrollBar : public QWidget, public BoardScrollBar {
+class CXScrollBar : public ui::PaintedWidget, public BoardScrollBar {
   public:
     // PNG resources (horizontal; vertical).
     static constexpr int kTrackH = 239, kTrackV = 245;
@@ -49,14 +49,15 @@ class CXScrollBar : public QWidget, public BoardScrollBar {
     int Thickness() const override { return ScrollBarModel::kThickness; }
 
   protected:
-    void paintEvent(QPaintEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void leaveEvent(QEvent* e) override;
+    void OnPaint(QPainter& p) override;
+    void OnResize(QSize size) override;
+    void OnMouse(const ui::MouseInput& e, QPoint screen) override;
 
   private:
+    void Press(QPoint pt);
+    void Move(QPoint pt);
+    void Release(QPoint pt);
+    void Leave();
     // The owner hears the position with `code`.
     void Send(int code);
     void OnHoverTimer();
