@@ -98,11 +98,11 @@ void PreviewControlWnd::Apply(const ControlLayout& layout) {
 void PreviewControlWnd::SetNormalLayout() { Apply(NormalControlLayout()); }
 
 void PreviewControlWnd::SetFullScreenLayout() {
-    Apply(FullScreenControlLayout(Module().ScreenWidth, Module().ScreenHeight));
+    Apply(FullScreenControlLayout(module_.ScreenWidth, module_.ScreenHeight));
 }
 
 bool PreviewControlWnd::IsFullScreen() const {
-    return lay1_->GetPos().width() == Module().ScreenWidth;
+    return lay1_->GetPos().width() == module_.ScreenWidth;
 }
 
 void PreviewControlWnd::ShowTime(const std::string& text, int sliderValue) {
@@ -130,7 +130,7 @@ bool PreviewControlWnd::OnLButtonDown(QPoint) {
 bool PreviewControlWnd::OnMouseMove(QPoint pt) {
     ShowBars();
     overBar_ =
-        OverControlBar(IsFullScreen(), Module().ScreenWidth, Module().ScreenHeight, pt.x(), pt.y());
+        OverControlBar(IsFullScreen(), module_.ScreenWidth, module_.ScreenHeight, pt.x(), pt.y());
     if (overBar_) win::KillTimer(GetHWND(), kControlHideTimer);
     return false;
 }
@@ -138,7 +138,7 @@ bool PreviewControlWnd::OnMouseMove(QPoint pt) {
 bool PreviewControlWnd::OnLButtonDblClk(QPoint pt) {
     const bool full = nofull_->IsVisible();
     if (const std::optional<int> code =
-            DoubleClickCommand(full, Module().ScreenWidth, Module().ScreenHeight, pt.x(), pt.y()))
+            DoubleClickCommand(full, module_.ScreenWidth, module_.ScreenHeight, pt.x(), pt.y()))
         Send(*code);
     return false;
 }

@@ -126,8 +126,10 @@ const ui::BindingTable& PreviewWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(PreviewWnd);
 
-PreviewWnd::PreviewWnd(std::string doridedName, std::string path, int centredOnScreen)
-    : doridedName_(std::move(doridedName)),
+PreviewWnd::PreviewWnd(const LecternInterface& module, std::string doridedName, std::string path,
+                       int centredOnScreen)
+    : module_(module),
+      doridedName_(std::move(doridedName)),
       path_(std::move(path)),
       centredOnScreen_(centredOnScreen) {}
 
@@ -297,10 +299,10 @@ void PreviewWnd::SetUpMedia() {
     isAudio_ = false;
     ShowLayouts(true, false, false, false, false);
     if (const auto host = HostMainWindowRect()) hostRect_ = *host;
-    control_ = std::make_unique<ui::Owned<PreviewControlWnd>>(GetHWND());
+    control_ = std::make_unique<ui::Owned<PreviewControlWnd>>(module_, GetHWND());
     ui::WindowOptions options;
     options.rect = PlacePreview(centredOnScreen_ != 0, win::IsWindowVisible(HostMainWindow()),
-                                hostRect_, Module().ScreenWidth, Module().ScreenHeight)
+                                hostRect_, module_.ScreenWidth, module_.ScreenHeight)
                        .control;
     options.layered = true;
     if (control_->Create(GetHWND(), "Preview_ControlWnd", options) == 0) {
@@ -419,7 +421,7 @@ void PreviewWnd::PlaceControlWindow() {
     if (const auto host = HostMainWindowRect()) hostRect_ = *host;
     const PreviewPlaces places =
         PlacePreview(centredOnScreen_ != 0, win::IsWindowVisible(HostMainWindow()), hostRect_,
-                     Module().ScreenWidth, Module().ScreenHeight);
+                     module_.ScreenWidth, module_.ScreenHeight);
     win::MoveWindow(GetHWND(), places.preview);
     ShowWindow(true);
     if (control_) {
@@ -429,7 +431,7 @@ void PreviewWnd::PlaceControlWindow() {
 }
 
 void PreviewWnd::OnCommand(win::Message& m) {
-    const int W = Module().ScreenWidth, H = Module().ScreenHeight;
+    const int W = module_.ScreenWidth, H = module_.ScreenHeight;
     switch (static_cast<int>(m.lparam)) {
         case kPreviewPlay:
             if (!ended_ && player_.HasMedia())
@@ -489,7 +491,8 @@ void PreviewWnd::OnDestroy() {
 
 int RunPreviewAt(const WindowPlace& place, const std::string& doridedName, const std::string& path,
                  int centredOnScreen) {
-    ui::Owned<PreviewWnd> preview(doridedName, path, centredOnScreen);
+    // Every window that previews a file calls this: the module's state is read here.
+    ui::Owned<PreviewWnd> preview(Module(), doridedName, path, centredOnScreen);
     ui::CreateSpec spec;
     spec.owner = place.owner;
     spec.title = "PreviewWnd";
@@ -499,8 +502,9 @@ int RunPreviewAt(const WindowPlace& place, const std::string& doridedName, const
 
 int RunPreview(win::Hwnd owner, const std::string& doridedName, const std::string& path,
                int centredOnScreen) {
+    const LecternInterface& module = Module();
     const win::Rect rect = centredOnScreen != 0
-                               ? CentredOnScreen(Module().ScreenWidth, Module().ScreenHeight,
+                               ? CentredOnScreen(module.ScreenWidth, module.ScreenHeight,
                                                  kPreviewWidth, kPreviewHeight)
                                : CentredOn(HostMainWindowRect(), kPreviewWidth, kPreviewHeight);
     return RunPreviewAt({owner, rect, false}, doridedName, path, centredOnScreen);
