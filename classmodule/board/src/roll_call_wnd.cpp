@@ -24,10 +24,10 @@ namespace deskpanel {
 namespace {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
 
 constexpr const char* kCardSkin = "singleStudent.xml";
-namespace skin = crest::skin::deskpanel;
 // The options of the class list, made in code.
 constexpr ui::ControlName<ui::Option> kClassOption{"courseclass"};
 

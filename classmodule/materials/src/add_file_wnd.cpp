@@ -1,5 +1,7 @@
 #include "deskpanel/materials/add_file_wnd.h"
 
+#include <set>
+
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/module_windows.h"
 #include "deskpanel/board/placed_spec.h"
@@ -14,8 +16,6 @@
 #include "platform/ui/window_owner.h"
 #include "platform/win/window.h"
 #include "skin/deskpanel/addfile.h"
-
-#include <set>
 
 namespace deskpanel {
 namespace {

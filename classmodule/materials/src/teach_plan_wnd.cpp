@@ -418,7 +418,7 @@ void TeachPlanWnd::PlaceTiles(const std::vector<TileSpec>& specs, int minHeightT
     // The tiles are made in a container away from the window, which then
     // lays itself out once as it takes them all.
     auto fresh = std::make_unique<ui::Container>();
-    fresh->SetName("client");
+    fresh->SetName(skin::teachplan::client.name);
     for (std::size_t k = 0; k < specs.size(); ++k) {
         const TileSpec& spec = specs[k];
         const int n = static_cast<int>(k);
