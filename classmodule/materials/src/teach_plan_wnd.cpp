@@ -60,6 +60,14 @@ W* Live(win::Hwnd hwnd) {
 // --- the browser ----------------------------------------------------------------------
 
 template <class F>
+auto TeachPlanWnd::Updating(F handler) {
+    return [handler](TeachPlanWnd& w) {
+        std::invoke(handler, w);
+        w.UpdateButtons();
+    };
+}
+
+template <class F>
 auto TeachPlanWnd::WithSender(F handler) {
     return [handler](TeachPlanWnd& w, ui::NotifyMsg& msg) {
         if (msg.sender == nullptr) return;
@@ -90,25 +98,13 @@ const ui::BindingTable& TeachPlanWnd::Table() {
             // A click ends the lesson, or changes what is shown and then the buttons.
             .OnClick(skin::teachplan::close, [](TeachPlanWnd& w) { w.OnBeginClass(true); })
             .OnClick(skin::teachplan::beginclass, [](TeachPlanWnd& w) { w.OnBeginClass(false); })
-            .OnClick(skin::teachplan::subject,
-                     [](TeachPlanWnd& w) {
-                         w.OnSubjectOption();
-                         w.UpdateButtons();
-                     })
+            .OnClick(skin::teachplan::subject, Updating(&TeachPlanWnd::OnSubjectOption))
             .OnClick(skin::teachplan::book,
                      [](TeachPlanWnd& w) {
                          if (!w.OnBookOption()) w.UpdateButtons();
                      })
-            .OnClick(skin::teachplan::clear,
-                     [](TeachPlanWnd& w) {
-                         w.OnClear();
-                         w.UpdateButtons();
-                     })
-            .OnClick(skin::teachplan::return_,
-                     [](TeachPlanWnd& w) {
-                         w.OnReturn();
-                         w.UpdateButtons();
-                     })
+            .OnClick(skin::teachplan::clear, Updating(&TeachPlanWnd::OnClear))
+            .OnClick(skin::teachplan::return_, Updating(&TeachPlanWnd::OnReturn))
             .OnClick(kChapter, WithSender(&TeachPlanWnd::OnChapter))
             .OnClick(kSection, WithSender(&TeachPlanWnd::OnSection))
             .OnClick(skin::singlematerial1::preview, WithSender(&TeachPlanWnd::OnPreview))

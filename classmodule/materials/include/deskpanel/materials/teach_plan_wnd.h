@@ -68,7 +68,10 @@ class TeachPlanWnd : public crest::ui::SkinnedWindow {
     bool OnMouseMove(QPoint pt) override;
 
   private:
-    // A row handler that takes the clicked control, the buttons updated after it.
+    // Row handlers: handler(window), or handler(window, clicked control), with
+    // the buttons updated after it.
+    template <class F>
+    static auto Updating(F handler);
     template <class F>
     static auto WithSender(F handler);
     void OnChangeSubject(crest::win::Message& m);
