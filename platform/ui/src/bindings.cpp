@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/ui/container.h"
 #include "platform/ui/skin_resources.h"
 
 namespace crest::ui {
@@ -81,7 +82,19 @@ std::string BindingTable::SkinFolderPath() const {
 const NotifyBinding* BindingTable::FindNotify(const std::string& type,
                                               const std::string& sender) const {
     for (const NotifyBinding& n : notifications)
-        if (n.type == type && (n.control.empty() || n.control == sender)) return &n;
+        if (!n.within && n.type == type && (n.control.empty() || n.control == sender)) return &n;
+    return nullptr;
+}
+
+const NotifyBinding* BindingTable::FindNotify(const std::string& type, const Control* sender,
+                                              const std::string& senderName) const {
+    if (const NotifyBinding* named = FindNotify(type, senderName)) return named;
+    for (const NotifyBinding& n : notifications) {
+        if (!n.within || n.type != type) continue;
+        for (const Control* c = sender != nullptr ? sender->GetParent() : nullptr; c != nullptr;
+             c = c->GetParent())
+            if (c->GetName() == n.control) return &n;
+    }
     return nullptr;
 }
 

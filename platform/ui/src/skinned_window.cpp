@@ -806,7 +806,7 @@ void SkinnedWindow::SendNotify(Control* sender, const std::string& type, std::ui
     msg.wparam = wparam;
     msg.lparam = lparam;
     if (const BindingTable* table = GetBindings()) {
-        if (const NotifyBinding* row = table->FindNotify(type, msg.senderName)) {
+        if (const NotifyBinding* row = table->FindNotify(type, sender, msg.senderName)) {
             row->run(*this, msg);
             return;
         }

@@ -278,9 +278,9 @@ void ConsoleCast::OpenTabletWnd() {
         win::PostMessage(open, win::kWmClose);
         return;
     }
-    console_.View().SetControlVisible("BkControl", true);
+    console_.View().SetControlVisible(MainControl::BkControl, true);
     GetCastWindowFactory()->RunTabletWnd(console_);
-    console_.View().SetControlVisible("BkControl", false);
+    console_.View().SetControlVisible(MainControl::BkControl, false);
 }
 
 // ---- premium recording ----

@@ -158,7 +158,7 @@ void ConsoleLogin::LoadCoursePanel() {
     const int selected =
         ChooseClassEntry(entries, state.course.m_bScheduledLesson, state.live.m_bLiveCourse,
                          state.course.m_todaySchedule, state.live.m_liveCourse);
-    console_.View().SetComboEntries("ClassCombo", entries, selected);
+    console_.View().SetClassEntries(entries, selected);
     if (selected >= 0) OnClassChosen(entries[selected].text);
 }
 
@@ -177,21 +177,21 @@ void ConsoleLogin::LoadUserCard() {
         login.m_bPhotoLoaded = loaded;
     });
     if (loaded) {
-        view.SetControlAttribute("LoginPictureBtn", "normalimage", photo);
-        view.SetControlAttribute("LoginPictureBtn", "hotimage", photo);
-        view.SetControlAttribute("LoginPictureBtn", "borderround", "15,15");
-        view.SetControlVisible("LoginPicture", true);
+        view.SetControlAttribute(MainControl::LoginPictureBtn, "normalimage", photo);
+        view.SetControlAttribute(MainControl::LoginPictureBtn, "hotimage", photo);
+        view.SetControlAttribute(MainControl::LoginPictureBtn, "borderround", "15,15");
+        view.SetControlVisible(MainControl::LoginPicture, true);
     }
 
     // 2. The name label and the logout button beside it.
     const std::string shown = user.UserName.empty() ? "已登录" : user.UserName;
     const NameLabel label =
         user.UserName.empty() ? NameLabel{"55", "110,29,0,0"} : NameLabelFor(user.UserName);
-    view.SetControlText("LoginNameBtn", shown);
-    view.SetControlAttribute("LoginNameBtn", "tooltip", shown);
-    view.SetControlAttribute("LoginNameBtn", "width", label.width);
-    view.SetControlAttribute("LogoutBtn", "pos", label.logout_pos);
-    view.SetControlVisible("LogoutBtn", true);
+    view.SetControlText(MainControl::LoginNameBtn, shown);
+    view.SetControlAttribute(MainControl::LoginNameBtn, "tooltip", shown);
+    view.SetControlAttribute(MainControl::LoginNameBtn, "width", label.width);
+    view.SetControlAttribute(MainControl::LogoutBtn, "pos", label.logout_pos);
+    view.SetControlVisible(MainControl::LogoutBtn, true);
 
     // 3. The teacher's set-up and its display preferences.
     TeacherSetupInfo setup;
@@ -318,13 +318,14 @@ void ConsoleLogin::GetLastCourseInfo() {
                                        state.course.m_strComboClass, name, content, time, fourth);
     const bool shown = got && !name.empty() && !content.empty() && !time.empty();
     MainWndView& view = console_.View();
-    view.SetControlText("LastCourseName", name);
-    view.SetControlText("LastCourseContent", content);
-    view.SetControlText("LastCourseTime", time);
-    for (const char* label : {"LastCourseName", "LastCourseContent", "LastCourseTime"})
+    view.SetControlText(MainControl::LastCourseName, name);
+    view.SetControlText(MainControl::LastCourseContent, content);
+    view.SetControlText(MainControl::LastCourseTime, time);
+    for (MainControl label :
+         {MainControl::LastCourseName, MainControl::LastCourseContent, MainControl::LastCourseTime})
         view.SetControlVisible(label, shown);
-    view.SetControlVisible("NoCourseMsg", !shown);
-    view.SetControlAttribute("LastCourseBtn", "enabled", shown ? "true" : "false");
+    view.SetControlVisible(MainControl::NoCourseMsg, !shown);
+    view.SetControlAttribute(MainControl::LastCourseBtn, "enabled", shown ? "true" : "false");
     if (shown) {
         LOG(INFO) << "获取上一堂课信息成功！";
     } else {
@@ -338,7 +339,7 @@ void ConsoleLogin::SetTextbookLinks() {
     const auto sites = LoadTextbookSites(state.platform.m_strSchoolLevel);
     MainWndView& view = console_.View();
     for (int n = 0; n < 4; ++n) {
-        const std::string button = "TextbookBtn_" + std::to_string(n + 1);
+        const MainControl button = kTextbookButtons[n];
         // Only the links the school set are shown, each with its label.
         const bool set = !sites[n].url.empty();
         view.SetControlVisible(button, set);

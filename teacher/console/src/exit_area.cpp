@@ -32,9 +32,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kLabs[] = {"TeachingPlanLab1", "TeachingPlanLab2", "TeachingPlanLab3"};
-constexpr const char* kButtons[] = {"TeachingPlanBtn1", "TeachingPlanBtn2", "TeachingPlanBtn3"};
+constexpr const auto& kLabs = kQuickLinkLabels;
+constexpr const auto& kButtons = kQuickLinkButtons;
 constexpr const char* kNoPhoto = "Main/用户未登录.png";
+
+// 1 to 3 for the quick links' buttons, for the log.
+int QuickLinkNumber(MainControl control) {
+    for (int i = 0; i < 3; ++i)
+        if (kButtons[i] == control) return i + 1;
+    return 0;
+}
 
 }  // namespace
 
@@ -92,8 +99,8 @@ void ConsoleExit::RefreshTeachingPlanButton() {
     const bool found = GetSubSystemServerInfo(
         platform.m_strWebServiceIP, platform.m_strWebServicePort, "310", "", address, service);
     const bool shown = found && login.m_bLoggedIn && login.m_user.UserType == 1;
-    console_.View().SetControlVisible("TeachingPlanBtn", shown);
-    console_.View().SetControlVisible("TeachingPlanLab", shown);
+    console_.View().SetControlVisible(MainControl::TeachingPlanBtn, shown);
+    console_.View().SetControlVisible(MainControl::TeachingPlanLab, shown);
     teaching_plan_shown_ = shown;
 }
 
@@ -122,10 +129,10 @@ void ConsoleExit::LayoutQuickLinks() {
     }
 }
 
-void ConsoleExit::OpenQuickLink(const std::string& control) {
+void ConsoleExit::OpenQuickLink(MainControl control) {
     const std::string target = console_.View().GetControlAttribute(control, "userdata");
     if (target.empty()) {
-        LOG(ERROR) << "The quick link " << control << " has no target";
+        LOG(ERROR) << "The quick link " << QuickLinkNumber(control) << " has no target";
         return;
     }
     if (IsProgramTarget(target)) {
@@ -244,9 +251,9 @@ void ConsoleExit::Logout() {
     card.user_id = login.m_user.UserID;
     card.user_name = login.m_user.UserName;
     card.user_type = login.m_user.UserType;
-    view.SetControlVisible("BkControl", true);
+    view.SetControlVisible(MainControl::BkControl, true);
     const int result = view.ShowLogoutCard(console_.ConsoleWindow(), card);
-    view.SetControlVisible("BkControl", false);
+    view.SetControlVisible(MainControl::BkControl, false);
     if (result != 1) return;
 
     const bool live = console_.Console().live.m_bLiveCourse;
@@ -258,15 +265,15 @@ void ConsoleExit::Logout() {
     if (live) console_.SetTimer(kChatDisconnectTimer, 50ms);
     ReportScheduleEnd();
 
-    view.SetControlAttribute("LoginPictureBtn", "normalimage", kNoPhoto);
-    view.SetControlAttribute("LoginPictureBtn", "hotimage", "Main/用户未登录-经过.png");
-    view.SetControlAttribute("LoginPictureBtn", "borderround", "0,0");
-    view.SetControlAttribute("LoginPicture", "visible", "false");
-    view.SetControlAttribute("LoginNameBtn", "text", "请登录");
-    view.SetControlAttribute("LoginNameBtn", "tooltip", "请登录");
-    view.SetControlAttribute("LoginNameBtn", "width", "60");
-    view.SetControlAttribute("LogoutBtn", "pos", "115,29,0,0");
-    view.SetControlAttribute("LogoutBtn", "visible", "false");
+    view.SetControlAttribute(MainControl::LoginPictureBtn, "normalimage", kNoPhoto);
+    view.SetControlAttribute(MainControl::LoginPictureBtn, "hotimage", "Main/用户未登录-经过.png");
+    view.SetControlAttribute(MainControl::LoginPictureBtn, "borderround", "0,0");
+    view.SetControlAttribute(MainControl::LoginPicture, "visible", "false");
+    view.SetControlAttribute(MainControl::LoginNameBtn, "text", "请登录");
+    view.SetControlAttribute(MainControl::LoginNameBtn, "tooltip", "请登录");
+    view.SetControlAttribute(MainControl::LoginNameBtn, "width", "60");
+    view.SetControlAttribute(MainControl::LogoutBtn, "pos", "115,29,0,0");
+    view.SetControlAttribute(MainControl::LogoutBtn, "visible", "false");
 
     crest::comm::CCommunicate* hub = console_.Hub();
     if (hub) hub->BroadcastUserLogout();
@@ -275,7 +282,7 @@ void ConsoleExit::Logout() {
     console_.Areas().login->GetLastCourseInfo();
     ComboEntry none;
     none.text = kNoClassText;
-    view.SetComboEntries("ClassCombo", {none}, 0);
+    view.SetClassEntries({none}, 0);
     if (hub) {
         std::string text;
         hub->BuildTeacherStartMessage(text);

@@ -259,7 +259,7 @@ void HostCommands::ChangeClass(const std::string& id, const std::string& name) {
     int selected = -1;
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i].userdata == id && entries[i].text == name) selected = static_cast<int>(i);
-    console_.View().SetComboEntries("ClassCombo", entries, selected);
+    console_.View().SetClassEntries(entries, selected);
     state.EditCourse([&](CourseFields& c) { c.m_nClassItems = static_cast<int>(entries.size()); });
 }
 

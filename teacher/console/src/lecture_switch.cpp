@@ -186,14 +186,14 @@ void LectureSwitch::OpenLectureScreen() {
 void LectureSwitch::SelectBroadcastMode() {
     console_.Console().EditLesson([](LessonFields& l) { l.m_bGroupTeachOn = false; });
     if (g_nGroupTeach == 1) console_.Bindings().CallHideViewdeck();
-    console_.View().SetControlVisible("MMiddleLay", true);
-    console_.View().SetControlVisible("MBottomLay", true);
+    console_.View().SetControlVisible(MainControl::MMiddleLay, true);
+    console_.View().SetControlVisible(MainControl::MBottomLay, true);
 }
 
 void LectureSwitch::SelectGroupTeaching() {
     console_.Console().EditLesson([](LessonFields& l) { l.m_bGroupTeachOn = true; });
-    console_.View().SetControlVisible("MMiddleLay", false);
-    console_.View().SetControlVisible("MBottomLay", false);
+    console_.View().SetControlVisible(MainControl::MMiddleLay, false);
+    console_.View().SetControlVisible(MainControl::MBottomLay, false);
     ShellBindings& bindings = console_.Bindings();
     if (bindings.IsViewdeckLoaded()) {
         if (g_nGroupTeach == 1) bindings.CallShowViewdeck();

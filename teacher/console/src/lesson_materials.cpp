@@ -31,7 +31,7 @@ constexpr const char* kNoMaterials = "选择资料为空!";
 constexpr const char* kLoadingText = "正在加载资料，请稍候...";
 constexpr const char* kWaitingTitle = "GenericWaitingWnd";
 constexpr const char* kShadowTitle = "ClassShadowWnd";
-constexpr const char* kCoverControl = "BkControl";
+constexpr MainControl kCoverControl = MainControl::BkControl;
 
 // The worker's notice: the restore found nothing.
 constexpr win::MessageId kNothingRestoredNotice = win::kWmUser + 1;

@@ -51,18 +51,18 @@ void MainWndLogic::OnCreate() {
     window_ = view_.Window();
     ConnectPlatformServices();
     if (g_nGroupTeach == 1) {
-        view_.SelectTabPage("SwitchTab", 1);
+        view_.SelectTabPage(1);
         if (g_nGroupTeachMode == 2) {
             areas_.lesson->SelectGroupTeaching();
-            view_.SelectOption("GroupTeachOpt");
+            view_.SelectGroupTeachOption();
         }
     } else {
-        view_.SelectTabPage("SwitchTab", 0);
+        view_.SelectTabPage(0);
     }
     areas_.exit->LayoutQuickLinks();
     ComboEntry none;
     none.text = kNoClassText;
-    view_.SetComboEntries("ClassCombo", {none}, 0);
+    view_.SetClassEntries({none}, 0);
 }
 
 // ---- events ----
@@ -81,8 +81,7 @@ Lresult MainWndLogic::OnMessage(Message& m, bool& handled) {
     return result;
 }
 
-void MainWndLogic::OnNotify(const std::string& type, const std::string& control,
-                            const std::string& text) {
+void MainWndLogic::OnNotify(const std::string& type, MainControl control, const std::string& text) {
     const Notice notice{type, control, text};
     for (const ControlRow& row : ControlTable()) {
         if (control == row.control && type == row.type) {
@@ -90,8 +89,6 @@ void MainWndLogic::OnNotify(const std::string& type, const std::string& control,
             return;
         }
     }
-    if (type == "click" && std::count(control.begin(), control.end(), '_') == 1)
-        areas_.tools->OpenWebLink(control);
 }
 
 void MainWndLogic::OnTimer(crest::win::TimerId id) {
@@ -438,6 +435,8 @@ void MainWndLogic::OnRadioTeach(const Notice&) { areas_.lesson->SelectBroadcastM
 void MainWndLogic::OnGroupTeach(const Notice&) { areas_.lesson->SelectGroupTeaching(); }
 void MainWndLogic::OnClassWork(const Notice&) { areas_.lesson->ShowResourcePending(); }
 void MainWndLogic::OnQuickLink(const Notice& n) { areas_.exit->OpenQuickLink(n.control); }
+
+void MainWndLogic::OnWebLink(const Notice& n) { areas_.tools->OpenWebLink(n.control); }
 
 // ---- timer handlers ----
 

@@ -9,6 +9,7 @@ namespace lectern {
 
 using namespace crest::comm;
 using L = MainWndLogic;
+using C = MainControl;
 
 // Rows that pass on reach the default handling after their handler.
 const std::vector<L::MessageRow>& L::MessageTable() {
@@ -39,40 +40,43 @@ const std::vector<L::MessageRow>& L::MessageTable() {
     return rows;
 }
 
-// "click" unless the row says otherwise. A clicked control that no row
-// names opens a web link when its name holds exactly one '_'.
+// One row per control and notification; a notification no row names does nothing.
 const std::vector<L::ControlRow>& L::ControlTable() {
     static const std::vector<ControlRow> rows = {
-        {"ClassCombo", "itemselect", "OnClassChosen", &L::OnClassCombo},
-        {"closeBtn", "click", "ShutdownProgram", &L::OnClose},
-        {"minBtn", "click", "ShowDesktopBoard", &L::OnMin},
-        {"setBtn", "click", "ToggleMoreSettings", &L::OnSet},
-        {"helpBtn", "click", "OpenHelp", &L::OnHelp},
-        {"LoginPictureBtn", "click", "ToggleLogin", &L::OnLoginCard},
-        {"LoginPicture", "click", "ToggleLogin", &L::OnLoginCard},
-        {"LoginNameBtn", "click", "ToggleLogin", &L::OnLoginCard},
-        {"LogoutBtn", "click", "Logout", &L::OnLogout},
-        {"RollCallBtn", "click", "OpenRollCall", &L::OnRollCall},
-        {"TeachingPlanBtn", "click", "OpenResourceSource", &L::OnTeachingPlan},
-        {"LocalComputerBtn", "click", "OpenResourceSource", &L::OnLocalComputer},
-        {"UsbDiskBtn", "click", "OpenResourceSource", &L::OnUsbDisk},
-        {"RecordBroadcastBtn", "click", "OpenResourceSource", &L::OnRecordBroadcast},
-        {"ExhibitionBoothBtn", "click", "OpenBooth", &L::OnExhibitionBooth},
-        {"InternetBtn", "click", "OpenInternet", &L::OnInternet},
-        {"CampusNetworkBtn", "click", "OpenCampusNetwork", &L::OnCampusNetwork},
-        {"TextbookLibraryBtn", "click", "OpenTextbookLibrary", &L::OnTextbookLibrary},
-        {"NoCourseBtn", "click", "OnNoCourse", &L::OnNoCourse},
-        {"LastCourseBtn", "click", "RecoverLastLesson", &L::OnLastCourse},
-        {"TabletPCBtn", "click", "OpenTabletWnd", &L::OnTabletPC},
-        {"VurevurivoBlackboardBtn", "click", "OpenEBoard", &L::OnBlackboard},
-        {"SignalSourceBtn", "click", "OpenSignalSource", &L::OnSignalSource},
-        {"EquipmentControlBtn", "click", "OpenDeviceManagement", &L::OnEquipmentControl},
-        {"RadioTeachOpt", "click", "SelectBroadcastMode", &L::OnRadioTeach},
-        {"GroupTeachOpt", "click", "SelectGroupTeaching", &L::OnGroupTeach},
-        {"ClassWorkOpt", "click", "ShowResourcePending", &L::OnClassWork},
-        {"TeachingPlanBtn1", "click", "OpenQuickLink", &L::OnQuickLink},
-        {"TeachingPlanBtn2", "click", "OpenQuickLink", &L::OnQuickLink},
-        {"TeachingPlanBtn3", "click", "OpenQuickLink", &L::OnQuickLink},
+        {C::ClassCombo, "itemselect", "OnClassChosen", &L::OnClassCombo},
+        {C::closeBtn, "click", "ShutdownProgram", &L::OnClose},
+        {C::minBtn, "click", "ShowDesktopBoard", &L::OnMin},
+        {C::setBtn, "click", "ToggleMoreSettings", &L::OnSet},
+        {C::helpBtn, "click", "OpenHelp", &L::OnHelp},
+        {C::LoginPictureBtn, "click", "ToggleLogin", &L::OnLoginCard},
+        {C::LoginPicture, "click", "ToggleLogin", &L::OnLoginCard},
+        {C::LoginNameBtn, "click", "ToggleLogin", &L::OnLoginCard},
+        {C::LogoutBtn, "click", "Logout", &L::OnLogout},
+        {C::RollCallBtn, "click", "OpenRollCall", &L::OnRollCall},
+        {C::TeachingPlanBtn, "click", "OpenResourceSource", &L::OnTeachingPlan},
+        {C::LocalComputerBtn, "click", "OpenResourceSource", &L::OnLocalComputer},
+        {C::UsbDiskBtn, "click", "OpenResourceSource", &L::OnUsbDisk},
+        {C::RecordBroadcastBtn, "click", "OpenResourceSource", &L::OnRecordBroadcast},
+        {C::ExhibitionBoothBtn, "click", "OpenBooth", &L::OnExhibitionBooth},
+        {C::InternetBtn, "click", "OpenInternet", &L::OnInternet},
+        {C::CampusNetworkBtn, "click", "OpenCampusNetwork", &L::OnCampusNetwork},
+        {C::TextbookLibraryBtn, "click", "OpenTextbookLibrary", &L::OnTextbookLibrary},
+        {C::NoCourseBtn, "click", "OnNoCourse", &L::OnNoCourse},
+        {C::LastCourseBtn, "click", "RecoverLastLesson", &L::OnLastCourse},
+        {C::TabletPCBtn, "click", "OpenTabletWnd", &L::OnTabletPC},
+        {C::VurevurivoBlackboardBtn, "click", "OpenEBoard", &L::OnBlackboard},
+        {C::SignalSourceBtn, "click", "OpenSignalSource", &L::OnSignalSource},
+        {C::EquipmentControlBtn, "click", "OpenDeviceManagement", &L::OnEquipmentControl},
+        {C::RadioTeachOpt, "click", "SelectBroadcastMode", &L::OnRadioTeach},
+        {C::GroupTeachOpt, "click", "SelectGroupTeaching", &L::OnGroupTeach},
+        {C::ClassWorkOpt, "click", "ShowResourcePending", &L::OnClassWork},
+        {C::TeachingPlanBtn1, "click", "OpenQuickLink", &L::OnQuickLink},
+        {C::TeachingPlanBtn2, "click", "OpenQuickLink", &L::OnQuickLink},
+        {C::TeachingPlanBtn3, "click", "OpenQuickLink", &L::OnQuickLink},
+        {C::TextbookBtn_1, "click", "OpenWebLink", &L::OnWebLink},
+        {C::TextbookBtn_2, "click", "OpenWebLink", &L::OnWebLink},
+        {C::TextbookBtn_3, "click", "OpenWebLink", &L::OnWebLink},
+        {C::TextbookBtn_4, "click", "OpenWebLink", &L::OnWebLink},
     };
     return rows;
 }

@@ -86,7 +86,7 @@ void ConsoleTools::ToggleMoreSettings() {
         GetToolWindowFactory()->OpenMoreSetWnd(
             console_, {console.x + console.width - 227, console.y + 24, 174, 82});
     }
-    console_.View().SetControlAttribute("setBtn", "normalimage", kSetBtnOpenImage);
+    console_.View().SetControlAttribute(MainControl::setBtn, "normalimage", kSetBtnOpenImage);
 }
 
 void ConsoleTools::OpenHelp() {
@@ -141,13 +141,13 @@ void ConsoleTools::OpenCampusNetwork() {
 
 void ConsoleTools::OpenTextbookLibrary() {
     MainWndView& view = console_.View();
-    view.SetControlVisible("BkControl", true);
+    view.SetControlVisible(MainControl::BkControl, true);
     std::vector<TextbookLink> books;
     console_.Bindings().CallOpenAddBook(console_.ConsoleWindow(),
                                         console_.Console().platform.m_strSchoolLevel, &books);
-    view.SetControlVisible("BkControl", false);
+    view.SetControlVisible(MainControl::BkControl, false);
     for (int n = 1; n <= kMaxTextbookButtons && n <= static_cast<int>(books.size()); ++n) {
-        const std::string button = "TextbookBtn_" + std::to_string(n);
+        const MainControl button = kTextbookButtons[n - 1];
         const TextbookLink& book = books[n - 1];
         view.SetControlAttribute(button, "visible", "true");
         view.SetControlAttribute(button, "text", book.name);
@@ -156,8 +156,7 @@ void ConsoleTools::OpenTextbookLibrary() {
     }
 }
 
-void ConsoleTools::OpenWebLink(const std::string& control) {
-    if (SplitString(control, '_').size() != 2) return;
+void ConsoleTools::OpenWebLink(MainControl control) {
     const std::string url = console_.View().GetControlAttribute(control, "userdata");
     console_.View().ShowConsole(false);
     OpenUrl(url);
@@ -173,9 +172,9 @@ void ConsoleTools::OpenEBoard() {
 }
 
 void ConsoleTools::OpenSignalSource() {
-    console_.View().SetControlVisible("BkControl", true);
+    console_.View().SetControlVisible(MainControl::BkControl, true);
     GetToolWindowFactory()->RunSignalSourceWnd(console_);
-    console_.View().SetControlVisible("BkControl", false);
+    console_.View().SetControlVisible(MainControl::BkControl, false);
 }
 
 void ConsoleTools::OpenDeviceManagement() {

@@ -31,21 +31,21 @@ const ui::BindingTable& CMoreSetWnd::Table() {
 CREST_UI_REGISTER_WINDOW(CMoreSetWnd);
 
 void CMoreSetWnd::ResetSetButton() {
-    console_.View().SetControlAttribute("setBtn", "normalimage", kSetBtnFirstImage);
+    console_.View().SetControlAttribute(MainControl::setBtn, "normalimage", kSetBtnFirstImage);
 }
 
 void CMoreSetWnd::OnSetting() {
     ShowWindow(false);
     console_.CheckLoggedIn();  // prompts when logged out; the user type decides below
     MainWndView& view = console_.View();
-    view.SetControlVisible("BkControl", true);
+    view.SetControlVisible(MainControl::BkControl, true);
     const int type = console_.Console().login.m_user.UserType;
     if (type == 0 || type == 6) {
         GetToolWindowFactory()->RunSystemSetWnd(console_);
     } else if (type == 1) {
         GetToolWindowFactory()->RunTeachSetWnd(console_);
     }
-    view.SetControlVisible("BkControl", false);
+    view.SetControlVisible(MainControl::BkControl, false);
     ResetSetButton();
     Close(1);
 }
@@ -137,7 +137,7 @@ void CSystemSetWnd::OnPhraseEdited() {
 }
 
 void CSystemSetWnd::OnTab(const std::string& tab) {
-    for (const char* button : {"Button1", "Button2"}) {
+    for (const char* button : {system_skin::Button1.name, system_skin::Button2.name}) {
         if (ui::Control* c = FindControl(button))
             c->SetAttribute("normalimage", tab == button ? "Main/System/系统设置-选中.png"
                                                          : "Main/System/系统设置-未选.png");
@@ -149,11 +149,13 @@ void CSystemSetWnd::OnTab(const std::string& tab) {
 namespace {
 
 struct SchemeOption {
-    const char* name;
+    ui::ControlName<ui::Option> option;
     const char* scheme;
 };
-constexpr SchemeOption kSchemes[] = {
-    {"MoRenOpt", "1"}, {"WenXinOpt", "2"}, {"MingKuaiOpt", "3"}, {"HeiBanOpt", "4"}};
+constexpr SchemeOption kSchemes[] = {{teach_skin::MoRenOpt, "1"},
+                                     {teach_skin::WenXinOpt, "2"},
+                                     {teach_skin::MingKuaiOpt, "3"},
+                                     {teach_skin::HeiBanOpt, "4"}};
 constexpr const char* kChosenBorder = "#FF1ec500";
 constexpr const char* kOtherBorder = "#FFe6e6e6";
 
@@ -168,9 +170,10 @@ const ui::BindingTable& CTeachSetWnd::Table() {
             .OnClick(teach_skin::ConfirmBtn, &CTeachSetWnd::OnConfirm)
             .OnClick(teach_skin::CloseBtn, &CTeachSetWnd::OnCancel)
             .OnClick(teach_skin::CancelBtn, &CTeachSetWnd::OnCancel);
-        for (const SchemeOption& option : kSchemes)
-            b.OnClick(option.name,
-                      [](CTeachSetWnd& w, ui::NotifyMsg& m) { w.MarkScheme(m.senderName); });
+        for (const SchemeOption& option : kSchemes) {
+            const std::string name = option.option.name;
+            b.OnClick(option.option, [name](CTeachSetWnd& w) { w.MarkScheme(name); });
+        }
         return ui::BindingTable(b);
     }();
     return table;
@@ -185,7 +188,7 @@ void CTeachSetWnd::InitControls() {
     classNameEdit_->SetText(loaded_.class_name);
     (loaded_.side == "1" ? leftOpt_ : rightOpt_)->Selected(true, false);
     for (const SchemeOption& option : kSchemes) {
-        auto* opt = Find<ui::Option>(option.name);
+        auto* opt = Find<ui::Option>(option.option.name);
         if (opt == nullptr) continue;
         const bool chosen = loaded_.scheme == option.scheme;
         if (chosen) opt->Selected(true, false);
@@ -196,15 +199,16 @@ void CTeachSetWnd::InitControls() {
 std::string CTeachSetWnd::ChosenScheme() const {
     auto& self = const_cast<CTeachSetWnd&>(*this);
     for (const SchemeOption& option : kSchemes)
-        if (auto* opt = self.Find<ui::Option>(option.name); opt && opt->IsSelected())
+        if (auto* opt = self.Find<ui::Option>(option.option.name); opt && opt->IsSelected())
             return option.scheme;
     return {};
 }
 
 void CTeachSetWnd::MarkScheme(const std::string& clicked) {
     for (const SchemeOption& option : kSchemes)
-        if (ui::Control* c = FindControl(option.name))
-            c->SetAttribute("bordercolor", clicked == option.name ? kChosenBorder : kOtherBorder);
+        if (ui::Control* c = FindControl(option.option.name))
+            c->SetAttribute("bordercolor",
+                            clicked == option.option.name ? kChosenBorder : kOtherBorder);
 }
 
 void CTeachSetWnd::OnConfirm() {

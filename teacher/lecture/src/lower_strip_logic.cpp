@@ -42,36 +42,36 @@ LowerRightLogic::LowerRightLogic(LectureContext& lecture, LowerRightView& view)
     : lecture_(lecture), view_(view) {}
 
 void LowerRightLogic::Start() {
-    view_.SetControlText("PageBtn", PageLabel(0, 0));
+    view_.SetControlText(LowerRightControl::PageBtn, PageLabel(0, 0));
     SetResourceCount(static_cast<int>(LessonMaterials(lecture_.Console()).size()));
     touched_ = false;
 }
 
 void LowerRightLogic::UpdateLayout(const std::string& path, bool show) {
     const bool presentation = IsPresentationPath(path);
-    view_.SetControlAttribute("HLayout", "width", presentation ? "394" : "164");
+    view_.SetControlAttribute(LowerRightControl::HLayout, "width", presentation ? "394" : "164");
     view_.Place(LowerRightRect(path, g_nScreenWidth, g_nScreenHeight), true, show);
     const char* image =
         presentation ? "Class/Right/添加资料-选中-ppt.png" : "Class/Right/添加资料-选中.png";
-    view_.SetControlAttribute("AddResBtn", "hotimage", image);
-    view_.SetControlAttribute("AddResBtn", "pushedimage", image);
+    view_.SetControlAttribute(LowerRightControl::AddResBtn, "hotimage", image);
+    view_.SetControlAttribute(LowerRightControl::AddResBtn, "pushedimage", image);
 }
 
 void LowerRightLogic::SetResourceCount(int count) {
     if (count > 0) {
-        view_.SetControlText("ResNumBtn", std::to_string(count));
-        view_.SetControlVisible("ResNumBtn", true);
+        view_.SetControlText(LowerRightControl::ResNumBtn, std::to_string(count));
+        view_.SetControlVisible(LowerRightControl::ResNumBtn, true);
         lecture_.ShowEmptyTips(false);
     } else {
-        view_.SetControlText("ResNumBtn", "");
-        view_.SetControlVisible("ResNumBtn", false);
+        view_.SetControlText(LowerRightControl::ResNumBtn, "");
+        view_.SetControlVisible(LowerRightControl::ResNumBtn, false);
         lecture_.ShowEmptyTips(true);
         lecture_.Services().hub->SwitchPremiumRecording(2);
     }
 }
 
 void LowerRightLogic::SetPageLabel(const std::string& text) {
-    view_.SetControlText("PageBtn", text);
+    view_.SetControlText(LowerRightControl::PageBtn, text);
 }
 
 void LowerRightLogic::ToggleResourceSwitcher() {
@@ -85,9 +85,9 @@ void LowerRightLogic::ToggleResourceSwitcher() {
     } else if (!view_.OpenSwitcher(SwitcherRect(view_.WindowRect()))) {
         return;
     }
-    view_.SetControlAttribute("SwitchResBtn", "normalimage",
+    view_.SetControlAttribute(LowerRightControl::SwitchResBtn, "normalimage",
                               "file='Class/Right/切换资料-选中.png' ");
-    view_.SetControlAttribute("SwitchResBtn", "textcolor", "#FFFFFFFF");
+    view_.SetControlAttribute(LowerRightControl::SwitchResBtn, "textcolor", "#FFFFFFFF");
     win::SetTimer(view_.Window(), kSwitcherWatchTimer, 200ms);
 }
 
@@ -96,8 +96,9 @@ void LowerRightLogic::AddResources() {
     ConsoleOwner& console = lecture_.Console();
     ContentController* screen = lecture_.Screen();
     services.reporter->RecordToolUse(1, kToolAddMaterials);
-    view_.SetControlAttribute("AddResBtn", "normalimage", "file='Class/Right/添加资料-选中.png' ");
-    view_.SetControlAttribute("AddResBtn", "textcolor", "#FFFFFFFF");
+    view_.SetControlAttribute(LowerRightControl::AddResBtn, "normalimage",
+                              "file='Class/Right/添加资料-选中.png' ");
+    view_.SetControlAttribute(LowerRightControl::AddResBtn, "textcolor", "#FFFFFFFF");
     if (screen != nullptr && screen->HasVideo() && screen->IsVideoPlaying()) screen->PlayOrPause();
 
     picked_.clear();
@@ -121,15 +122,16 @@ void LowerRightLogic::AddResources() {
         services.waiting->Close();
         lecture_.RaiseToolStrips();
     }
-    view_.SetControlAttribute("AddResBtn", "normalimage", "file='Class/Right/添加资料-初始.png' ");
-    view_.SetControlAttribute("AddResBtn", "textcolor", "#FF454646");
+    view_.SetControlAttribute(LowerRightControl::AddResBtn, "normalimage",
+                              "file='Class/Right/添加资料-初始.png' ");
+    view_.SetControlAttribute(LowerRightControl::AddResBtn, "textcolor", "#FF454646");
     services.reporter->RecordToolUse(2, kToolAddMaterials);
 }
 
 void LowerRightLogic::ToggleSlideList() {
     if (const win::Hwnd list = win::FindWindowByTitle("PPTListWnd")) {
         win::PostMessage(list, win::kWmClose);
-        SetButtonImages("PageBtn", kPageListOpenImage);
+        SetButtonImages(LowerRightControl::PageBtn, kPageListOpenImage);
         lecture_.ActivatePresentation();
         return;
     }
@@ -138,7 +140,7 @@ void LowerRightLogic::ToggleSlideList() {
         screen != nullptr ? screen->MakeSlideList(view_.Window()) : SlideListWindow{};
     if (list.window == 0) return;
     view_.ShowSlideList(list.window, SlideListRect(view_.WindowRect(), list.height));
-    SetButtonImages("PageBtn", kPageListCloseImage);
+    SetButtonImages(LowerRightControl::PageBtn, kPageListCloseImage);
     win::SetTimer(view_.Window(), kSlideListWatchTimer, 200ms);
 }
 
@@ -155,19 +157,19 @@ void LowerRightLogic::OnNextSlide() {
 void LowerRightLogic::OnTimer(win::TimerId id) {
     if (id == kSwitcherWatchTimer) {
         if (win::FindWindowByTitle("SwitchResWnd") != 0) return;
-        view_.SetControlAttribute("SwitchResBtn", "normalimage",
+        view_.SetControlAttribute(LowerRightControl::SwitchResBtn, "normalimage",
                                   "file='Class/Right/切换资料-初始.png' ");
-        view_.SetControlAttribute("SwitchResBtn", "textcolor", "#FF454646");
+        view_.SetControlAttribute(LowerRightControl::SwitchResBtn, "textcolor", "#FF454646");
         win::KillTimer(view_.Window(), kSwitcherWatchTimer);
         lecture_.RaiseToolStrips();
     } else if (id == kSlideListWatchTimer) {
         if (win::FindWindowByTitle("PPTListWnd") != 0) return;
-        SetButtonImages("PageBtn", kPageListOpenImage);
+        SetButtonImages(LowerRightControl::PageBtn, kPageListOpenImage);
         win::KillTimer(view_.Window(), kSlideListWatchTimer);
     }
 }
 
-void LowerRightLogic::SetButtonImages(const std::string& control, const std::string& image) {
+void LowerRightLogic::SetButtonImages(LowerRightControl control, const std::string& image) {
     for (const char* state : {"normalimage", "hotimage", "pushedimage"})
         view_.SetControlAttribute(control, state, image);
 }

@@ -159,9 +159,9 @@ void RecordLogic::StartRecording() {
     ReportVideoEvent(1);
     seconds_ = 0;
     recording_ = true;
-    view_.ShowControl("StartBtn", false);
-    view_.ShowControl("StopBtn", true);
-    view_.EnableControl("StopBtn", false);
+    view_.ShowControl(RecordControl::StartBtn, false);
+    view_.ShowControl(RecordControl::StopBtn, true);
+    view_.EnableControl(RecordControl::StopBtn, false);
     ToggleForm();
     view_.StartTimer(kClockTimer, 1000);
     LOG(INFO) << "课堂录制启动消息发送成功，开始课堂录制！";
@@ -190,10 +190,10 @@ void RecordLogic::StopRecording(int mode) {
         Prompt(view_.Window(), "课堂录制结束消息发送失败！", 4);
     }
     LOG(ERROR) << "课堂录制结束消息发送失败！";
-    view_.ShowControl("StartBtn", true);
-    view_.ShowControl("StopBtn", false);
-    view_.SetControlText("TimeLab", "00:00:00");
-    view_.SetControlText("TimeBtn", "00:00:00");
+    view_.ShowControl(RecordControl::StartBtn, true);
+    view_.ShowControl(RecordControl::StopBtn, false);
+    view_.SetControlText(RecordControl::TimeLab, "00:00:00");
+    view_.SetControlText(RecordControl::TimeBtn, "00:00:00");
     CloseSocket();
     // The server may still be recording: the flag stays, so that the next
     // start of the program sends the stop again.
@@ -238,9 +238,9 @@ void RecordLogic::OnClose() {
 void RecordLogic::OnTimer(win::TimerId id) {
     if (id == kClockTimer) {
         ++seconds_;
-        view_.SetControlText("TimeLab", RecordClockText(seconds_));
-        view_.SetControlText("TimeBtn", RecordClockText(seconds_));
-        view_.EnableControl("StopBtn", seconds_ > 5);
+        view_.SetControlText(RecordControl::TimeLab, RecordClockText(seconds_));
+        view_.SetControlText(RecordControl::TimeBtn, RecordClockText(seconds_));
+        view_.EnableControl(RecordControl::StopBtn, seconds_ > 5);
     } else if (id == kSaveTimer) {
         if (++save_ticks_ < kSaveTicks) return;
         view_.StopTimer(kSaveTimer);
@@ -254,9 +254,9 @@ void RecordLogic::OnTimer(win::TimerId id) {
         ++anim_step_;
         const RecordAnimationStep s =
             RecordAnimateStep(to_full_, anim_step_, pen_bar_, anim_start_);
-        view_.SetControlAttribute("RecordVLayout", "bkimage", s.bkimage);
-        view_.SetControlAttribute("RecordVLayout", "width", std::to_string(s.width));
-        view_.SetControlAttribute("RecordVLayout", "height", std::to_string(s.height));
+        view_.SetControlAttribute(RecordControl::RecordVLayout, "bkimage", s.bkimage);
+        view_.SetControlAttribute(RecordControl::RecordVLayout, "width", std::to_string(s.width));
+        view_.SetControlAttribute(RecordControl::RecordVLayout, "height", std::to_string(s.height));
         view_.Place({s.x, s.y, s.width, s.height});
         if (anim_step_ == 10) {
             view_.StopTimer(kFormTimer);
@@ -281,9 +281,11 @@ void RecordLogic::ToggleForm() {
         anim_start_ = {static_cast<int>((g_nScreenWidth - 570) * 0.5),
                        static_cast<int>((g_nScreenHeight - 245) * 0.5)};
     } else {
-        view_.SetControlAttribute("RecordVLayout", "bkimage", BoxImage(255));
-        for (const char* name : {"ImageLab2", "ImageLab", "TitleLab", "CloseBtn", "StartBtn",
-                                 "StopBtn", "TimeLab", "MinBtn"})
+        view_.SetControlAttribute(RecordControl::RecordVLayout, "bkimage", BoxImage(255));
+        for (RecordControl name :
+             {RecordControl::ImageLab2, RecordControl::ImageLab, RecordControl::TitleLab,
+              RecordControl::CloseBtn, RecordControl::StartBtn, RecordControl::StopBtn,
+              RecordControl::TimeLab, RecordControl::MinBtn})
             view_.ShowControl(name, false);
         const Rect r = view_.WindowRect();
         anim_start_ = {r.x, r.y};
@@ -305,15 +307,16 @@ void RecordLogic::FinishToggle() {
         }
         view_.Place(
             {static_cast<int>((W - 570) * 0.5), static_cast<int>((H - 245) * 0.5), 570, 245});
-        view_.SetControlAttribute("RecordVLayout", "bkimage",
+        view_.SetControlAttribute(RecordControl::RecordVLayout, "bkimage",
                                   "res='Common/圆角背景.png' fade='255' corner='15,15,15,15' ");
-        view_.SetControlAttribute("RecordVLayout", "width", "570");
-        view_.SetControlAttribute("RecordVLayout", "height", "245");
-        for (const char* name :
-             {"ImageLab2", "ImageLab", "TitleLab", "CloseBtn", "TimeLab", "MinBtn"})
+        view_.SetControlAttribute(RecordControl::RecordVLayout, "width", "570");
+        view_.SetControlAttribute(RecordControl::RecordVLayout, "height", "245");
+        for (RecordControl name :
+             {RecordControl::ImageLab2, RecordControl::ImageLab, RecordControl::TitleLab,
+              RecordControl::CloseBtn, RecordControl::TimeLab, RecordControl::MinBtn})
             view_.ShowControl(name, true);
-        view_.ShowControl("StartBtn", !recording_);
-        view_.ShowControl("StopBtn", recording_);
+        view_.ShowControl(RecordControl::StartBtn, !recording_);
+        view_.ShowControl(RecordControl::StopBtn, recording_);
         view_.SetCaption(true);
     } else {
         view_.SelectPage(1);
@@ -323,7 +326,7 @@ void RecordLogic::FinishToggle() {
             win::ShowWindow(shadow, true);
         }
         view_.Place({p.x + p.width + 5, p.y + 2, 72, 60});
-        view_.SetControlText("MaxBtn", recording_ ? "正在录制" : "开始录制");
+        view_.SetControlText(RecordControl::MaxBtn, recording_ ? "正在录制" : "开始录制");
         lecture_.ActivatePresentation();
         view_.SetCaption(false);
     }

@@ -111,28 +111,28 @@ void RightBarLogic::Start() {
     const char* hand = side == "1" ? "左" : side == "2" ? "右" : nullptr;
     if (hand == nullptr) return;
     const std::string base = std::string("Class/Right2/") + hand;
-    view_.SetImages("PickUpBtn", base + "隐藏-初始.png", base + "隐藏-经过.png");
-    view_.SetImages("ExpandBtn", base + "展开-初始.png", base + "展开-经过.png");
+    view_.SetImages(RightBarControl::PickUpBtn, base + "隐藏-初始.png", base + "隐藏-经过.png");
+    view_.SetImages(RightBarControl::ExpandBtn, base + "展开-初始.png", base + "展开-经过.png");
 }
 
 void RightBarLogic::OnRefresh() {
     if (!HasUnread(lecture_.Console())) {
         view_.StopBlinkTimer();
-        view_.ShowControl("MoreMessageLab", false);
+        view_.ShowControl(RightBarControl::MoreMessageLab, false);
         const MoreImages plain = MoreButtonImages(0, false);
-        view_.SetImages("MoreBtn", plain.normal, plain.hot);
+        view_.SetImages(RightBarControl::MoreBtn, plain.normal, plain.hot);
         more_open_ = false;
         return;
     }
     blink_ticks_ = 0;
     view_.StartBlinkTimer();
-    view_.ShowControl("MoreMessageLab", true);
+    view_.ShowControl(RightBarControl::MoreMessageLab, true);
 }
 
 void RightBarLogic::OnBlinkTimer() {
     ++blink_ticks_;
     const MoreImages images = MoreButtonImages(BlinkFrame(blink_ticks_), more_open_);
-    view_.SetImages("MoreBtn", images.normal, images.hot);
+    view_.SetImages(RightBarControl::MoreBtn, images.normal, images.hot);
     if (blink_ticks_ >= 50) blink_ticks_ = 0;
 }
 
@@ -152,12 +152,12 @@ void RightBarLogic::OpenTabletQRCode() {
     if (!lecture_.Console().CheckLoggedIn()) return;
     if (const win::Hwnd popup = win::FindProcessWindowByTitle(kTabletQRCodeWndTitle)) {
         win::PostMessage(popup, win::kWmClose);
-        view_.SetNormalImage("TabletBtn", kTabletButtonFirstImage);
+        view_.SetNormalImage(RightBarControl::TabletBtn, kTabletButtonFirstImage);
         lecture_.ActivatePresentation();
         return;
     }
     if (!view_.OpenTabletQRCode(TabletQRCodeRect(Side(), view_.WindowRect()))) return;
-    view_.SetNormalImage("TabletBtn", kTabletButtonOpenImage);
+    view_.SetNormalImage(RightBarControl::TabletBtn, kTabletButtonOpenImage);
 }
 
 void RightBarLogic::OpenQuestionWnd() {
@@ -178,8 +178,8 @@ void RightBarLogic::OpenQuestionWnd() {
         if (const win::Hwnd bar = win::FindProcessWindowByTitle("VideoCtrlWnd")) parent = bar;
     lecture_.Services().reporter->RecordToolUse(1, "TOOLT24");
     lecture_.Services().reporter->RecordTrainUse(1, "TRAINT10");
-    view_.SetNormalImage("QuestionBtn", kQuestionButtonOpenImage);
-    view_.EnableControl("QuestionBtn", false);
+    view_.SetNormalImage(RightBarControl::QuestionBtn, kQuestionButtonOpenImage);
+    view_.EnableControl(RightBarControl::QuestionBtn, false);
     console.Bindings().CallOpenQuestionWnd(
         parent, platform.m_strWebServiceIP, platform.m_strWebServicePort, user.UserID,
         user.UserName, user.Token, CurrentQuestionClass(console), CurrentQuestionLesson(state),
@@ -189,7 +189,7 @@ void RightBarLogic::OpenQuestionWnd() {
 void RightBarLogic::ToggleMoreFunctions() {
     if (const win::Hwnd popup = win::FindProcessWindowByTitle("ClassMoreFuncWnd")) {
         const MoreImages plain = MoreButtonImages(0, false);
-        view_.SetImages("MoreBtn", plain.normal, plain.hot);
+        view_.SetImages(RightBarControl::MoreBtn, plain.normal, plain.hot);
         win::PostMessage(popup, win::kWmClose);
         lecture_.ActivatePresentation();
         more_open_ = false;
@@ -197,7 +197,7 @@ void RightBarLogic::ToggleMoreFunctions() {
     }
     if (!view_.OpenMoreFunctions(MoreFunctionsRect(Side(), view_.WindowRect()))) return;
     const MoreImages open = MoreButtonImages(0, true);
-    view_.SetImages("MoreBtn", open.normal, open.hot);
+    view_.SetImages(RightBarControl::MoreBtn, open.normal, open.hot);
     more_open_ = true;
 }
 

@@ -10,12 +10,16 @@
 #include "platform/win/window.h"
 #include "shell/startup_globals.h"
 #include "shell/tool_wnd.h"
+#include "skin/lectern/ClassRightMiddleWnd.h"
+#include "skin/lectern/ClassWnd.h"
 
 namespace lectern {
 namespace {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
+namespace right_bar = crest::skin::lectern::ClassRightMiddleWnd;
+namespace skin = crest::skin::lectern::ClassWnd;
 
 constexpr const char* kLectureTitle = "课堂讲解";
 
@@ -27,8 +31,8 @@ const ui::BindingTable& CClassWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CClassWnd>(kLectureTitle, {"ClassWnd.xml"})
             .Folder("lectern")
-            .BindOptional(&CClassWnd::class_layout_, "ClassLayout")
-            .BindOptional(&CClassWnd::empty_tips_, "EmptyTips")
+            .BindOptional(&CClassWnd::class_layout_, skin::ClassLayout)
+            .BindOptional(&CClassWnd::empty_tips_, skin::EmptyTips)
             .OnMessage(crest::comm::WM_PAGE_UP_MSG, [](CClassWnd& w) { w.logic_.OnPageUp(); })
             .OnMessage(crest::comm::WM_PAGE_DOWN_MSG, [](CClassWnd& w) { w.logic_.OnPageDown(); })
             .OnMessage(crest::comm::WM_BOOTH_IMAGES_MSG,
@@ -83,7 +87,7 @@ void CClassWnd::OpenTabletQRCode() {
 void CClassWnd::ResetQuestionButton() {
     // The class question window closed: its button works again.
     if (CClassRightMiddleWnd* bar = RightBar())
-        if (ui::Control* button = bar->FindControl("QuestionBtn")) {
+        if (ui::Control* button = bar->FindControl(right_bar::QuestionBtn.name)) {
             button->SetEnabled(true);
             button->SetAttribute("normalimage",
                                  "file='Class/Right2/随堂提问-初始.png' source='0,0,48,48' "
@@ -172,12 +176,12 @@ LowerRightStrip* CClassWnd::LowerRight() {
 }
 
 bool CClassWnd::FindClassLayout() {
-    class_layout_ = FindControl("ClassLayout");
+    class_layout_ = FindControl(skin::ClassLayout.name);
     return class_layout_ != nullptr;
 }
 
 bool CClassWnd::FindEmptyTips() {
-    empty_tips_ = FindControl("EmptyTips");
+    empty_tips_ = FindControl(skin::EmptyTips.name);
     return empty_tips_ != nullptr;
 }
 

@@ -5,17 +5,19 @@
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
 #include "shell/startup_globals.h"
+#include "skin/lectern/DocumentWnd2.h"
 
 namespace lectern {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
+namespace skin = crest::skin::lectern::DocumentWnd2;
 
 const ui::BindingTable& CDocumentWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CDocumentWnd>("DocumentWnd", {"DocumentWnd2.xml"})
             .Folder("lectern")
-            .Bind(&CDocumentWnd::host_, "DocBrowser");
+            .Bind(&CDocumentWnd::host_, skin::DocBrowser);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CDocumentWnd);

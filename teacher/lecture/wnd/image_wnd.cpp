@@ -15,11 +15,21 @@
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
 #include "shell/startup_globals.h"
+#include "skin/lectern/ImageCtrlWnd.h"
+#include "skin/lectern/ImageLeftWnd.h"
+#include "skin/lectern/ImageListWnd.h"
+#include "skin/lectern/ImageRightWnd.h"
+#include "skin/lectern/ImageWnd.h"
 
 namespace lectern {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
+namespace bar_skin = crest::skin::lectern::ImageCtrlWnd;
+namespace left_skin = crest::skin::lectern::ImageLeftWnd;
+namespace right_skin = crest::skin::lectern::ImageRightWnd;
+namespace list_skin = crest::skin::lectern::ImageListWnd;
+namespace viewer_skin = crest::skin::lectern::ImageWnd;
 
 namespace {
 
@@ -63,15 +73,15 @@ const ui::BindingTable& CImageCtrlWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CImageCtrlWnd>("ImageCtrlWnd", {"ImageCtrlWnd.xml"})
             .Folder("lectern")
-            .OnClick("ListBtn",
+            .OnClick(bar_skin::ListBtn,
                      [](CImageCtrlWnd& w, ui::NotifyMsg& m) {
                          SetListButtonImages(m.sender, true);
                          w.viewer_.ToggleImageList();
                      })
-            .OnClick("LeftTurnBtn", [](CImageCtrlWnd& w, ui::NotifyMsg& m) { w.Turn(m, "left"); })
-            .OnClick("RightTurnBtn", [](CImageCtrlWnd& w, ui::NotifyMsg& m) { w.Turn(m, "right"); })
-            .OnClick("EnlargeBtn", [](CImageCtrlWnd& w) { w.viewer_.Logic().ZoomIn(0.1); })
-            .OnClick("ReduceBtn", [](CImageCtrlWnd& w) { w.viewer_.Logic().ZoomOut(0.1); });
+            .OnClick(bar_skin::LeftTurnBtn, [](CImageCtrlWnd& w, ui::NotifyMsg& m) { w.Turn(m, "left"); })
+            .OnClick(bar_skin::RightTurnBtn, [](CImageCtrlWnd& w, ui::NotifyMsg& m) { w.Turn(m, "right"); })
+            .OnClick(bar_skin::EnlargeBtn, [](CImageCtrlWnd& w) { w.viewer_.Logic().ZoomIn(0.1); })
+            .OnClick(bar_skin::ReduceBtn, [](CImageCtrlWnd& w) { w.viewer_.Logic().ZoomOut(0.1); });
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CImageCtrlWnd);
@@ -86,7 +96,7 @@ const ui::BindingTable& CImageLeftWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CImageLeftWnd>("ImageLeftWnd", {"ImageLeftWnd.xml"})
             .Folder("lectern")
-            .OnClick("LastBtn", [](CImageLeftWnd& w) { w.viewer_.Logic().PreviousPicture(); });
+            .OnClick(left_skin::LastBtn, [](CImageLeftWnd& w) { w.viewer_.Logic().PreviousPicture(); });
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CImageLeftWnd);
@@ -95,7 +105,7 @@ const ui::BindingTable& CImageRightWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CImageRightWnd>("ImageRightWnd", {"ImageRightWnd.xml"})
             .Folder("lectern")
-            .OnClick("NextBtn", [](CImageRightWnd& w) { w.viewer_.Logic().NextPicture(); });
+            .OnClick(right_skin::NextBtn, [](CImageRightWnd& w) { w.viewer_.Logic().NextPicture(); });
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CImageRightWnd);
@@ -106,8 +116,8 @@ const ui::BindingTable& CImageListWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CImageListWnd>(kListWindow, {"ImageListWnd.xml"})
             .Folder("lectern")
-            .Bind(&CImageListWnd::lay_, "ImageLay")
-            .OnClick("", &CImageListWnd::OnClick);
+            .Bind(&CImageListWnd::lay_, list_skin::ImageLay)
+            .OnClickWithin(list_skin::ImageLay, &CImageListWnd::OnClick);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CImageListWnd);
@@ -160,17 +170,12 @@ int CImageListWnd::FillImageList() {
 }
 
 void CImageListWnd::OnClick(ui::NotifyMsg& msg) {
-    const auto cut = msg.senderName.find('_');
-    if (cut == std::string::npos || msg.senderName.find('_', cut + 1) != std::string::npos) {
-        SetCapture();
-        return;
-    }
-    if (msg.senderName.substr(0, cut) != "ImgBtn") return;
+    // Only the thumbnails' buttons click in the list; each keeps its picture's path.
     viewer_.Logic().OpenPicture(msg.sender->GetUserData());
     if (const win::Hwnd shadow = win::FindWindowByTitle("ClassShadowWnd"))
         win::PostMessage(shadow, win::kWmClose);
     if (CImageCtrlWnd* bar = viewer_.ControlBar())
-        SetListButtonImages(bar->FindControl("ListBtn"), false);
+        SetListButtonImages(bar->FindControl(bar_skin::ListBtn.name), false);
     Close();
 }
 
@@ -182,7 +187,7 @@ bool CImageListWnd::OnLButtonDown(QPoint pt) {
     }
     CImageCtrlWnd* bar = viewer_.ControlBar();
     if (bar != nullptr) {
-        SetListButtonImages(bar->FindControl("ListBtn"), false);
+        SetListButtonImages(bar->FindControl(bar_skin::ListBtn.name), false);
         if (bar->touched) {
             // A touch press outside leaves the pointer where the finger was:
             // it goes off the list so that no hover stays behind.
@@ -206,11 +211,13 @@ const ui::BindingTable& CImageWnd::Table() {
                     return std::make_unique<ui::CWndUI>();
                 return nullptr;
             })
-            .Bind(&CImageWnd::tab_, "ImageTab")
-            .Bind(&CImageWnd::main_layout_, "ImageMainLayout")
-            .Bind(&CImageWnd::image_layout_, "ImageLayout")
-            .Bind(&CImageWnd::gif_host_, "GifActiveXUI")
-            .Bind(&CImageWnd::surface_host_, "WndImageDorided");
+            .Bind(&CImageWnd::tab_, viewer_skin::ImageTab)
+            .Bind(&CImageWnd::main_layout_, viewer_skin::ImageMainLayout)
+            .Bind(&CImageWnd::image_layout_, viewer_skin::ImageLayout)
+            .Bind(&CImageWnd::gif_host_, viewer_skin::GifActiveXUI)
+            // A control of the window's own factory: the skin's header knows
+            // its name, the layer checks its class when the window is made.
+            .Bind(&CImageWnd::surface_host_, std::string(viewer_skin::WndImageDorided.name));
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CImageWnd);
@@ -278,7 +285,7 @@ void CImageWnd::Close() {
 void CImageWnd::ToggleImageList() {
     if (const win::Hwnd list = win::FindProcessWindowByTitle(kListWindow)) {
         if (CImageCtrlWnd* bar = ControlBar())
-            SetListButtonImages(bar->FindControl("ListBtn"), false);
+            SetListButtonImages(bar->FindControl(bar_skin::ListBtn.name), false);
         win::PostMessage(list, win::kWmClose);
         return;
     }
@@ -330,12 +337,12 @@ void CImageWnd::PlaceInputLayer(const Rect& rect) {
 
 void CImageWnd::SetSideButtons(const SideButtons& b) {
     if (CImageLeftWnd* left = PreviousWindow())
-        if (ui::Control* button = left->FindControl("LastBtn")) {
+        if (ui::Control* button = left->FindControl(left_skin::LastBtn.name)) {
             button->SetToolTip(b.previous_tip);
             button->SetEnabled(b.previous_enabled);
         }
     if (CImageRightWnd* right = NextWindow())
-        if (ui::Control* button = right->FindControl("NextBtn")) {
+        if (ui::Control* button = right->FindControl(right_skin::NextBtn.name)) {
             button->SetToolTip(b.next_tip);
             button->SetEnabled(b.next_enabled);
         }

@@ -8,12 +8,14 @@
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
 #include "shell/startup_globals.h"
+#include "skin/lectern/PPTListWnd.h"
 
 namespace lectern {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
 namespace office = crest::office;
+namespace list_skin = crest::skin::lectern::PPTListWnd;
 
 namespace {
 
@@ -136,8 +138,8 @@ const ui::BindingTable& CPPTListWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CPPTListWnd>("PPTListWnd", {"PPTListWnd.xml"})
             .Folder("lectern")
-            .Bind(&CPPTListWnd::lay_, "PPTLay")
-            .OnClick("", &CPPTListWnd::OnClick);
+            .Bind(&CPPTListWnd::lay_, list_skin::PPTLay)
+            .OnClickWithin(list_skin::PPTLay, &CPPTListWnd::OnClick);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CPPTListWnd);
@@ -145,6 +147,7 @@ CREST_UI_REGISTER_WINDOW(CPPTListWnd);
 int CPPTListWnd::FillSlideList() {
     const int count = viewer_.Logic().SlideCount();
     lay_->RemoveAll();
+    int slide = 0;
     for (const SlideListButton& b : SlideListButtons(count, viewer_.Logic().CurrentSlide())) {
         auto cell = std::make_unique<ui::VerticalLayout>();
         cell->SetFixedWidth(130);
@@ -152,6 +155,7 @@ int CPPTListWnd::FillSlideList() {
         auto button = std::make_unique<ui::Button>();
         button->SetName(b.name);
         button->SetText(b.text);
+        button->SetUserData(std::to_string(++slide));  // the slide it goes to
         for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"float", "true"},
                  {"pos", "0,0,0,0"},
@@ -173,9 +177,8 @@ int CPPTListWnd::FillSlideList() {
 }
 
 void CPPTListWnd::OnClick(ui::NotifyMsg& msg) {
-    const auto cut = msg.senderName.find('_');
-    if (cut == std::string::npos || msg.senderName.find('_', cut + 1) != std::string::npos) return;
-    const int slide = std::atoi(msg.senderName.c_str() + cut + 1);
+    // Only the slides' buttons click in the list; each keeps its slide's number.
+    const int slide = std::atoi(msg.sender->GetUserData().c_str());
     ShowWindow(false);
     viewer_.Logic().GotoSlide(slide);
     Close();

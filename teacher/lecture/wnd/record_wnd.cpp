@@ -7,11 +7,13 @@
 #include "platform/win/window.h"
 #include "shell/processes.h"
 #include "shell/shadow_wnd.h"
+#include "skin/lectern/RecordWnd.h"
 
 namespace lectern {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
+namespace skin = crest::skin::lectern::RecordWnd;
 
 namespace {
 
@@ -45,6 +47,39 @@ class RecordPanelWindow : public RecordPanel {
     win::Hwnd hwnd_;
 };
 
+// The skin's name of each control the logic names (a value left out does
+// not build).
+const char* SkinName(RecordControl control) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+    switch (control) {
+        case RecordControl::RecordVLayout:
+            return skin::RecordVLayout.name;
+        case RecordControl::ImageLab:
+            return skin::ImageLab.name;
+        case RecordControl::ImageLab2:
+            return skin::ImageLab2.name;
+        case RecordControl::TitleLab:
+            return skin::TitleLab.name;
+        case RecordControl::MinBtn:
+            return skin::MinBtn.name;
+        case RecordControl::CloseBtn:
+            return skin::CloseBtn.name;
+        case RecordControl::TimeLab:
+            return skin::TimeLab.name;
+        case RecordControl::StartBtn:
+            return skin::StartBtn.name;
+        case RecordControl::StopBtn:
+            return skin::StopBtn.name;
+        case RecordControl::TimeBtn:
+            return skin::TimeBtn.name;
+        case RecordControl::MaxBtn:
+            return skin::MaxBtn.name;
+    }
+#pragma GCC diagnostic pop
+    return "";
+}
+
 }  // namespace
 
 std::unique_ptr<RecordPanel> OpenRecordPanelWindow(LectureContext& lecture, win::Hwnd owner,
@@ -71,13 +106,13 @@ const ui::BindingTable& CRecordWnd::Table() {
     using W = CRecordWnd;
     static const ui::BindingTable table =
         ToolWindowBindings<W>(kRecordWindowTitle, "lectern")
-            .Bind(&W::tab_, "RecordTab")
-            .OnClick("CloseBtn", [](W& w) { w.logic_.OnClose(); })
-            .OnClick("MinBtn", [](W& w) { w.logic_.ToggleForm(); })
-            .OnClick("MaxBtn", [](W& w) { w.logic_.ToggleForm(); })
-            .OnClick("TimeBtn", [](W& w) { w.logic_.ToggleForm(); })
-            .OnClick("StartBtn", [](W& w) { w.logic_.StartRecording(); })
-            .OnClick("StopBtn", [](W& w) { w.logic_.StopRecording(1); })
+            .Bind(&W::tab_, skin::RecordTab)
+            .OnClick(skin::CloseBtn, [](W& w) { w.logic_.OnClose(); })
+            .OnClick(skin::MinBtn, [](W& w) { w.logic_.ToggleForm(); })
+            .OnClick(skin::MaxBtn, [](W& w) { w.logic_.ToggleForm(); })
+            .OnClick(skin::TimeBtn, [](W& w) { w.logic_.ToggleForm(); })
+            .OnClick(skin::StartBtn, [](W& w) { w.logic_.StartRecording(); })
+            .OnClick(skin::StopBtn, [](W& w) { w.logic_.StopRecording(1); })
             .OnMessage(kRecordReplyMessage, &W::OnReply);
     return table;
 }
@@ -90,21 +125,21 @@ void CRecordWnd::OnReply(win::Message& m) {
 
 void CRecordWnd::SelectPage(int page) { tab_->SelectItem(page); }
 
-void CRecordWnd::ShowControl(const std::string& name, bool show) {
-    if (ui::Control* c = FindControl(name)) c->SetVisible(show);
+void CRecordWnd::ShowControl(RecordControl control, bool show) {
+    if (ui::Control* c = FindControl(SkinName(control))) c->SetVisible(show);
 }
 
-void CRecordWnd::EnableControl(const std::string& name, bool enable) {
-    if (ui::Control* c = FindControl(name)) c->SetEnabled(enable);
+void CRecordWnd::EnableControl(RecordControl control, bool enable) {
+    if (ui::Control* c = FindControl(SkinName(control))) c->SetEnabled(enable);
 }
 
-void CRecordWnd::SetControlText(const std::string& name, const std::string& text) {
-    if (ui::Control* c = FindControl(name)) c->SetText(text);
+void CRecordWnd::SetControlText(RecordControl control, const std::string& text) {
+    if (ui::Control* c = FindControl(SkinName(control))) c->SetText(text);
 }
 
-void CRecordWnd::SetControlAttribute(const std::string& name, const std::string& attribute,
+void CRecordWnd::SetControlAttribute(RecordControl control, const std::string& attribute,
                                      const std::string& value) {
-    if (ui::Control* c = FindControl(name)) c->SetAttribute(attribute, value);
+    if (ui::Control* c = FindControl(SkinName(control))) c->SetAttribute(attribute, value);
 }
 
 void CRecordWnd::Place(const Rect& rect) { CToolWnd::Place(rect, true, true); }

@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "platform/ui/cursor.h"
+#include "skin/lectern/SwitchResWnd.h"
 
 namespace lectern {
 namespace {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::lectern::SwitchResWnd;
 
 std::unique_ptr<ui::Control> MakeControl(const ControlSpec& spec) {
     std::unique_ptr<ui::Control> control;
@@ -28,9 +30,9 @@ CSwitchResWnd::CSwitchResWnd(LectureContext& lecture, LowerRightLogic& strip)
 const ui::BindingTable& CSwitchResWnd::Table() {
     static const ui::BindingTable table =
         ToolWindowBindings<CSwitchResWnd>("SwitchResWnd", "lectern")
-            .Bind(&CSwitchResWnd::outer_, "SwitchResLayout")
-            .Bind(&CSwitchResWnd::list_, "ResLayout")
-            .OnClick("", &CSwitchResWnd::OnClick);
+            .Bind(&CSwitchResWnd::outer_, skin::SwitchResLayout)
+            .Bind(&CSwitchResWnd::list_, skin::ResLayout)
+            .OnClickWithin(skin::ResLayout, &CSwitchResWnd::OnClick);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CSwitchResWnd);
@@ -53,7 +55,8 @@ bool CSwitchResWnd::OnLButtonDown(QPoint pt) {
     return !inside;
 }
 
-void CSwitchResWnd::OnClick(ui::NotifyMsg& msg) { logic_.OnItemClick(msg.senderName); }
+// The rows' buttons, named by the logic that built the list.
+void CSwitchResWnd::OnClick(ui::NotifyMsg& msg) { logic_.OnItemClick(msg.sender->GetName()); }
 
 void CSwitchResWnd::HideSwitcher() {
     ReleaseCapture();

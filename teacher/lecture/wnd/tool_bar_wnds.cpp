@@ -14,6 +14,9 @@
 #include "shell/processes.h"
 #include "shell/shadow_wnd.h"
 #include "shell/startup_globals.h"
+#include "skin/lectern/ClassLogoWnd.h"
+#include "skin/lectern/ClassMoreFuncWnd.h"
+#include "skin/lectern/ClassRightMiddleWnd.h"
 
 namespace lectern {
 
@@ -31,6 +34,33 @@ win::Hwnd PenLayerOr(win::Hwnd fallback) {
     return pen != 0 ? pen : fallback;
 }
 
+namespace logo_skin = crest::skin::lectern::ClassLogoWnd;
+namespace more_skin = crest::skin::lectern::ClassMoreFuncWnd;
+namespace right_bar = crest::skin::lectern::ClassRightMiddleWnd;
+
+// The bar skin's name of each control the logic names (a value left out
+// does not build).
+const char* SkinName(RightBarControl control) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+    switch (control) {
+        case RightBarControl::PickUpBtn:
+            return right_bar::PickUpBtn.name;
+        case RightBarControl::ExpandBtn:
+            return right_bar::ExpandBtn.name;
+        case RightBarControl::MoreBtn:
+            return right_bar::MoreBtn.name;
+        case RightBarControl::MoreMessageLab:
+            return right_bar::MoreMessageLab.name;
+        case RightBarControl::TabletBtn:
+            return right_bar::TabletBtn.name;
+        case RightBarControl::QuestionBtn:
+            return right_bar::QuestionBtn.name;
+    }
+#pragma GCC diagnostic pop
+    return "";
+}
+
 }  // namespace
 
 // ---- the logo
@@ -44,7 +74,7 @@ CREST_UI_REGISTER_WINDOW(CClassLogoWnd);
 
 void CClassLogoWnd::InitWindow() {
     if (g_nGroupTeach != 1) return;
-    if (ui::Control* logo = FindControl("LogoLayout")) {
+    if (ui::Control* logo = FindControl(logo_skin::LogoLayout.name)) {
         logo->SetAttribute("width", "96");
         logo->SetAttribute("height", "53");
         logo->SetAttribute("bkimage", "res='Class/CorvelBrightdesk.png' fade='255'");
@@ -60,14 +90,15 @@ const ui::BindingTable& CClassRightMiddleWnd::Table() {
     using W = CClassRightMiddleWnd;
     static const ui::BindingTable table =
         ToolWindowBindings<W>("ClassRightMiddleWnd", "lectern")
-            .Bind(&W::tab_, "ToolBarTab")
-            .OnClick("BlackBoardBtn", [](W& w) { w.Click(&RightBarLogic::OpenBlackboard); })
-            .OnClick("MoreBtn", [](W& w) { w.Click(&RightBarLogic::ToggleMoreFunctions); })
-            .OnClick("PickUpBtn", [](W& w) { w.Click(&RightBarLogic::CollapseToolBar); })
-            .OnClick("ExpandBtn", [](W& w) { w.Click(&RightBarLogic::ExpandToolBar); })
-            .OnClick("BoothBtn", [](W& w) { w.Click(&RightBarLogic::OpenBooth); })
-            .OnClick("TabletBtn", [](W& w) { w.Click(&RightBarLogic::OpenTabletQRCode); })
-            .OnClick("QuestionBtn", [](W& w) { w.Click(&RightBarLogic::OpenQuestionWnd); })
+            .Bind(&W::tab_, right_bar::ToolBarTab)
+            .OnClick(right_bar::BlackBoardBtn,
+                     [](W& w) { w.Click(&RightBarLogic::OpenBlackboard); })
+            .OnClick(right_bar::MoreBtn, [](W& w) { w.Click(&RightBarLogic::ToggleMoreFunctions); })
+            .OnClick(right_bar::PickUpBtn, [](W& w) { w.Click(&RightBarLogic::CollapseToolBar); })
+            .OnClick(right_bar::ExpandBtn, [](W& w) { w.Click(&RightBarLogic::ExpandToolBar); })
+            .OnClick(right_bar::BoothBtn, [](W& w) { w.Click(&RightBarLogic::OpenBooth); })
+            .OnClick(right_bar::TabletBtn, [](W& w) { w.Click(&RightBarLogic::OpenTabletQRCode); })
+            .OnClick(right_bar::QuestionBtn, [](W& w) { w.Click(&RightBarLogic::OpenQuestionWnd); })
             .OnMessage(crest::comm::WM_TOOLBAR_REFRESH_MSG, &W::OnRefresh);
     return table;
 }
@@ -84,25 +115,25 @@ void CClassRightMiddleWnd::OnTimer(win::TimerId id) {
 
 void CClassRightMiddleWnd::SelectPage(int page) { tab_->SelectItem(page); }
 
-void CClassRightMiddleWnd::SetImages(const std::string& control, const std::string& normal,
+void CClassRightMiddleWnd::SetImages(RightBarControl control, const std::string& normal,
                                      const std::string& hot) {
-    if (ui::Control* c = FindControl(control)) {
+    if (ui::Control* c = FindControl(SkinName(control))) {
         c->SetAttribute("normalimage", normal);
         c->SetAttribute("hotimage", hot);
         c->SetAttribute("pushedimage", hot);
     }
 }
 
-void CClassRightMiddleWnd::SetNormalImage(const std::string& control, const std::string& normal) {
-    if (ui::Control* c = FindControl(control)) c->SetAttribute("normalimage", normal);
+void CClassRightMiddleWnd::SetNormalImage(RightBarControl control, const std::string& normal) {
+    if (ui::Control* c = FindControl(SkinName(control))) c->SetAttribute("normalimage", normal);
 }
 
-void CClassRightMiddleWnd::EnableControl(const std::string& name, bool enable) {
-    if (ui::Control* c = FindControl(name)) c->SetEnabled(enable);
+void CClassRightMiddleWnd::EnableControl(RightBarControl control, bool enable) {
+    if (ui::Control* c = FindControl(SkinName(control))) c->SetEnabled(enable);
 }
 
-void CClassRightMiddleWnd::ShowControl(const std::string& name, bool show) {
-    if (ui::Control* c = FindControl(name)) c->SetVisible(show);
+void CClassRightMiddleWnd::ShowControl(RightBarControl control, bool show) {
+    if (ui::Control* c = FindControl(SkinName(control))) c->SetVisible(show);
 }
 
 void CClassRightMiddleWnd::StartBlinkTimer() {
@@ -131,19 +162,19 @@ const ui::BindingTable& CClassMoreFuncWnd::Table() {
     using W = CClassMoreFuncWnd;
     static const ui::BindingTable table =
         ToolWindowBindings<W>("ClassMoreFuncWnd", "lectern")
-            .OnClick("StuQuestionBtn", [](W& w) { w.Entry(&W::StudentQuestions); })
-            .OnClick("DataShareBtn", [](W& w) { w.Entry(&W::DataShare); })
-            .OnClick("RoomControlBtn", [](W& w) { w.Entry(&W::RoomControl); })
-            .OnClick("SignalBtn", [](W& w) { w.Entry(&W::SignalSource); })
-            .OnClick("RecordBtn", [](W& w) { w.Entry(&W::RecordPanel); })
-            .OnClick("RollCallBtn", [](W& w) { w.Entry(&W::RollCall); })
+            .OnClick(more_skin::StuQuestionBtn, [](W& w) { w.Entry(&W::StudentQuestions); })
+            .OnClick(more_skin::DataShareBtn, [](W& w) { w.Entry(&W::DataShare); })
+            .OnClick(more_skin::RoomControlBtn, [](W& w) { w.Entry(&W::RoomControl); })
+            .OnClick(more_skin::SignalBtn, [](W& w) { w.Entry(&W::SignalSource); })
+            .OnClick(more_skin::RecordBtn, [](W& w) { w.Entry(&W::RecordPanel); })
+            .OnClick(more_skin::RollCallBtn, [](W& w) { w.Entry(&W::RollCall); })
             .OnMessage(crest::comm::WM_TOOLBAR_REFRESH_MSG, [](W& w) { w.UpdateBadge(); });
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CClassMoreFuncWnd);
 
 void CClassMoreFuncWnd::UpdateBadge() {
-    if (ui::Control* badge = FindControl("QuestionNumLab")) badge->SetVisible(logic_.BadgeShown());
+    if (ui::Control* badge = FindControl(more_skin::QuestionNumLab.name)) badge->SetVisible(logic_.BadgeShown());
 }
 
 bool CClassMoreFuncWnd::OnLButtonDown(QPoint pt) {
@@ -168,8 +199,9 @@ void CClassMoreFuncWnd::Entry(void (CClassMoreFuncWnd::*action)()) {
 void CClassMoreFuncWnd::StudentQuestions() {
     if (auto* bar = ui::FromHandle<CClassRightMiddleWnd>(
             win::FindProcessWindowByTitle("ClassRightMiddleWnd")))
-        if (ui::Control* badge = bar->FindControl("MoreMessageLab")) badge->SetVisible(false);
-    if (ui::Control* badge = FindControl("QuestionNumLab")) badge->SetVisible(false);
+        if (ui::Control* badge = bar->FindControl(right_bar::MoreMessageLab.name))
+            badge->SetVisible(false);
+    if (ui::Control* badge = FindControl(more_skin::QuestionNumLab.name)) badge->SetVisible(false);
     ShowShadowWindow(logic_.Lecture().Window(), kClassShadowTitle);
     logic_.OpenStudentQuestions(WaitForShadowWindow(kClassShadowTitle));
     CloseWindowByName(kClassShadowTitle);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <atomic>
 #include <filesystem>
+#include <string_view>
 
 #include "base/file_types.h"
 #include "comm/message_ids.h"
@@ -15,12 +16,38 @@
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
 #include "shell/startup_globals.h"
+#include "skin/lectern/AudioCtrlWnd.h"
+#include "skin/lectern/VideoCtrlWnd.h"
+#include "skin/lectern/VideoWnd.h"
 
 namespace lectern {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
 namespace comm = crest::comm;
+namespace video_bar = crest::skin::lectern::VideoCtrlWnd;
+namespace audio_bar = crest::skin::lectern::AudioCtrlWnd;
+namespace player_skin = crest::skin::lectern::VideoWnd;
+using crest::ui::InEvery;
+
+// The control bar's controls: those of both its skins (video and audio),
+// then those of one skin, which the other lacks (looked up, not bound).
+constexpr auto kTopHLay = InEvery(video_bar::TopHLay, audio_bar::TopHLay);
+constexpr auto kMiddleHLay = InEvery(video_bar::MiddleHLay, audio_bar::MiddleHLay);
+// A vertical layout in the video skin, a horizontal one in the audio skin.
+constexpr auto kBottomHLay = video_bar::BottomHLay;
+static_assert(std::string_view(kBottomHLay.name) == audio_bar::BottomHLay.name);
+constexpr auto kTimeSlider = InEvery(video_bar::TimeSlider, audio_bar::TimeSlider);
+constexpr auto kPlayBtn = InEvery(video_bar::PlayBtn, audio_bar::PlayBtn);
+constexpr auto kStopBtn = InEvery(video_bar::StopBtn, audio_bar::StopBtn);
+constexpr auto kPlayTimeLab = InEvery(video_bar::PlayTimeLab, audio_bar::PlayTimeLab);
+constexpr auto kVoiceBtn = InEvery(video_bar::VoiceBtn, audio_bar::VoiceBtn);
+constexpr auto kVoiceSlider = InEvery(video_bar::VoiceSlider, audio_bar::VoiceSlider);
+constexpr auto kVideoCtrlVLay = video_bar::VideoCtrlVLay;
+constexpr auto kFileNameLab = video_bar::FileNameLab;
+constexpr auto kCenterBtn = video_bar::CenterBtn;
+constexpr auto kFullScreenBtn = video_bar::FullScreenBtn;
+constexpr auto kVoiceLab = audio_bar::VoiceLab;
 
 namespace {
 
@@ -76,13 +103,13 @@ const ui::BindingTable& CVideoCtrlWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<W>("VideoCtrlWnd", {"VideoCtrlWnd.xml", "AudioCtrlWnd.xml"})
             .Folder("lectern")
-            .OnClick("PlayBtn", [](W& w) { w.PlayOrPause(); })
-            .OnClick("CenterBtn", [](W& w) { w.PlayOrPause(); })
-            .OnClick("StopBtn", [](W& w) { w.Rewind(); })
-            .OnClick("VoiceBtn", [](W& w) { w.ToggleVolume(); })
-            .OnClick("FullScreenBtn", [](W& w) { w.ToggleFullScreen(); })
-            .OnValue("TimeSlider", &W::OnTimeSlider)
-            .OnValue("VoiceSlider", &W::OnVoiceSlider)
+            .OnClick(kPlayBtn, [](W& w) { w.PlayOrPause(); })
+            .OnClick(kCenterBtn, [](W& w) { w.PlayOrPause(); })
+            .OnClick(kStopBtn, [](W& w) { w.Rewind(); })
+            .OnClick(kVoiceBtn, [](W& w) { w.ToggleVolume(); })
+            .OnClick(kFullScreenBtn, [](W& w) { w.ToggleFullScreen(); })
+            .OnValue(kTimeSlider, &W::OnTimeSlider)
+            .OnValue(kVoiceSlider, &W::OnVoiceSlider)
             .OnMessage(comm::WM_VIDEO_SPACE_MSG, [](W& w) { w.SpaceKey(); })
             .OnMessage(comm::WM_VIDEO_LEAVE_FULLSCREEN_MSG, [](W& w) { w.LeaveFullScreen(); });
     return table;
@@ -91,7 +118,7 @@ CREST_UI_REGISTER_WINDOW(CVideoCtrlWnd);
 
 void CVideoCtrlWnd::InitWindow() {
     if (!audio_) {
-        Show("CenterBtn", true);
+        Show(kCenterBtn.name, true);
         return;
     }
     const std::string theme = player_.Lecture().Console().Console().login.m_strColourScheme;
@@ -101,7 +128,7 @@ void CVideoCtrlWnd::InitWindow() {
                          : theme == "4" ? "#FF044049"
                                         : nullptr;
     if (colour != nullptr)
-        if (ui::Control* label = FindControl("PlayTimeLab")) label->SetAttribute("bkcolor", colour);
+        if (ui::Control* label = FindControl(kPlayTimeLab.name)) label->SetAttribute("bkcolor", colour);
 }
 
 void CVideoCtrlWnd::SetImages(const std::string& control, const ButtonImages& images) {
@@ -122,7 +149,7 @@ void CVideoCtrlWnd::KillBarTimers() {
 }
 
 void CVideoCtrlWnd::SetCenterPlayImages() {
-    SetImages("CenterBtn", {"Class/Video/播放-大.png", "Class/Video/播放-大-经过.png"});
+    SetImages(kCenterBtn.name, {"Class/Video/播放-大.png", "Class/Video/播放-大-经过.png"});
 }
 
 void CVideoCtrlWnd::PlayOrPause() {
@@ -131,26 +158,26 @@ void CVideoCtrlWnd::PlayOrPause() {
     if (player_.Playing()) {
         LOG(INFO) << "VLC pause!";
         vlc.Pause();
-        SetImages("PlayBtn", PlayButtonImages(false, audio_));
+        SetImages(kPlayBtn.name, PlayButtonImages(false, audio_));
         if (audio_) {
-            if (ui::Control* gif = player_.FindControl("AudioPlayGif"))
+            if (ui::Control* gif = player_.FindControl(player_skin::AudioPlayGif.name))
                 gif->SetAttribute("autoplay", "false");
         } else {
             KillBarTimers();
             SetCenterPlayImages();
-            Show("CenterBtn", true);
-            Show("TopHLay", true);
-            Show("BottomHLay", true);
+            Show(kCenterBtn.name, true);
+            Show(kTopHLay.name, true);
+            Show(kBottomHLay.name, true);
         }
     } else {
         LOG(INFO) << "VLC play!";
         vlc.Resume();
-        SetImages("PlayBtn", PlayButtonImages(true, audio_));
+        SetImages(kPlayBtn.name, PlayButtonImages(true, audio_));
         if (audio_) {
-            if (ui::Control* gif = player_.FindControl("AudioPlayGif"))
+            if (ui::Control* gif = player_.FindControl(player_skin::AudioPlayGif.name))
                 gif->SetAttribute("autoplay", "true");
         } else {
-            SetImages("CenterBtn", {"Class/Video/暂停-大.png", "Class/Video/暂停-大-经过.png"});
+            SetImages(kCenterBtn.name, {"Class/Video/暂停-大.png", "Class/Video/暂停-大-经过.png"});
             win::SetTimer(GetHWND(), kCentreTimer, std::chrono::milliseconds(1000));
             win::SetTimer(GetHWND(), kBarsTimer, std::chrono::milliseconds(5000));
         }
@@ -159,25 +186,25 @@ void CVideoCtrlWnd::PlayOrPause() {
 }
 
 void CVideoCtrlWnd::Rewind() {
-    if (auto* slider = Find<ui::Slider>("TimeSlider")) slider->SetValue(0);
-    if (ui::Control* label = FindControl("PlayTimeLab"))
+    if (auto* slider = Find<ui::Slider>(kTimeSlider.name)) slider->SetValue(0);
+    if (ui::Control* label = FindControl(kPlayTimeLab.name))
         label->SetText(TimeLabelText("00:00:00", player_.TotalTimeText()));
     player_.OpenMedia(false);
-    SetImages("PlayBtn", PlayButtonImages(false, audio_));
+    SetImages(kPlayBtn.name, PlayButtonImages(false, audio_));
     if (audio_) {
-        if (ui::Control* gif = player_.FindControl("AudioPlayGif"))
+        if (ui::Control* gif = player_.FindControl(player_skin::AudioPlayGif.name))
             gif->SetAttribute("autoplay", "false");
         return;
     }
     LeaveFullScreen();
-    Show("CenterBtn", true);
-    Show("TopHLay", true);
-    Show("BottomHLay", true);
+    Show(kCenterBtn.name, true);
+    Show(kTopHLay.name, true);
+    Show(kBottomHLay.name, true);
 }
 
 void CVideoCtrlWnd::SetVolumeFromSlider(int value) {
     player_.Player().SetVolume(VolumeForSlider(value));
-    SetImages("VoiceBtn", VolumeImages(value));
+    SetImages(kVoiceBtn.name, VolumeImages(value));
 }
 
 void CVideoCtrlWnd::OnTimeSlider(ui::NotifyMsg& msg) {
@@ -194,7 +221,7 @@ void CVideoCtrlWnd::OnVoiceSlider(ui::NotifyMsg& msg) {
 }
 
 void CVideoCtrlWnd::ToggleVolume() {
-    auto* slider = Find<ui::Slider>("VoiceSlider");
+    auto* slider = Find<ui::Slider>(kVoiceSlider.name);
     if (!audio_) {
         if (muted_) {
             if (slider != nullptr) slider->SetValue(saved_volume_);
@@ -207,8 +234,8 @@ void CVideoCtrlWnd::ToggleVolume() {
         muted_ = !muted_;
         return;
     }
-    ui::Control* label = FindControl("VoiceLab");
-    ui::Control* button = FindControl("VoiceBtn");
+    ui::Control* label = FindControl(kVoiceLab.name);
+    ui::Control* button = FindControl(kVoiceBtn.name);
     if (label == nullptr || slider == nullptr || button == nullptr) return;
     if (label->IsVisible()) {
         label->SetVisible(false);
@@ -237,20 +264,20 @@ void CVideoCtrlWnd::LeaveFullScreen() {
 void CVideoCtrlWnd::LayoutBar() {
     const Rect& f = player_.Frame();
     if (audio_) {
-        if (ui::Control* bottom = FindControl("BottomHLay"))
+        if (ui::Control* bottom = FindControl(kBottomHLay.name))
             bottom->SetAttribute(
                 "inset", std::to_string(static_cast<int>((f.width - 861) * 0.5)) + ",0,0,0");
         return;
     }
-    if (ui::Control* name = FindControl("FileNameLab")) name->SetText(FileName(player_.Path()));
-    if (ui::Control* centre = FindControl("CenterBtn"))
+    if (ui::Control* name = FindControl(kFileNameLab.name)) name->SetText(FileName(player_.Path()));
+    if (ui::Control* centre = FindControl(kCenterBtn.name))
         centre->SetAttribute("pos", PosText(CenterButtonRect(f.width, f.height)));
-    if (ui::Control* slider = FindControl("TimeSlider")) slider->SetFixedWidth(f.width - 60);
+    if (ui::Control* slider = FindControl(kTimeSlider.name)) slider->SetFixedWidth(f.width - 60);
     const bool full = player_.IsFullScreen();
-    SetImages("FullScreenBtn",
+    SetImages(kFullScreenBtn.name,
               full ? ButtonImages{"Class/Video/退出全屏-默认.png", "Class/Video/退出全屏-经过.png"}
                    : ButtonImages{"Class/Video/全屏-默认.png", "Class/Video/全屏-经过.png"});
-    if (ui::Control* button = FindControl("FullScreenBtn"))
+    if (ui::Control* button = FindControl(kFullScreenBtn.name))
         button->SetToolTip(full ? "退出全屏" : "全屏");
     // The lecture screen's strips give the picture the whole screen.
     LectureContext& lecture = player_.Lecture();
@@ -259,8 +286,8 @@ void CVideoCtrlWnd::LayoutBar() {
         if (const win::Hwnd h = lecture.ToolWindowHandle(strip)) win::ShowWindow(h, !full);
     if (const win::Hwnd pen = win::FindWindowByTitle("NormalEpenWnd")) win::ShowWindow(pen, !full);
     if (!full) {
-        Show("TopHLay", true);
-        Show("BottomHLay", true);
+        Show(kTopHLay.name, true);
+        Show(kBottomHLay.name, true);
     }
     win::SetTimer(GetHWND(), kBarsTimer, std::chrono::milliseconds(5000));
 }
@@ -272,19 +299,19 @@ void CVideoCtrlWnd::UpdateTimeText() {
         player_.TotalTimeText() = ClockText(vlc.LengthMs());
     const std::string total =
         player_.TotalTimeText().empty() ? "00:00:00" : player_.TotalTimeText();
-    if (ui::Control* label = FindControl("PlayTimeLab"))
+    if (ui::Control* label = FindControl(kPlayTimeLab.name))
         label->SetText(TimeLabelText(ClockText(vlc.TimeMs()), total));
-    if (auto* slider = Find<ui::Slider>("TimeSlider"))
+    if (auto* slider = Find<ui::Slider>(kTimeSlider.name))
         slider->SetValue(static_cast<int>(vlc.Position() * 1000) - 1);
 }
 
 void CVideoCtrlWnd::OnTimer(win::TimerId id) {
     win::KillTimer(GetHWND(), id);
     const bool plays = !audio_ && player_.Playing();
-    if (id == kCentreTimer && plays) Show("CenterBtn", false);
+    if (id == kCentreTimer && plays) Show(kCenterBtn.name, false);
     if (id == kBarsTimer && plays) {
-        Show("TopHLay", false);
-        Show("BottomHLay", false);
+        Show(kTopHLay.name, false);
+        Show(kBottomHLay.name, false);
     }
     if (id == kClickTimer && clicks_.OnTimer()) {
         PlayOrPause();
@@ -294,8 +321,8 @@ void CVideoCtrlWnd::OnTimer(win::TimerId id) {
 
 bool CVideoCtrlWnd::OnMouseMove(QPoint pt) {
     if (audio_ || !player_.Playing()) return false;
-    Show("TopHLay", true);
-    Show("BottomHLay", true);
+    Show(kTopHLay.name, true);
+    Show(kBottomHLay.name, true);
     const win::Rect r = GetRect();
     if (pt.y() >= 60 && pt.y() < r.height - 100)
         win::SetTimer(GetHWND(), kBarsTimer, std::chrono::milliseconds(2000));
@@ -305,13 +332,13 @@ bool CVideoCtrlWnd::OnMouseMove(QPoint pt) {
 }
 
 bool CVideoCtrlWnd::OverBarControl(QPoint pt) const {
-    static const char* const names[] = {"FileNameLab", "CenterBtn",     "TimeSlider",
-                                        "PlayBtn",     "PlayTimeLab",   "VoiceBtn",
-                                        "VoiceSlider", "FullScreenBtn", "StopBtn"};
+    static const char* const names[] = {kFileNameLab.name, kCenterBtn.name,     kTimeSlider.name,
+                                        kPlayBtn.name,     kPlayTimeLab.name,   kVoiceBtn.name,
+                                        kVoiceSlider.name, kFullScreenBtn.name, kStopBtn.name};
     for (ui::Control* c = FindControlAt(pt); c != nullptr; c = c->GetParent()) {
         for (const char* name : names)
             if (c->GetName() == name) return true;
-        if (c->GetName() == "TopHLay" || c->GetName() == "BottomHLay") return true;
+        if (c->GetName() == kTopHLay.name || c->GetName() == kBottomHLay.name) return true;
     }
     return false;
 }
@@ -356,11 +383,13 @@ const ui::BindingTable& CVideoWnd::Table() {
                     return std::make_unique<ui::CWndUI>();
                 return nullptr;
             })
-            .Bind(&W::audio_area_, "AudioArea")
-            .Bind(&W::video_area_, "VideoArea")
-            .Bind(&W::audio_gif_, "AudioPlayGif")
-            .Bind(&W::audio_name_, "AudioName")
-            .BindOptional(&W::media_host_, "wndMedia")
+            .Bind(&W::audio_area_, player_skin::AudioArea)
+            .Bind(&W::video_area_, player_skin::VideoArea)
+            .Bind(&W::audio_gif_, player_skin::AudioPlayGif)
+            .Bind(&W::audio_name_, player_skin::AudioName)
+            // A control of the window's own factory: the skin's header knows
+            // its name, the layer checks its class when the window is made.
+            .BindOptional(&W::media_host_, std::string(player_skin::wndMedia.name))
             .OnMessage(comm::WM_MEDIA_PLAYING_MSG, [](W&) {})
             .OnMessage(comm::WM_MEDIA_POSITION_MSG,
                        [](W& w) {
@@ -451,7 +480,7 @@ void CVideoWnd::OpenMedia(bool first) {
     if (first) {
         player_.SetVolume(65);
         if (bar != nullptr)
-            if (auto* slider = bar->Find<ui::Slider>("VoiceSlider")) slider->SetValue(50);
+            if (auto* slider = bar->Find<ui::Slider>(kVoiceSlider.name)) slider->SetValue(50);
     }
     if (!IsAudio() && bar != nullptr) {
         bar->KillBarTimers();
@@ -467,7 +496,7 @@ void CVideoWnd::OnTimer(win::TimerId id) {
     player_.Pause();
     if (CVideoCtrlWnd* bar = ControlBar()) {
         player_.SetPosition(0);
-        if (auto* slider = bar->Find<ui::Slider>("TimeSlider")) slider->SetValue(0);
+        if (auto* slider = bar->Find<ui::Slider>(kTimeSlider.name)) slider->SetValue(0);
         bar->UpdateTimeText();
     }
     ComputeVideoRect();
@@ -514,13 +543,13 @@ void CVideoWnd::PlaceControlBar(bool show) {
         bar->ShowWindow(false);
         bar->SetTopmost(false);
         if (IsAudio())
-            for (const char* name : {"VoiceLab", "VoiceSlider"})
+            for (const char* name : {kVoiceLab.name, kVoiceSlider.name})
                 if (ui::Control* c = bar->FindControl(name)) c->SetVisible(false);
         return;
     }
     Rect at = frame_;
     if (!IsAudio()) {
-        ui::Control* lay = bar->FindControl("VideoCtrlVLay");
+        ui::Control* lay = bar->FindControl(kVideoCtrlVLay.name);
         if (full_screen_) {
             if (lay != nullptr) {
                 lay->SetAttribute("bkimage", "");
@@ -578,10 +607,10 @@ bool CVideoWnd::OnLButtonDown(QPoint pt) {
     if (!IsAudio()) return false;
     CVideoCtrlWnd* bar = ControlBar();
     if (bar == nullptr) return false;
-    ui::Control* label = bar->FindControl("VoiceLab");
+    ui::Control* label = bar->FindControl(kVoiceLab.name);
     if (label != nullptr && label->IsVisible()) {
         label->SetVisible(false);
-        if (ui::Control* slider = bar->FindControl("VoiceSlider")) slider->SetVisible(false);
+        if (ui::Control* slider = bar->FindControl(kVoiceSlider.name)) slider->SetVisible(false);
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <iterator>
 
 #include "harness/temp_dir.h"
 #include "harness/ui_test.h"
@@ -109,6 +110,47 @@ TEST_F(HousePattern, BoundControlsAndRowsReachTheirHandlers) {
     EXPECT_NE(std::find(w.rest.begin(), w.rest.end(), "click:opt2"), w.rest.end());
     EXPECT_EQ(std::count(w.rest.begin(), w.rest.end(), "click:okBtn"), 0);
     EXPECT_EQ(w.unrowed, 1);
+}
+
+TEST_F(HousePattern, ARowWithinAContainerTakesTheClicksOfTheControlsMadeInIt) {
+    BindingTable table =
+        SampleTable()
+            .OnClickWithin(ControlName<Container>{"body"},
+                           [](ProbeWnd& w, NotifyMsg& m) {
+                               w.rows.push_back("made:" + m.sender->GetUserData());
+                           })
+            .OnClick("okBtn", [](ProbeWnd& w) { w.rows.push_back("ok"); });
+    Owned<ProbeWnd> w(std::move(table));
+    ASSERT_NE(w.Create(0, "Probe", {win::Rect{0, 0, 0, 0}, true}), 0u);
+    // A button straight in the container and one a level down, as a list fills it.
+    auto* body = w.Find<Container>("body");
+    ASSERT_NE(body, nullptr);
+    auto direct = std::make_unique<Button>();
+    direct->SetName("made_1");
+    direct->SetUserData("1");
+    direct->SetAttribute("float", "true");
+    direct->SetAttribute("pos", "10,50,60,80");
+    body->Add(std::move(direct));
+    auto cell = std::make_unique<HorizontalLayout>();
+    cell->SetAttribute("float", "true");
+    cell->SetAttribute("pos", "70,50,160,80");
+    auto nested = std::make_unique<Button>();
+    nested->SetName("made_2");
+    nested->SetUserData("2");
+    cell->Add(std::move(nested));
+    body->Add(std::move(cell));
+
+    EXPECT_TRUE(Click(w, "made_1"));
+    EXPECT_TRUE(Click(w, "made_2"));
+    EXPECT_TRUE(Click(w, "okBtn"));     // inside too, but its own row takes it
+    EXPECT_TRUE(Click(w, "closeBtn"));  // outside: no row, so Notify
+    EXPECT_EQ(w.rows, (std::vector<std::string>{"made:1", "made:2", "ok"}));
+    std::vector<std::string> clicks;
+    std::copy_if(w.rest.begin(), w.rest.end(), std::back_inserter(clicks),
+                 [](const std::string& n) { return n.rfind("click:", 0) == 0; });
+    EXPECT_EQ(clicks, (std::vector<std::string>{"click:closeBtn"}));
+    // The skin check sees the container.
+    EXPECT_TRUE(CheckWindowSkins(w.table_).empty());
 }
 
 TEST_F(HousePattern, AMissingOrMistypedControlFailsCreationNamingSkinAndControl) {

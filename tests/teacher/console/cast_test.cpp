@@ -304,9 +304,9 @@ TEST_F(ConsoleCastTest, TheTabletWindowShowsTheQrCodeAndAKeyThatStaysAscii) {
         std::lock_guard lock(logic.Classroom().tablet_mutex);
         EXPECT_EQ(logic.Classroom().m_strTabletKey, edit->GetText());
         // "TabletPCBtn" again closes the open window.
-        logic.OnNotify("click", "TabletPCBtn", "");
+        logic.OnNotify("click", MainControl::TabletPCBtn, "");
     });
-    logic.OnNotify("click", "TabletPCBtn", "");
+    logic.OnNotify("click", MainControl::TabletPCBtn, "");
     EXPECT_TRUE(checked);
     EXPECT_EQ(win::FindWindowByTitle("TabletWnd"), 0u);
     EXPECT_TRUE(view_.calls.Has("SetVisible(BkControl,0)"));

@@ -112,7 +112,7 @@ class ConsoleSettingsTest : public crest::harness::UiTest {
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-    void Click(const std::string& control) { logic_->OnNotify("click", control, ""); }
+    void Click(MainControl control) { logic_->OnNotify("click", control, ""); }
     // The last teacher set-up record stored on the platform.
     std::string StoredRemark() {
         const auto requests = g_peer->RequestsTo("/Orbhall/WebApi/Teach.ashx");
@@ -230,7 +230,7 @@ TEST_F(ConsoleSettingsTest, SettingBtnOpensTheWindowOfTheUsersType) {
     for (const Case& c : cases) {
         logic.Console().EditLogin([&](LoginFields& l) { l.m_user.UserType = c.type; });
         view_.calls.Clear();
-        Click("setBtn");
+        Click(MainControl::setBtn);
         auto* popup = crest::harness::WaitShown<CMoreSetWnd>("MoreSetWnd");
         ASSERT_NE(popup, nullptr);
         EXPECT_TRUE(view_.calls.Has(std::string("SetAttribute(setBtn,normalimage,") +
@@ -253,13 +253,13 @@ TEST_F(ConsoleSettingsTest, SettingBtnOpensTheWindowOfTheUsersType) {
     }
 
     // A second click on "setBtn" closes the open pop-up; a press outside does too.
-    Click("setBtn");
+    Click(MainControl::setBtn);
     auto* popup = crest::harness::WaitShown<CMoreSetWnd>("MoreSetWnd");
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(drive::SaveGrab(*popup, PngDir() + "/more-set-wnd.png"));
-    Click("setBtn");
+    Click(MainControl::setBtn);
     EXPECT_TRUE(WaitUntilUi([] { return win::FindWindowByTitle("MoreSetWnd") == 0; }));
-    Click("setBtn");
+    Click(MainControl::setBtn);
     popup = crest::harness::WaitShown<CMoreSetWnd>("MoreSetWnd");
     ASSERT_NE(popup, nullptr);
     drive::CursorMoves moves;
@@ -392,18 +392,17 @@ TEST_F(ConsoleSettingsTest, ToolButtonsHandOnWhatTheyShould) {
     for (int i = 1; i <= 6; ++i)
         bindings_->chosen_books.push_back(
             {"教材" + std::to_string(i), "https://books.example/" + std::to_string(i)});
-    Click("TextbookLibraryBtn");
-    EXPECT_EQ(view_.GetControlAttribute("TextbookBtn_4", "userdata"), "https://books.example/4");
-    EXPECT_EQ(view_.GetControlAttribute("TextbookBtn_4", "text"), "教材4");
+    Click(MainControl::TextbookLibraryBtn);
+    EXPECT_EQ(view_.GetControlAttribute(MainControl::TextbookBtn_4, "userdata"),
+              "https://books.example/4");
+    EXPECT_EQ(view_.GetControlAttribute(MainControl::TextbookBtn_4, "text"), "教材4");
     EXPECT_FALSE(view_.calls.Has("SetAttribute(TextbookBtn_5,visible,true)"));
-    Click("TextbookBtn_4");
-    // Two underscores: nothing; a link that is not http or https: not opened.
-    view_.SetControlAttribute("Link_A_B", "userdata", "https://x.example/");
-    Click("Link_A_B");
-    view_.SetControlAttribute("TextbookBtn_3", "userdata", "file:///etc/passwd");
-    Click("TextbookBtn_3");
-    Click("CampusNetworkBtn");
-    Click("InternetBtn");
+    Click(MainControl::TextbookBtn_4);
+    // A link that is not http or https: not opened.
+    view_.SetControlAttribute(MainControl::TextbookBtn_3, "userdata", "file:///etc/passwd");
+    Click(MainControl::TextbookBtn_3);
+    Click(MainControl::CampusNetworkBtn);
+    Click(MainControl::InternetBtn);
     ASSERT_TRUE(WaitUntilUi([&] { return Opened().size() == 3; }));
     // The opener runs apart from the console: its runs may end in any order.
     auto opened = Opened();
@@ -416,19 +415,19 @@ TEST_F(ConsoleSettingsTest, ToolButtonsHandOnWhatTheyShould) {
 
     // The roll call needs the user's id or name.
     view_.prompt_answers = {1};
-    Click("RollCallBtn");
+    Click(MainControl::RollCallBtn);
     EXPECT_TRUE(view_.calls.Has("Prompt(未获取到您的登录信息，请使用教师或管理员账号登录！)"));
     EXPECT_TRUE(bindings_->CallsTo("CallShowRollCallWnd").empty());
     logic.Console().EditLogin([](LoginFields& l) { l.m_user.UserID = "T001"; });
-    Click("RollCallBtn");
+    Click(MainControl::RollCallBtn);
     EXPECT_EQ(bindings_->CallsTo("CallShowRollCallWnd").size(), 1u);
 
     // The device management starts timer 6 once it opened.
     bindings_->hallkeeper_opens = false;
-    Click("EquipmentControlBtn");
+    Click(MainControl::EquipmentControlBtn);
     EXPECT_FALSE(win::KillTimer(view_.Window(), kDeviceControlTimer));
     bindings_->hallkeeper_opens = true;
-    Click("EquipmentControlBtn");
+    Click(MainControl::EquipmentControlBtn);
     EXPECT_TRUE(win::KillTimer(view_.Window(), kDeviceControlTimer));
     EXPECT_EQ(bindings_->CallsTo("OpenHallkeeper").back().args[3], "#3");
 }

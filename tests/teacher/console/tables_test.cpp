@@ -199,47 +199,50 @@ TEST_F(ConsoleTablesTest, PostedPayloadsAreFreedOnceWhetherTheHandlerKnowsThemOr
 
 TEST_F(ConsoleTablesTest, EveryControlRowReachesItsHandler) {
     struct Case {
-        std::string control;
+        MainControl control;
         std::string type;
         std::string call;  // empty: nothing happens
     };
     const std::vector<Case> cases = {
-        {"ClassCombo", "itemselect", "Login.OnClassChosen(七年级1班)"},
-        {"closeBtn", "click", "Exit.ShutdownProgram(1)"},
-        {"minBtn", "click", "Tools.ShowDesktopBoard"},
-        {"setBtn", "click", "Tools.ToggleMoreSettings"},
-        {"helpBtn", "click", "Tools.OpenHelp"},
-        {"LoginPictureBtn", "click", "Exit.ToggleLogin"},
-        {"LoginPicture", "click", "Exit.ToggleLogin"},
-        {"LoginNameBtn", "click", "Exit.ToggleLogin"},
-        {"LogoutBtn", "click", "Exit.Logout"},
-        {"RollCallBtn", "click", "Tools.OpenRollCall"},
-        {"TeachingPlanBtn", "click", "Lesson.OpenResourceSource(教学方案)"},
-        {"LocalComputerBtn", "click", "Lesson.OpenResourceSource(本地电脑)"},
-        {"UsbDiskBtn", "click", "Lesson.OpenResourceSource(U盘)"},
-        {"RecordBroadcastBtn", "click", "Lesson.OpenResourceSource(录播中心)"},
-        {"ExhibitionBoothBtn", "click", "Lesson.OpenBooth"},
-        {"InternetBtn", "click", "Tools.OpenInternet"},
-        {"CampusNetworkBtn", "click", "Tools.OpenCampusNetwork"},
-        {"TextbookLibraryBtn", "click", "Tools.OpenTextbookLibrary"},
-        {"NoCourseBtn", "click", "Lesson.OpenLectureScreen"},  // through WM_BEGIN_CLASS_MSG
-        {"LastCourseBtn", "click", "Lesson.RecoverLastLesson"},
-        {"TabletPCBtn", "click", "Cast.OpenTabletWnd"},
-        {"VurevurivoBlackboardBtn", "click", "Tools.OpenEBoard"},
-        {"SignalSourceBtn", "click", "Tools.OpenSignalSource"},
-        {"EquipmentControlBtn", "click", "Tools.OpenDeviceManagement"},
-        {"RadioTeachOpt", "click", "Lesson.SelectBroadcastMode"},
-        {"GroupTeachOpt", "click", "Lesson.SelectGroupTeaching"},
-        {"ClassWorkOpt", "click", "Lesson.ShowResourcePending"},
-        {"TeachingPlanBtn1", "click", "Exit.OpenQuickLink(TeachingPlanBtn1)"},
-        {"TeachingPlanBtn2", "click", "Exit.OpenQuickLink(TeachingPlanBtn2)"},
-        {"TeachingPlanBtn3", "click", "Exit.OpenQuickLink(TeachingPlanBtn3)"},
-        // No row: a web link with exactly one '_', else nothing.
-        {"TextbookBtn_1", "click", "Tools.OpenWebLink(TextbookBtn_1)"},
-        {"link_a_b", "click", ""},
-        {"FooBtn", "click", ""},
-        {"closeBtn", "selectchanged", ""},
-        {"TextbookBtn_1", "itemselect", ""},
+        {MainControl::ClassCombo, "itemselect", "Login.OnClassChosen(七年级1班)"},
+        {MainControl::closeBtn, "click", "Exit.ShutdownProgram(1)"},
+        {MainControl::minBtn, "click", "Tools.ShowDesktopBoard"},
+        {MainControl::setBtn, "click", "Tools.ToggleMoreSettings"},
+        {MainControl::helpBtn, "click", "Tools.OpenHelp"},
+        {MainControl::LoginPictureBtn, "click", "Exit.ToggleLogin"},
+        {MainControl::LoginPicture, "click", "Exit.ToggleLogin"},
+        {MainControl::LoginNameBtn, "click", "Exit.ToggleLogin"},
+        {MainControl::LogoutBtn, "click", "Exit.Logout"},
+        {MainControl::RollCallBtn, "click", "Tools.OpenRollCall"},
+        {MainControl::TeachingPlanBtn, "click", "Lesson.OpenResourceSource(教学方案)"},
+        {MainControl::LocalComputerBtn, "click", "Lesson.OpenResourceSource(本地电脑)"},
+        {MainControl::UsbDiskBtn, "click", "Lesson.OpenResourceSource(U盘)"},
+        {MainControl::RecordBroadcastBtn, "click", "Lesson.OpenResourceSource(录播中心)"},
+        {MainControl::ExhibitionBoothBtn, "click", "Lesson.OpenBooth"},
+        {MainControl::InternetBtn, "click", "Tools.OpenInternet"},
+        {MainControl::CampusNetworkBtn, "click", "Tools.OpenCampusNetwork"},
+        {MainControl::TextbookLibraryBtn, "click", "Tools.OpenTextbookLibrary"},
+        {MainControl::NoCourseBtn, "click",
+         "Lesson.OpenLectureScreen"},  // through WM_BEGIN_CLASS_MSG
+        {MainControl::LastCourseBtn, "click", "Lesson.RecoverLastLesson"},
+        {MainControl::TabletPCBtn, "click", "Cast.OpenTabletWnd"},
+        {MainControl::VurevurivoBlackboardBtn, "click", "Tools.OpenEBoard"},
+        {MainControl::SignalSourceBtn, "click", "Tools.OpenSignalSource"},
+        {MainControl::EquipmentControlBtn, "click", "Tools.OpenDeviceManagement"},
+        {MainControl::RadioTeachOpt, "click", "Lesson.SelectBroadcastMode"},
+        {MainControl::GroupTeachOpt, "click", "Lesson.SelectGroupTeaching"},
+        {MainControl::ClassWorkOpt, "click", "Lesson.ShowResourcePending"},
+        {MainControl::TeachingPlanBtn1, "click", "Exit.OpenQuickLink(TeachingPlanBtn1)"},
+        {MainControl::TeachingPlanBtn2, "click", "Exit.OpenQuickLink(TeachingPlanBtn2)"},
+        {MainControl::TeachingPlanBtn3, "click", "Exit.OpenQuickLink(TeachingPlanBtn3)"},
+        {MainControl::TextbookBtn_1, "click", "Tools.OpenWebLink(TextbookBtn_1)"},
+        {MainControl::TextbookBtn_2, "click", "Tools.OpenWebLink(TextbookBtn_2)"},
+        {MainControl::TextbookBtn_3, "click", "Tools.OpenWebLink(TextbookBtn_3)"},
+        {MainControl::TextbookBtn_4, "click", "Tools.OpenWebLink(TextbookBtn_4)"},
+        // A notification no row names: nothing.
+        {MainControl::BkControl, "click", ""},
+        {MainControl::closeBtn, "selectchanged", ""},
+        {MainControl::TextbookBtn_1, "itemselect", ""},
     };
     MakeLogic({.run_lecture = false});
     for (const Case& c : cases) {
@@ -248,13 +251,13 @@ TEST_F(ConsoleTablesTest, EveryControlRowReachesItsHandler) {
         testing::Pump();
         const std::vector<std::string> expected =
             c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call};
-        EXPECT_EQ(record_.Calls(), expected) << c.control << " " << c.type;
+        EXPECT_EQ(record_.Calls(), expected) << testing::NameOf(c.control) << " " << c.type;
     }
     for (const auto& row : MainWndLogic::ControlTable()) {
         EXPECT_TRUE(std::any_of(
             cases.begin(), cases.end(),
             [&](const Case& c) { return c.control == row.control && c.type == row.type; }))
-            << "no case for control " << row.control;
+            << "no case for control " << testing::NameOf(row.control);
     }
 }
 

@@ -38,10 +38,10 @@ class PlainRightBar final : public RightBarView {
     win::Hwnd Window() const override { return window_.hwnd(); }
     Rect WindowRect() const override { return {1830, 291, 80, 498}; }
     void SelectPage(int) override {}
-    void SetImages(const std::string&, const std::string&, const std::string&) override {}
-    void SetNormalImage(const std::string&, const std::string&) override {}
-    void EnableControl(const std::string&, bool) override {}
-    void ShowControl(const std::string&, bool) override {}
+    void SetImages(RightBarControl, const std::string&, const std::string&) override {}
+    void SetNormalImage(RightBarControl, const std::string&) override {}
+    void EnableControl(RightBarControl, bool) override {}
+    void ShowControl(RightBarControl, bool) override {}
     void Place(const Rect&) override {}
     void StartBlinkTimer() override {}
     void StopBlinkTimer() override {}

@@ -28,6 +28,23 @@ using testing::RectText;
 
 // The strip's window: a plain window whose timer ticks reach the logic;
 // the controls are a map of their texts, visibility and attributes.
+// The skin's name of a control, as the fake keeps it.
+std::string NameOf(LowerRightControl control) {
+    switch (control) {
+        case LowerRightControl::HLayout:
+            return "HLayout";
+        case LowerRightControl::AddResBtn:
+            return "AddResBtn";
+        case LowerRightControl::ResNumBtn:
+            return "ResNumBtn";
+        case LowerRightControl::PageBtn:
+            return "PageBtn";
+        case LowerRightControl::SwitchResBtn:
+            return "SwitchResBtn";
+    }
+    return "?";
+}
+
 class FakeLowerRightView : public LowerRightView {
   public:
     explicit FakeLowerRightView(std::shared_ptr<CallLog> log) : log_(std::move(log)) {
@@ -54,13 +71,15 @@ class FakeLowerRightView : public LowerRightView {
         topmost = top;
         shown = show;
     }
-    void SetControlText(const std::string& control, const std::string& t) override {
-        text[control] = t;
+    void SetControlText(LowerRightControl control, const std::string& t) override {
+        text[NameOf(control)] = t;
     }
-    void SetControlVisible(const std::string& control, bool v) override { visible[control] = v; }
-    void SetControlAttribute(const std::string& control, const std::string& name,
+    void SetControlVisible(LowerRightControl control, bool v) override {
+        visible[NameOf(control)] = v;
+    }
+    void SetControlAttribute(LowerRightControl control, const std::string& name,
                              const std::string& value) override {
-        attrs[control + "." + name] = value;
+        attrs[NameOf(control) + "." + name] = value;
     }
     bool OpenSwitcher(const Rect& r) override {
         log_->Add("strip.OpenSwitcher(" + RectText(r) + ")");

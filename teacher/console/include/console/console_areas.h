@@ -16,6 +16,7 @@
 
 #include "comm/client_handlers.h"
 #include "comm/file_item.h"
+#include "console/main_wnd_control.h"
 #include "platform/win/types.h"
 
 namespace crest::comm {
@@ -139,8 +140,8 @@ class ExitArea {
     virtual void Logout() = 0;
     // Lays out the quick-link buttons (a creation step).
     virtual void LayoutQuickLinks() = 0;
-    // "TeachingPlanBtn1" to "TeachingPlanBtn3".
-    virtual void OpenQuickLink(const std::string& control) = 0;
+    // One of the quick links (kQuickLinkButtons), clicked.
+    virtual void OpenQuickLink(MainControl control) = 0;
     // The seam keeps the program's present exit: it asks first when
     // `confirm`, then empties "Working", starts the folder cleaner, shuts
     // the embedded browser down, closes the screen cast, stops the
@@ -160,8 +161,8 @@ class ToolArea {
     virtual void OpenInternet() = 0;
     virtual void OpenCampusNetwork() = 0;
     virtual void OpenTextbookLibrary() = 0;
-    // A clicked control whose name holds exactly one '_'.
-    virtual void OpenWebLink(const std::string& control) = 0;
+    // One of the textbook links (kTextbookButtons), clicked.
+    virtual void OpenWebLink(MainControl control) = 0;
     virtual void OpenEBoard() = 0;
     virtual void OpenSignalSource() = 0;
     // Starts the device-management program and then timer 6.

@@ -52,7 +52,7 @@ class ConsoleExit final : public ExitArea {
     void ToggleLogin() override;
     void Logout() override;
     void LayoutQuickLinks() override;
-    void OpenQuickLink(const std::string& control) override;
+    void OpenQuickLink(MainControl control) override;
     void ShutdownProgram(bool confirm) override;
 
     void RefreshTeachingPlanButton();

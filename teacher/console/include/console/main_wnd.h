@@ -45,7 +45,7 @@ class CMainWnd : public crest::ui::SkinnedWindow, private MainWndView {
     crest::ui::TrayIcon* Tray() const { return tray_.get(); }
 
   private:
-    void OnNotice(crest::ui::NotifyMsg& msg);
+    void OnNotice(MainControl control, crest::ui::NotifyMsg& msg);
     crest::win::Lresult OnRowMessage(crest::win::Message& m);
     void OnRowTimer(crest::win::TimerId id);
 
@@ -63,16 +63,14 @@ class CMainWnd : public crest::ui::SkinnedWindow, private MainWndView {
     void ShowPraise(crest::win::Hwnd owner, const std::string& name) override;
     int ShowLogoutCard(crest::win::Hwnd owner, const LogoutCardRequest& card) override;
     void RemoveTrayIcon() override { tray_.reset(); }
-    void SelectTabPage(const std::string& tab, int page) override;
-    void SelectOption(const std::string& option) override;
-    void SetControlVisible(const std::string& control, bool visible) override;
-    void SetControlText(const std::string& control, const std::string& text) override;
-    void SetControlAttribute(const std::string& control, const std::string& name,
+    void SelectTabPage(int page) override;
+    void SelectGroupTeachOption() override;
+    void SetClassEntries(const std::vector<ComboEntry>& entries, int selected) override;
+    void SetControlVisible(MainControl control, bool visible) override;
+    void SetControlText(MainControl control, const std::string& text) override;
+    void SetControlAttribute(MainControl control, const std::string& name,
                              const std::string& value) override;
-    std::string GetControlAttribute(const std::string& control,
-                                    const std::string& name) const override;
-    void SetComboEntries(const std::string& combo, const std::vector<ComboEntry>& entries,
-                         int selected) override;
+    std::string GetControlAttribute(MainControl control, const std::string& name) const override;
 
     // The controls the console keeps.
     crest::ui::Container* topLay_ = nullptr;     // "MTopLay"
@@ -88,6 +86,7 @@ class CMainWnd : public crest::ui::SkinnedWindow, private MainWndView {
     crest::ui::Button* logoutBtn_ = nullptr;
     crest::ui::Button* rollCallBtn_ = nullptr;
     crest::ui::Combo* classCombo_ = nullptr;
+    crest::ui::Option* groupTeachOpt_ = nullptr;
 
     std::unique_ptr<crest::ui::TrayIcon> tray_;
     MainWndLogic logic_;  // last: its areas may reach the window's parts

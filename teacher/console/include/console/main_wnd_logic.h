@@ -89,9 +89,8 @@ class MainWndLogic : public ConsoleOwner, public crest::comm::HubOwner {
     // handling (rows that pass on, and messages no row names).
     crest::win::Lresult OnMessage(crest::win::Message& m, bool& handled);
     // A control notification: its type ("click", "itemselect"), the
-    // control's name and, for a selection, the selected entry's text.
-    void OnNotify(const std::string& type, const std::string& control,
-                  const std::string& text = {});
+    // control and, for a selection, the selected entry's text.
+    void OnNotify(const std::string& type, MainControl control, const std::string& text = {});
     // A tick of one of the console's timers.
     void OnTimer(crest::win::TimerId id);
 
@@ -143,7 +142,7 @@ class MainWndLogic : public ConsoleOwner, public crest::comm::HubOwner {
     // ---- the tables ----
     struct Notice {
         std::string type;
-        std::string control;
+        MainControl control;
         std::string text;
     };
     using MessageHandler = crest::win::Lresult (MainWndLogic::*)(crest::win::Message&);
@@ -157,7 +156,7 @@ class MainWndLogic : public ConsoleOwner, public crest::comm::HubOwner {
         bool passes_on;  // the default handling follows
     };
     struct ControlRow {
-        const char* control;
+        MainControl control;
         const char* type;
         const char* handler;
         ControlHandler run;
@@ -223,6 +222,7 @@ class MainWndLogic : public ConsoleOwner, public crest::comm::HubOwner {
     void OnGroupTeach(const Notice& n);
     void OnClassWork(const Notice& n);
     void OnQuickLink(const Notice& n);
+    void OnWebLink(const Notice& n);
 
     // ---- timer handlers ----
     void OnClockTick();

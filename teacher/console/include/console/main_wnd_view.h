@@ -1,13 +1,14 @@
 #pragma once
 // What the console's logic asks of its window: showing it, its place on the
-// task bar, prompts, the tray menu, and the few control changes named by the
-// skin's control names. CMainWnd implements it on its skin; the logic's
-// tests implement it on a plain window.
+// task bar, prompts, the tray menu, the mode tab, the class list, and the few
+// control changes of the controls main_wnd_control.h names. CMainWnd
+// implements it on its skins; the logic's tests implement it on a plain window.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "console/main_wnd_control.h"
 #include "platform/win/types.h"
 
 namespace lectern {
@@ -63,22 +64,23 @@ class MainWndView {
     // Removes the console's tray icon (the exit).
     virtual void RemoveTrayIcon() {}
 
-    // Controls by their skin names.
-    virtual void SelectTabPage(const std::string& tab, int page) = 0;
-    virtual void SelectOption(const std::string& option) = 0;
-    virtual void SetControlVisible(const std::string& control, bool visible) = 0;
-    virtual void SetControlText(const std::string& control, const std::string& text) = 0;
-    virtual void SetControlAttribute(const std::string& control, const std::string& name,
+    // The mode tab's page (0 broadcast teaching, 1 group teaching).
+    virtual void SelectTabPage(int page) = 0;
+    // Marks the group-teaching option chosen, without a notification.
+    virtual void SelectGroupTeachOption() = 0;
+    // Replaces the class list's entries and selects `selected` (-1: none)
+    // without a selection notification.
+    virtual void SetClassEntries(const std::vector<ComboEntry>& entries, int selected) = 0;
+
+    // The controls the logic changes.
+    virtual void SetControlVisible(MainControl control, bool visible) = 0;
+    virtual void SetControlText(MainControl control, const std::string& text) = 0;
+    virtual void SetControlAttribute(MainControl control, const std::string& name,
                                      const std::string& value) = 0;
     // An attribute of a control ("userdata", "text", ...); empty when there is none.
-    virtual std::string GetControlAttribute(const std::string& control,
-                                            const std::string& name) const {
+    virtual std::string GetControlAttribute(MainControl control, const std::string& name) const {
         return {};
     }
-    // Replaces a combo box's entries and selects `selected` (-1: none)
-    // without a selection notification.
-    virtual void SetComboEntries(const std::string& combo, const std::vector<ComboEntry>& entries,
-                                 int selected) = 0;
 };
 
 }  // namespace lectern

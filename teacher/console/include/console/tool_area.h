@@ -46,7 +46,7 @@ class ConsoleTools final : public ToolArea {
     void OpenInternet() override;
     void OpenCampusNetwork() override;
     void OpenTextbookLibrary() override;
-    void OpenWebLink(const std::string& control) override;
+    void OpenWebLink(MainControl control) override;
     void OpenEBoard() override;
     void OpenSignalSource() override;
     void OpenDeviceManagement() override;

@@ -46,6 +46,15 @@ class LowerLeftLogic {
     LectureContext& lecture_;
 };
 
+// The controls of the lower-right strip's skin that its logic changes.
+enum class LowerRightControl {
+    HLayout,  // the strip
+    AddResBtn,
+    ResNumBtn,  // the material count
+    PageBtn,
+    SwitchResBtn,
+};
+
 // What the lower-right strip's logic asks of its window.
 class LowerRightView {
   public:
@@ -53,9 +62,9 @@ class LowerRightView {
     virtual crest::win::Hwnd Window() const = 0;
     virtual Rect WindowRect() const = 0;
     virtual void Place(const Rect& rect, bool topmost, bool show) = 0;
-    virtual void SetControlText(const std::string& control, const std::string& text) = 0;
-    virtual void SetControlVisible(const std::string& control, bool visible) = 0;
-    virtual void SetControlAttribute(const std::string& control, const std::string& name,
+    virtual void SetControlText(LowerRightControl control, const std::string& text) = 0;
+    virtual void SetControlVisible(LowerRightControl control, bool visible) = 0;
+    virtual void SetControlAttribute(LowerRightControl control, const std::string& name,
                                      const std::string& value) = 0;
     // Makes the resource switcher owned by the strip, topmost at `rect`,
     // shows it and gives it the mouse capture; false when it could not be made.
@@ -93,7 +102,7 @@ class LowerRightLogic : public LowerRightStrip {
     void ClearTouched() { touched_ = false; }
 
   private:
-    void SetButtonImages(const std::string& control, const std::string& image);
+    void SetButtonImages(LowerRightControl control, const std::string& image);
 
     LectureContext& lecture_;
     LowerRightView& view_;

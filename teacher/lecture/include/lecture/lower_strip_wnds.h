@@ -40,9 +40,9 @@ class CClassLowerRightWnd : public CToolWnd, private LowerRightView {
     void Place(const Rect& rect, bool topmost, bool show) override {
         CToolWnd::Place(rect, topmost, show);
     }
-    void SetControlText(const std::string& control, const std::string& text) override;
-    void SetControlVisible(const std::string& control, bool visible) override;
-    void SetControlAttribute(const std::string& control, const std::string& name,
+    void SetControlText(LowerRightControl control, const std::string& text) override;
+    void SetControlVisible(LowerRightControl control, bool visible) override;
+    void SetControlAttribute(LowerRightControl control, const std::string& name,
                              const std::string& value) override;
     bool OpenSwitcher(const Rect& rect) override;
     void ShowSlideList(crest::win::Hwnd list, const Rect& rect) override;

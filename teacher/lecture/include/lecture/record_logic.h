@@ -40,16 +40,31 @@ struct RecordAnimationStep {
 };
 RecordAnimationStep RecordAnimateStep(bool to_full, int i, const Rect& pen_bar, Point start);
 
+// The controls of the panel's skin that the logic changes.
+enum class RecordControl {
+    RecordVLayout,  // the background
+    ImageLab,
+    ImageLab2,
+    TitleLab,
+    MinBtn,
+    CloseBtn,
+    TimeLab,  // the box's clock
+    StartBtn,
+    StopBtn,
+    TimeBtn,  // the badge's clock
+    MaxBtn,
+};
+
 // What the logic asks of its window.
 class RecordView {
   public:
     virtual ~RecordView() = default;
     virtual crest::win::Hwnd Window() const = 0;
     virtual void SelectPage(int page) = 0;
-    virtual void ShowControl(const std::string& name, bool show) = 0;
-    virtual void EnableControl(const std::string& name, bool enable) = 0;
-    virtual void SetControlText(const std::string& name, const std::string& text) = 0;
-    virtual void SetControlAttribute(const std::string& name, const std::string& attribute,
+    virtual void ShowControl(RecordControl control, bool show) = 0;
+    virtual void EnableControl(RecordControl control, bool enable) = 0;
+    virtual void SetControlText(RecordControl control, const std::string& text) = 0;
+    virtual void SetControlAttribute(RecordControl control, const std::string& attribute,
                                      const std::string& value) = 0;
     virtual void Place(const Rect& rect) = 0;
     virtual Rect WindowRect() const = 0;

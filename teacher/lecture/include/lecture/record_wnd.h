@@ -28,10 +28,10 @@ class CRecordWnd : public CToolWnd, private RecordView {
     // RecordView
     crest::win::Hwnd Window() const override { return GetHWND(); }
     void SelectPage(int page) override;
-    void ShowControl(const std::string& name, bool show) override;
-    void EnableControl(const std::string& name, bool enable) override;
-    void SetControlText(const std::string& name, const std::string& text) override;
-    void SetControlAttribute(const std::string& name, const std::string& attribute,
+    void ShowControl(RecordControl control, bool show) override;
+    void EnableControl(RecordControl control, bool enable) override;
+    void SetControlText(RecordControl control, const std::string& text) override;
+    void SetControlAttribute(RecordControl control, const std::string& attribute,
                              const std::string& value) override;
     void Place(const Rect& rect) override;
     Rect WindowRect() const override { return GetRect(); }

@@ -45,17 +45,27 @@ inline constexpr const char* kTabletButtonOpenImage =
 inline constexpr const char* kQuestionButtonOpenImage =
     "file='Class/Right2/随堂提问-经过.png' source='0,0,48,48' dest='4,0,52,48' ";
 
+// The controls of the right tool bar's skin that its logic changes.
+enum class RightBarControl {
+    PickUpBtn,
+    ExpandBtn,
+    MoreBtn,
+    MoreMessageLab,  // the badge of unread messages
+    TabletBtn,
+    QuestionBtn,
+};
+
 class RightBarView {
   public:
     virtual ~RightBarView() = default;
     virtual crest::win::Hwnd Window() const = 0;
     virtual Rect WindowRect() const = 0;
     virtual void SelectPage(int page) = 0;
-    virtual void SetImages(const std::string& control, const std::string& normal,
+    virtual void SetImages(RightBarControl control, const std::string& normal,
                            const std::string& hot) = 0;
-    virtual void SetNormalImage(const std::string& control, const std::string& normal) = 0;
-    virtual void EnableControl(const std::string& name, bool enable) = 0;
-    virtual void ShowControl(const std::string& name, bool show) = 0;
+    virtual void SetNormalImage(RightBarControl control, const std::string& normal) = 0;
+    virtual void EnableControl(RightBarControl control, bool enable) = 0;
+    virtual void ShowControl(RightBarControl control, bool show) = 0;
     virtual void Place(const Rect& rect) = 0;
     virtual void StartBlinkTimer() = 0;
     virtual void StopBlinkTimer() = 0;

@@ -45,11 +45,11 @@ class CClassRightMiddleWnd : public CToolWnd, private RightBarView, private Tabl
     crest::win::Hwnd Window() const override { return GetHWND(); }
     Rect WindowRect() const override { return GetRect(); }
     void SelectPage(int page) override;
-    void SetImages(const std::string& control, const std::string& normal,
+    void SetImages(RightBarControl control, const std::string& normal,
                    const std::string& hot) override;
-    void SetNormalImage(const std::string& control, const std::string& normal) override;
-    void EnableControl(const std::string& name, bool enable) override;
-    void ShowControl(const std::string& name, bool show) override;
+    void SetNormalImage(RightBarControl control, const std::string& normal) override;
+    void EnableControl(RightBarControl control, bool enable) override;
+    void ShowControl(RightBarControl control, bool show) override;
     void Place(const Rect& rect) override { CToolWnd::Place(rect, true, true); }
     void StartBlinkTimer() override;
     void StopBlinkTimer() override;
@@ -59,7 +59,7 @@ class CClassRightMiddleWnd : public CToolWnd, private RightBarView, private Tabl
     // TabletQRCodeStrip: the QR pop-up's press outside; touch input counts
     // as the hover-expanded state.
     void SetTabletButtonImage(const std::string& normal) override {
-        SetNormalImage("TabletBtn", normal);
+        SetNormalImage(RightBarControl::TabletBtn, normal);
     }
     bool IsHoverExpanded() const override { return logic_.PopupTouched(); }
     void ClearHoverExpanded() override { logic_.TakePopupTouched(); }

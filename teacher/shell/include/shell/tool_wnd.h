@@ -12,13 +12,14 @@
 // any control sees it (the lower strips and the recording panel: Space
 // belongs to the video player's control bar).
 //
+//   namespace skin = crest::skin::lectern::ClassLowerLeftWnd;  // its skin's typed names
 //   class CClassLowerLeftWnd : public CToolWnd {
 //     public:
 //       CClassLowerLeftWnd() : CToolWnd({.swallow_space = true}) {}
 //       static const ui::BindingTable& Table() {
 //           static const ui::BindingTable table =
 //               ToolWindowBindings<CClassLowerLeftWnd>("ClassLowerLeftWnd", "lectern")
-//                   .OnClick("MainWndBtn", &CClassLowerLeftWnd::OnExit);
+//                   .OnClick(skin::MainWndBtn, &CClassLowerLeftWnd::OnExit);
 //           return table;
 //       }
 //       ...

@@ -10,6 +10,105 @@
 
 namespace lectern::testing {
 
+// The skins' name of a control, for the recorded calls.
+std::string NameOf(MainControl control) {
+    switch (control) {
+        case MainControl::MMiddleLay:
+            return "MMiddleLay";
+        case MainControl::MBottomLay:
+            return "MBottomLay";
+        case MainControl::SwitchTab:
+            return "SwitchTab";
+        case MainControl::BkControl:
+            return "BkControl";
+        case MainControl::closeBtn:
+            return "closeBtn";
+        case MainControl::minBtn:
+            return "minBtn";
+        case MainControl::setBtn:
+            return "setBtn";
+        case MainControl::helpBtn:
+            return "helpBtn";
+        case MainControl::LoginPictureBtn:
+            return "LoginPictureBtn";
+        case MainControl::LoginPicture:
+            return "LoginPicture";
+        case MainControl::LoginNameBtn:
+            return "LoginNameBtn";
+        case MainControl::LogoutBtn:
+            return "LogoutBtn";
+        case MainControl::ClassCombo:
+            return "ClassCombo";
+        case MainControl::RollCallBtn:
+            return "RollCallBtn";
+        case MainControl::TeachingPlanBtn:
+            return "TeachingPlanBtn";
+        case MainControl::TeachingPlanLab:
+            return "TeachingPlanLab";
+        case MainControl::LocalComputerBtn:
+            return "LocalComputerBtn";
+        case MainControl::UsbDiskBtn:
+            return "UsbDiskBtn";
+        case MainControl::RecordBroadcastBtn:
+            return "RecordBroadcastBtn";
+        case MainControl::ExhibitionBoothBtn:
+            return "ExhibitionBoothBtn";
+        case MainControl::InternetBtn:
+            return "InternetBtn";
+        case MainControl::CampusNetworkBtn:
+            return "CampusNetworkBtn";
+        case MainControl::TextbookLibraryBtn:
+            return "TextbookLibraryBtn";
+        case MainControl::TabletPCBtn:
+            return "TabletPCBtn";
+        case MainControl::VurevurivoBlackboardBtn:
+            return "VurevurivoBlackboardBtn";
+        case MainControl::SignalSourceBtn:
+            return "SignalSourceBtn";
+        case MainControl::EquipmentControlBtn:
+            return "EquipmentControlBtn";
+        case MainControl::RadioTeachOpt:
+            return "RadioTeachOpt";
+        case MainControl::GroupTeachOpt:
+            return "GroupTeachOpt";
+        case MainControl::ClassWorkOpt:
+            return "ClassWorkOpt";
+        case MainControl::NoCourseBtn:
+            return "NoCourseBtn";
+        case MainControl::LastCourseBtn:
+            return "LastCourseBtn";
+        case MainControl::LastCourseName:
+            return "LastCourseName";
+        case MainControl::LastCourseContent:
+            return "LastCourseContent";
+        case MainControl::LastCourseTime:
+            return "LastCourseTime";
+        case MainControl::NoCourseMsg:
+            return "NoCourseMsg";
+        case MainControl::TeachingPlanBtn1:
+            return "TeachingPlanBtn1";
+        case MainControl::TeachingPlanBtn2:
+            return "TeachingPlanBtn2";
+        case MainControl::TeachingPlanBtn3:
+            return "TeachingPlanBtn3";
+        case MainControl::TeachingPlanLab1:
+            return "TeachingPlanLab1";
+        case MainControl::TeachingPlanLab2:
+            return "TeachingPlanLab2";
+        case MainControl::TeachingPlanLab3:
+            return "TeachingPlanLab3";
+        case MainControl::TextbookBtn_1:
+            return "TextbookBtn_1";
+        case MainControl::TextbookBtn_2:
+            return "TextbookBtn_2";
+        case MainControl::TextbookBtn_3:
+            return "TextbookBtn_3";
+        case MainControl::TextbookBtn_4:
+            return "TextbookBtn_4";
+    }
+    return "?";
+}
+
 MainWndLogicOptions LoopbackOptions(std::shared_ptr<ShellBindings> bindings) {
     MainWndLogicOptions options;
     options.tcp_port = crest::harness::FreeLoopbackPort();
@@ -72,39 +171,36 @@ int FakeMainWndView::ShowLogoutCard(crest::win::Hwnd, const LogoutCardRequest& c
     return answer;
 }
 
-void FakeMainWndView::SelectTabPage(const std::string& tab, int page) {
-    calls.Add("SelectTabPage(" + tab + "," + std::to_string(page) + ")");
+void FakeMainWndView::SelectTabPage(int page) {
+    calls.Add("SelectTabPage(SwitchTab," + std::to_string(page) + ")");
 }
 
-void FakeMainWndView::SelectOption(const std::string& option) {
-    calls.Add("SelectOption(" + option + ")");
+void FakeMainWndView::SelectGroupTeachOption() { calls.Add("SelectOption(GroupTeachOpt)"); }
+
+void FakeMainWndView::SetControlVisible(MainControl control, bool visible) {
+    calls.Add("SetVisible(" + NameOf(control) + "," + (visible ? "1" : "0") + ")");
 }
 
-void FakeMainWndView::SetControlVisible(const std::string& control, bool visible) {
-    calls.Add("SetVisible(" + control + "," + (visible ? "1" : "0") + ")");
+void FakeMainWndView::SetControlText(MainControl control, const std::string& text) {
+    calls.Add("SetText(" + NameOf(control) + "," + text + ")");
 }
 
-void FakeMainWndView::SetControlText(const std::string& control, const std::string& text) {
-    calls.Add("SetText(" + control + "," + text + ")");
-}
-
-void FakeMainWndView::SetControlAttribute(const std::string& control, const std::string& name,
+void FakeMainWndView::SetControlAttribute(MainControl control, const std::string& name,
                                           const std::string& value) {
-    calls.Add("SetAttribute(" + control + "," + name + "," + value + ")");
+    calls.Add("SetAttribute(" + NameOf(control) + "," + name + "," + value + ")");
     attributes_[{control, name}] = value;
 }
 
-std::string FakeMainWndView::GetControlAttribute(const std::string& control,
+std::string FakeMainWndView::GetControlAttribute(MainControl control,
                                                  const std::string& name) const {
     const auto it = attributes_.find({control, name});
     return it == attributes_.end() ? std::string() : it->second;
 }
 
-void FakeMainWndView::SetComboEntries(const std::string& combo,
-                                      const std::vector<ComboEntry>& entries, int selected) {
+void FakeMainWndView::SetClassEntries(const std::vector<ComboEntry>& entries, int selected) {
     std::string texts;
     for (const ComboEntry& e : entries) texts += (texts.empty() ? "" : "|") + e.text;
-    calls.Add("Combo(" + combo + "," + texts + "," + std::to_string(selected) + ")");
+    calls.Add("Combo(ClassCombo," + texts + "," + std::to_string(selected) + ")");
 }
 
 PostedBegins::PostedBegins(crest::win::Hwnd window)
@@ -239,8 +335,8 @@ class RecordingExit final : public ExitArea, Recorder {
     void ToggleLogin() override { Note("ToggleLogin"); }
     void Logout() override { Note("Logout"); }
     void LayoutQuickLinks() override { Note("LayoutQuickLinks"); }
-    void OpenQuickLink(const std::string& control) override {
-        Note("OpenQuickLink(" + control + ")");
+    void OpenQuickLink(MainControl control) override {
+        Note("OpenQuickLink(" + NameOf(control) + ")");
     }
     void ShutdownProgram(bool confirm) override {
         Note(std::string("ShutdownProgram(") + (confirm ? "1" : "0") + ")");
@@ -257,7 +353,7 @@ class RecordingTools final : public ToolArea, Recorder {
     void OpenInternet() override { Note("OpenInternet"); }
     void OpenCampusNetwork() override { Note("OpenCampusNetwork"); }
     void OpenTextbookLibrary() override { Note("OpenTextbookLibrary"); }
-    void OpenWebLink(const std::string& control) override { Note("OpenWebLink(" + control + ")"); }
+    void OpenWebLink(MainControl control) override { Note("OpenWebLink(" + NameOf(control) + ")"); }
     void OpenEBoard() override { Note("OpenEBoard"); }
     void OpenSignalSource() override { Note("OpenSignalSource"); }
     void OpenDeviceManagement() override { Note("OpenDeviceManagement"); }

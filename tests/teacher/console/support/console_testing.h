@@ -24,6 +24,9 @@ namespace lectern::testing {
 
 using CallRecord = CallLog;
 
+// The skins' name of a control ("BkControl"), as the recorded calls write it.
+std::string NameOf(MainControl control);
+
 class FakeMainWndView : public MainWndView {
   public:
     explicit FakeMainWndView(const std::string& title = "Aulora");
@@ -59,23 +62,21 @@ class FakeMainWndView : public MainWndView {
     // Answers from logout_answers in order, then 0; records "LogoutCard(<id>,<picture>)".
     int ShowLogoutCard(crest::win::Hwnd owner, const LogoutCardRequest& card) override;
     void RemoveTrayIcon() override { calls.Add("RemoveTrayIcon"); }
-    void SelectTabPage(const std::string& tab, int page) override;
-    void SelectOption(const std::string& option) override;
-    void SetControlVisible(const std::string& control, bool visible) override;
-    void SetControlText(const std::string& control, const std::string& text) override;
-    void SetControlAttribute(const std::string& control, const std::string& name,
+    void SelectTabPage(int page) override;
+    void SelectGroupTeachOption() override;
+    void SetClassEntries(const std::vector<ComboEntry>& entries, int selected) override;
+    void SetControlVisible(MainControl control, bool visible) override;
+    void SetControlText(MainControl control, const std::string& text) override;
+    void SetControlAttribute(MainControl control, const std::string& name,
                              const std::string& value) override;
     // What SetControlAttribute set last.
-    std::string GetControlAttribute(const std::string& control,
-                                    const std::string& name) const override;
-    void SetComboEntries(const std::string& combo, const std::vector<ComboEntry>& entries,
-                         int selected) override;
+    std::string GetControlAttribute(MainControl control, const std::string& name) const override;
 
   private:
     std::unique_ptr<crest::win::MessageWindow> window_;
     MainWndLogic* logic_ = nullptr;
     bool visible_ = false;
-    std::map<std::pair<std::string, std::string>, std::string> attributes_;
+    std::map<std::pair<MainControl, std::string>, std::string> attributes_;
 };
 
 // What the recording areas answer and do beyond recording.

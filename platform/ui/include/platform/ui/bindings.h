@@ -57,6 +57,9 @@ struct NotifyBinding {
     std::string type;     // "click", "selectchanged", ...
     std::string control;  // the sender's name; "" for any sender
     std::function<void(SkinnedWindow&, NotifyMsg&)> run;
+    // The row answers the controls the window made inside `control` (a
+    // container of its skin) instead of `control` itself.
+    bool within = false;
 };
 
 struct MessageBinding {
@@ -96,6 +99,10 @@ class BindingTable {
     void Clear(SkinnedWindow& window) const;
 
     const NotifyBinding* FindNotify(const std::string& type, const std::string& sender) const;
+    // The same, then the rows of the controls inside a container (for a
+    // sender that no row names).
+    const NotifyBinding* FindNotify(const std::string& type, const Control* sender,
+                                    const std::string& senderName) const;
     const MessageBinding* FindMessage(win::MessageId id) const;
     const TimerBinding* FindTimer(win::TimerId id) const;
 };
@@ -247,6 +254,18 @@ class Bindings {
     template <class C, class F>
     Bindings& OnReturn(ControlName<C> control, F handler) {
         return OnReturn(std::string(control.name), std::move(handler));
+    }
+
+    // Clicks of the controls the window makes at run time inside the skin's
+    // container `container` (a list it fills), at any depth, that no other
+    // row names; the handler tells them apart by what the window gave each
+    // (NotifyMsg::sender).
+    template <class C, class F>
+    Bindings& OnClickWithin(ControlName<C> container, F handler) {
+        static_assert(std::is_base_of_v<Container, C>, "controls are made inside containers");
+        On(kNotifyClick, std::string(container.name), std::move(handler));
+        table_.notifications.back().within = true;
+        return *this;
     }
 
     // Message rows. Handler forms: Lresult(Self&, Message&), void(Self&, Message&),
