@@ -174,7 +174,7 @@ void ClassWndLogic::ReturnToClass(const std::string& path) {
 
 void ClassWndLogic::ExitClass(bool confirm) {
     if (exited_) return;
-    for (const char* title : {"AskQuestionWnd", "AnswerWnd"}) {
+    for (const char* title : {crest::titles::kAskQuestion, crest::titles::kAnswer}) {
         if (const win::Hwnd question = win::FindWindowByTitle(title)) {
             services_.prompts.Tip(question, "请先结束随堂提问！");
             return;
