@@ -55,7 +55,7 @@ PenWnd* NormalEpenWnd::Canvas() const { return ui::FromHandle<PenWnd>(canvas_); 
 
 void NormalEpenWnd::RaiseWindows() {
     for (const char* title :
-         {"ClassLogoWnd", "ClassLowerLeftWnd", "ClassLowerRightWnd", "ClassRightMiddleWnd"})
+         {crest::titles::kClassLogo, crest::titles::kClassLowerLeft, crest::titles::kClassLowerRight, crest::titles::kClassRightBar})
         RaiseTitled(title);
     SetTopmost(true);
 }

@@ -143,7 +143,7 @@ void CStudentHandlers::PublishQuestion(const StudentQuestionItem& item) {
             state.m_nQuestionsSeen = std::max(state.m_nQuestionsSeen, static_cast<int>(count));
         }
         if (!context.group_teaching) PostToolWindowMsg(crest::titles::kStudentQuestion, item);
-        PostToWindowTitled("ClassRightMiddleWnd", WM_TOOLBAR_REFRESH_MSG, nullptr);
+        PostToWindowTitled(crest::titles::kClassRightBar, WM_TOOLBAR_REFRESH_MSG, nullptr);
     } else {
         PostToolbarRefresh();
     }

@@ -1,6 +1,7 @@
 #include "comm/window_posts.h"
 
 #include "comm/msg_send_data.h"
+#include "common/titles/window_titles.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
 
@@ -19,7 +20,7 @@ bool PostHostCommand(std::string_view main_window_title, std::string command) {
 
 int PostToolbarRefresh() {
     int reached = 0;
-    for (const char* title : {"ClassRightMiddleWnd", "ClassMoreFuncWnd"}) {
+    for (const char* title : {crest::titles::kClassRightBar, crest::titles::kClassMoreFunctions}) {
         if (PostToWindowTitled(title, WM_TOOLBAR_REFRESH_MSG, nullptr)) ++reached;
     }
     return reached;

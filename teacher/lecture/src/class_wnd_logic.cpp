@@ -28,13 +28,13 @@ constexpr win::MessageId kToolbarRefreshMsg = 2068;
 const char* ToolWindowName(ToolWindow which) {
     switch (which) {
         case ToolWindow::kLogo:
-            return "ClassLogoWnd";
+            return crest::titles::kClassLogo;
         case ToolWindow::kLowerLeft:
-            return "ClassLowerLeftWnd";
+            return crest::titles::kClassLowerLeft;
         case ToolWindow::kLowerRight:
-            return "ClassLowerRightWnd";
+            return crest::titles::kClassLowerRight;
         case ToolWindow::kRightBar:
-            return "ClassRightMiddleWnd";
+            return crest::titles::kClassRightBar;
     }
     return "";
 }

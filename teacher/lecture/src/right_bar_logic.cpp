@@ -176,7 +176,7 @@ void RightBarLogic::OpenQuestionWnd() {
     }
     win::Hwnd parent = view_.Window();
     if (ContentController* screen = lecture_.Screen(); screen != nullptr && screen->HasVideo())
-        if (const win::Hwnd bar = win::FindProcessWindowByTitle("VideoCtrlWnd")) parent = bar;
+        if (const win::Hwnd bar = win::FindProcessWindowByTitle(crest::titles::kVideoCtrl)) parent = bar;
     lecture_.Services().reporter->RecordToolUse(1, "TOOLT24");
     lecture_.Services().reporter->RecordTrainUse(1, "TRAINT10");
     view_.SetNormalImage(RightBarControl::QuestionBtn, kQuestionButtonOpenImage);
@@ -188,7 +188,7 @@ void RightBarLogic::OpenQuestionWnd() {
 }
 
 void RightBarLogic::ToggleMoreFunctions() {
-    if (const win::Hwnd popup = win::FindProcessWindowByTitle("ClassMoreFuncWnd")) {
+    if (const win::Hwnd popup = win::FindProcessWindowByTitle(crest::titles::kClassMoreFunctions)) {
         const MoreImages plain = MoreButtonImages(0, false);
         view_.SetImages(RightBarControl::MoreBtn, plain.normal, plain.hot);
         win::PostMessage(popup, win::kWmClose);
@@ -255,7 +255,7 @@ void MoreFuncLogic::OpenStudentQuestions(win::Hwnd dimmer) {
         classroom.m_nQuestionsSeen = static_cast<int>(classroom.m_vecStudentQuestions.size());
         items = classroom.m_vecStudentQuestions;
     }
-    if (const win::Hwnd bar = win::FindProcessWindowByTitle("ClassRightMiddleWnd"))
+    if (const win::Hwnd bar = win::FindProcessWindowByTitle(crest::titles::kClassRightBar))
         win::PostMessage(bar, crest::comm::WM_TOOLBAR_REFRESH_MSG);
     console.Bindings().CallStudentQuestion(dimmer != 0 ? dimmer : lecture_.Window(), items);
     lecture_.ActivatePresentation();

@@ -190,7 +190,7 @@ bool CClassMoreFuncWnd::OnLButtonDown(QPoint pt) {
 void CClassMoreFuncWnd::Entry(void (CClassMoreFuncWnd::*action)()) {
     ReleaseCapture();
     ShowWindow(false);
-    if (const win::Hwnd bar = win::FindProcessWindowByTitle("ClassRightMiddleWnd"))
+    if (const win::Hwnd bar = win::FindProcessWindowByTitle(crest::titles::kClassRightBar))
         win::PostMessage(bar, crest::comm::WM_TOOLBAR_REFRESH_MSG);
     (this->*action)();
     Close();
@@ -198,7 +198,7 @@ void CClassMoreFuncWnd::Entry(void (CClassMoreFuncWnd::*action)()) {
 
 void CClassMoreFuncWnd::StudentQuestions() {
     if (auto* bar = ui::FromHandle<CClassRightMiddleWnd>(
-            win::FindProcessWindowByTitle("ClassRightMiddleWnd")))
+            win::FindProcessWindowByTitle(crest::titles::kClassRightBar)))
         if (ui::Control* badge = bar->FindControl(right_bar::MoreMessageLab.name))
             badge->SetVisible(false);
     if (ui::Control* badge = FindControl(more_skin::QuestionNumLab.name)) badge->SetVisible(false);

@@ -449,7 +449,7 @@ void CVideoWnd::InitWindow() {
 
     ui::CreateSpec spec;
     spec.owner = GetHWND();
-    spec.title = "VideoCtrlWnd";
+    spec.title = crest::titles::kVideoCtrl;
     spec.options.tool = true;
     // The bar lies over the picture: what it leaves transparent shows through.
     spec.options.layered = true;

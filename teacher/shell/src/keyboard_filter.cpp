@@ -12,7 +12,7 @@
 namespace lectern {
 namespace {
 
-constexpr const char* kVideoCtrlTitle = "VideoCtrlWnd";
+constexpr const char* kVideoCtrlTitle = crest::titles::kVideoCtrl;
 
 KeyboardFilter* g_filter = nullptr;  // GUI thread only
 

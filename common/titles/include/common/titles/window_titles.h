@@ -25,6 +25,14 @@ inline constexpr const char* kMirrorcastCtrl = "MirrorcastCtrlWnd";
 inline constexpr const char* kTablet = "TabletWnd";
 inline constexpr const char* kTabletQrCode = "TabletQRCodeWnd";
 inline constexpr const char* kTabletConnect = "TabletConnectWnd";
+// The lecture screen's tool windows, its more-functions pop-up and the video
+// and audio player's control bar.
+inline constexpr const char* kClassLogo = "ClassLogoWnd";
+inline constexpr const char* kClassLowerLeft = "ClassLowerLeftWnd";
+inline constexpr const char* kClassLowerRight = "ClassLowerRightWnd";
+inline constexpr const char* kClassRightBar = "ClassRightMiddleWnd";
+inline constexpr const char* kClassMoreFunctions = "ClassMoreFuncWnd";
+inline constexpr const char* kVideoCtrl = "VideoCtrlWnd";
 
 // --- the shared prompt and waiting boxes
 inline constexpr const char* kGenericWaiting = "GenericWaitingWnd";
