@@ -2,11 +2,16 @@
 
 #include "kitbag/tools/screen_source.h"
 #include "platform/win/screen.h"
+#include "skin/kitbag_tools/Magnifyer.h"
 
 namespace kitbag::tools {
+
+namespace skin = crest::skin::kitbag_tools::Magnifyer;
+
 namespace {
 
-constexpr const char* kGripNames[4] = {"roundleft1", "roundleft2", "roundright1", "roundright2"};
+constexpr const char* kGripNames[4] = {skin::roundleft1.name, skin::roundleft2.name,
+                                       skin::roundright1.name, skin::roundright2.name};
 
 }  // namespace
 
@@ -19,12 +24,12 @@ const crest::ui::BindingTable& CMagnifyer::Table() {
     static const crest::ui::BindingTable table =
         crest::ui::Bindings<CMagnifyer>(kMagnifierWindowName, {"Magnifyer.xml"})
             .Folder(kToolsSkinSubfolder)
-            .Bind(&CMagnifyer::frame_, "mainfram")
-            .Bind(&CMagnifyer::lightButton_, "lightbtn")
-            .Bind(&CMagnifyer::closeButton_, "closebtn")
+            .Bind(&CMagnifyer::frame_, skin::mainfram)
+            .Bind(&CMagnifyer::lightButton_, skin::lightbtn)
+            .Bind(&CMagnifyer::closeButton_, skin::closebtn)
             .On(crest::ui::kNotifyWindowInit, "", &CMagnifyer::OnShown)
-            .OnClick("closebtn", [](CMagnifyer& w) { w.Close(1); })
-            .OnClick("lightbtn", &CMagnifyer::ToggleLights);
+            .OnClick(skin::closebtn, [](CMagnifyer& w) { w.Close(1); })
+            .OnClick(skin::lightbtn, &CMagnifyer::ToggleLights);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CMagnifyer);
@@ -59,10 +64,10 @@ void CMagnifyer::OnShown() {
 
 void CMagnifyer::LayOut() {
     const MagnifierLayout layout = model_.Layout();
-    PlaceFloat("change", model_.Frame());
+    PlaceFloat(skin::change, model_.Frame());
     if (lens_) lens_->Place(layout.lens);
     for (int i = 0; i < 4; ++i) PlaceFloat(kGripNames[i], layout.grips[i]);
-    PlaceFloat("tool", layout.tool);
+    PlaceFloat(skin::tool, layout.tool);
     Invalidate();
 }
 
