@@ -17,10 +17,12 @@
 #include "platform/win/screen.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
+#include "skin/KitbagWnd.h"
 
 namespace kitbag {
 
 namespace win = crest::win;
+namespace skin = crest::skin::KitbagWnd;
 
 const crest::ui::BindingTable& CFullBKWnd::Table() {
     static const crest::ui::BindingTable table =
@@ -37,7 +39,14 @@ CKitbagWnd::CKitbagWnd(std::string text, win::Hwnd anchor, const Rect4& strip)
 const crest::ui::BindingTable& CKitbagWnd::Table() {
     static const crest::ui::BindingTable table =
         crest::ui::Bindings<CKitbagWnd>("KitbagWnd", {"KitbagWnd.xml"})
-            .OnClick("", &CKitbagWnd::OnClick)
+            .OnClick(skin::Searchlightbtn, [](CKitbagWnd& w) { w.OpenTool(kMagnifierTool); })
+            .OnClick(skin::Screenshotsbtn, [](CKitbagWnd& w) { w.OpenTool(kScreenshotTool); })
+            .OnClick(skin::TimerWndbtn, [](CKitbagWnd& w) { w.OpenTool(kTimerTool); })
+            .OnClick(skin::Rulerbtn, [](CKitbagWnd& w) { w.OpenTool(kRulerTool); })
+            .OnClick(skin::Protractorbtn, [](CKitbagWnd& w) { w.OpenTool(kProtractorTool); })
+            .OnClick(skin::Mindaxisbtn, [](CKitbagWnd& w) { w.StartMindaxis(false); })
+            .OnClick(skin::YiTiDuoJiebtn, [](CKitbagWnd& w) { w.StartMindaxis(true); })
+            .OnClick(skin::closebtn, [](CKitbagWnd& w) { w.Close(1); })
             .OnTimer(kWatchTimer, &CKitbagWnd::OnWatchTick);
     return table;
 }
@@ -53,26 +62,6 @@ void CKitbagWnd::OnKillFocus() {
     // click makes must not open the palette again.
     if (IsSecondClickOnAnchor(CursorPosition(), anchor_strip_)) SetReopenGuard(true);
     Close(1);
-}
-
-void CKitbagWnd::OnClick(crest::ui::NotifyMsg& msg) {
-    const PaletteButton button = PaletteButtonFor(msg.senderName);
-    switch (button.action) {
-        case PaletteAction::kOpenTool:
-            OpenTool(button.tool);
-            return;
-        case PaletteAction::kMindaxis:
-            StartMindaxis(false);
-            return;
-        case PaletteAction::kMindaxisSecondMode:
-            StartMindaxis(true);
-            return;
-        case PaletteAction::kClose:
-            Close(1);
-            return;
-        case PaletteAction::kNone:
-            return;
-    }
 }
 
 void CKitbagWnd::OpenTool(const std::string& window_name) {

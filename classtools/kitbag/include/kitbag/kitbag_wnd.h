@@ -44,8 +44,6 @@ class CKitbagWnd : public crest::ui::SkinnedWindow {
     crest::win::Hwnd Backdrop() const { return backdrop_; }
 
   private:
-    // Every palette button: the logic's table says what each one does.
-    void OnClick(crest::ui::NotifyMsg& msg);
     void OnWatchTick();
     void OpenTool(const std::string& window_name);
     void StartMindaxis(bool second_mode);
