@@ -1,7 +1,6 @@
 #include "kitbag/add_book_wnd.h"
 
 #include <Qt>
-#include <map>
 
 #include "kitbag/book_catalogue.h"
 #include "kitbag/operation_log.h"
@@ -9,10 +8,14 @@
 #include "kitbag/skin_setup.h"
 #include "platform/proc/shell_open.h"
 #include "platform/ui/skin_builder.h"
+#include "skin/AddBookWnd.h"
+#include "skin/BookListUI.h"
 
 namespace kitbag {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::AddBookWnd;
+namespace tile_skin = crest::skin::BookListUI;
 
 namespace {
 
@@ -27,13 +30,14 @@ std::unique_ptr<ui::Control> MakeControl(const std::string& class_name) {
     return nullptr;
 }
 
-// A tile's control by name, or nullptr (a template without it skips its step).
-template <class T = ui::Control>
-T* TilePart(ui::Control& tile, const std::string& name) {
-    return dynamic_cast<T*>(tile.FindControl(name));
-}
+// The book list: the window's own tile layout, which its factory makes.
+constexpr ui::ControlName<BookListUI> kBookList{skin::Videolist.name};
 
-const char* const kPageButtonNames[kPageButtons] = {"1btn", "2btn", "3btn", "4btn"};
+// A tile's control, or nullptr (a template without it skips its step).
+template <class C>
+C* TilePart(ui::Control& tile, ui::ControlName<C> part) {
+    return dynamic_cast<C*>(tile.FindControl(part.name));
+}
 
 }  // namespace
 
@@ -41,27 +45,27 @@ const ui::BindingTable& CAddBookWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CAddBookWnd>("AddBookWnd", {"AddBookWnd.xml"})
             .Controls(&MakeControl)
-            .Bind(&CAddBookWnd::list_, "Videolist")
-            .Bind(&CAddBookWnd::up_, "upbtn")
-            .Bind(&CAddBookWnd::next_, "nextbtn")
-            .Bind(&CAddBookWnd::entry_, "PagNum")
-            .Bind(&CAddBookWnd::count_, "PagNumShow")
-            .Bind(&CAddBookWnd::save_, "SaveBtn")
-            .Bind(&CAddBookWnd::page1_, "1btn")
-            .Bind(&CAddBookWnd::page2_, "2btn")
-            .Bind(&CAddBookWnd::page3_, "3btn")
-            .Bind(&CAddBookWnd::page4_, "4btn")
-            .OnClick("SaveBtn", &CAddBookWnd::OnSave)
-            .OnClick("closebtn", &CAddBookWnd::OnClose)
-            .OnClick("upbtn", &CAddBookWnd::OnUp)
-            .OnClick("nextbtn", &CAddBookWnd::OnNext)
-            .OnClick("gobtn", &CAddBookWnd::OnGo)
-            .OnClick("1btn", &CAddBookWnd::OnPage)
-            .OnClick("2btn", &CAddBookWnd::OnPage)
-            .OnClick("3btn", &CAddBookWnd::OnPage)
-            .OnClick("4btn", &CAddBookWnd::OnPage)
+            .Bind(&CAddBookWnd::list_, kBookList)
+            .Bind(&CAddBookWnd::up_, skin::upbtn)
+            .Bind(&CAddBookWnd::next_, skin::nextbtn)
+            .Bind(&CAddBookWnd::entry_, skin::PagNum)
+            .Bind(&CAddBookWnd::count_, skin::PagNumShow)
+            .Bind(&CAddBookWnd::save_, skin::SaveBtn)
+            .Bind(&CAddBookWnd::page1_, skin::_1btn)
+            .Bind(&CAddBookWnd::page2_, skin::_2btn)
+            .Bind(&CAddBookWnd::page3_, skin::_3btn)
+            .Bind(&CAddBookWnd::page4_, skin::_4btn)
+            .OnClick(skin::SaveBtn, &CAddBookWnd::OnSave)
+            .OnClick(skin::closebtn, &CAddBookWnd::OnClose)
+            .OnClick(skin::upbtn, &CAddBookWnd::OnUp)
+            .OnClick(skin::nextbtn, &CAddBookWnd::OnNext)
+            .OnClick(skin::gobtn, &CAddBookWnd::OnGo)
+            .OnClick(skin::_1btn, [](CAddBookWnd& w) { w.Apply(w.logic_.OnPageButton(0)); })
+            .OnClick(skin::_2btn, [](CAddBookWnd& w) { w.Apply(w.logic_.OnPageButton(1)); })
+            .OnClick(skin::_3btn, [](CAddBookWnd& w) { w.Apply(w.logic_.OnPageButton(2)); })
+            .OnClick(skin::_4btn, [](CAddBookWnd& w) { w.Apply(w.logic_.OnPageButton(3)); })
             // The tiles' controls come from the tile template, one set per tile.
-            .OnClick("", &CAddBookWnd::OnTileClick);
+            .OnClickWithin(kBookList, &CAddBookWnd::OnTileClick);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CAddBookWnd);
@@ -92,14 +96,13 @@ void CAddBookWnd::OnSave() {
 }
 
 void CAddBookWnd::OnTileClick(ui::NotifyMsg& msg) {
-    using Handler = void (CAddBookWnd::*)(ui::NotifyMsg&);
-    static const std::map<std::string, Handler> kTileRows = {
-        {"bookimage", &CAddBookWnd::OnSite},
-        {"bookname", &CAddBookWnd::OnSite},
-        {"Changebtn", &CAddBookWnd::OnTick},
-    };
-    const auto row = kTileRows.find(msg.senderName);
-    if (row != kTileRows.end() && msg.sender != nullptr) (this->*row->second)(msg);
+    if (msg.sender == nullptr) return;
+    // Each tile's parts carry the template's names.
+    const std::string& part = msg.sender->GetName();
+    if (part == tile_skin::bookimage.name || part == tile_skin::bookname.name)
+        OnSite(msg);
+    else if (part == tile_skin::Changebtn.name)
+        OnTick(msg);
 }
 
 void CAddBookWnd::OnSite(ui::NotifyMsg& msg) {
@@ -123,11 +126,6 @@ void CAddBookWnd::OnTick(ui::NotifyMsg& msg) {
         return;
     }
     Apply(changes);
-}
-
-void CAddBookWnd::OnPage(ui::NotifyMsg& msg) {
-    for (int i = 0; i < kPageButtons; ++i)
-        if (msg.senderName == kPageButtonNames[i]) Apply(logic_.OnPageButton(i));
 }
 
 void CAddBookWnd::Apply(const AddBookChanges& changes) {
@@ -171,19 +169,20 @@ void CAddBookWnd::AddBookTile(const BookTile& tile) {
         WriteOperationLog("教材卡片模板无法读取：%s", error.c_str());
         return;
     }
-    if (auto* frame = TilePart(*item, "itemwnd"))
+    if (auto* frame = TilePart(*item, tile_skin::itemwnd))
         list_->SetAttribute("itemsize", std::to_string(frame->GetFixedWidth()) + "," +
                                             std::to_string(frame->GetFixedHeight()));
-    for (const char* name : {"bookimage", "Changebtn", "bookname", "deletebtn"}) {
-        if (auto* part = TilePart(*item, name)) {
+    for (const char* name : {tile_skin::bookimage.name, tile_skin::Changebtn.name,
+                             tile_skin::bookname.name, tile_skin::deletebtn.name}) {
+        if (ui::Control* part = item->FindControl(name)) {
             part->SetUserData(tile.website);
             part->SetTag(static_cast<std::uintptr_t>(tile.number));
         }
     }
-    if (auto* image = TilePart(*item, "bookimage"))
+    if (auto* image = TilePart(*item, tile_skin::bookimage))
         image->SetBkImage("file='" + tile.picture + "' dest='2,21,67,102'");
-    if (auto* tick = TilePart<ui::Option>(*item, "Changebtn")) tick->Selected(tile.selected, false);
-    if (auto* name = TilePart(*item, "bookname")) {
+    if (auto* tick = TilePart(*item, tile_skin::Changebtn)) tick->Selected(tile.selected, false);
+    if (auto* name = TilePart(*item, tile_skin::bookname)) {
         name->SetText(tile.name);
         name->SetToolTip(tile.name);
     }
@@ -194,8 +193,8 @@ void CAddBookWnd::AddBookTile(const BookTile& tile) {
 void CAddBookWnd::MarkTile(int position, bool selected) {
     ui::Control* tile = list_->GetItemAt(position);
     if (tile == nullptr) return;
-    if (auto* mark = TilePart(*tile, "deletebtn")) mark->SetVisible(selected);
-    if (auto* frame = TilePart(*tile, "itemVertical"))
+    if (auto* mark = TilePart(*tile, tile_skin::deletebtn)) mark->SetVisible(selected);
+    if (auto* frame = TilePart(*tile, tile_skin::itemVertical))
         frame->SetAttribute("bordercolor", selected ? kChosenFrame : kPlainFrame);
 }
 
