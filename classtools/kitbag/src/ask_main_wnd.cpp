@@ -17,13 +17,22 @@
 #include "kitbag/ui_pro_interface.h"
 #include "platform/proc/folders.h"
 #include "platform/win/screen.h"
+#include "skin/AskMainWnd.h"
+#include "skin/AskStuSelectListUI.h"
+#include "skin/QuestionListUI.h"
 
 namespace kitbag {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
+namespace skin = crest::skin::AskMainWnd;
+namespace card_skin = crest::skin::QuestionListUI;
+namespace tile_skin = crest::skin::AskStuSelectListUI;
 
 namespace {
+
+// The card list: the window's own tile layout, which its factory makes.
+constexpr ui::ControlName<CQuestionListUI> kCardList{skin::QuestionList.name};
 
 // The looks of the extra options E and F.
 constexpr const char* kMarkedImage = "file='image\\随堂提问\\选项-选中.png' dest='5,5,43,43'";
@@ -60,24 +69,25 @@ const ui::BindingTable& CAskMainWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CAskMainWnd>("AskQuestionWnd", {"AskMainWnd.xml"})
             .Controls(&MakeQuestionControl)
-            .Bind(&CAskMainWnd::list_, "QuestionList")
-            .Bind(&CAskMainWnd::stu_list_, "stu_list")
-            .Bind(&CAskMainWnd::layout_select_, "layout_select")
-            .Bind(&CAskMainWnd::layout_select_stu_, "layout_select_stu")
-            .Bind(&CAskMainWnd::start_, "btn_answer_start")
-            .Bind(&CAskMainWnd::last_, "btn_last")
+            .Bind(&CAskMainWnd::list_, kCardList)
+            .Bind(&CAskMainWnd::stu_list_, skin::stu_list)
+            .Bind(&CAskMainWnd::layout_select_, skin::layout_select)
+            .Bind(&CAskMainWnd::layout_select_stu_, skin::layout_select_stu)
+            .Bind(&CAskMainWnd::start_, skin::btn_answer_start)
+            .Bind(&CAskMainWnd::last_, skin::btn_last)
             .On(ui::kNotifyWindowInit, "", &CAskMainWnd::OnWindowInit)
-            .OnClick("closebtn", &CAskMainWnd::OnClose)
-            .OnClick("btn_cancel", &CAskMainWnd::OnClose)
-            .OnClick("btn_question_add", &CAskMainWnd::OnAddQuestion)
-            .OnClick("btn_answer_start", &CAskMainWnd::OnStart)
-            .OnClick("radio_all", &CAskMainWnd::OnModeAll)
-            .OnClick("radio_rob", &CAskMainWnd::OnModeRace)
-            .OnClick("radio_select", &CAskMainWnd::OnModeSelect)
-            .OnClick("btn_last", &CAskMainWnd::OnLast)
+            .OnClick(skin::closebtn, &CAskMainWnd::OnClose)
+            .OnClick(skin::btn_cancel, &CAskMainWnd::OnClose)
+            .OnClick(skin::btn_question_add, &CAskMainWnd::OnAddQuestion)
+            .OnClick(skin::btn_answer_start, &CAskMainWnd::OnStart)
+            .OnClick(skin::radio_all, &CAskMainWnd::OnModeAll)
+            .OnClick(skin::radio_rob, &CAskMainWnd::OnModeRace)
+            .OnClick(skin::radio_select, &CAskMainWnd::OnModeSelect)
+            .OnClick(skin::btn_last, &CAskMainWnd::OnLast)
             // The cards' and the student tiles' controls come from their templates,
             // one set per card or tile.
-            .OnClick("", &CAskMainWnd::OnItemClick)
+            .OnClickWithin(kCardList, &CAskMainWnd::OnItemClick)
+            .OnClickWithin(skin::stu_list, &CAskMainWnd::OnItemClick)
             .OnMessage(crest::WM_TOOL_WND_MSG, &CAskMainWnd::OnToolMessage)
             .OnMessage(kWmPhotoReady, &CAskMainWnd::OnPhotoReady);
     return table;
@@ -107,7 +117,7 @@ void CAskMainWnd::OnWindowInit() {
         OnAddQuestion();
     }
     OnModeAll();
-    if (auto* all = Find<ui::Option>("radio_all")) all->Selected(true, false);
+    if (auto* all = Find<ui::Option>(skin::radio_all.name)) all->Selected(true, false);
     last_->SetVisible(context.ShowLastQuestion);
 }
 
@@ -138,7 +148,7 @@ void CAskMainWnd::RebuildCards() {
 }
 
 void CAskMainWnd::UpdateFirstDeleteButton() {
-    if (ui::Control* button = list_->CardPart(0, "btn_delete"))
+    if (ui::Control* button = list_->CardPart(0, card_skin::btn_delete))
         button->SetVisible(Context().QuestionList.size() >= 2);
 }
 
@@ -146,7 +156,7 @@ void CAskMainWnd::TakeCardTexts(bool for_students) {
     auto& questions = Context().QuestionList;
     const auto cards = static_cast<std::size_t>(list_->GetCount());
     for (std::size_t i = 0; i < questions.size() && i < cards; ++i) {
-        if (ui::Control* text = list_->CardPart(static_cast<int>(i), "edit_text"))
+        if (ui::Control* text = list_->CardPart(static_cast<int>(i), card_skin::edit_text))
             questions[i].QueTitle =
                 for_students ? NormaliseLineBreaks(text->GetText()) : text->GetText();
     }
@@ -157,21 +167,22 @@ void CAskMainWnd::OnItemClick(Msg& msg) {
     // The card controls carry their question's number as user data, the
     // select button its student's id.
     static const std::map<std::string, Handler> kItemRows = {
-        {"radio_single", &CAskMainWnd::OnType},
-        {"radio_multiple", &CAskMainWnd::OnType},
-        {"radio_short", &CAskMainWnd::OnType},
-        {"radio_yes_no", &CAskMainWnd::OnType},
-        {"btn_input", &CAskMainWnd::OnToggleText},
-        {"btn_up", &CAskMainWnd::OnToggleText},
-        {"btn_add", &CAskMainWnd::OnAddOption},
-        {"answer_E", &CAskMainWnd::OnExtraOption},
-        {"answer_F", &CAskMainWnd::OnExtraOption},
-        {"btn_delete_single", &CAskMainWnd::OnDeleteQuestion},
-        {"btn_delete_yes_no", &CAskMainWnd::OnDeleteQuestion},
-        {"btn_delete_short", &CAskMainWnd::OnDeleteQuestion},
-        {"btn_select", &CAskMainWnd::OnSelectStudent},
+        {card_skin::radio_single.name, &CAskMainWnd::OnType},
+        {card_skin::radio_multiple.name, &CAskMainWnd::OnType},
+        {card_skin::radio_short.name, &CAskMainWnd::OnType},
+        {card_skin::radio_yes_no.name, &CAskMainWnd::OnType},
+        {card_skin::btn_input.name, &CAskMainWnd::OnToggleText},
+        {card_skin::btn_up.name, &CAskMainWnd::OnToggleText},
+        {card_skin::btn_add.name, &CAskMainWnd::OnAddOption},
+        {card_skin::answer_E.name, &CAskMainWnd::OnExtraOption},
+        {card_skin::answer_F.name, &CAskMainWnd::OnExtraOption},
+        {card_skin::btn_delete_single.name, &CAskMainWnd::OnDeleteQuestion},
+        {card_skin::btn_delete_yes_no.name, &CAskMainWnd::OnDeleteQuestion},
+        {card_skin::btn_delete_short.name, &CAskMainWnd::OnDeleteQuestion},
+        {tile_skin::btn_select.name, &CAskMainWnd::OnSelectStudent},
     };
-    const auto row = kItemRows.find(msg.senderName);
+    if (msg.sender == nullptr) return;
+    const auto row = kItemRows.find(msg.sender->GetName());
     if (row != kItemRows.end()) (this->*row->second)(msg);
 }
 
@@ -207,18 +218,22 @@ void CAskMainWnd::OnDeleteQuestion(Msg& msg) {
 void CAskMainWnd::OnType(Msg& msg) {
     const auto position = CardPosition(msg);
     if (!position) return;
-    static const std::pair<const char*, int> kTypes[] = {
-        {"radio_single", 0}, {"radio_multiple", 1}, {"radio_short", 2}, {"radio_yes_no", 3}};
+    static const std::pair<const char*, int> kTypes[] = {{card_skin::radio_single.name, 0},
+                                                         {card_skin::radio_multiple.name, 1},
+                                                         {card_skin::radio_short.name, 2},
+                                                         {card_skin::radio_yes_no.name, 3}};
     QuestionRecord& q = Context().QuestionList[*position];
     for (const auto& [name, type] : kTypes)
-        if (msg.senderName == name) q.QueType = type;
+        if (msg.sender->GetName() == name) q.QueType = type;
     const int p = static_cast<int>(*position);
-    if (ui::Control* text = list_->CardPart(p, "edit_text"); text && text->GetText().empty())
+    if (ui::Control* text = list_->CardPart(p, card_skin::edit_text);
+        text && text->GetText().empty())
         text->SetText(q.QueTitle);
-    const char* shown = q.QueType <= 1   ? "answer_single"
-                        : q.QueType == 2 ? "answer_short"
-                                         : "answer_yes_no";
-    for (const char* panel : {"answer_single", "answer_short", "answer_yes_no"})
+    const char* shown = q.QueType <= 1   ? card_skin::answer_single.name
+                        : q.QueType == 2 ? card_skin::answer_short.name
+                                         : card_skin::answer_yes_no.name;
+    for (const char* panel : {card_skin::answer_single.name, card_skin::answer_short.name,
+                              card_skin::answer_yes_no.name})
         if (ui::Control* c = list_->CardPart(p, panel)) c->SetVisible(std::string(panel) == shown);
 }
 
@@ -226,15 +241,15 @@ void CAskMainWnd::OnToggleText(Msg& msg) {
     const auto position = CardPosition(msg);
     if (!position) return;
     const int p = static_cast<int>(*position);
-    ui::Control* container = list_->CardPart(p, "edit_container");
-    ui::Control* frame = list_->CardPart(p, "itemwnd");
+    ui::Control* container = list_->CardPart(p, card_skin::edit_container);
+    ui::Control* frame = list_->CardPart(p, card_skin::itemwnd);
     if (container == nullptr || frame == nullptr) return;
     const bool open = container->IsVisible();
     Context().QuestionList[*position].EditOpen = !open;
     container->SetVisible(!open);
     frame->SetAttribute("height", std::to_string(open ? kCardHeight : kCardHeightOpen));
-    if (ui::Control* c = list_->CardPart(p, "btn_input")) c->SetVisible(open);
-    if (ui::Control* c = list_->CardPart(p, "btn_up")) c->SetVisible(!open);
+    if (ui::Control* c = list_->CardPart(p, card_skin::btn_input)) c->SetVisible(open);
+    if (ui::Control* c = list_->CardPart(p, card_skin::btn_up)) c->SetVisible(!open);
 }
 
 void CAskMainWnd::OnAddOption(Msg& msg) {
@@ -243,13 +258,14 @@ void CAskMainWnd::OnAddOption(Msg& msg) {
     const int p = static_cast<int>(*position);
     const OptionAdded added = AddOption(Context().QuestionList[*position]);
     if (added.shown != 0) {
-        if (auto* option =
-                list_->CardPart<ui::Option>(p, added.shown == 'E' ? "answer_E" : "answer_F")) {
+        if (auto* option = list_->CardPart(
+                p, added.shown == 'E' ? card_skin::answer_E : card_skin::answer_F)) {
             option->SetVisible(true);
             option->Selected(false, true);
         }
     }
-    if (ui::Control* add = list_->CardPart(p, "btn_add")) add->SetEnabled(added.add_enabled);
+    if (ui::Control* add = list_->CardPart(p, card_skin::btn_add))
+        add->SetEnabled(added.add_enabled);
 }
 
 void CAskMainWnd::OnExtraOption(Msg& msg) {
@@ -261,16 +277,16 @@ void CAskMainWnd::OnExtraOption(Msg& msg) {
     const bool in_zone =
         InDeleteZone(r.left(), r.top(), r.right() + 1, last_press_.x(), last_press_.y());
     const bool marked = strcasecmp(option->BkImage().c_str(), kMarkedImage) == 0;
-    const char which = msg.senderName == "answer_E" ? 'E' : 'F';
+    const char which = msg.sender->GetName() == card_skin::answer_E.name ? 'E' : 'F';
     const ExtraOptionClick click = ClickExtraOption(Context().QuestionList[*position], which,
                                                     option->IsSelected(), in_zone, marked);
     switch (click.step) {
         case ExtraOptionClick::kRemoved:
-            if (ui::Control* gone =
-                    list_->CardPart(p, click.hidden == 'E' ? "answer_E" : "answer_F"))
+            if (ui::Control* gone = list_->CardPart(
+                    p, click.hidden == 'E' ? card_skin::answer_E : card_skin::answer_F))
                 gone->SetVisible(false);
             if (click.plain_e) PlainLook(*option);
-            if (ui::Control* add = list_->CardPart(p, "btn_add")) add->SetEnabled(true);
+            if (ui::Control* add = list_->CardPart(p, card_skin::btn_add)) add->SetEnabled(true);
             break;
         case ExtraOptionClick::kPlain:
             PlainLook(*option);
@@ -365,7 +381,8 @@ void CAskMainWnd::OnLast() {
         Prompt("暂无上次提问题目信息！");
         return;
     }
-    ui::Control* only_text = list_->GetCount() == 1 ? list_->CardPart(0, "edit_text") : nullptr;
+    ui::Control* only_text =
+        list_->GetCount() == 1 ? list_->CardPart(0, card_skin::edit_text) : nullptr;
     if (only_text != nullptr && only_text->GetText().empty()) {
         WriteOperationLog("当前题目为一道题且内容为空，为默认状态！");
     } else if (!ShowPromptBox(GetHWND(), 2, "该操作将覆盖当前题目，是否继续？", "是", "否", 1)) {
@@ -378,7 +395,7 @@ void CAskMainWnd::OnLast() {
 bool CAskMainWnd::OnLButtonDown(QPoint pt) {
     last_press_ = pt;
     for (int i = 0; i < list_->GetCount(); ++i) {
-        const ui::Control* text = list_->CardPart(i, "edit_text");
+        const ui::Control* text = list_->CardPart(i, card_skin::edit_text);
         if (text == nullptr || !text->IsShown()) continue;
         const QRect r = text->GetPos();
         if (r.left() < pt.x() && pt.x() < r.right() && r.top() < pt.y() && pt.y() < r.bottom()) {

@@ -4,11 +4,15 @@
 #include "kitbag/ask_main_wnd.h"
 #include "kitbag/operation_log.h"
 #include "kitbag/student_events.h"
+#include "skin/AskMainWnd.h"
+#include "skin/AskStuSelectListUI.h"
 
 namespace kitbag {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
+namespace skin = crest::skin::AskMainWnd;
+namespace tile_skin = crest::skin::AskStuSelectListUI;
 
 namespace {
 
@@ -25,9 +29,9 @@ constexpr TileColours kPlain = {"#ffffffff", "#ffffffff", "#ff333333"};
 QuestionContext& Context() { return TheQuestionContext(); }
 
 void SetOnline(ui::Control& tile, bool online) {
-    for (const char* name : {"label_name", "btn_select"})
+    for (const char* name : {tile_skin::label_name.name, tile_skin::btn_select.name})
         if (ui::Control* c = tile.FindControl(name)) c->SetEnabled(online);
-    if (ui::Control* mask = tile.FindControl("label_mask")) mask->SetVisible(!online);
+    if (ui::Control* mask = tile.FindControl(tile_skin::label_mask.name)) mask->SetVisible(!online);
 }
 
 }  // namespace
@@ -46,11 +50,12 @@ ui::Control* CAskMainWnd::FindTile(const std::string& id) const {
 
 void CAskMainWnd::ColourTile(ui::Control& tile, bool selected) {
     const TileColours& colours = selected ? kSelected : kPlain;
-    if (ui::Control* c = tile.FindControl("label_select"))
+    if (ui::Control* c = tile.FindControl(tile_skin::label_select.name))
         c->SetAttribute("bkcolor", colours.frame);
-    if (ui::Control* c = tile.FindControl("label_image"))
+    if (ui::Control* c = tile.FindControl(tile_skin::label_image.name))
         c->SetAttribute("bordercolor", colours.border);
-    if (ui::Control* c = tile.FindControl("label_name")) c->SetAttribute("textcolor", colours.name);
+    if (ui::Control* c = tile.FindControl(tile_skin::label_name.name))
+        c->SetAttribute("textcolor", colours.name);
 }
 
 void CAskMainWnd::RebuildStudentItems() {
@@ -69,9 +74,12 @@ void CAskMainWnd::AddStudentItem(const StudentRecord& record) {
         return;
     }
     tile->SetUserData(record.StudentID);
-    if (ui::Control* c = tile->FindControl("label_image")) c->SetBkImage(record.Photo);
-    if (ui::Control* c = tile->FindControl("label_name")) c->SetText(record.StudentName);
-    if (ui::Control* c = tile->FindControl("btn_select")) c->SetUserData(record.StudentID);
+    if (ui::Control* c = tile->FindControl(tile_skin::label_image.name))
+        c->SetBkImage(record.Photo);
+    if (ui::Control* c = tile->FindControl(tile_skin::label_name.name))
+        c->SetText(record.StudentName);
+    if (ui::Control* c = tile->FindControl(tile_skin::btn_select.name))
+        c->SetUserData(record.StudentID);
     if (!record.StudentIP.empty()) {
         SetOnline(*tile, true);
         if (selected_ == record.StudentID) ColourTile(*tile, true);
@@ -82,7 +90,8 @@ void CAskMainWnd::AddStudentItem(const StudentRecord& record) {
 void CAskMainWnd::SetStudentOnline(const StudentRecord& record, bool online) {
     ui::Control* tile = FindTile(record.StudentID);
     if (tile == nullptr) return;
-    if (ui::Control* c = tile->FindControl("label_image")) c->SetBkImage(record.Photo);
+    if (ui::Control* c = tile->FindControl(tile_skin::label_image.name))
+        c->SetBkImage(record.Photo);
     SetOnline(*tile, online);
     if (!online && selected_ == record.StudentID) {
         ColourTile(*tile, false);
@@ -95,8 +104,8 @@ void CAskMainWnd::ShowSelectedStudent() {
     const StudentRecord* chosen = SelectedStudent();
     layout_select_stu_->SetVisible(chosen != nullptr);
     if (chosen == nullptr) return;
-    if (ui::Control* c = FindControl("label_stu_img")) c->SetBkImage(chosen->Photo);
-    if (ui::Control* c = FindControl("label_stu_name")) c->SetText(chosen->StudentName);
+    if (ui::Control* c = FindControl(skin::label_stu_img.name)) c->SetBkImage(chosen->Photo);
+    if (ui::Control* c = FindControl(skin::label_stu_name.name)) c->SetText(chosen->StudentName);
 }
 
 void CAskMainWnd::OnSelectStudent(Msg& msg) {
@@ -162,7 +171,7 @@ void CAskMainWnd::OnPhotoReady(win::Message& m) {
     // student's connection.
     if (layout_select_->IsVisible()) SetStudentOnline(*record, !record->StudentIP.empty());
     if (selected_ == record->StudentID)
-        if (ui::Control* c = FindControl("label_stu_img")) c->SetBkImage(record->Photo);
+        if (ui::Control* c = FindControl(skin::label_stu_img.name)) c->SetBkImage(record->Photo);
 }
 
 }  // namespace kitbag

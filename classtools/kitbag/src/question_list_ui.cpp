@@ -7,23 +7,29 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/skin_builder.h"
 #include "platform/ui/skinned_window.h"
+#include "skin/QuestionListUI.h"
 
 namespace kitbag {
 
 namespace ui = crest::ui;
+namespace card_skin = crest::skin::QuestionListUI;
 
 namespace {
 
 constexpr const char* kCardSkin = "QuestionListUI.xml";
 constexpr const char* kHoverBorder = "#ff00c0ff";
 constexpr const char* kPlainBorder = "#ffd9d9d9";
-constexpr const char* kDeleteButtons[] = {"btn_delete_single", "btn_delete_yes_no",
-                                          "btn_delete_short"};
+constexpr const char* kDeleteButtons[] = {card_skin::btn_delete_single.name,
+                                          card_skin::btn_delete_yes_no.name,
+                                          card_skin::btn_delete_short.name};
 // The card controls that carry the question's number.
 constexpr const char* kNumberedControls[] = {
-    "radio_single",      "radio_yes_no",     "radio_short", "radio_multiple",
-    "btn_input",         "btn_up",           "btn_add",     "btn_delete_single",
-    "btn_delete_yes_no", "btn_delete_short", "answer_E",    "answer_F"};
+    card_skin::radio_single.name,      card_skin::radio_yes_no.name,
+    card_skin::radio_short.name,       card_skin::radio_multiple.name,
+    card_skin::btn_input.name,         card_skin::btn_up.name,
+    card_skin::btn_add.name,           card_skin::btn_delete_single.name,
+    card_skin::btn_delete_yes_no.name, card_skin::btn_delete_short.name,
+    card_skin::answer_E.name,          card_skin::answer_F.name};
 
 ui::Control* Part(ui::Control& card, const char* name) { return card.FindControl(name); }
 
@@ -32,7 +38,7 @@ void Show(ui::Control& card, const char* name, bool visible) {
 }
 
 void SetHeight(ui::Control& card, int height) {
-    if (ui::Control* frame = Part(card, "itemwnd"))
+    if (ui::Control* frame = Part(card, card_skin::itemwnd.name))
         frame->SetAttribute("height", std::to_string(height));
 }
 
@@ -62,45 +68,48 @@ std::unique_ptr<ui::Control> CQuestionListUI::BuildCard() const {
 ui::Control* CQuestionListUI::AddEditCard(const QuestionRecord& q) {
     std::unique_ptr<ui::Control> card = BuildCard();
     if (!card) return nullptr;
-    ui::Control* container = Part(*card, "edit_container");
+    ui::Control* container = Part(*card, card_skin::edit_container.name);
     SetHeight(*card,
               container != nullptr && container->IsVisible() ? kCardHeightOpen : kCardHeight);
-    if (ui::Control* text = Part(*card, "edit_text"); text != nullptr && container != nullptr) {
+    if (ui::Control* text = Part(*card, card_skin::edit_text.name);
+        text != nullptr && container != nullptr) {
         text->SetText(q.QueTitle);
         if (q.EditOpen) {
-            Show(*card, "btn_input", false);
-            Show(*card, "btn_up", true);
+            Show(*card, card_skin::btn_input.name, false);
+            Show(*card, card_skin::btn_up.name, true);
             container->SetVisible(true);
             SetHeight(*card, kCardHeightOpen);
         }
     }
-    if (ui::Control* caption = Part(*card, "text_no"))
+    if (ui::Control* caption = Part(*card, card_skin::text_no.name))
         caption->SetText(QuestionOrdinalText(q.Index));
     const std::string number = std::to_string(q.Index);
     for (const char* name : kNumberedControls)
         if (ui::Control* c = Part(*card, name)) c->SetUserData(number);
     // Each card's type options form a group of their own.
-    for (const char* name : {"radio_single", "radio_multiple", "radio_short", "radio_yes_no"})
+    for (const char* name : {card_skin::radio_single.name, card_skin::radio_multiple.name,
+                             card_skin::radio_short.name, card_skin::radio_yes_no.name})
         if (ui::Control* c = Part(*card, name))
             c->SetAttribute("group", "radio_question_" + number);
     switch (q.QueType) {
         case 0:
         case 1:
-            Select(*card, q.QueType == 0 ? "radio_single" : "radio_multiple");
-            Show(*card, "answer_single", true);
-            if (q.HasOptionE) Show(*card, "answer_E", true);
+            Select(*card,
+                   q.QueType == 0 ? card_skin::radio_single.name : card_skin::radio_multiple.name);
+            Show(*card, card_skin::answer_single.name, true);
+            if (q.HasOptionE) Show(*card, card_skin::answer_E.name, true);
             if (q.HasOptionF) {
-                Show(*card, "answer_F", true);
-                if (ui::Control* add = Part(*card, "btn_add")) add->SetEnabled(false);
+                Show(*card, card_skin::answer_F.name, true);
+                if (ui::Control* add = Part(*card, card_skin::btn_add.name)) add->SetEnabled(false);
             }
             break;
         case 2:
-            Select(*card, "radio_short");
-            Show(*card, "answer_short", true);
+            Select(*card, card_skin::radio_short.name);
+            Show(*card, card_skin::answer_short.name, true);
             break;
         case 3:
-            Select(*card, "radio_yes_no");
-            Show(*card, "answer_yes_no", true);
+            Select(*card, card_skin::radio_yes_no.name);
+            Show(*card, card_skin::answer_yes_no.name, true);
             break;
         default:
             break;
@@ -113,40 +122,41 @@ ui::Control* CQuestionListUI::AddEditCard(const QuestionRecord& q) {
 ui::Control* CQuestionListUI::AddAnswerCard(const QuestionRecord& q) {
     std::unique_ptr<ui::Control> card = BuildCard();
     if (!card) return nullptr;
-    Show(*card, "question_vertical", false);
-    Show(*card, "answer_vertical", true);
-    if (ui::Control* frame = Part(*card, "itemwnd")) {
+    Show(*card, card_skin::question_vertical.name, false);
+    Show(*card, card_skin::answer_vertical.name, true);
+    if (ui::Control* frame = Part(*card, card_skin::itemwnd.name)) {
         frame->SetAttribute("inset", "5,5,5,5");
         frame->SetAttribute("width", "1070");
     }
     int height = kAnswerCardHeight;
-    if (ui::Control* caption = Part(*card, "answer_text_no"))
+    if (ui::Control* caption = Part(*card, card_skin::answer_text_no.name))
         caption->SetText(QuestionOrdinalText(q.Index));
-    if (ui::Control* text = Part(*card, "answer_edit_text")) text->SetText(q.QueTitle);
+    if (ui::Control* text = Part(*card, card_skin::answer_edit_text.name))
+        text->SetText(q.QueTitle);
     if (q.QueTitle.empty()) {
-        Show(*card, "answer_edit_container", false);
-        if (ui::Control* tip = Part(*card, "answer_text_tip")) {
+        Show(*card, card_skin::answer_edit_container.name, false);
+        if (ui::Control* tip = Part(*card, card_skin::answer_text_tip.name)) {
             tip->SetVisible(true);
             height = kAnswerCardHeightNoText;
         }
     }
     static const char* const kTypeNames[] = {"单选题", "多选题", "简答题", "判断题"};
     if (q.QueType >= 0 && q.QueType <= 3) {
-        if (ui::Control* type = Part(*card, "answer_text_type"))
+        if (ui::Control* type = Part(*card, card_skin::answer_text_type.name))
             type->SetText(kTypeNames[q.QueType]);
     }
     switch (q.QueType) {
         case 0:
         case 1:
-            Show(*card, "answer_type_single", true);
-            if (q.HasOptionE) Show(*card, "answer_single_E", true);
-            if (q.HasOptionF) Show(*card, "answer_single_F", true);
+            Show(*card, card_skin::answer_type_single.name, true);
+            if (q.HasOptionE) Show(*card, card_skin::answer_single_E.name, true);
+            if (q.HasOptionF) Show(*card, card_skin::answer_single_F.name, true);
             break;
         case 2:
-            Show(*card, "answer_type_short", true);
+            Show(*card, card_skin::answer_type_short.name, true);
             break;
         case 3:
-            Show(*card, "answer_type_yes_no", true);
+            Show(*card, card_skin::answer_type_yes_no.name, true);
             break;
         default:
             break;
@@ -161,8 +171,8 @@ void CQuestionListUI::TrackHover(QPoint pt) {
     if (!IsEnabled()) return;
     for (int i = 0; i < GetCount(); ++i) {
         ui::Control* card = GetItemAt(i);
-        ui::Control* frame = card->FindControl("itemwnd");
-        ui::Control* editing = card->FindControl("question_vertical");
+        ui::Control* frame = card->FindControl(card_skin::itemwnd.name);
+        ui::Control* editing = card->FindControl(card_skin::question_vertical.name);
         if (frame == nullptr || editing == nullptr) continue;
         const QRect r = frame->GetPos();
         const bool inside =
