@@ -1,7 +1,7 @@
 #include "kitbag/ask_result_wnd.h"
 
 #include <cstdio>
-#include <map>
+#include <iterator>
 
 #include "kitbag/operation_log.h"
 #include "kitbag/question_list.h"
@@ -9,11 +9,15 @@
 #include "kitbag/skin_setup.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "skin/AskResultWnd.h"
+#include "skin/AskStuAnswerListUI.h"
 
 namespace kitbag {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
+namespace skin = crest::skin::AskResultWnd;
+namespace name_skin = crest::skin::AskStuAnswerListUI;
 
 namespace {
 
@@ -23,6 +27,18 @@ constexpr const char* kHighlightLabel = "#ffff8400";
 constexpr const char* kLetters = "ABCDEF";
 
 QuestionContext& Context() { return TheQuestionContext(); }
+
+// The question tabs, first question first.
+constexpr ui::ControlName<ui::Option> kTabs[] = {
+    skin::question_1, skin::question_2, skin::question_3, skin::question_4, skin::question_5};
+
+// The choice chart's bars and their labels, option A first.
+constexpr const char* kChoiceBars[] = {skin::btn_draw_single_A.name, skin::btn_draw_single_B.name,
+                                       skin::btn_draw_single_C.name, skin::btn_draw_single_D.name,
+                                       skin::btn_draw_single_E.name, skin::btn_draw_single_F.name};
+constexpr const char* kChoiceLabels[] = {
+    skin::text_draw_single_A.name, skin::text_draw_single_B.name, skin::text_draw_single_C.name,
+    skin::text_draw_single_D.name, skin::text_draw_single_E.name, skin::text_draw_single_F.name};
 
 std::string People(int count) {
     char text[32];
@@ -35,16 +51,31 @@ std::string People(int count) {
 const ui::BindingTable& CAskResultWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CAskResultWnd>("CAskResultWnd", {"AskResultWnd.xml"})
-            .Bind(&CAskResultWnd::answers_, "tile_answer_list")
+            .Bind(&CAskResultWnd::answers_, skin::tile_answer_list)
             .On(ui::kNotifyWindowInit, "", &CAskResultWnd::OnWindowInit)
-            .OnSelect("question_1", &CAskResultWnd::OnTab)
-            .OnSelect("question_2", &CAskResultWnd::OnTab)
-            .OnSelect("question_3", &CAskResultWnd::OnTab)
-            .OnSelect("question_4", &CAskResultWnd::OnTab)
-            .OnSelect("question_5", &CAskResultWnd::OnTab)
-            .OnClick("closebtn", &CAskResultWnd::OnClose)
-            // The bars, and the students' name buttons of the list template.
-            .OnClick("", &CAskResultWnd::OnClick);
+            .OnSelect(kTabs[0], [](CAskResultWnd& w, Msg& m) { w.OnTab(m, 0); })
+            .OnSelect(kTabs[1], [](CAskResultWnd& w, Msg& m) { w.OnTab(m, 1); })
+            .OnSelect(kTabs[2], [](CAskResultWnd& w, Msg& m) { w.OnTab(m, 2); })
+            .OnSelect(kTabs[3], [](CAskResultWnd& w, Msg& m) { w.OnTab(m, 3); })
+            .OnSelect(kTabs[4], [](CAskResultWnd& w, Msg& m) { w.OnTab(m, 4); })
+            .OnClick(skin::closebtn, &CAskResultWnd::OnClose)
+            // The bars list who gave their answer.
+            .OnClick(skin::btn_draw_single_A, [](CAskResultWnd& w) { w.ShowChoiceList(0, true); })
+            .OnClick(skin::btn_draw_single_B, [](CAskResultWnd& w) { w.ShowChoiceList(1, true); })
+            .OnClick(skin::btn_draw_single_C, [](CAskResultWnd& w) { w.ShowChoiceList(2, true); })
+            .OnClick(skin::btn_draw_single_D, [](CAskResultWnd& w) { w.ShowChoiceList(3, true); })
+            .OnClick(skin::btn_draw_single_E, [](CAskResultWnd& w) { w.ShowChoiceList(4, true); })
+            .OnClick(skin::btn_draw_single_F, [](CAskResultWnd& w) { w.ShowChoiceList(5, true); })
+            .OnClick(skin::btn_draw_single_non, [](CAskResultWnd& w) { w.ShowChoiceList(6, true); })
+            .OnClick(skin::btn_draw_yes_no_true, [](CAskResultWnd& w) { w.ShowJudgeList(1, true); })
+            .OnClick(skin::btn_draw_yes_no_false,
+                     [](CAskResultWnd& w) { w.ShowJudgeList(0, true); })
+            .OnClick(skin::btn_draw_yes_no_non, [](CAskResultWnd& w) { w.ShowJudgeList(2, true); })
+            .OnClick(skin::btn_draw_short, [](CAskResultWnd& w) { w.ShowTextList(true, true); })
+            .OnClick(skin::btn_draw_short_non,
+                     [](CAskResultWnd& w) { w.ShowTextList(false, true); })
+            // The students' name buttons of the list template.
+            .OnClickWithin(skin::tile_answer_list, &CAskResultWnd::OnNameClick);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CAskResultWnd);
@@ -62,16 +93,16 @@ void CAskResultWnd::SetText(const char* name, const std::string& text) {
 }
 
 void CAskResultWnd::OnWindowInit() {
-    if (Race()) SetText("btn_reAsk", "重新抢答");
-    const std::string tab = "question_" + std::to_string(current_ + 1);
-    if (auto* option = Find<ui::Option>(tab)) option->Selected(true, false);
+    if (Race()) SetText(skin::btn_reAsk.name, "重新抢答");
+    if (current_ >= 0 && current_ < static_cast<int>(std::size(kTabs)))
+        if (auto* option = Find<ui::Option>(kTabs[current_].name)) option->Selected(true, false);
     ShowQuestionPage(current_);
 }
 
-void CAskResultWnd::OnTab(Msg& msg) {
+void CAskResultWnd::OnTab(Msg& msg, int position) {
     auto* option = dynamic_cast<ui::Option*>(msg.sender);
     if (option == nullptr || !option->IsSelected()) return;
-    ShowQuestionPage(msg.senderName.back() - '1');
+    ShowQuestionPage(position);
 }
 
 void CAskResultWnd::OnClose() {
@@ -79,40 +110,24 @@ void CAskResultWnd::OnClose() {
     Close(1);
 }
 
-void CAskResultWnd::OnClick(Msg& msg) {
-    static const std::map<std::string, std::pair<int, int>> kBars = {
-        // name -> (chart 0 choice / 1 yes-no / 2 text, value)
-        {"btn_draw_single_A", {0, 0}},     {"btn_draw_single_B", {0, 1}},
-        {"btn_draw_single_C", {0, 2}},     {"btn_draw_single_D", {0, 3}},
-        {"btn_draw_single_E", {0, 4}},     {"btn_draw_single_F", {0, 5}},
-        {"btn_draw_single_non", {0, 6}},   {"btn_draw_yes_no_true", {1, 1}},
-        {"btn_draw_yes_no_false", {1, 0}}, {"btn_draw_yes_no_non", {1, 2}},
-        {"btn_draw_short", {2, 1}},        {"btn_draw_short_non", {2, 0}},
-    };
-    if (msg.senderName == "btn_name" && msg.sender != nullptr) {
+void CAskResultWnd::OnNameClick(Msg& msg) {
+    if (msg.sender != nullptr && msg.sender->GetName() == name_skin::btn_name.name)
         ShowStudentText(msg.sender->GetUserData());
-        return;
-    }
-    const auto bar = kBars.find(msg.senderName);
-    if (bar == kBars.end()) return;
-    const auto [chart, value] = bar->second;
-    if (chart == 0) ShowChoiceList(value, true);
-    if (chart == 1) ShowJudgeList(value, true);
-    if (chart == 2) ShowTextList(value == 1, true);
 }
 
 void CAskResultWnd::ShowQuestionPage(int position) {
     const auto& questions = Context().QuestionList;
     if (position < 0 || static_cast<std::size_t>(position) >= questions.size()) return;
     const QuestionRecord& q = questions[static_cast<std::size_t>(position)];
-    SetText("title_text",
+    SetText(skin::title_text.name,
             std::string(Race() ? "抢答详情-" : "作答详情-") + QuestionOrdinalText(position + 1));
     current_ = position;
-    SetText("question_content", q.QueTitle);
-    Show("vertical_tip", q.QueTitle.empty());
-    Show("vertical_content", !q.QueTitle.empty());
-    for (const char* name : {"list_text_answer", "list_text_single", "list_text_yes_no",
-                             "list_text_short", "short_detail_ver"})
+    SetText(skin::question_content.name, q.QueTitle);
+    Show(skin::vertical_tip.name, q.QueTitle.empty());
+    Show(skin::vertical_content.name, !q.QueTitle.empty());
+    for (const char* name :
+         {skin::list_text_answer.name, skin::list_text_single.name, skin::list_text_yes_no.name,
+          skin::list_text_short.name, skin::short_detail_ver.name})
         Show(name, false);
     ShowAllAnswerers();
 
@@ -120,51 +135,49 @@ void CAskResultWnd::ShowQuestionPage(int position) {
     const int number = q.Index;
     const bool race = Race();
     if (q.QueType == 0) {
-        Show("draw_type_single", true);
-        Show("single_option", true);
-        Show("draw_type_yes_no", false);
-        Show("draw_type_short", false);
-        Show("draw_E", q.HasOptionE);
-        Show("draw_F", q.HasOptionF);
+        Show(skin::draw_type_single.name, true);
+        Show(skin::single_option.name, true);
+        Show(skin::draw_type_yes_no.name, false);
+        Show(skin::draw_type_short.name, false);
+        Show(skin::draw_E.name, q.HasOptionE);
+        Show(skin::draw_F.name, q.HasOptionF);
         const ChoiceCounts counts = CountChoices(students, number);
         bool listed = false;
         for (int k = 0; k < 6; ++k) {
-            const std::string letter(1, kLetters[k]);
             const int count = counts.options[static_cast<std::size_t>(k)];
-            DrawBar("btn_draw_single_" + letter, "text_draw_single_" + letter, "", count,
-                    counts.students);
+            DrawBar(kChoiceBars[k], kChoiceLabels[k], "", count, counts.students);
             // In race mode the single answer is listed without a click.
             if (race && !listed && count == 1) {
                 ShowChoiceList(k, false);
                 listed = true;
             }
         }
-        DrawBar("btn_draw_single_non", "text_draw_single_non", "draw_single_non", counts.none,
-                counts.students);
+        DrawBar(skin::btn_draw_single_non.name, skin::text_draw_single_non.name,
+                skin::draw_single_non.name, counts.none, counts.students);
     } else if (q.QueType == 3) {
-        Show("draw_type_yes_no", true);
-        Show("draw_type_single", false);
-        Show("draw_type_short", false);
-        Show("single_option", false);
+        Show(skin::draw_type_yes_no.name, true);
+        Show(skin::draw_type_single.name, false);
+        Show(skin::draw_type_short.name, false);
+        Show(skin::single_option.name, false);
         const JudgeCounts counts = CountJudges(students, number);
-        DrawBar("btn_draw_yes_no_false", "text_draw_yes_no_false", "hr_draw_yes_no_false",
-                counts.wrong, counts.students);
-        DrawBar("btn_draw_yes_no_true", "text_draw_yes_no_true", "hr_draw_yes_no_true",
-                counts.right, counts.students);
-        DrawBar("btn_draw_yes_no_non", "text_draw_yes_no_non", "hr_draw_yes_no_non", counts.none,
-                counts.students);
+        DrawBar(skin::btn_draw_yes_no_false.name, skin::text_draw_yes_no_false.name,
+                skin::hr_draw_yes_no_false.name, counts.wrong, counts.students);
+        DrawBar(skin::btn_draw_yes_no_true.name, skin::text_draw_yes_no_true.name,
+                skin::hr_draw_yes_no_true.name, counts.right, counts.students);
+        DrawBar(skin::btn_draw_yes_no_non.name, skin::text_draw_yes_no_non.name,
+                skin::hr_draw_yes_no_non.name, counts.none, counts.students);
         if (race && counts.wrong == 1) ShowJudgeList(0, false);
         if (race && counts.right == 1) ShowJudgeList(1, false);
     } else {
-        Show("draw_type_short", true);
-        Show("draw_type_single", false);
-        Show("draw_type_yes_no", false);
-        Show("single_option", false);
+        Show(skin::draw_type_short.name, true);
+        Show(skin::draw_type_single.name, false);
+        Show(skin::draw_type_yes_no.name, false);
+        Show(skin::single_option.name, false);
         const TextCounts counts = CountTexts(students, number, race);
-        DrawBar("btn_draw_short", "text_draw_short_answer", "draw_short_answer", counts.answered,
-                counts.students);
-        DrawBar("btn_draw_short_non", "text_draw_short_non", "draw_short_non", counts.unanswered,
-                counts.students);
+        DrawBar(skin::btn_draw_short.name, skin::text_draw_short_answer.name,
+                skin::draw_short_answer.name, counts.answered, counts.students);
+        DrawBar(skin::btn_draw_short_non.name, skin::text_draw_short_non.name,
+                skin::draw_short_non.name, counts.unanswered, counts.students);
         if (race && counts.answered == 1) ShowTextList(true, false);
     }
 }
@@ -193,7 +206,7 @@ void CAskResultWnd::ListStudents(const StudentRefs& students) {
             WriteOperationLog("学生名单模板无法读取：%s", error.c_str());
             return;
         }
-        if (ui::Control* name = item->FindControl("btn_name")) {
+        if (ui::Control* name = item->FindControl(name_skin::btn_name.name)) {
             name->SetText(student->StudentName);
             name->SetUserData(student->StudentID);
         }
@@ -202,79 +215,80 @@ void CAskResultWnd::ListStudents(const StudentRefs& students) {
 }
 
 void CAskResultWnd::ShowAllAnswerers() {
-    Show("list_text_answer", true);
+    Show(skin::list_text_answer.name, true);
     const StudentRefs answered = Answerers(Context().Students, current_ + 1);
     ListStudents(answered);
     if (!answered.empty()) return;
-    Show("list_text_answer", false);
-    Show("vertical_answer_list", false);
-    Show("vertical_tip_non_stu", true);
+    Show(skin::list_text_answer.name, false);
+    Show(skin::vertical_answer_list.name, false);
+    Show(skin::vertical_tip_non_stu.name, true);
 }
 
 void CAskResultWnd::ShowChoiceList(int option, bool highlight) {
-    Show("vertical_tip_non_stu", false);
-    Show("vertical_answer_list", true);
-    Show("list_text_answer", false);
-    Show("list_text_single", true);
+    Show(skin::vertical_tip_non_stu.name, false);
+    Show(skin::vertical_answer_list.name, true);
+    Show(skin::list_text_answer.name, false);
+    Show(skin::list_text_single.name, true);
     if (option == 6) {
-        SetText("list_single_result", "未作答");
-        Show("answer_tip_single", false);
-        SetText("answer_stu_tip_single", " 学生列表:");
-        HighlightLabel("text_draw_single_non");
+        SetText(skin::list_single_result.name, "未作答");
+        Show(skin::answer_tip_single.name, false);
+        SetText(skin::answer_stu_tip_single.name, " 学生列表:");
+        HighlightLabel(skin::text_draw_single_non.name);
     } else {
-        Show("answer_tip_single", true);
-        SetText("answer_stu_tip_single", " 学生作答列表:");
+        Show(skin::answer_tip_single.name, true);
+        SetText(skin::answer_stu_tip_single.name, " 学生作答列表:");
         const std::string letter(1, kLetters[option]);
-        SetText("list_single_result", letter);
-        if (highlight) HighlightLabel("text_draw_single_" + letter);
+        SetText(skin::list_single_result.name, letter);
+        if (highlight) HighlightLabel(kChoiceLabels[option]);
     }
     ListStudents(ChoiceList(Context().Students, current_ + 1, option));
 }
 
 void CAskResultWnd::ShowJudgeList(int judge, bool highlight) {
-    Show("vertical_tip_non_stu", false);
-    Show("vertical_answer_list", true);
-    Show("list_text_answer", false);
-    Show("list_text_yes_no", true);
+    Show(skin::vertical_tip_non_stu.name, false);
+    Show(skin::vertical_answer_list.name, true);
+    Show(skin::list_text_answer.name, false);
+    Show(skin::list_text_yes_no.name, true);
     if (judge == 2) {
-        SetText("list_yes_no_result", "未作答");
-        Show("answer_tip_yes_no", false);
-        SetText("answer_stu_tip_yes_no", " 学生列表:");
-        HighlightLabel("text_draw_yes_no_non");
+        SetText(skin::list_yes_no_result.name, "未作答");
+        Show(skin::answer_tip_yes_no.name, false);
+        SetText(skin::answer_stu_tip_yes_no.name, " 学生列表:");
+        HighlightLabel(skin::text_draw_yes_no_non.name);
     } else {
-        Show("answer_tip_yes_no", true);
-        SetText("answer_stu_tip_yes_no", " 学生作答列表:");
-        SetText("list_yes_no_result", judge == 1 ? "正确" : "错误");
+        Show(skin::answer_tip_yes_no.name, true);
+        SetText(skin::answer_stu_tip_yes_no.name, " 学生作答列表:");
+        SetText(skin::list_yes_no_result.name, judge == 1 ? "正确" : "错误");
         if (highlight)
-            HighlightLabel(judge == 1 ? "text_draw_yes_no_true" : "text_draw_yes_no_false");
+            HighlightLabel(judge == 1 ? skin::text_draw_yes_no_true.name
+                                      : skin::text_draw_yes_no_false.name);
     }
     ListStudents(JudgeList(Context().Students, current_ + 1, judge));
 }
 
 void CAskResultWnd::ShowTextList(bool answered, bool highlight) {
-    Show("vertical_tip_non_stu", false);
-    Show("vertical_answer_list", true);
-    Show("list_text_answer", false);
-    Show("list_text_short", true);
+    Show(skin::vertical_tip_non_stu.name, false);
+    Show(skin::vertical_answer_list.name, true);
+    Show(skin::list_text_answer.name, false);
+    Show(skin::list_text_short.name, true);
     const bool race = Race();
     if (!answered) {
-        Show("short_detail_ver", true);
-        SetText("text_name_answer_detail", race ? "抢答详情:" : "作答详情:");
-        SetText("answer_detail", "");
-        HighlightLabel("text_draw_short_non");
+        Show(skin::short_detail_ver.name, true);
+        SetText(skin::text_name_answer_detail.name, race ? "抢答详情:" : "作答详情:");
+        SetText(skin::answer_detail.name, "");
+        HighlightLabel(skin::text_draw_short_non.name);
     } else if (highlight) {
-        HighlightLabel("text_draw_short_answer");
+        HighlightLabel(skin::text_draw_short_answer.name);
     }
     const StudentRefs students = TextList(Context().Students, current_ + 1, answered);
     ListStudents(students);
     if (!answered || !race) return;
     for (const StudentRecord* student : students) {
-        Show("short_detail_ver", true);
-        SetText("text_name_answer_detail", student->StudentName + "抢答详情:");
-        Show("vertical_answer_detail", true);
-        Show("answer_detail_non", false);
+        Show(skin::short_detail_ver.name, true);
+        SetText(skin::text_name_answer_detail.name, student->StudentName + "抢答详情:");
+        Show(skin::vertical_answer_detail.name, true);
+        Show(skin::answer_detail_non.name, false);
         if (const AnswerEntry* a = AnswerTo(*student, current_ + 1))
-            SetText("answer_detail", a->Text);
+            SetText(skin::answer_detail.name, a->Text);
     }
 }
 
@@ -285,13 +299,14 @@ void CAskResultWnd::ShowStudentText(const std::string& id) {
     if (type != 1 && type != 2) return;
     const StudentRecord* student = Context().Students.FindById(id);
     if (student == nullptr) return;
-    SetText("text_name_answer_detail", student->StudentName + (Race() ? "抢答详情:" : "作答详情:"));
-    Show("short_detail_ver", true);
+    SetText(skin::text_name_answer_detail.name,
+            student->StudentName + (Race() ? "抢答详情:" : "作答详情:"));
+    Show(skin::short_detail_ver.name, true);
     const AnswerEntry* a = AnswerTo(*student, current_ + 1);
     const bool has_text = a != nullptr && !a->Text.empty();
-    Show("vertical_answer_detail", has_text);
-    Show("answer_detail_non", !has_text);
-    if (has_text) SetText("answer_detail", a->Text);
+    Show(skin::vertical_answer_detail.name, has_text);
+    Show(skin::answer_detail_non.name, !has_text);
+    if (has_text) SetText(skin::answer_detail.name, a->Text);
 }
 
 void CAskResultWnd::HighlightLabel(const std::string& name) {

@@ -30,8 +30,8 @@ class CAskResultWnd : public crest::ui::SkinnedWindow {
   private:
     using Msg = crest::ui::NotifyMsg;
     void OnWindowInit();
-    void OnTab(Msg& msg);
-    void OnClick(Msg& msg);
+    void OnTab(Msg& msg, int position);
+    void OnNameClick(Msg& msg);
     void OnClose();
 
     void DrawBar(const std::string& bar, const std::string& label, const std::string& column,
