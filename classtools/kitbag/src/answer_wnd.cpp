@@ -14,13 +14,18 @@
 #include "platform/win/screen.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
+#include "skin/AnswerWnd.h"
 
 namespace kitbag {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
+namespace skin = crest::skin::AnswerWnd;
 
 namespace {
+
+// The card list: the window's own tile layout, which its factory makes.
+constexpr ui::ControlName<CQuestionListUI> kCardList{skin::QuestionList.name};
 
 constexpr int kResultWidth = 1036;
 constexpr int kResultHeight = 732;
@@ -41,28 +46,28 @@ const ui::BindingTable& CAnswerWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CAnswerWnd>("AnswerWnd", {"AnswerWnd.xml"})
             .Controls(&MakeQuestionControl)
-            .Bind(&CAnswerWnd::list_, "QuestionList")
-            .Bind(&CAnswerWnd::caption_, "question_text_no")
-            .Bind(&CAnswerWnd::count_, "text_count")
-            .Bind(&CAnswerWnd::progress_, "text_progress")
-            .Bind(&CAnswerWnd::previous_, "btn_previous")
-            .Bind(&CAnswerWnd::next_, "btn_next")
-            .Bind(&CAnswerWnd::stop_, "btn_stop")
-            .Bind(&CAnswerWnd::again_, "btn_again")
-            .Bind(&CAnswerWnd::detail_, "btn_detail")
-            .Bind(&CAnswerWnd::container_detail_, "container_detail")
-            .Bind(&CAnswerWnd::detail_up_, "question_btn_up")
-            .Bind(&CAnswerWnd::detail_down_, "question_btn_down")
+            .Bind(&CAnswerWnd::list_, kCardList)
+            .Bind(&CAnswerWnd::caption_, skin::question_text_no)
+            .Bind(&CAnswerWnd::count_, skin::text_count)
+            .Bind(&CAnswerWnd::progress_, skin::text_progress)
+            .Bind(&CAnswerWnd::previous_, skin::btn_previous)
+            .Bind(&CAnswerWnd::next_, skin::btn_next)
+            .Bind(&CAnswerWnd::stop_, skin::btn_stop)
+            .Bind(&CAnswerWnd::again_, skin::btn_again)
+            .Bind(&CAnswerWnd::detail_, skin::btn_detail)
+            .Bind(&CAnswerWnd::container_detail_, skin::container_detail)
+            .Bind(&CAnswerWnd::detail_up_, skin::question_btn_up)
+            .Bind(&CAnswerWnd::detail_down_, skin::question_btn_down)
             .On(ui::kNotifyWindowInit, "", &CAnswerWnd::OnWindowInit)
-            .OnClick("closebtn", &CAnswerWnd::OnClose)
-            .OnClick("question_btn_up", &CAnswerWnd::OnToggleDetail)
-            .OnClick("question_btn_down", &CAnswerWnd::OnToggleDetail)
-            .OnClick("btn_detail", &CAnswerWnd::OnDetail)
-            .OnClick("btn_again", &CAnswerWnd::OnAgain)
-            .OnClick("btn_previous", &CAnswerWnd::OnPrevious)
-            .OnClick("btn_next", &CAnswerWnd::OnNext)
-            .OnClick("btn_stop", &CAnswerWnd::OnStop)
-            .OnClick("btnExport", &CAnswerWnd::OnExport)
+            .OnClick(skin::closebtn, &CAnswerWnd::OnClose)
+            .OnClick(skin::question_btn_up, &CAnswerWnd::OnToggleDetail)
+            .OnClick(skin::question_btn_down, &CAnswerWnd::OnToggleDetail)
+            .OnClick(skin::btn_detail, &CAnswerWnd::OnDetail)
+            .OnClick(skin::btn_again, &CAnswerWnd::OnAgain)
+            .OnClick(skin::btn_previous, &CAnswerWnd::OnPrevious)
+            .OnClick(skin::btn_next, &CAnswerWnd::OnNext)
+            .OnClick(skin::btn_stop, &CAnswerWnd::OnStop)
+            .OnClick(skin::btnExport, &CAnswerWnd::OnExport)
             .OnTimer(kAnswerCountdownTimer, &CAnswerWnd::OnCountdown)
             .OnMessage(crest::WM_TOOL_WND_MSG, &CAnswerWnd::OnToolMessage)
             .OnMessage(kWmResultClosed, &CAnswerWnd::OnResultClosed)

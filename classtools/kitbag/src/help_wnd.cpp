@@ -5,6 +5,7 @@
 #include "kitbag/operation_log.h"
 #include "kitbag/skin_setup.h"
 #include "kitbag/tool_keys.h"
+#include "skin/HelpWnd.h"
 #ifdef KITBAG_HAVE_BROWSER
 #include "platform/browser/browser.h"
 #endif
@@ -20,6 +21,11 @@ class Browser {
 }  // namespace crest::browser
 
 namespace kitbag {
+
+namespace skin = crest::skin::HelpWnd;
+
+// The help page's browser: the window's own control, which its factory makes.
+constexpr crest::ui::ControlName<CWebBrowserUI> kBrowser{skin::help_browser.name};
 
 CWebBrowserUI::CWebBrowserUI() = default;
 CWebBrowserUI::~CWebBrowserUI() = default;
@@ -48,8 +54,8 @@ const crest::ui::BindingTable& CHelpWnd::Table() {
                     return std::make_unique<CWebBrowserUI>();
                 return nullptr;
             })
-            .Bind(&CHelpWnd::browser_, "help_browser")
-            .OnClick("closebtn", &CHelpWnd::OnClose);
+            .Bind(&CHelpWnd::browser_, kBrowser)
+            .OnClick(skin::closebtn, &CHelpWnd::OnClose);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CHelpWnd);
