@@ -5,14 +5,17 @@
 #include "platform/win/messaging.h"
 #include "quillpad/own_windows.h"
 #include "quillpad/sketch_messages.h"
+#include "skin/quillpad/clear.h"
 
 namespace quillpad {
+
+namespace skin = crest::skin::quillpad::clear;
 
 const ui::BindingTable& NormalClearWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<NormalClearWnd>(kClearSliderTitle, {"clear.xml"})
             .Folder(kSkinFolder)
-            .Bind(&NormalClearWnd::knob_, "clear");
+            .Bind(&NormalClearWnd::knob_, skin::clear);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(NormalClearWnd);

@@ -9,27 +9,36 @@
 #include "quillpad/sketch_messages.h"
 #include "quillpad/windows/normal_clear_wnd.h"
 #include "quillpad/windows/normal_pen_set_wnd.h"
+#include "skin/quillpad/eboard_bottom_mid.h"
 
 namespace quillpad {
+
+namespace skin = crest::skin::quillpad::eboard_bottom_mid;
 
 namespace {
 constexpr int kPenSettingWidth = 328, kPenSettingHeight = 164;
 constexpr int kClearSliderWidth = 210, kClearSliderHeight = 65;
 }  // namespace
 
+// The row of one option.
+template <PenBarOption O>
+void NormalEpenWnd::Chose(NormalEpenWnd& w, ui::NotifyMsg& msg) {
+    w.OnOption(msg, O);
+}
+
 const ui::BindingTable& NormalEpenWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<NormalEpenWnd>(kPenBarTitle, {"eboard_bottom_mid.xml"})
             .Folder(kSkinFolder)
-            .Bind(&NormalEpenWnd::select_, "select")
-            .Bind(&NormalEpenWnd::pen_, "pen")
-            .Bind(&NormalEpenWnd::eraser_, "eraser")
-            .OnClick("select", &NormalEpenWnd::OnOption)
-            .OnClick("pen", &NormalEpenWnd::OnOption)
-            .OnClick("eraser", &NormalEpenWnd::OnOption)
-            .OnClick("recall", &NormalEpenWnd::OnOption)
-            .OnClick("reform", &NormalEpenWnd::OnOption)
-            .OnClick("tool", &NormalEpenWnd::OnOption);
+            .Bind(&NormalEpenWnd::select_, skin::select)
+            .Bind(&NormalEpenWnd::pen_, skin::pen)
+            .Bind(&NormalEpenWnd::eraser_, skin::eraser)
+            .OnClick(skin::select, &NormalEpenWnd::Chose<PenBarOption::kSelect>)
+            .OnClick(skin::pen, &NormalEpenWnd::Chose<PenBarOption::kPen>)
+            .OnClick(skin::eraser, &NormalEpenWnd::Chose<PenBarOption::kEraser>)
+            .OnClick(skin::recall, &NormalEpenWnd::Chose<PenBarOption::kRecall>)
+            .OnClick(skin::reform, &NormalEpenWnd::Chose<PenBarOption::kReform>)
+            .OnClick(skin::tool, &NormalEpenWnd::Chose<PenBarOption::kTool>);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(NormalEpenWnd);
@@ -39,12 +48,12 @@ QPoint NormalEpenWnd::ScreenPoint(QPoint client) const {
     return client + QPoint(r.x, r.y);
 }
 
-void NormalEpenWnd::OnOption(ui::NotifyMsg& msg) {
+void NormalEpenWnd::OnOption(ui::NotifyMsg& msg, PenBarOption chosen) {
     // The click comes before the option is selected: a selected one was the tool already.
     auto* option = dynamic_cast<ui::Option*>(msg.sender);
     const bool wasSelected = option != nullptr && option->IsSelected();
     const PenBarClick click =
-        OnPenBarClick(msg.senderName, wasSelected, FindOwnWindow(kClearSliderTitle) != 0);
+        OnPenBarClick(chosen, wasSelected, FindOwnWindow(kClearSliderTitle) != 0);
     if (click.post != 0)
         if (const win::Hwnd drawing = FindOwnWindow(kDrawingWindowTitle))
             win::PostMessage(drawing, click.post);

@@ -5,6 +5,7 @@
 // pen-setting window and the clear slider above its buttons.
 
 #include "platform/ui/ui.h"
+#include "quillpad/pen_bar.h"
 #include "quillpad/windows/sketch_window.h"
 
 namespace quillpad {
@@ -17,7 +18,9 @@ class NormalEpenWnd : public SketchWindow {
     const ui::BindingTable* GetBindings() const override { return &Table(); }
 
   private:
-    void OnOption(ui::NotifyMsg& msg);
+    template <PenBarOption O>
+    static void Chose(NormalEpenWnd& w, ui::NotifyMsg& msg);
+    void OnOption(ui::NotifyMsg& msg, PenBarOption chosen);
     bool OnLButtonDown(QPoint pt) override;
     void TogglePenSetting();
     void OpenClearSlider();

@@ -17,7 +17,7 @@ class NormalPenSetWnd : public SketchWindow {
     const ui::BindingTable* GetBindings() const override { return &Table(); }
 
   private:
-    void OnClick(ui::NotifyMsg& msg);
+    void OnOption(int number);
 
     PenSetting setting_;
 };
