@@ -2,13 +2,16 @@
 
 #include "dorided/booth_messages.h"
 #include "platform/win/messaging.h"
+#include "skin/ClearWnd.h"
 
 namespace crest::booth {
 
+namespace skin = crest::skin::ClearWnd;
+
 const ui::BindingTable& ClearWnd::Table() {
     static const ui::BindingTable table = ui::Bindings<ClearWnd>("ClearWnd", {"ClearWnd.xml"})
-                                              .Bind(&ClearWnd::clear_, "clear")
-                                              .Bind(&ClearWnd::bkLabel_, "bkLabel");
+                                              .Bind(&ClearWnd::clear_, skin::clear)
+                                              .Bind(&ClearWnd::bkLabel_, skin::bkLabel);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(ClearWnd);

@@ -2,16 +2,19 @@
 
 #include "dorided/booth_messages.h"
 #include "platform/win/messaging.h"
+#include "skin/ListWnd.h"
 
 #include <utility>
 
 namespace crest::booth {
 
+namespace skin = crest::skin::ListWnd;
+
 const ui::BindingTable& ComboxWnd::Table() {
     static const ui::BindingTable table = ui::Bindings<ComboxWnd>("ListWnd", {"ListWnd.xml"})
-                                              .Bind(&ComboxWnd::list_, "ListWnd")
+                                              .Bind(&ComboxWnd::list_, skin::ListWnd)
                                               .On(ui::kNotifyWindowInit, "", &ComboxWnd::OnShown)
-                                              .OnItemSelect("ListWnd", &ComboxWnd::OnItemSelect)
+                                              .OnItemSelect(skin::ListWnd, &ComboxWnd::OnItemSelect)
                                               .OnItemClick("", &ComboxWnd::CloseSoon);
     return table;
 }

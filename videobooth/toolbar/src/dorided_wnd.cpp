@@ -4,8 +4,12 @@
 #include "dorided/clear_wnd.h"
 #include "dorided/colour_key.h"
 #include "platform/win/screen.h"
+#include "skin/DoridedWnd.h"
 
 namespace crest::booth {
+
+namespace skin = crest::skin::DoridedWnd;
+
 namespace {
 
 constexpr const char* kPictureButtons[] = {"take_photograph", "moveBtn",    "penBtn",
@@ -23,20 +27,20 @@ void Tell(DoridedWnd&) {
 const ui::BindingTable& DoridedWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<DoridedWnd>("DoridedWnd", {"DoridedWnd.xml"})
-            .Bind(&DoridedWnd::showSize_, "showSize")
-            .Bind(&DoridedWnd::eraser_, "eraseBtn")
+            .Bind(&DoridedWnd::showSize_, skin::showSize)
+            .Bind(&DoridedWnd::eraser_, skin::eraseBtn)
             .On(ui::kNotifyWindowInit, "", &DoridedWnd::OnShown)
-            .OnClick("moveBtn", Tell<WM_BOOTH_PEN_SELECT>)
-            .OnClick("penBtn", Tell<WM_BOOTH_PEN_DRAW>)
-            .OnClick("eraseBtn", &DoridedWnd::OnEraser)
-            .OnClick("restoreBtn", Tell<WM_BOOTH_PEN_RECALL>)
-            .OnClick("take_photograph", Tell<WM_BOOTH_TAKE_PHOTO>)
-            .OnClick("add", [](DoridedWnd& w) { w.OnZoom(true); })
-            .OnClick("reduce", [](DoridedWnd& w) { w.OnZoom(false); })
-            .OnClick("left", Tell<WM_BOOTH_ROTATE_LEFT>)
-            .OnClick("right", Tell<WM_BOOTH_ROTATE_RIGHT>)
-            .OnClick("setting", Tell<WM_BOOTH_SETTINGS>)
-            .OnClick("closeBtn", &DoridedWnd::OnCloseBooth);
+            .OnClick(skin::moveBtn, Tell<WM_BOOTH_PEN_SELECT>)
+            .OnClick(skin::penBtn, Tell<WM_BOOTH_PEN_DRAW>)
+            .OnClick(skin::eraseBtn, &DoridedWnd::OnEraser)
+            .OnClick(skin::restoreBtn, Tell<WM_BOOTH_PEN_RECALL>)
+            .OnClick(skin::take_photograph, Tell<WM_BOOTH_TAKE_PHOTO>)
+            .OnClick(skin::add, [](DoridedWnd& w) { w.OnZoom(true); })
+            .OnClick(skin::reduce, [](DoridedWnd& w) { w.OnZoom(false); })
+            .OnClick(skin::left, Tell<WM_BOOTH_ROTATE_LEFT>)
+            .OnClick(skin::right, Tell<WM_BOOTH_ROTATE_RIGHT>)
+            .OnClick(skin::setting, Tell<WM_BOOTH_SETTINGS>)
+            .OnClick(skin::closeBtn, &DoridedWnd::OnCloseBooth);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(DoridedWnd);
@@ -54,7 +58,7 @@ void DoridedWnd::SetZoomPercent(int percent) {
 }
 
 void DoridedWnd::EnablePhotoButton(bool enable) {
-    if (ui::Control* c = FindControl("take_photograph")) c->SetEnabled(enable);
+    if (ui::Control* c = FindControl(skin::take_photograph.name)) c->SetEnabled(enable);
 }
 
 void DoridedWnd::EnableButtons(bool enable) {

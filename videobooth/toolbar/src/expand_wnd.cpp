@@ -2,13 +2,16 @@
 
 #include "dorided/booth_messages.h"
 #include "dorided/colour_key.h"
+#include "skin/ExpandWnd.h"
 
 namespace crest::booth {
+
+namespace skin = crest::skin::ExpandWnd;
 
 const ui::BindingTable& ExpandWnd::Table() {
     static const ui::BindingTable table = ui::Bindings<ExpandWnd>("ExpandWnd", {"ExpandWnd.xml"})
                                               .On(ui::kNotifyWindowInit, "", &ExpandWnd::OnShown)
-                                              .OnClick("ExpandBtn", &ExpandWnd::OnExpand);
+                                              .OnClick(skin::ExpandBtn, &ExpandWnd::OnExpand);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(ExpandWnd);

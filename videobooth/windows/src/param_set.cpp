@@ -1,8 +1,12 @@
 #include "dorided/param_set.h"
 
 #include "dorided/booth_messages.h"
+#include "skin/ParamSetWnd.h"
 
 namespace crest::booth {
+
+namespace skin = crest::skin::ParamSetWnd;
+
 namespace {
 
 constexpr const char* kClosedImage = "展台/参数设置关闭/3初始.png";
@@ -15,19 +19,19 @@ constexpr const char* kOpenHotImage = "展台/参数设置关闭/4经过.png";
 const ui::BindingTable& ParamSet::Table() {
     static const ui::BindingTable table =
         ui::Bindings<ParamSet>("ParamSetWnd", {"ParamSetWnd.xml"})
-            .Bind(&ParamSet::device_, "devcontext")
-            .Bind(&ParamSet::ratio_, "ratiocontext")
-            .Bind(&ParamSet::dev_, "dev")
-            .Bind(&ParamSet::size_, "ratio")
-            .Bind(&ParamSet::slider_, "progeress")
-            .OnClick("auto", &ParamSet::OnAuto)
-            .OnClick("close", [](ParamSet& w) { w.Close(); })
-            .OnClick("dev", [](ParamSet& w) { w.OnListClick(BoothList::kDevice); })
-            .OnClick("devcontext", [](ParamSet& w) { w.OnListClick(BoothList::kDevice); })
-            .OnClick("ratio", [](ParamSet& w) { w.OnListClick(BoothList::kRatio); })
-            .OnClick("ratiocontext", [](ParamSet& w) { w.OnListClick(BoothList::kRatio); })
+            .Bind(&ParamSet::device_, skin::devcontext)
+            .Bind(&ParamSet::ratio_, skin::ratiocontext)
+            .Bind(&ParamSet::dev_, skin::dev)
+            .Bind(&ParamSet::size_, skin::ratio)
+            .Bind(&ParamSet::slider_, skin::progeress)
+            .OnClick(skin::auto_, &ParamSet::OnAuto)
+            .OnClick(skin::close, [](ParamSet& w) { w.Close(); })
+            .OnClick(skin::dev, [](ParamSet& w) { w.OnListClick(BoothList::kDevice); })
+            .OnClick(skin::devcontext, [](ParamSet& w) { w.OnListClick(BoothList::kDevice); })
+            .OnClick(skin::ratio, [](ParamSet& w) { w.OnListClick(BoothList::kRatio); })
+            .OnClick(skin::ratiocontext, [](ParamSet& w) { w.OnListClick(BoothList::kRatio); })
             .On(ui::kNotifyValueChanging, "progeress", &ParamSet::OnSliderValue)
-            .OnValue("progeress", &ParamSet::OnSliderValue)
+            .OnValue(skin::progeress, &ParamSet::OnSliderValue)
             .OnMessage(WM_BOOTH_DEVICE_LIST_OPENED,
                        [](ParamSet& w) { w.OnListOpened(BoothList::kDevice); })
             .OnMessage(WM_BOOTH_RATIO_LIST_OPENED,

@@ -13,8 +13,14 @@
 #include "platform/thread/named_thread.h"
 #include "platform/win/screen.h"
 #include "platform/win/window.h"
+#include "skin/ListPhotoItem.h"
+#include "skin/PhotoUI.h"
 
 namespace crest::booth {
+
+namespace skin = crest::skin::PhotoUI;
+namespace item_skin = crest::skin::ListPhotoItem;
+
 namespace {
 
 constexpr const char* kItemSkin = "ListPhotoItem.xml";
@@ -44,15 +50,17 @@ void Prompt(const std::string& text, int icon) {
 const ui::BindingTable& PhotoWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<PhotoWnd>("PhotoWnd", {"PhotoUI.xml"})
-            .Bind(&PhotoWnd::photo_, "photo")
-            .Bind(&PhotoWnd::chooseAll_, "chooseall")
-            .Bind(&PhotoWnd::class_, "class")
-            .Bind(&PhotoWnd::save_, "btnSave")
-            .Bind(&PhotoWnd::right_, "right")
-            .OnClick("chooseall", &PhotoWnd::OnChooseAll)
-            .OnClick("class", &PhotoWnd::OnHandOff)
-            .OnClick("btnSave", &PhotoWnd::OnSave)
-            .OnClick("right", &PhotoWnd::OnHide)
+            .Bind(&PhotoWnd::photo_, skin::photo)
+            .Bind(&PhotoWnd::chooseAll_, skin::chooseall)
+            .Bind(&PhotoWnd::class_, skin::class_)
+            .Bind(&PhotoWnd::save_, skin::btnSave)
+            .Bind(&PhotoWnd::right_, skin::right)
+            .OnClick(skin::chooseall, &PhotoWnd::OnChooseAll)
+            .OnClick(skin::class_, &PhotoWnd::OnHandOff)
+            .OnClick(skin::btnSave, &PhotoWnd::OnSave)
+            .OnClick(skin::right, &PhotoWnd::OnHide)
+            // Each photo's tick box, made with its item.
+            .OnClickWithin(skin::photo, &PhotoWnd::OnItemControlClick)
             .OnMessage(WM_BOOTH_PHOTO_ADDED, &PhotoWnd::OnPhotoAdded);
     return table;
 }
@@ -95,16 +103,17 @@ ui::Control* PhotoWnd::ItemPart(int position, const std::string& name) const {
 }
 
 ui::CheckBox* PhotoWnd::ItemCheck(int position) const {
-    return dynamic_cast<ui::CheckBox*>(ItemPart(position, "choose"));
+    return dynamic_cast<ui::CheckBox*>(ItemPart(position, item_skin::choose.name));
 }
 
 std::string PhotoWnd::ItemPicture(int position) const {
-    ui::Control* pic = ItemPart(position, "pic");
+    ui::Control* pic = ItemPart(position, item_skin::pic.name);
     return pic != nullptr ? PathOfPictureImage(pic->BkImage()) : std::string();
 }
 
 void PhotoWnd::SetPhotoImage(int position, const std::string& path) {
-    if (ui::Control* pic = ItemPart(position, "pic")) pic->SetBkImage(PictureImageText(path));
+    if (ui::Control* pic = ItemPart(position, item_skin::pic.name))
+        pic->SetBkImage(PictureImageText(path));
 }
 
 win::Lresult PhotoWnd::OnPhotoAdded(win::Message& m) {
@@ -113,10 +122,11 @@ win::Lresult PhotoWnd::OnPhotoAdded(win::Message& m) {
     ui::SkinBuilder builder(Resources());
     std::string error;
     std::unique_ptr<ui::Control> item = builder.BuildFile(kItemSkin, nullptr, &error);
-    ui::Control* pic = item ? item->FindControl("pic") : nullptr;
-    ui::Control* order = item ? item->FindControl("order") : nullptr;
-    auto* choose = item ? dynamic_cast<ui::CheckBox*>(item->FindControl("choose")) : nullptr;
-    ui::Control* straight = item ? item->FindControl("straight") : nullptr;
+    ui::Control* pic = item ? item->FindControl(item_skin::pic.name) : nullptr;
+    ui::Control* order = item ? item->FindControl(item_skin::order.name) : nullptr;
+    auto* choose =
+        item ? dynamic_cast<ui::CheckBox*>(item->FindControl(item_skin::choose.name)) : nullptr;
+    ui::Control* straight = item ? item->FindControl(item_skin::straight.name) : nullptr;
     if (pic == nullptr || order == nullptr || choose == nullptr || straight == nullptr) {
         BoothLog().Writef("照片列表项无法读取：%s", error.c_str());
         return 0;
@@ -137,12 +147,15 @@ win::Lresult PhotoWnd::OnPhotoAdded(win::Message& m) {
 }
 
 void PhotoWnd::Notify(ui::NotifyMsg& msg) {
-    if (msg.type == ui::kNotifyClick && msg.senderName == "choose") {
-        OnChoose(msg.sender);
-    } else if (msg.type == ui::kNotifyItemClick && msg.sender != nullptr &&
-               photo_->GetItemIndex(msg.sender) >= 0) {
+    if (msg.type == ui::kNotifyItemClick && msg.sender != nullptr &&
+        photo_->GetItemIndex(msg.sender) >= 0) {
         OnItemClick(static_cast<int>(msg.wparam));
     }
+}
+
+void PhotoWnd::OnItemControlClick(ui::NotifyMsg& msg) {
+    if (msg.sender != nullptr && msg.sender->GetName() == item_skin::choose.name)
+        OnChoose(msg.sender);
 }
 
 void PhotoWnd::OnChooseAll() {
@@ -168,7 +181,7 @@ void PhotoWnd::OnChoose(ui::Control* sender) {
 }
 
 void PhotoWnd::OnItemClick(int position) {
-    ui::Control* marker = ItemPart(position, "straight");
+    ui::Control* marker = ItemPart(position, item_skin::straight.name);
     if (marker == nullptr) return;
     if (marker->IsVisible()) {
         PostToBooth(kClientTitle, WM_BOOTH_SHOW_LIVE);
@@ -176,10 +189,10 @@ void PhotoWnd::OnItemClick(int position) {
         current_ = position;
         return;
     }
-    if (ui::Control* shown = ItemPart(current_, "straight")) shown->SetVisible(false);
+    if (ui::Control* shown = ItemPart(current_, item_skin::straight.name)) shown->SetVisible(false);
     marker->SetVisible(true);
     current_ = position;
-    const ui::Control* order = ItemPart(position, "order");
+    const ui::Control* order = ItemPart(position, item_skin::order.name);
     int number = 0;
     try {
         number = std::stoi(order->GetUserData());
@@ -190,7 +203,7 @@ void PhotoWnd::OnItemClick(int position) {
 }
 
 void PhotoWnd::ReturnToLive() {
-    ui::Control* marker = ItemPart(current_, "straight");
+    ui::Control* marker = ItemPart(current_, item_skin::straight.name);
     if (marker == nullptr || !marker->IsVisible()) return;
     marker->SetVisible(false);
     PostToBooth(kClientTitle, WM_BOOTH_SHOW_LIVE);

@@ -2,17 +2,20 @@
 
 #include "dorided/photo_names.h"
 #include "dorided/photo_turns.h"
+#include "skin/Picture.h"
 
 namespace crest::booth {
 
+namespace skin = crest::skin::Picture;
+
 const ui::BindingTable& PictureWnd::Table() {
     static const ui::BindingTable table = ui::Bindings<PictureWnd>("PictureWnd", {"Picture.xml"})
-                                              .Bind(&PictureWnd::picHor_, "picHor")
-                                              .Bind(&PictureWnd::tab_, "tab")
-                                              .Bind(&PictureWnd::picture_, "picture")
-                                              .Bind(&PictureWnd::picture90_, "picture90")
-                                              .Bind(&PictureWnd::picture180_, "picture180")
-                                              .Bind(&PictureWnd::picture270_, "picture270");
+                                              .Bind(&PictureWnd::picHor_, skin::picHor)
+                                              .Bind(&PictureWnd::tab_, skin::tab)
+                                              .Bind(&PictureWnd::picture_, skin::picture)
+                                              .Bind(&PictureWnd::picture90_, skin::picture90)
+                                              .Bind(&PictureWnd::picture180_, skin::picture180)
+                                              .Bind(&PictureWnd::picture270_, skin::picture270);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(PictureWnd);

@@ -8,8 +8,12 @@
 #include "dorided/sdl_renderer.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window.h"
+#include "skin/Vedio.h"
 
 namespace crest::booth {
+
+namespace skin = crest::skin::Vedio;
+
 namespace {
 
 std::mutex g_sinkMutex;
@@ -34,16 +38,19 @@ void DisableSettingsWindow() {
         win::EnableWindow(h, false);
 }
 
+// The video's host: the window's own control, which its factory makes.
+constexpr ui::ControlName<ui::CWndUI> kHost{skin::Wnd.name};
+
 }  // namespace
 
 const ui::BindingTable& VideoWnd::Table() {
     static const ui::BindingTable table = ui::Bindings<VideoWnd>("VedioWnd", {"Vedio.xml"})
                                               .Controls(MakeControl)
-                                              .Bind(&VideoWnd::host_, "Wnd")
-                                              .Bind(&VideoWnd::activeX_, "ActiveX1")
-                                              .Bind(&VideoWnd::videoHor_, "vediohor")
-                                              .Bind(&VideoWnd::tip_, "tip")
-                                              .Bind(&VideoWnd::tipText_, "tiptext");
+                                              .Bind(&VideoWnd::host_, kHost)
+                                              .Bind(&VideoWnd::activeX_, skin::ActiveX1)
+                                              .Bind(&VideoWnd::videoHor_, skin::vediohor)
+                                              .Bind(&VideoWnd::tip_, skin::tip)
+                                              .Bind(&VideoWnd::tipText_, skin::tiptext);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(VideoWnd);
