@@ -2,19 +2,22 @@
 
 #include "platform/ui/control.h"
 #include "platform/win/screen.h"
+#include "skin/GenericPromptWnd.h"
 
 namespace crest::dialogs {
+
+namespace skin = crest::skin::GenericPromptWnd;
 
 CGenericPromptWnd::CGenericPromptWnd(PromptOptions options) : options_(std::move(options)) {}
 
 const ui::BindingTable& CGenericPromptWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CGenericPromptWnd>("GenericPromptWnd", {"GenericPromptWnd.xml"})
-            .OnClick("closeBtn",
+            .OnClick(skin::closeBtn,
                      [](CGenericPromptWnd& w) { w.End("关闭提示框（关闭）！", kPromptCancel); })
-            .OnClick("comfirmBtn",
+            .OnClick(skin::comfirmBtn,
                      [](CGenericPromptWnd& w) { w.End("关闭提示框（确定）！", kPromptConfirm); })
-            .OnClick("cancelBtn",
+            .OnClick(skin::cancelBtn,
                      [](CGenericPromptWnd& w) { w.End("关闭提示框（取消）！", kPromptCancel); });
     return table;
 }

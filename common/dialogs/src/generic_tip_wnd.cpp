@@ -3,14 +3,17 @@
 #include <chrono>
 
 #include "platform/win/timer.h"
+#include "skin/GenericTipWnd.h"
 
 namespace crest::dialogs {
+
+namespace skin = crest::skin::GenericTipWnd;
 
 const ui::BindingTable& CGenericTipWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CGenericTipWnd>("GenericTipWnd", {"GenericTipWnd.xml"})
-            .Bind(&CGenericTipWnd::icon_, "ImageLabel")
-            .Bind(&CGenericTipWnd::text_, "MessageText")
+            .Bind(&CGenericTipWnd::icon_, skin::ImageLabel)
+            .Bind(&CGenericTipWnd::text_, skin::MessageText)
             .On(ui::kNotifyWindowInit, "", &CGenericTipWnd::OnShown)
             .OnTimer(kCloseTimer, &CGenericTipWnd::OnCloseTimer);
     return table;
