@@ -55,7 +55,7 @@ inline PenWnd& Blackboard() {
         spec.options.rect = {0, 0, 1920, 1080};
         spec.options.visible = true;
         spec.options.layered = true;
-        const crest::win::Hwnd hwnd = crest::ui::Open<PenWnd>(spec, "eBoard");
+        const crest::win::Hwnd hwnd = crest::ui::Open<PenWnd>(spec, Module(), "eBoard");
         auto* made = crest::ui::FromHandle<PenWnd>(hwnd);
         if (made == nullptr) std::abort();
         return made;

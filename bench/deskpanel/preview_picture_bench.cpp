@@ -67,7 +67,7 @@ BENCHMARK(BM_PlainDecode)->Unit(benchmark::kMillisecond);
 void BM_PreviewShown(benchmark::State& state) {
     const std::string& path = Picture();
     for (auto _ : state) {
-        crest::ui::Owned<deskpanel::PreviewWnd> preview("photo.jpg", path, 1);
+        crest::ui::Owned<deskpanel::PreviewWnd> preview(deskpanel::Module(), "photo.jpg", path, 1);
         crest::ui::WindowOptions options;
         options.rect = {520, 259, 880, 562};
         preview.Create(0, "PreviewWnd", options);  // runs InitWindow

@@ -4,15 +4,19 @@
 #include "deskpanel/board/module_windows.h"
 #include "platform/ui/window_owner.h"
 #include "platform/win/messaging.h"
+#include "skin/deskpanel/ask.h"
 
 namespace deskpanel {
 
+namespace skin = crest::skin::deskpanel;
+
 const crest::ui::BindingTable& AskWnd::Table() {
-    static const crest::ui::BindingTable table = crest::ui::Bindings<AskWnd>("AskWnd", {"ask.xml"})
-                                                     .Folder(kSkinSubfolder)
-                                                     .Bind(&AskWnd::content_, "content")
-                                                     .OnClick("comfirm", &AskWnd::OnConfirm)
-                                                     .OnClick("close", &AskWnd::OnDismiss);
+    static const crest::ui::BindingTable table =
+        crest::ui::Bindings<AskWnd>("AskWnd", {"ask.xml"})
+            .Folder(kSkinSubfolder)
+            .Bind(&AskWnd::content_, skin::ask::content)
+            .OnClick(skin::ask::comfirm, &AskWnd::OnConfirm)
+            .OnClick(skin::ask::close, &AskWnd::OnDismiss);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(AskWnd);

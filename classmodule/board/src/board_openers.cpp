@@ -25,31 +25,39 @@ ui::CreateSpec SpecOf(const WindowPlace& place, const char* title) {
     return spec;
 }
 
-win::Hwnd OpenNormalCanvas(const PenCanvasRequest& request) {
+win::Hwnd OpenNormalCanvas(const PenCanvasRequest& request, LecternInterface& module) {
     ui::CreateSpec spec = SpecOf(request.place, "NormalPenWnd");
     spec.options.layered = true;
     spec.options.tool = true;
-    return ui::Open<PenWnd>(spec, "Normal");
+    return ui::Open<PenWnd>(spec, module, "Normal");
 }
 
-win::Hwnd OpenNormalPenBar(win::Hwnd, const NormalPenBarRequest& request) {
+win::Hwnd OpenNormalPenBar(const NormalPenBarRequest& request, LecternInterface& module) {
     ui::CreateSpec spec = SpecOf(request.place, "NormalEpenWnd");
     spec.options.layered = true;
     spec.options.tool = true;
-    return ui::Open<NormalEpenWnd>(spec, request.hostThreadId);
+    return ui::Open<NormalEpenWnd>(spec, module, request.hostThreadId);
 }
 
 }  // namespace
 
 // Each board, pen or interaction window that this build holds sets its
 // opener here; the others stay empty.
-void InstallBoardOpeners(WindowOpeners& openers) {
-    openers.penCanvas = &OpenNormalCanvas;
-    openers.normalPenBar = &OpenNormalPenBar;
-    openers.eboard = &OpenEboard;
-    openers.desktopPen = &OpenDesktopPen;
-    openers.rollCall = &OpenRollCall;
-    openers.studentQuestion = &RunStudentQuestions;
+void InstallBoardOpeners(WindowOpeners& openers, LecternInterface& module) {
+    openers.penCanvas = [&module](const PenCanvasRequest& r) {
+        return OpenNormalCanvas(r, module);
+    };
+    openers.normalPenBar = [&module](win::Hwnd, const NormalPenBarRequest& r) {
+        return OpenNormalPenBar(r, module);
+    };
+    openers.eboard = [&module](const EboardRequest& r) { return OpenEboard(r, module); };
+    openers.desktopPen = [&module](const DesktopPenRequest& r) {
+        return OpenDesktopPen(r, module);
+    };
+    openers.rollCall = [&module](const RollCallRequest& r) { return OpenRollCall(r, module); };
+    openers.studentQuestion = [&module](const StudentQuestionRequest& r) {
+        RunStudentQuestions(r, module);
+    };
 }
 
 }  // namespace deskpanel

@@ -5,20 +5,31 @@
 #include "deskpanel/board/messages.h"
 #include "deskpanel/board/module_windows.h"
 #include "platform/win/messaging.h"
+#include "skin/deskpanel/clear.h"
+#include "skin/deskpanel/clear1.h"
 
 namespace deskpanel {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
+
+namespace {
+// The eraser sizes and the knob, in both skins.
+constexpr auto kSmall = ui::InEvery(skin::clear::small, skin::clear1::small);
+constexpr auto kMid = ui::InEvery(skin::clear::mid, skin::clear1::mid);
+constexpr auto kBig = ui::InEvery(skin::clear::big, skin::clear1::big);
+constexpr auto kKnob = ui::InEvery(skin::clear::clear, skin::clear1::clear);
+}  // namespace
 
 const ui::BindingTable& ClearWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<ClearWnd>("ClearWnd", {"clear.xml", "clear1.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&ClearWnd::clear_, "clear")
-            .OnClick("small", &ClearWnd::OnSize)
-            .OnClick("mid", &ClearWnd::OnSize)
-            .OnClick("big", &ClearWnd::OnSize);
+            .Bind(&ClearWnd::clear_, kKnob)
+            .OnClick(kSmall, [](ClearWnd& w) { w.OnSize(1); })
+            .OnClick(kMid, [](ClearWnd& w) { w.OnSize(2); })
+            .OnClick(kBig, [](ClearWnd& w) { w.OnSize(3); });
     return table;
 }
 CREST_UI_REGISTER_WINDOW(ClearWnd);
@@ -36,8 +47,7 @@ void ClearWnd::Hide() {
     ShowWindow(false);
 }
 
-void ClearWnd::OnSize(ui::NotifyMsg& msg) {
-    const int code = msg.senderName == "small" ? 1 : msg.senderName == "mid" ? 2 : 3;
+void ClearWnd::OnSize(int code) {
     PostToModuleWindow(TitlesOf(mode_).eraserBar, UM_SET_ERASER_SIZE, 0, code);
     Hide();
 }
@@ -52,7 +62,7 @@ bool ClearWnd::OnLButtonDown(QPoint pt) {
     const ui::Control* under = FindControlAt(pt);
     knob_.OnPress(pt.x(), under == clear_);
     const std::string name = under != nullptr ? under->GetName() : "";
-    return !(name == "clear" || name == "small" || name == "mid" || name == "big");
+    return !(name == kKnob.name || name == kSmall.name || name == kMid.name || name == kBig.name);
 }
 
 bool ClearWnd::OnMouseMove(QPoint pt) {

@@ -15,11 +15,14 @@
 #include "platform/ui/window_owner.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "skin/deskpanel/epen_desktop_left.h"
+#include "skin/deskpanel/epen_desktop_right.h"
 
 namespace deskpanel {
 
 namespace fs = std::filesystem;
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
 
 namespace {
@@ -49,14 +52,14 @@ PenWnd* DesktopEpenWnd::Canvas() const { return ui::FromHandle<PenWnd>(canvas_);
 void DesktopEpenWnd::InitWindow() { SetLayeredAlpha(0); }
 
 void DesktopEpenWnd::OnWindowInit(ui::NotifyMsg&) {
-    const LecternInterface& m = Module();
+    const LecternInterface& m = module_;
     const int sw = m.ScreenWidth, sh = m.ScreenHeight;
     const ui::CreateSpec canvas = PenWindowSpec(GetHWND(), kCanvas, {0, 0, sw, sh}, false);
-    canvas_ = ui::Open<PenWnd>(canvas, "Desktop");
+    canvas_ = ui::Open<PenWnd>(canvas, module_, "Desktop");
     handle_ = ui::Open<DesktopEpenLeftWnd>(
-        PenWindowSpec(GetHWND(), kHandle, {sw / 3, sh - 200, 78, 78}), GetHWND());
+        PenWindowSpec(GetHWND(), kHandle, {sw / 3, sh - 200, 78, 78}), module_, GetHWND());
     toolBar_ = ui::Open<DesktopEpenRightWnd>(
-        PenWindowSpec(GetHWND(), kToolBar, {sw / 3 + 60, sh - 193, 427, 64}), GetHWND());
+        PenWindowSpec(GetHWND(), kToolBar, {sw / 3 + 60, sh - 193, 427, 64}), module_, GetHWND());
     const std::string saved = m.BoardFolder + "/temp/desktop.crd";
     std::error_code ec;
     if (PenWnd* pen = Canvas(); pen != nullptr && fs::is_regular_file(saved, ec)) {
@@ -99,7 +102,7 @@ win::Lresult DesktopEpenWnd::HandleCustomMessage(win::Message& m, bool& handled)
     return 0;
 }
 
-win::Hwnd OpenDesktopPen(const DesktopPenRequest& request) {
+win::Hwnd OpenDesktopPen(const DesktopPenRequest& request, LecternInterface& module) {
     ui::CreateSpec spec;
     spec.owner = 0;
     spec.title = "DesktopEpenWnd";
@@ -108,7 +111,7 @@ win::Hwnd OpenDesktopPen(const DesktopPenRequest& request) {
     spec.options.topmost = true;
     spec.options.layered = true;
     spec.options.tool = true;
-    return ui::Open<DesktopEpenWnd>(spec, request.hostThreadId);
+    return ui::Open<DesktopEpenWnd>(spec, module, request.hostThreadId);
 }
 
 // --- handle -----------------------------------------------------------------------
@@ -117,7 +120,7 @@ const ui::BindingTable& DesktopEpenLeftWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<DesktopEpenLeftWnd>(kHandle, {"epen_desktop_left.xml"})
             .Folder(kSkinSubfolder)
-            .OnClick("logo", &DesktopEpenLeftWnd::OnLogo);
+            .OnClick(skin::epen_desktop_left::logo, &DesktopEpenLeftWnd::OnLogo);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(DesktopEpenLeftWnd);
@@ -128,7 +131,7 @@ bool DesktopEpenLeftWnd::OnLButtonDown(QPoint pt) {
 }
 
 bool DesktopEpenLeftWnd::OnMouseMove(QPoint pt) {
-    const LecternInterface& m = Module();
+    const LecternInterface& m = module_;
     const auto move = drag_.OnMove({pt.x(), pt.y()}, m.ScreenWidth, m.ScreenHeight);
     if (!move) return false;
     win::MoveWindow(GetHWND(), move->handle);
@@ -157,20 +160,21 @@ const ui::BindingTable& DesktopEpenRightWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<DesktopEpenRightWnd>(kToolBar, {"epen_desktop_right.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&DesktopEpenRightWnd::pen_, "pen")
-            .Bind(&DesktopEpenRightWnd::eraser_, "eraser")
-            .OnClick("select", &DesktopEpenRightWnd::OnSelect)
-            .OnClick("pen", &DesktopEpenRightWnd::OnPen)
-            .OnClick("eraser", &DesktopEpenRightWnd::OnEraser)
-            .OnClick("cut", &DesktopEpenRightWnd::OnCut)
-            .OnClick("close", &DesktopEpenRightWnd::OnClose);
+            .Bind(&DesktopEpenRightWnd::pen_, skin::epen_desktop_right::pen)
+            .Bind(&DesktopEpenRightWnd::eraser_, skin::epen_desktop_right::eraser)
+            .OnClick(skin::epen_desktop_right::select, &DesktopEpenRightWnd::OnSelect)
+            .OnClick(skin::epen_desktop_right::pen, &DesktopEpenRightWnd::OnPen)
+            .OnClick(skin::epen_desktop_right::eraser, &DesktopEpenRightWnd::OnEraser)
+            .OnClick(skin::epen_desktop_right::cut, &DesktopEpenRightWnd::OnCut)
+            .OnClick(skin::epen_desktop_right::close, &DesktopEpenRightWnd::OnClose);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(DesktopEpenRightWnd);
 
-DesktopEpenRightWnd::DesktopEpenRightWnd(win::Hwnd desktop) : desktop_(desktop) {
+DesktopEpenRightWnd::DesktopEpenRightWnd(LecternInterface& module, win::Hwnd desktop)
+    : module_(module), desktop_(desktop) {
     std::error_code ec;
-    fs::create_directories(Module().BoardFolder + "/temp", ec);
+    fs::create_directories(module.BoardFolder + "/temp", ec);
 }
 
 DesktopEpenWnd* DesktopEpenRightWnd::Desktop() const {
@@ -187,7 +191,7 @@ void DesktopEpenRightWnd::BothLayers(int alpha) {
 }
 
 void DesktopEpenRightWnd::BoardBelow() {
-    if (const win::Hwnd board = Module().CurrentBoardWindow) win::SetTopmost(board, false);
+    if (const win::Hwnd board = module_.CurrentBoardWindow) win::SetTopmost(board, false);
     if (DesktopEpenWnd* d = Desktop()) d->RaiseBars();
 }
 
@@ -197,7 +201,7 @@ void DesktopEpenRightWnd::OnSelect() {
     DesktopEpenWnd* d = Desktop();
     if (d != nullptr && d->Canvas() != nullptr) d->Canvas()->EnableCurrent(false);
     // The strokes stay visible above other programs.
-    if (const win::Hwnd board = Module().CurrentBoardWindow) win::SetTopmost(board, true);
+    if (const win::Hwnd board = module_.CurrentBoardWindow) win::SetTopmost(board, true);
     if (d != nullptr) d->RaiseBars();
 }
 
@@ -236,12 +240,12 @@ void DesktopEpenRightWnd::OnCut() {
     ShowTitled(kClear, false);
     if (d != nullptr) win::ShowWindow(d->Handle(), false);
     ShowWindow(false);
-    const std::string& folder = Module().BoardFolder;
+    const std::string& folder = module_.BoardFolder;
     const auto result = RunKitbag("KB_OpenScreenshots", GetHWND(), folder);
     if (d != nullptr) win::ShowWindow(d->Handle(), true);
     ShowWindow(true);
     if (!IsKitbagPicture(result, folder)) return;
-    Module().DesktopPicturePath = *result;
+    module_.DesktopPicturePath = *result;
     if (d != nullptr) d->End(*result);
 }
 

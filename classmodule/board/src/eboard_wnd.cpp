@@ -23,11 +23,17 @@
 #include "platform/ui/window_owner.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "skin/deskpanel/boardlist.h"
+#include "skin/deskpanel/eboard_bottom_mid.h"
+#include "skin/deskpanel/eboard_bottom_right.h"
+#include "skin/deskpanel/eboard_mid_right.h"
+#include "skin/deskpanel/logo.h"
 
 namespace deskpanel {
 
 namespace fs = std::filesystem;
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
 
 namespace {
@@ -38,6 +44,8 @@ constexpr const char* kToolBar = "EboardWnd_Bottom_MidWnd";
 constexpr const char* kFileBar = "EboardWnd_Bottom_RightWnd";
 constexpr const char* kPenSet = "eBoardPenSetWnd";
 constexpr const char* kClear = "EboardClearWnd";
+// The page list's options, made in code.
+constexpr ui::ControlName<ui::Option> kPageOption{"option"};
 
 void Log(const char* routine, const std::string& text) {
     WriteLogLine("EboardWnd.cpp", 0, routine, text);
@@ -78,26 +86,27 @@ const ui::BindingTable& EboardWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(EboardWnd);
 
-EboardWnd::EboardWnd(win::ThreadId hostThreadId, bool groupTeaching)
-    : pages_(Module().BoardFolder + "/temp/"),
+EboardWnd::EboardWnd(LecternInterface& module, win::ThreadId hostThreadId, bool groupTeaching)
+    : module_(module),
+      pages_(module.BoardFolder + "/temp/"),
       hostThreadId_(hostThreadId),
       groupTeaching_(groupTeaching) {}
 
 PenWnd* EboardWnd::Canvas() const { return ui::FromHandle<PenWnd>(canvas_); }
 
 void EboardWnd::OnWindowInit(ui::NotifyMsg&) {
-    const LecternInterface& m = Module();
+    const LecternInterface& m = module_;
     const int sw = m.ScreenWidth, sh = m.ScreenHeight;
     ui::CreateSpec canvas = PenWindowSpec(GetHWND(), kCanvas, {0, 0, sw, sh}, false);
-    canvas_ = ui::Open<PenWnd>(canvas, "eBoard");
+    canvas_ = ui::Open<PenWnd>(canvas, module_, "eBoard");
     const win::Hwnd board = GetHWND();
     ui::Open<LogoWnd>(PenWindowSpec(canvas_, "LogoWnd", {23, 17, 95, 54}, true), groupTeaching_);
     ui::Open<EboardWnd_Mid_RightWnd>(
-        PenWindowSpec(canvas_, kPageBar, {sw - 74, sh / 2, 74, 263}, true), board);
+        PenWindowSpec(canvas_, kPageBar, {sw - 74, sh / 2, 74, 263}, true), module_, board);
     ui::Open<EboardWnd_Bottom_MidWnd>(
-        PenWindowSpec(canvas_, kToolBar, {(sw - 455) / 2, sh - 64, 455, 64}, true), board);
+        PenWindowSpec(canvas_, kToolBar, {(sw - 455) / 2, sh - 64, 455, 64}, true), module_, board);
     ui::Open<EboardWnd_Bottom_RightWnd>(
-        PenWindowSpec(board, kFileBar, {sw - 250, sh - 64, 240, 64}, true), board);
+        PenWindowSpec(board, kFileBar, {sw - 250, sh - 64, 240, 64}, true), module_, board);
     if (PenWnd* pen = Canvas()) {
         pen->EnableCurrent(true);
         pen->SelectPage(BoardPages::KeyOf(1), kPenModeDraw);
@@ -108,7 +117,7 @@ void EboardWnd::OnWindowInit(ui::NotifyMsg&) {
 }
 
 bool EboardWnd::TakePagePicture(win::Hwnd actor, int page) {
-    const LecternInterface& m = Module();
+    const LecternInterface& m = module_;
     {
         CCaptureEdit temporary;
         if (!temporary.Create(actor)) return false;
@@ -175,10 +184,10 @@ win::Lresult EboardWnd::HandleCustomMessage(win::Message& m, bool& handled) {
     return 0;
 }
 
-win::Hwnd OpenEboard(const EboardRequest& request) {
+win::Hwnd OpenEboard(const EboardRequest& request, LecternInterface& module) {
     ui::CreateSpec spec = PlacedSpec(request.place, "EboardWnd");
     spec.options.visible = true;
-    return ui::Open<EboardWnd>(spec, request.hostThreadId, request.groupTeaching);
+    return ui::Open<EboardWnd>(spec, module, request.hostThreadId, request.groupTeaching);
 }
 
 // --- LogoWnd ----------------------------------------------------------------------
@@ -186,7 +195,7 @@ win::Hwnd OpenEboard(const EboardRequest& request) {
 const ui::BindingTable& LogoWnd::Table() {
     static const ui::BindingTable table = ui::Bindings<LogoWnd>("LogoWnd", {"logo.xml"})
                                               .Folder(kSkinSubfolder)
-                                              .Bind(&LogoWnd::main_, "main");
+                                              .Bind(&LogoWnd::main_, skin::logo::main);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(LogoWnd);
@@ -201,12 +210,12 @@ const ui::BindingTable& EboardWnd_Mid_RightWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<EboardWnd_Mid_RightWnd>(kPageBar, {"eboard_mid_right.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&EboardWnd_Mid_RightWnd::pageUp_, "pageup")
-            .Bind(&EboardWnd_Mid_RightWnd::pageDown_, "pagedown")
-            .Bind(&EboardWnd_Mid_RightWnd::spred_, "spred")
-            .Bind(&EboardWnd_Mid_RightWnd::pack_, "pack")
-            .Bind(&EboardWnd_Mid_RightWnd::current_, "currentpage")
-            .Bind(&EboardWnd_Mid_RightWnd::total_, "totaltpage");
+            .Bind(&EboardWnd_Mid_RightWnd::pageUp_, skin::eboard_mid_right::pageup)
+            .Bind(&EboardWnd_Mid_RightWnd::pageDown_, skin::eboard_mid_right::pagedown)
+            .Bind(&EboardWnd_Mid_RightWnd::spred_, skin::eboard_mid_right::spred)
+            .Bind(&EboardWnd_Mid_RightWnd::pack_, skin::eboard_mid_right::pack)
+            .Bind(&EboardWnd_Mid_RightWnd::current_, skin::eboard_mid_right::currentpage)
+            .Bind(&EboardWnd_Mid_RightWnd::total_, skin::eboard_mid_right::totaltpage);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(EboardWnd_Mid_RightWnd);
@@ -253,8 +262,8 @@ void EboardWnd_Mid_RightWnd::OpenList() {
         listState_ = 0;
         return;
     }
-    const LecternInterface& m = Module();
-    Module().PageListThumbnails = pages.Pictures();
+    const LecternInterface& m = module_;
+    module_.PageListThumbnails = pages.Pictures();
     ui::CreateSpec spec = PenWindowSpec(
         GetHWND(), "BoardListWnd",
         {m.ScreenWidth - 300, m.ScreenHeight / 3, 220, m.ScreenHeight > 900 ? 640 : 530}, true);
@@ -290,14 +299,14 @@ const ui::BindingTable& EboardWnd_Bottom_MidWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<EboardWnd_Bottom_MidWnd>(kToolBar, {"eboard_bottom_mid.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&EboardWnd_Bottom_MidWnd::pen_, "pen")
-            .Bind(&EboardWnd_Bottom_MidWnd::eraser_, "eraser")
-            .OnClick("select", &EboardWnd_Bottom_MidWnd::OnSelect)
-            .OnClick("pen", &EboardWnd_Bottom_MidWnd::OnPen)
-            .OnClick("eraser", &EboardWnd_Bottom_MidWnd::OnEraser)
-            .OnClick("recall", &EboardWnd_Bottom_MidWnd::OnRecall)
-            .OnClick("reform", &EboardWnd_Bottom_MidWnd::OnReform)
-            .OnClick("tool", &EboardWnd_Bottom_MidWnd::OnTool);
+            .Bind(&EboardWnd_Bottom_MidWnd::pen_, skin::eboard_bottom_mid::pen)
+            .Bind(&EboardWnd_Bottom_MidWnd::eraser_, skin::eboard_bottom_mid::eraser)
+            .OnClick(skin::eboard_bottom_mid::select, &EboardWnd_Bottom_MidWnd::OnSelect)
+            .OnClick(skin::eboard_bottom_mid::pen, &EboardWnd_Bottom_MidWnd::OnPen)
+            .OnClick(skin::eboard_bottom_mid::eraser, &EboardWnd_Bottom_MidWnd::OnEraser)
+            .OnClick(skin::eboard_bottom_mid::recall, &EboardWnd_Bottom_MidWnd::OnRecall)
+            .OnClick(skin::eboard_bottom_mid::reform, &EboardWnd_Bottom_MidWnd::OnReform)
+            .OnClick(skin::eboard_bottom_mid::tool, &EboardWnd_Bottom_MidWnd::OnTool);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(EboardWnd_Bottom_MidWnd);
@@ -351,7 +360,7 @@ void EboardWnd_Bottom_MidWnd::OnTool() {
     ShowTitled(kPenSet, false);
     ShowTitled(kClear, false);
     if (PostToModuleWindow("KitbagWnd", win::kWmClose)) return;
-    const std::string& folder = Module().BoardFolder;
+    const std::string& folder = module_.BoardFolder;
     const auto result = RunKitbag("KB_OpenKitbag", GetHWND(), folder);
     if (!IsKitbagPicture(result, folder)) return;
     for (const char* title : {"EboardWnd", "LogoWnd", kPageBar, kToolBar, kFileBar, kCanvas})
@@ -398,9 +407,9 @@ const ui::BindingTable& EboardWnd_Bottom_RightWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<EboardWnd_Bottom_RightWnd>(kFileBar, {"eboard_bottom_right.xml"})
             .Folder(kSkinSubfolder)
-            .OnClick("add", &EboardWnd_Bottom_RightWnd::OnAdd)
-            .OnClick("save", &EboardWnd_Bottom_RightWnd::OnSave)
-            .OnClick("close", &EboardWnd_Bottom_RightWnd::OnExit);
+            .OnClick(skin::eboard_bottom_right::add, &EboardWnd_Bottom_RightWnd::OnAdd)
+            .OnClick(skin::eboard_bottom_right::save, &EboardWnd_Bottom_RightWnd::OnSave)
+            .OnClick(skin::eboard_bottom_right::close, &EboardWnd_Bottom_RightWnd::OnExit);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(EboardWnd_Bottom_RightWnd);
@@ -411,7 +420,7 @@ void EboardWnd_Bottom_RightWnd::OnAdd() {
     EboardWnd* board = Board();
     if (board == nullptr) return;
     BoardPages& pages = board->Pages();
-    const LecternInterface& m = Module();
+    const LecternInterface& m = module_;
     if (pages.total() >= BoardPages::kMaxPages) {
         const win::Hwnd mask = OpenMask(board->GetHWND(), kMaskBarrier, "MaskWnd", true);
         ui::CreateSpec spec;
@@ -454,8 +463,10 @@ void EboardWnd_Bottom_RightWnd::OnExit() {
 }
 
 bool EboardWnd_Bottom_RightWnd::OnMouseMove(QPoint) {
-    for (const char* name : {"add", "save", "close"})
-        if (auto* o = Find<ui::Option>(name); o != nullptr && o->IsSelected())
+    for (const ui::ControlName<ui::Option> name :
+         {skin::eboard_bottom_right::add, skin::eboard_bottom_right::save,
+          skin::eboard_bottom_right::close})
+        if (auto* o = Find<ui::Option>(name.name); o != nullptr && o->IsSelected())
             o->Selected(false, true);
     return false;
 }
@@ -473,9 +484,10 @@ const ui::BindingTable& BoardListWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<BoardListWnd>("BoardListWnd", {"boardlist.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&BoardListWnd::client_, "client")
+            .Bind(&BoardListWnd::client_, skin::boardlist::client)
             // One option a page, made when the list opens.
-            .OnClick("", &BoardListWnd::OnOption);
+            .MadeAtRunTime(kPageOption)
+            .OnClick(kPageOption, &BoardListWnd::OnOption);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(BoardListWnd);
@@ -501,14 +513,14 @@ void BoardListWnd::InitWindow() {
             option->SetAttribute(name, value);
         option->SetText(std::to_string(n));
         option->SetUserData(std::to_string(n));
-        option->SetName("option");
+        option->SetName(kPageOption.name);
         if (n == current_) option->Selected(true, false);
         client_->Add(std::move(option));
     }
 }
 
 void BoardListWnd::OnOption(ui::NotifyMsg& msg) {
-    if (msg.sender == nullptr || msg.senderName != "option" || done_) return;
+    if (msg.sender == nullptr || done_) return;
     done_ = true;
     win::PostMessage(pageBar_, UM_WND_COMMAND, 0, std::stoi(msg.sender->GetUserData()));
     Close();

@@ -6,21 +6,23 @@
 #include "platform/win/input.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "skin/deskpanel/eraser.h"
 
 namespace deskpanel {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
 
 const ui::BindingTable& EraserWnd::Table() {
     static const ui::BindingTable table = ui::Bindings<EraserWnd>("EraserWnd", {"eraser.xml"})
                                               .Folder(kSkinSubfolder)
-                                              .Bind(&EraserWnd::pic_, "pic");
+                                              .Bind(&EraserWnd::pic_, skin::eraser::pic);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(EraserWnd);
 
-EraserWnd::EraserWnd(int size) : board_(Module().CurrentBoardWindow), size_(size) {}
+EraserWnd::EraserWnd(win::Hwnd board, int size) : board_(board), size_(size) {}
 
 void EraserWnd::InitWindow() { pic_->SetAttribute("bkimage", EraserPicture(size_)); }
 

@@ -14,8 +14,11 @@
 #include "platform/ui/gui_thread.h"
 #include "platform/ui/window_owner.h"
 #include "platform/win/screen.h"
+#include "skin/deskpanel/fail.h"
 
 namespace deskpanel {
+
+namespace skin = crest::skin::deskpanel;
 namespace {
 
 constexpr int kNoticeWidth = 416;
@@ -38,8 +41,8 @@ const crest::ui::BindingTable& FailWnd::Table() {
     static const crest::ui::BindingTable table =
         crest::ui::Bindings<FailWnd>("FailWnd", {"fail.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&FailWnd::content_, "content")
-            .OnClick("close", &FailWnd::OnClose);
+            .Bind(&FailWnd::content_, skin::fail::content)
+            .OnClick(skin::fail::close, &FailWnd::OnClose);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(FailWnd);

@@ -30,7 +30,7 @@ void MaskWnd::OnPressTimer() { crest::win::KillTimer(GetHWND(), kMaskPressTimer)
 
 bool MaskWnd::OnLButtonDblClk(QPoint) {
     PostToModuleWindow("PreviewWnd", UM_WND_COMMAND, 0,
-                       MaskDoubleClickCode(GetRect(), Module().ScreenWidth));
+                       MaskDoubleClickCode(GetRect(), screenWidth_));
     return false;
 }
 
@@ -45,10 +45,12 @@ crest::win::Hwnd OpenMask(crest::win::Hwnd owner, int opacity, const std::string
     crest::ui::CreateSpec spec;
     spec.owner = owner;
     spec.title = title;
-    spec.options.rect = FullScreen(Module().ScreenWidth, Module().ScreenHeight);
+    // Every window that dims the screen calls this: the screen size is read here.
+    const LecternInterface& module = Module();
+    spec.options.rect = FullScreen(module.ScreenWidth, module.ScreenHeight);
     spec.options.topmost = topmost;
     spec.options.visible = true;
-    return crest::ui::Open<MaskWnd>(spec, opacity);
+    return crest::ui::Open<MaskWnd>(spec, opacity, module.ScreenWidth);
 }
 
 }  // namespace deskpanel

@@ -42,9 +42,13 @@ bool PostToModuleWindow(std::string_view title, crest::win::MessageId id, crest:
     return hwnd != 0 && crest::win::PostMessage(hwnd, id, wparam, lparam).ok;
 }
 
-PenCanvas* CurrentPenCanvas() { return Resolve<PenCanvas>(Module().CurrentPenCanvas); }
+PenCanvas* CurrentPenCanvas(LecternInterface& module) {
+    return Resolve<PenCanvas>(module.CurrentPenCanvas);
+}
 
-RollCallView* CurrentRollCall() { return Resolve<RollCallView>(Module().RollCallWindow); }
+RollCallView* CurrentRollCall(LecternInterface& module) {
+    return Resolve<RollCallView>(module.RollCallWindow);
+}
 
 crest::dialogs::LogFn ModuleDialogLog(std::string routine) {
     return [routine = std::move(routine)](const std::string& line) {

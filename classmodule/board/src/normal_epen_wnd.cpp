@@ -8,10 +8,12 @@
 #include "deskpanel/board/pen_wnd.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "skin/deskpanel/eboard_bottom_mid.h"
 
 namespace deskpanel {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
 
 namespace {
@@ -22,8 +24,10 @@ constexpr int kNormalKey = 1;
 }  // namespace
 
 void DeselectCommandButtons(ui::SkinnedWindow& bar) {
-    for (const char* name : {"recall", "reform", "tool"})
-        if (auto* o = bar.Find<ui::Option>(name); o != nullptr && o->IsSelected())
+    for (const ui::ControlName<ui::Option> name :
+         {skin::eboard_bottom_mid::recall, skin::eboard_bottom_mid::reform,
+          skin::eboard_bottom_mid::tool})
+        if (auto* o = bar.Find<ui::Option>(name.name); o != nullptr && o->IsSelected())
             o->Selected(false, true);
 }
 
@@ -31,20 +35,20 @@ const ui::BindingTable& NormalEpenWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<NormalEpenWnd>("NormalEpenWnd", {"eboard_bottom_mid.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&NormalEpenWnd::pen_opt_, "pen")
-            .Bind(&NormalEpenWnd::eraser_opt_, "eraser")
-            .OnClick("select", &NormalEpenWnd::OnSelect)
-            .OnClick("pen", &NormalEpenWnd::OnPen)
-            .OnClick("eraser", &NormalEpenWnd::OnEraser)
-            .OnClick("recall", &NormalEpenWnd::OnRecall)
-            .OnClick("reform", &NormalEpenWnd::OnReform)
-            .OnClick("tool", &NormalEpenWnd::OnTool);
+            .Bind(&NormalEpenWnd::pen_opt_, skin::eboard_bottom_mid::pen)
+            .Bind(&NormalEpenWnd::eraser_opt_, skin::eboard_bottom_mid::eraser)
+            .OnClick(skin::eboard_bottom_mid::select, &NormalEpenWnd::OnSelect)
+            .OnClick(skin::eboard_bottom_mid::pen, &NormalEpenWnd::OnPen)
+            .OnClick(skin::eboard_bottom_mid::eraser, &NormalEpenWnd::OnEraser)
+            .OnClick(skin::eboard_bottom_mid::recall, &NormalEpenWnd::OnRecall)
+            .OnClick(skin::eboard_bottom_mid::reform, &NormalEpenWnd::OnReform)
+            .OnClick(skin::eboard_bottom_mid::tool, &NormalEpenWnd::OnTool);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(NormalEpenWnd);
 
-NormalEpenWnd::NormalEpenWnd(win::ThreadId hostThreadId)
-    : canvas_(Module().CurrentPenCanvas), hostThreadId_(hostThreadId) {}
+NormalEpenWnd::NormalEpenWnd(LecternInterface& module, win::ThreadId hostThreadId)
+    : module_(module), canvas_(module.CurrentPenCanvas), hostThreadId_(hostThreadId) {}
 
 PenWnd* NormalEpenWnd::Canvas() const { return ui::FromHandle<PenWnd>(canvas_); }
 
@@ -66,27 +70,27 @@ void NormalEpenWnd::SelectEraser() {
 void NormalEpenWnd::OnSelect() {
     SetAlphaOf(kCanvas, 0);
     if (PenWnd* canvas = Canvas()) canvas->EnableCurrent(false);
-    Module().CurrentPenTool = "select";
+    module_.CurrentPenTool = "select";
 }
 
 void NormalEpenWnd::OnPen(ui::NotifyMsg&) {
-    const bool wasPen = Module().CurrentPenTool == "pen";
+    const bool wasPen = module_.CurrentPenTool == "pen";
     ShowTitled(kClear, false);
     PostToModuleWindow(kCanvas, UM_WND_COMMAND, 0, 1);
     SetAlphaOf(kCanvas, 1);
     SelectPen();
     RaiseWindows();
-    Module().CurrentPenTool = "pen";
+    module_.CurrentPenTool = "pen";
     if (wasPen) TogglePenSetPopup(*this, *pen_opt_, PenMode::kNormal);
 }
 
 void NormalEpenWnd::OnEraser(ui::NotifyMsg&) {
-    const bool wasEraser = Module().CurrentPenTool == "eraser";
+    const bool wasEraser = module_.CurrentPenTool == "eraser";
     ShowTitled(kPenSet, false);
     PostToModuleWindow(kCanvas, UM_WND_COMMAND, static_cast<win::Wparam>(eraserSize_), 2);
     SetAlphaOf(kCanvas, 1);
     SelectEraser();
-    Module().CurrentPenTool = "eraser";
+    module_.CurrentPenTool = "eraser";
     if (wasEraser) ToggleClearPopup(*this, *eraser_opt_, PenMode::kNormal);
 }
 
@@ -101,7 +105,7 @@ void NormalEpenWnd::OnReform() {
 void NormalEpenWnd::OnTool() {
     ShowTitled(kPenSet, false);
     ShowTitled(kClear, false);
-    const std::string& folder = Module().BoardFolder;
+    const std::string& folder = module_.BoardFolder;
     const auto result = RunKitbag("KB_OpenKitbag", GetHWND(), folder);
     if (IsKitbagPicture(result, folder)) PostHostText("T|ScreenCapture|" + *result);
 }
@@ -126,7 +130,7 @@ win::Lresult NormalEpenWnd::HandleCustomMessage(win::Message& m, bool& handled) 
 }
 
 void NormalEpenWnd::OnCommand(win::Lparam command) {
-    const std::string tool = Module().CurrentPenTool;
+    const std::string tool = module_.CurrentPenTool;
     PenWnd* canvas = Canvas();
     if (command == 1) {
         if (tool == "select") {
@@ -139,7 +143,7 @@ void NormalEpenWnd::OnCommand(win::Lparam command) {
             PostToModuleWindow(kCanvas, UM_WND_COMMAND, static_cast<win::Wparam>(eraserSize_), 2);
         }
     } else if (command == 2) {
-        Module().CurrentPenTool = "pen";
+        module_.CurrentPenTool = "pen";
         if (canvas != nullptr) canvas->Clear();
         PostToModuleWindow(kCanvas, UM_WND_COMMAND, 0, 1);
         // Selected without its click: the tool is set above.
@@ -165,7 +169,7 @@ void NormalEpenWnd::OnPenStyle(win::Message& m) {
 
 void NormalEpenWnd::OnEraserSize(int code) {
     eraserSize_ = ApplyEraserSizeCode(code, eraserSize_, kCanvas);
-    Module().NormalEraserSize = eraserSize_;
+    module_.NormalEraserSize = eraserSize_;
 }
 
 }  // namespace deskpanel

@@ -4,18 +4,31 @@
 #include "deskpanel/board/module_windows.h"
 #include "platform/ui/controls.h"
 #include "platform/win/messaging.h"
+#include "skin/deskpanel/penset.h"
+#include "skin/deskpanel/penset1.h"
 
 namespace deskpanel {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
+namespace skin = crest::skin::deskpanel;
 
 const ui::BindingTable& PenSetWnd::Table() {
-    static const ui::BindingTable table =
-        ui::Bindings<PenSetWnd>("PenSetWnd", {"penset.xml", "penset1.xml"})
-            .Folder(kSkinSubfolder)
-            .On("windowinit", "", &PenSetWnd::OnWindowInit)
-            .OnClick("", &PenSetWnd::OnClick);
+    static const ui::BindingTable table = [] {
+        ui::Bindings<PenSetWnd> rows("PenSetWnd", {"penset.xml", "penset1.xml"});
+        rows.Folder(kSkinSubfolder).On("windowinit", "", &PenSetWnd::OnWindowInit);
+        // The Desktop pen's skin has some of the Normal pen's options.
+        for (const ui::ControlName<ui::Option> option :
+             {skin::penset::option_1, skin::penset::option_2, skin::penset::option_3,
+              ui::InEvery(skin::penset::option_4, skin::penset1::option_4),
+              ui::InEvery(skin::penset::option_5, skin::penset1::option_5),
+              ui::InEvery(skin::penset::option_6, skin::penset1::option_6), skin::penset::option_7,
+              skin::penset::option_8, skin::penset::option_9, skin::penset::option_10,
+              skin::penset::option_11, skin::penset::option_12, skin::penset::option_13,
+              skin::penset::option_14, skin::penset::option_15})
+            rows.OnClick(option, [option](PenSetWnd& w) { w.OnOption(option.name); });
+        return ui::BindingTable(rows);
+    }();
     return table;
 }
 CREST_UI_REGISTER_WINDOW(PenSetWnd);
@@ -29,11 +42,11 @@ std::string PenSetWnd::GetSkinFile() {
 
 void PenSetWnd::OnWindowInit(ui::NotifyMsg&) {
     if (mode_ != PenMode::kEboard) return;
-    if (auto* white = Find<ui::Option>("option_15")) white->Selected(true, true);
+    if (auto* white = Find<ui::Option>(skin::penset::option_15.name)) white->Selected(true, true);
 }
 
-void PenSetWnd::OnClick(ui::NotifyMsg& msg) {
-    pen_ = ApplyPenOption(msg.senderName, pen_);
+void PenSetWnd::OnOption(const char* option) {
+    pen_ = ApplyPenOption(option, pen_);
     const win::Hwnd target = FindModuleWindow(TitlesOf(mode_).penStyle);
     // Without its window the block is not made and the pop-up stays.
     if (target == 0) return;

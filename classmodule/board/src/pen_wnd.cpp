@@ -32,7 +32,8 @@ const ui::BindingTable& PenWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(PenWnd);
 
-PenWnd::PenWnd(std::string mode) : mode_(std::move(mode)) {
+PenWnd::PenWnd(LecternInterface& module, std::string mode)
+    : module_(module), mode_(std::move(mode)) {
     pen_ = DefaultPen(PenModeOf(mode_).value_or(PenMode::kNormal));
 }
 
@@ -46,7 +47,7 @@ void PenWnd::InitWindow() {
 
 void PenWnd::OnDestroy() {
     // The canvas and its boards are forgotten by the module's state.
-    LecternInterface& m = Module();
+    LecternInterface& m = module_;
     if (m.CurrentPenCanvas == GetHWND()) m.CurrentPenCanvas = 0;
     // Its boards, owned by it, may have gone already.
     for (const win::Hwnd board : boards_)
@@ -57,7 +58,7 @@ void PenWnd::OnDestroy() {
 
 bool PenWnd::OnLButtonDown(QPoint pt) {
     // The canvas covers the screen from (0, 0): its points are the screen's.
-    if (const win::Hwnd board = Module().CurrentBoardWindow)
+    if (const win::Hwnd board = module_.CurrentBoardWindow)
         win::PostMessage(board, win::kWmLButtonDown, win::kMkLButton,
                          win::PointLparam(pt.x(), pt.y()));
     return false;
@@ -77,16 +78,16 @@ void PenWnd::OnCommand(win::Wparam wparam, win::Lparam lparam) {
     } else if (lparam == 2) {
         if (FindModuleWindow("EraserWnd") != 0) return;
         const int size = static_cast<int>(wparam);
-        if (const win::Hwnd board = Module().CurrentBoardWindow)
+        if (const win::Hwnd board = module_.CurrentBoardWindow)
             win::PostMessage(board, UM_SET_ERASER_SIZE, 0, size);
         ui::WindowOptions o = PenWindowOptions({size / 2, size / 2, size, size});
         o.visible = false;
-        ui::Open<EraserWnd>({GetHWND(), "EraserWnd", o}, size);
+        ui::Open<EraserWnd>({GetHWND(), "EraserWnd", o}, module_.CurrentBoardWindow, size);
     }
 }
 
 void PenWnd::MakeCurrentBoard(win::Hwnd board) {
-    Module().CurrentBoardWindow = board;
+    module_.CurrentBoardWindow = board;
     if (board != 0 && std::find(boards_.begin(), boards_.end(), board) == boards_.end())
         boards_.push_back(board);
 }
@@ -127,7 +128,7 @@ void PenWnd::SelectPage(int pageKey, int penMode) {
     control->Create(GetHWND());
     control->SetParentHwnd(GetHWND());
     control->OpenWidthPictures(DeskpanelSkinFolder() + "/Deskpanel.bmp", 1);
-    const LecternInterface& m = Module();
+    const LecternInterface& m = module_;
     control->MoveImage(0, 0, m.ScreenWidth, m.ScreenHeight);
     // A new page starts with the canvas's default pen.
     pen_ = DefaultPen(PenModeOf(mode_).value_or(PenMode::kNormal));

@@ -2,14 +2,17 @@
 
 #include "deskpanel/board/module_windows.h"
 #include "platform/win/messaging.h"
+#include "skin/deskpanel/prompt.h"
 
 namespace deskpanel {
+
+namespace skin = crest::skin::deskpanel;
 
 const crest::ui::BindingTable& PromptWnd::Table() {
     static const crest::ui::BindingTable table =
         crest::ui::Bindings<PromptWnd>("PromptWnd", {"prompt.xml"})
             .Folder(kSkinSubfolder)
-            .OnClick("close", &PromptWnd::OnClose);
+            .OnClick(skin::prompt::close, &PromptWnd::OnClose);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(PromptWnd);

@@ -14,14 +14,22 @@
 #include "platform/ui/window_owner.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "skin/deskpanel/attender.h"
+#include "skin/deskpanel/gradelist.h"
+#include "skin/deskpanel/rollcall.h"
+#include "skin/deskpanel/singleStudent.h"
+#include "skin/deskpanel/singlestudentstate.h"
 
 namespace deskpanel {
 namespace {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
 
 constexpr const char* kCardSkin = "singleStudent.xml";
+// The options of the class list, made in code.
+constexpr ui::ControlName<ui::Option> kClassOption{"courseclass"};
 
 void Log(const char* routine, std::string_view text) {
     WindowLog("RollCallWnd.cpp", routine, text);
@@ -35,15 +43,16 @@ const ui::BindingTable& RollCallWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<RollCallWnd>("RollCallWnd", {"rollcall.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&RollCallWnd::className_, "label_1")
-            .Bind(&RollCallWnd::count_, "label_2")
-            .Bind(&RollCallWnd::list_, "studentlist")
-            .Bind(&RollCallWnd::recall_, "recall")
-            .OnClick("quit", &RollCallWnd::OnQuit)
-            .OnClick("recall", &RollCallWnd::OnRecall)
-            .OnClick("list", &RollCallWnd::OnList)
+            .Bind(&RollCallWnd::className_, skin::rollcall::label_1)
+            .Bind(&RollCallWnd::count_, skin::rollcall::label_2)
+            .Bind(&RollCallWnd::list_, skin::rollcall::studentlist)
+            .Bind(&RollCallWnd::recall_, skin::rollcall::recall)
+            .OnClick(skin::rollcall::quit, &RollCallWnd::OnQuit)
+            .OnClick(skin::rollcall::recall, &RollCallWnd::OnRecall)
+            .OnClick(skin::rollcall::list, &RollCallWnd::OnList)
             // The cards' rings come from the card template, one per pupil.
-            .OnClick("", &RollCallWnd::OnAnyClick)
+            .MadeAtRunTime(skin::singleStudent::button_1)
+            .OnClick(skin::singleStudent::button_1, &RollCallWnd::OnRingClick)
             .OnMessage(crest::WM_TOOL_WND_MSG, &RollCallWnd::OnSignIn)
             .OnMessage(UM_WND_COMMAND, &RollCallWnd::OnCommand)
             .OnMessage(UM_CHANGE_CLASS, &RollCallWnd::OnChangeClass);
@@ -51,11 +60,13 @@ const ui::BindingTable& RollCallWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(RollCallWnd);
 
-RollCallWnd::RollCallWnd(RollCallTexts texts, win::ThreadId hostThread, bool allowClassChange)
-    : texts_(std::move(texts)),
+RollCallWnd::RollCallWnd(LecternInterface& module, RollCallTexts texts, win::ThreadId hostThread,
+                         bool allowClassChange)
+    : module_(module),
+      texts_(std::move(texts)),
       hostThread_(hostThread),
       allowClassChange_(allowClassChange),
-      perRow_(CardsPerRow(Module().ScreenWidth)) {}
+      perRow_(CardsPerRow(module.ScreenWidth)) {}
 
 void RollCallWnd::InitWindow() {
     if (FindModuleWindow("CorvelBrightdesk") != 0 && !allowClassChange_) recall_->SetEnabled(false);
@@ -157,9 +168,9 @@ void RollCallWnd::BuildCards(bool withTooltips) {
     for (std::size_t i = 0; i < pupils.size(); ++i) {
         std::string error;
         std::unique_ptr<ui::Control> card = builder.BuildFile(kCardSkin, nullptr, &error);
-        ui::Control* ring = card ? Part(*card, "button_1") : nullptr;
-        ui::Control* photo = card ? Part(*card, "button_2") : nullptr;
-        ui::Control* name = card ? Part(*card, "button_3") : nullptr;
+        ui::Control* ring = card ? Part(*card, skin::singleStudent::button_1) : nullptr;
+        ui::Control* photo = card ? Part(*card, skin::singleStudent::button_2) : nullptr;
+        ui::Control* name = card ? Part(*card, skin::singleStudent::button_3) : nullptr;
         if (ring == nullptr || photo == nullptr || name == nullptr) {
             Log("RollCallWnd::BuildCards", "学生卡片模板无法读取：" + error);
             break;
@@ -207,12 +218,12 @@ bool RollCallWnd::OnMouseMove(QPoint pt) {
     const PickerProbe probe{
         pt.x(),           pt.y(),       ring->GetPos().left(), ring->GetPos().top(),
         under != nullptr, under == ring};
-    ApplyCard(board_.OnPickerMove(probe, Module().ScreenHeight));
+    ApplyCard(board_.OnPickerMove(probe, module_.ScreenHeight));
     return false;
 }
 
-void RollCallWnd::OnAnyClick(ui::NotifyMsg& msg) {
-    if (msg.senderName != "button_1" || msg.sender == nullptr) return;
+void RollCallWnd::OnRingClick(ui::NotifyMsg& msg) {
+    if (msg.sender == nullptr) return;
     ApplyCard(board_.OnRingClick(msg.sender->GetUserData()));
 }
 
@@ -260,7 +271,7 @@ void RollCallWnd::OnRecall() {
     spec.owner = chooserMask_;
     spec.title = "GradeListWnd";
     spec.options.topmost = true;
-    chooser_ = ui::Open<GradeListWnd>(spec, texts_.s1, texts_.s2, chooserMask_, GetHWND());
+    chooser_ = ui::Open<GradeListWnd>(spec, module_, texts_.s1, texts_.s2, chooserMask_, GetHWND());
     if (auto* chooser = ui::FromHandle<GradeListWnd>(chooser_)) {
         chooser->CenterWindow();
         chooser->ShowWindow(true);
@@ -270,7 +281,7 @@ void RollCallWnd::OnRecall() {
 }
 
 void RollCallWnd::OnList() {
-    ui::Control* list = FindControl("list");
+    ui::Control* list = FindControl(skin::rollcall::list.name);
     if (list == nullptr) return;
     tableMask_ = OpenMask(GetHWND(), kMaskDimming, "MaskWnd", true);
     if (tableMask_ == 0) return;
@@ -312,10 +323,10 @@ void RollCallWnd::OnChangeClass(win::Message& m) {
     if (!ShowPupils(currentClass_.ClassName, true)) ShowHeader(currentClass_.ClassName, false);
 }
 
-win::Hwnd OpenRollCall(const RollCallRequest& request) {
+win::Hwnd OpenRollCall(const RollCallRequest& request, LecternInterface& module) {
     ui::CreateSpec spec = PlacedSpec(request.place, "RollCallWnd");
     spec.options.topmost = request.place.topmost;
-    return ui::Open<RollCallWnd>(spec, request.texts, request.hostThreadId,
+    return ui::Open<RollCallWnd>(spec, module, request.texts, request.hostThreadId,
                                  request.allowClassChange);
 }
 
@@ -325,11 +336,12 @@ const ui::BindingTable& GradeListWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<GradeListWnd>("GradeListWnd", {"gradelist.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&GradeListWnd::client_, "client")
-            .OnClick("close", &GradeListWnd::OnClose)
-            .OnClick("ensure", &GradeListWnd::OnEnsure)
+            .Bind(&GradeListWnd::client_, skin::gradelist::client)
+            .OnClick(skin::gradelist::close, &GradeListWnd::OnClose)
+            .OnClick(skin::gradelist::ensure, &GradeListWnd::OnEnsure)
             // One option per class, made when the list arrives.
-            .OnClick("", &GradeListWnd::OnOption);
+            .MadeAtRunTime(kClassOption)
+            .OnClick(kClassOption, &GradeListWnd::OnOption);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(GradeListWnd);
@@ -355,14 +367,14 @@ void GradeListWnd::InitWindow() {
                  {"group", "tab"}})
             option->SetAttribute(name, value);
         option->SetUserData(classes_[i].ClassID);
-        option->SetName("courseclass");
+        option->SetName(kClassOption.name);
         options_.push_back(option.get());
         client_->Add(std::move(option));
     }
 }
 
 void GradeListWnd::OnOption(ui::NotifyMsg& msg) {
-    if (msg.senderName != "courseclass" || msg.sender == nullptr) return;
+    if (msg.sender == nullptr) return;
     const std::string id = msg.sender->GetUserData();
     for (std::size_t i = 0; i < options_.size(); ++i) {
         if (options_[i]->GetUserData() == id) {
@@ -387,7 +399,7 @@ void GradeListWnd::OnClose() { EndOverRollCall(); }
 void GradeListWnd::OnEnsure() {
     EndOverRollCall();
     if (chosen_.ClassName.empty()) return;
-    Module().CurrentRollCallClassId = chosen_.ClassID;
+    module_.CurrentRollCallClassId = chosen_.ClassID;
     win::PostMessage(rollCall_, UM_CHANGE_CLASS, 0, 0, win::MakePayload<AdminClassInfo>(chosen_));
 }
 
@@ -409,13 +421,14 @@ const ui::BindingTable& AttenderWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<AttenderWnd>("AttenderWnd", {"attender.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&AttenderWnd::client_, "client")
-            .OnClick("close", &AttenderWnd::OnClose)
-            .OnClick("button_1", [](AttenderWnd& w) { w.SetSelected(kPresent); })
-            .OnClick("button_2", [](AttenderWnd& w) { w.SetSelected(kAbsent); })
-            .OnClick("button_3", [](AttenderWnd& w) { w.SetSelected(kLate); })
+            .Bind(&AttenderWnd::client_, skin::attender::client)
+            .OnClick(skin::attender::close, &AttenderWnd::OnClose)
+            .OnClick(skin::attender::button_1, [](AttenderWnd& w) { w.SetSelected(kPresent); })
+            .OnClick(skin::attender::button_2, [](AttenderWnd& w) { w.SetSelected(kAbsent); })
+            .OnClick(skin::attender::button_3, [](AttenderWnd& w) { w.SetSelected(kLate); })
             // One row option per pupil, made from the row template.
-            .OnClick("", &AttenderWnd::OnOption)
+            .MadeAtRunTime(skin::singlestudentstate::option_1)
+            .OnClick(skin::singlestudentstate::option_1, &AttenderWnd::OnOption)
             .OnMessage(UM_WND_COMMAND, &AttenderWnd::OnSignedIn);
     return table;
 }
@@ -434,8 +447,8 @@ void AttenderWnd::InitWindow() {
     for (std::size_t a = 0; a < pupils.size(); ++a) {
         std::string error;
         std::unique_ptr<ui::Control> row = builder.BuildFile(kRowSkin, nullptr, &error);
-        auto* option = row ? Part<ui::Option>(*row, "option_1") : nullptr;
-        auto* state = row ? Part<ui::Label>(*row, "label_5") : nullptr;
+        auto* option = row ? Part(*row, skin::singlestudentstate::option_1) : nullptr;
+        auto* state = row ? Part(*row, skin::singlestudentstate::label_5) : nullptr;
         if (option == nullptr || state == nullptr) {
             Log("AttenderWnd::InitWindow", "考勤行模板无法读取：" + error);
             break;
@@ -445,13 +458,15 @@ void AttenderWnd::InitWindow() {
         row->SetFloatPos(ToQRect(AttendanceRowRect(static_cast<int>(a))));
         if (a % 2 == 1) row->SetAttribute("bkcolor", "#FFF2F5F7");
         option->SetUserData(number);
-        if (auto* label = Part(*row, "label_1")) label->SetText(number);
-        if (auto* label = Part(*row, "label_2")) {
+        if (auto* label = Part(*row, skin::singlestudentstate::label_1)) label->SetText(number);
+        if (auto* label = Part(*row, skin::singlestudentstate::label_2)) {
             label->SetText(pupil.UserName);
             label->SetToolTip(pupil.UserName);
         }
-        if (auto* label = Part(*row, "label_3")) label->SetText(pupil.UserID);
-        if (auto* label = Part(*row, "label_4")) label->SetText(pupil.ClassName);
+        if (auto* label = Part(*row, skin::singlestudentstate::label_3))
+            label->SetText(pupil.UserID);
+        if (auto* label = Part(*row, skin::singlestudentstate::label_4))
+            label->SetText(pupil.ClassName);
         options_.push_back(option);
         states_.push_back(state);
         client_->Add(std::move(row));
@@ -484,7 +499,7 @@ void AttenderWnd::SetSelected(const char* state) {
 }
 
 void AttenderWnd::OnOption(ui::NotifyMsg& msg) {
-    if (msg.senderName != "option_1" || msg.sender == nullptr) return;
+    if (msg.sender == nullptr) return;
     const std::string clicked = msg.sender->GetUserData();
     for (ui::Option* option : options_)
         if (option->GetUserData() != clicked) option->Selected(false, true);

@@ -15,14 +15,22 @@
 #include "platform/ui/window_owner.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "skin/deskpanel/image_left.h"
+#include "skin/deskpanel/image_right.h"
+#include "skin/deskpanel/imagecontrol.h"
+#include "skin/deskpanel/pic.h"
+#include "skin/deskpanel/singlestudentquestion.h"
+#include "skin/deskpanel/studentquestion.h"
 
 namespace deskpanel {
 namespace {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
 
 constexpr const char* kRowSkin = "singlestudentquestion.xml";
+namespace question = crest::skin::deskpanel::singlestudentquestion;
 constexpr int kArrowSide = 76;
 
 void Log(std::string_view text) {
@@ -39,9 +47,7 @@ bool Readable(const std::string& path) {
     return regular;
 }
 
-win::Rect CentredOnScreen(PixelSize size) {
-    const int sw = Module().ScreenWidth;
-    const int sh = Module().ScreenHeight;
+win::Rect CentredOnScreen(PixelSize size, int sw, int sh) {
     return {(sw - size.width) / 2, (sh - size.height) / 2, size.width, size.height};
 }
 
@@ -63,11 +69,13 @@ const ui::BindingTable& StudentQuestionWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<StudentQuestionWnd>("StudentQuestionWnd", {"studentquestion.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&StudentQuestionWnd::client_, "client")
-            .Bind(&StudentQuestionWnd::placeholder_, "placeholder")
-            .OnClick("close", [](StudentQuestionWnd& w) { w.Close(1); })
+            .Bind(&StudentQuestionWnd::client_, skin::studentquestion::client)
+            .Bind(&StudentQuestionWnd::placeholder_, skin::studentquestion::placeholder)
+            .OnClick(skin::studentquestion::close, [](StudentQuestionWnd& w) { w.Close(1); })
             // The thumbnails come from the row template, two per row.
-            .OnClick("", &StudentQuestionWnd::OnAnyClick)
+            .MadeAtRunTime(question::button_1, question::button_2)
+            .OnClick(question::button_1, &StudentQuestionWnd::OnThumbnail)
+            .OnClick(question::button_2, &StudentQuestionWnd::OnThumbnail)
             .OnMessage(crest::WM_TOOL_WND_MSG, &StudentQuestionWnd::OnMsgRecv);
     return table;
 }
@@ -103,9 +111,9 @@ void StudentQuestionWnd::AddRow(const crest::StudentQuestionItem& item) {
     ui::SkinBuilder builder(Resources());
     std::string error;
     std::unique_ptr<ui::Control> built = builder.BuildFile(kRowSkin, nullptr, &error);
-    ui::Control* text = built ? Part(*built, "text_1") : nullptr;
-    ui::Control* content = built ? Part(*built, "content") : nullptr;
-    ui::Control* pic = built ? Part(*built, "pic") : nullptr;
+    ui::Control* text = built ? Part(*built, question::text_1) : nullptr;
+    ui::Control* content = built ? Part(*built, question::content) : nullptr;
+    ui::Control* pic = built ? Part(*built, question::pic) : nullptr;
     if (text == nullptr || content == nullptr || pic == nullptr) {
         Log("提问模板无法读取：" + error);
         return;
@@ -113,13 +121,13 @@ void StudentQuestionWnd::AddRow(const crest::StudentQuestionItem& item) {
     ui::Control* row = built.get();
     client_->Add(std::move(built));
 
-    if (ui::Control* photo = Part(*row, "label_1"); photo && Readable(item.sStudentPhoto)) {
+    if (ui::Control* photo = Part(*row, question::label_1); photo && Readable(item.sStudentPhoto)) {
         const std::string round = RoundPhotoPath(item.sStudentPhoto);
         if (Public::GetCircleImage(item.sStudentPhoto, round) == 1)
             photo->SetBkImage(PictureImage(round));
     }
-    if (ui::Control* name = Part(*row, "label_2")) name->SetText(item.sStudentName);
-    if (ui::Control* time = Part(*row, "label_3")) time->SetText(item.sTime);
+    if (ui::Control* name = Part(*row, question::label_2)) name->SetText(item.sStudentName);
+    if (ui::Control* time = Part(*row, question::label_3)) time->SetText(item.sTime);
     text->SetText(item.sQuestion);
 
     const int lines = QuestionLineCount(item.sQuestion, [text](std::string_view piece) {
@@ -132,8 +140,8 @@ void StudentQuestionWnd::AddRow(const crest::StudentQuestionItem& item) {
     const bool withPictures = !item.sImage1.empty() || !item.sImage2.empty();
     if (withPictures) {
         pic->SetVisible(true);
-        for (const auto& [image, button] :
-             {std::pair{&item.sImage1, "button_1"}, std::pair{&item.sImage2, "button_2"}}) {
+        for (const auto& [image, button] : {std::pair{&item.sImage1, question::button_1},
+                                            std::pair{&item.sImage2, question::button_2}}) {
             ui::Control* thumb = Part(*row, button);
             if (image->empty() || thumb == nullptr) continue;
             std::string small;
@@ -149,21 +157,20 @@ void StudentQuestionWnd::AddRow(const crest::StudentQuestionItem& item) {
     client_->SetMinHeight(nextTop_);
 }
 
-void StudentQuestionWnd::OnAnyClick(ui::NotifyMsg& msg) {
-    if ((msg.senderName != "button_1" && msg.senderName != "button_2") || msg.sender == nullptr)
-        return;
+void StudentQuestionWnd::OnThumbnail(ui::NotifyMsg& msg) {
+    if (msg.sender == nullptr) return;
     OpenViewer(msg.sender->GetUserData());
 }
 
 void StudentQuestionWnd::OpenViewer(const std::string& pictureText) {
-    const int sw = Module().ScreenWidth;
-    const int sh = Module().ScreenHeight;
+    const int sw = module_.ScreenWidth;
+    const int sh = module_.ScreenHeight;
     viewerMask_ = OpenMask(GetHWND(), kMaskDimming);
     if (viewerMask_ == 0) return;
     const std::string path = PicturePathOf(pictureText);
     const PixelSize fitted = FitToScreen(PictureFileSize(path), sw, sh);
-    const win::Hwnd picture =
-        ui::Open<PicWnd>(ViewerSpec(viewerMask_, "PicWnd", CentredOnScreen(fitted)), path, fitted);
+    const win::Hwnd picture = ui::Open<PicWnd>(
+        ViewerSpec(viewerMask_, "PicWnd", CentredOnScreen(fitted, sw, sh)), module_, path, fitted);
     if (picture == 0) {
         win::DestroyWindow(viewerMask_);
         return;
@@ -184,8 +191,8 @@ void StudentQuestionWnd::OpenViewer(const std::string& pictureText) {
         viewerMask_);
 }
 
-void RunStudentQuestions(const StudentQuestionRequest& request) {
-    ui::Owned<StudentQuestionWnd> window(request.items);
+void RunStudentQuestions(const StudentQuestionRequest& request, LecternInterface& module) {
+    ui::Owned<StudentQuestionWnd> window(module, request.items);
     if (window.Create(request.place.owner, "StudentQuestionWnd") == 0) return;
     window.CenterWindow();
     window.ShowModal();
@@ -196,14 +203,15 @@ void RunStudentQuestions(const StudentQuestionRequest& request) {
 const ui::BindingTable& PicWnd::Table() {
     static const ui::BindingTable table = ui::Bindings<PicWnd>("PicWnd", {"pic.xml"})
                                               .Folder(kSkinSubfolder)
-                                              .Bind(&PicWnd::main_, "main")
+                                              .Bind(&PicWnd::main_, skin::pic::main)
                                               .OnMessage(UM_WND_COMMAND, &PicWnd::OnCommand);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(PicWnd);
 
-PicWnd::PicWnd(std::string path, PixelSize fitted)
-    : view_(std::move(path), fitted, Module().ScreenWidth, Module().ScreenHeight, PictureFiles()) {}
+PicWnd::PicWnd(const LecternInterface& module, std::string path, PixelSize fitted)
+    : module_(module),
+      view_(std::move(path), fitted, module.ScreenWidth, module.ScreenHeight, PictureFiles()) {}
 
 void PicWnd::InitWindow() { main_->SetBkImage(PictureImage(view_.path())); }
 
@@ -224,7 +232,7 @@ void PicWnd::OnCommand(win::Message& m) {
     if (!size) return;
     if (code >= kShowPictureBack && code <= kTurnRight)
         main_->SetBkImage(PictureImage(view_.path()));
-    win::MoveWindow(GetHWND(), CentredOnScreen(*size));
+    win::MoveWindow(GetHWND(), CentredOnScreen(*size, module_.ScreenWidth, module_.ScreenHeight));
     SetTopmost(true);
     ShowWindow(true);
 }
@@ -235,8 +243,8 @@ const ui::BindingTable& ImageLeftWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<ImageLeftWnd>("ImageLeftWnd", {"image_left.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&ImageLeftWnd::button_, "prev")
-            .OnClick("prev", &ImageLeftWnd::OnStep)
+            .Bind(&ImageLeftWnd::button_, skin::image_left::prev)
+            .OnClick(skin::image_left::prev, &ImageLeftWnd::OnStep)
             .OnMessage(UM_WND_COMMAND, &ImageLeftWnd::OnOtherStepped);
     return table;
 }
@@ -246,8 +254,8 @@ const ui::BindingTable& ImageRightWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<ImageRightWnd>("ImageRightWnd", {"image_right.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&ImageRightWnd::button_, "next")
-            .OnClick("next", &ImageRightWnd::OnStep)
+            .Bind(&ImageRightWnd::button_, skin::image_right::next)
+            .OnClick(skin::image_right::next, &ImageRightWnd::OnStep)
             .OnMessage(UM_WND_COMMAND, &ImageRightWnd::OnOtherStepped);
     return table;
 }
@@ -274,11 +282,12 @@ const ui::BindingTable& ImageControlWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<ImageControlWnd>("ImageControlWnd", {"imagecontrol.xml"})
             .Folder(kSkinSubfolder)
-            .OnClick("turnleft", [](ImageControlWnd& w) { w.Command(kTurnLeft); })
-            .OnClick("turnright", [](ImageControlWnd& w) { w.Command(kTurnRight); })
-            .OnClick("enlarge", [](ImageControlWnd& w) { w.Command(kEnlarge); })
-            .OnClick("reduce", [](ImageControlWnd& w) { w.Command(kReduce); })
-            .OnClick("close", &ImageControlWnd::OnClose);
+            .OnClick(skin::imagecontrol::turnleft, [](ImageControlWnd& w) { w.Command(kTurnLeft); })
+            .OnClick(skin::imagecontrol::turnright,
+                     [](ImageControlWnd& w) { w.Command(kTurnRight); })
+            .OnClick(skin::imagecontrol::enlarge, [](ImageControlWnd& w) { w.Command(kEnlarge); })
+            .OnClick(skin::imagecontrol::reduce, [](ImageControlWnd& w) { w.Command(kReduce); })
+            .OnClick(skin::imagecontrol::close, &ImageControlWnd::OnClose);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(ImageControlWnd);

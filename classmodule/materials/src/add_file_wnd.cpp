@@ -1,5 +1,7 @@
 #include "deskpanel/materials/add_file_wnd.h"
 
+#include <set>
+
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/module_windows.h"
 #include "deskpanel/board/placed_spec.h"
@@ -13,23 +15,30 @@
 #include "platform/text/winpath.h"
 #include "platform/ui/window_owner.h"
 #include "platform/win/window.h"
+#include "skin/deskpanel/addfile.h"
 
 namespace deskpanel {
 namespace {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
 
 constexpr AddFileTab kTabs[] = {AddFileTab::kLocal, AddFileTab::kUDisk, AddFileTab::kRecorded,
                                 AddFileTab::kSpace};
 
 int IndexOf(AddFileTab tab) { return static_cast<int>(tab); }
+RecordKey KeyOf(AddFileTab tab) {
+    return KeyedByPath(tab) ? RecordKey::kPath : RecordKey::kIdAndAddress;
+}
 
 }  // namespace
 
-AddFileWnd::AddFileWnd(std::string baseAddress, std::string recordedAddress, std::string spaceHost,
-                       std::string teacherId, std::string destFolder, std::string openPresentation)
+AddFileWnd::AddFileWnd(LecternInterface& module, std::string baseAddress,
+                       std::string recordedAddress, std::string spaceHost, std::string teacherId,
+                       std::string destFolder, std::string openPresentation)
     : MaterialPickerWnd(nullptr, RecordKey::kPath),
+      module_(module),
       base_(std::move(baseAddress)),
       spaceHost_(std::move(spaceHost)),
       dest_(std::move(destFolder)),
@@ -37,9 +46,55 @@ AddFileWnd::AddFileWnd(std::string baseAddress, std::string recordedAddress, std
       recorded_(std::move(recordedAddress), std::move(teacherId)) {}
 
 const ui::BindingTable& AddFileWnd::Table() {
-    static const ui::BindingTable table = ui::Bindings<AddFileWnd>("AddFileWnd", {"addfile.xml"})
-                                              .Include(ChosenListTable())
-                                              .BindOptional(&AddFileWnd::cover_, "BkControl");
+    static const ui::BindingTable table = [] {
+        ui::Bindings<AddFileWnd> rows("AddFileWnd", {"addfile.xml"});
+        rows.Include(ChosenListTable())
+            .BindOptional(&AddFileWnd::cover_, skin::addfile::BkControl)
+            .OnClick(skin::addfile::local, [](AddFileWnd& w) { w.SwitchTab(AddFileTab::kLocal); })
+            .OnClick(skin::addfile::udisk, [](AddFileWnd& w) { w.SwitchTab(AddFileTab::kUDisk); })
+            .OnClick(skin::addfile::record,
+                     [](AddFileWnd& w) { w.SwitchTab(AddFileTab::kRecorded); })
+            .OnClick(skin::addfile::space, [](AddFileWnd& w) { w.SwitchTab(AddFileTab::kSpace); })
+            .OnClick(skin::addfile::ensure, &AddFileWnd::OnEnsure)
+            .OnClick(skin::addfile::close, &AddFileWnd::OnCancel)
+            .OnClick(skin::addfile::clear, ThenUpdate(&AddFileWnd::OnClear))
+            .OnClick(skin::addfile::return_, ThenUpdate(&AddFileWnd::GoUp))
+            .MadeAtRunTime(kPathButton)
+            .OnClick(kPathButton, ThenUpdate(WithSender(&AddFileWnd::OpenPathButton)));
+        // Each source's tiles, row buttons and root button, made at run time
+        // under its names (the local computer and U disks share theirs). A
+        // row's "delete" takes its record by its own source's key, which need
+        // not be the tab on show's.
+        std::set<std::string> named;
+        const auto add = [&](const char* name, auto handler) {
+            if (!named.insert(name).second) return;
+            const ui::ControlName<ui::Control> control{name};
+            rows.MadeAtRunTime(control).OnClick(control, handler);
+        };
+        for (const AddFileTab tab : kTabs) {
+            const AddFileNames names = NamesOf(tab);
+            add(RootNameOf(tab), ThenUpdate(&AddFileWnd::GoRoot));  // only the tab's root shows
+            add(names.folder, ThenUpdate(WithSender(&AddFileWnd::OpenFolder)));
+            add(names.file, ThenUpdate(WithSender(&AddFileWnd::Choose)));
+            add(names.remove, WithSender([tab](AddFileWnd& w, ui::Control& button) {
+                    w.SetRecordKey(KeyOf(tab));
+                    w.OnDelete(button);
+                    w.UpdateButtons();
+                    w.SetRecordKey(KeyOf(w.tab_));
+                }));
+            switch (tab) {
+                case AddFileTab::kRecorded:
+                    add(names.preview, WithSender(&AddFileWnd::OnRecordedPreview));
+                    break;
+                case AddFileTab::kSpace:
+                    add(names.preview, WithSender(&AddFileWnd::OnSpacePreview));
+                    break;
+                default:
+                    add(names.preview, ThenUpdate(WithSender(&AddFileWnd::OnPreview)));
+            }
+        }
+        return ui::BindingTable(rows);
+    }();
     return table;
 }
 CREST_UI_REGISTER_WINDOW(AddFileWnd);
@@ -56,7 +111,7 @@ void AddFileWnd::InitWindow() {
 
 void AddFileWnd::SwitchTab(AddFileTab tab) {
     tab_ = tab;
-    SetRecordKey(KeyedByPath(tab) ? RecordKey::kPath : RecordKey::kIdAndAddress);
+    SetRecordKey(KeyOf(tab));
     for (AddFileTab each : kTabs)
         if (roots_[IndexOf(each)] != nullptr) roots_[IndexOf(each)]->SetVisible(each == tab);
     ClearPath(rootWidths_[IndexOf(tab)]);
@@ -135,47 +190,12 @@ void AddFileWnd::DecorateRow(const ChosenRow& row, const FileItem& item) {
         row.preview->SetEnabled(false);
 }
 
-void AddFileWnd::OnNamedClick(const std::string& name, ui::Control& sender) {
-    if (const auto tab = TabOfOption(name)) {
-        SwitchTab(*tab);
-        return;
-    }
-    if (name == "ensure") {
-        OnEnsure();
-        return;
-    }
-    if (name == "recordedpreview") {
-        OnRecordedPreview(sender);
-        return;
-    }
-    if (name == "spacepreview") {
-        OnSpacePreview(sender);
-        return;
-    }
-    // The shared handlers under the names they know; a row is keyed by its
-    // own source, which need not be the tab on show.
-    std::string shared = name;
-    for (AddFileTab tab : kTabs)
-        if (name == RootNameOf(tab)) shared = RootName();  // only the tab's root shows
-    if (const auto source = SourceOfControl(name)) {
-        const AddFileNames names = NamesOf(*source);
-        if (name == names.folder) shared = "folder";
-        if (name == names.file) shared = "file";
-        if (name == names.remove) {
-            shared = "delete";
-            SetRecordKey(KeyedByPath(*source) ? RecordKey::kPath : RecordKey::kIdAndAddress);
-        }
-    }
-    MaterialPickerWnd::OnNamedClick(shared, sender);
-    SetRecordKey(KeyedByPath(tab_) ? RecordKey::kPath : RecordKey::kIdAndAddress);
-}
-
 void AddFileWnd::ShowCover(bool shown) {
     if (cover_ != nullptr) cover_->SetVisible(shown);
 }
 
 win::Rect AddFileWnd::PreviewRect() const {
-    return CentredOnScreen(Module().ScreenWidth, Module().ScreenHeight, kPreviewWidth,
+    return CentredOnScreen(module_.ScreenWidth, module_.ScreenHeight, kPreviewWidth,
                            kPreviewHeight);
 }
 
@@ -221,12 +241,12 @@ void AddFileWnd::OnEnsure() {
     const std::string folder = dest_;
     RunBehindWaitingWnd(FindModuleWindow("ClassShadowWnd"),
                         [fetched, folder] { FetchChosenMaterials(*fetched, folder); });
-    Module().SelectedMaterials = *fetched;
+    module_.SelectedMaterials = *fetched;
     if (GetHWND() != 0) Close(1);
 }
 
-void RunAddFile(const AddFileRequest& request) {
-    ui::Owned<AddFileWnd> window(request.s1, request.s2, request.s3, request.s4, request.s5,
+void RunAddFile(const AddFileRequest& request, LecternInterface& module) {
+    ui::Owned<AddFileWnd> window(module, request.s1, request.s2, request.s3, request.s4, request.s5,
                                  request.s6);
     ui::CreateSpec spec = PlacedSpec(request.place, "AddFileWnd");
     ui::ShowModal(window, spec);

@@ -2,11 +2,13 @@
 
 #include "deskpanel/board/module_windows.h"
 #include "deskpanel/public.h"
+#include "skin/deskpanel/material.h"
 
 namespace deskpanel {
 namespace {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 
 constexpr const char* kTextColour = "#FF333333";
 
@@ -24,18 +26,13 @@ void SetAll(ui::Control& c, std::initializer_list<std::pair<const char*, std::st
 const ui::BindingTable& BrowseWnd::BaseTable() {
     static const ui::BindingTable table = ui::Bindings<BrowseWnd>("BrowseWnd", {"material.xml"})
                                               .Folder(kSkinSubfolder)
-                                              .Bind(&BrowseWnd::prompt_, "prompt")
-                                              .Bind(&BrowseWnd::prompt1_, "prompt1")
-                                              .Bind(&BrowseWnd::return_, "return")
-                                              .Bind(&BrowseWnd::path_, "path")
-                                              .Bind(&BrowseWnd::hor1_, "hor1")
-                                              .Bind(&BrowseWnd::client_, "client")
-                                              .OnClick("", &BrowseWnd::OnAnyClick);
+                                              .Bind(&BrowseWnd::prompt_, skin::material::prompt)
+                                              .Bind(&BrowseWnd::prompt1_, skin::material::prompt1)
+                                              .Bind(&BrowseWnd::return_, skin::material::return_)
+                                              .Bind(&BrowseWnd::path_, skin::material::path)
+                                              .Bind(&BrowseWnd::hor1_, skin::material::hor1)
+                                              .Bind(&BrowseWnd::client_, skin::material::client);
     return table;
-}
-
-void BrowseWnd::OnAnyClick(ui::NotifyMsg& msg) {
-    if (msg.sender != nullptr) OnNamedClick(msg.senderName, *msg.sender);
 }
 
 int BrowseWnd::AddRootButton(const std::string& text, const std::string& name, bool visible) {
@@ -99,7 +96,7 @@ void BrowseWnd::FillTiles(const std::vector<TileSpec>& specs, bool checkMarks,
     } else {
         hor1_->Remove(client_);
         grid = std::make_unique<ui::Container>();
-        grid->SetName("client");
+        grid->SetName(skin::material::client.name);
     }
     client_ = grid.get();
     tiles_.clear();
@@ -193,7 +190,7 @@ void BrowseWnd::OpenFolder(ui::Control& tile) {
     ui::Button* placed = button.get();
     SetAll(*placed, {{"font", "3"}, {"textcolor", kTextColour}, {"hottextcolor", "#FF0063B0"}});
     placed->SetText(text);
-    placed->SetName("path");
+    placed->SetName(kPathButton.name);
     placed->SetUserData(tile.GetUserData());
     path_->Add(std::move(button));
     const int width = placed->MeasureText(text);

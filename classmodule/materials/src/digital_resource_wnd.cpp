@@ -61,8 +61,10 @@ std::string FullWidthColons(const std::string& text) {
 
 }  // namespace
 
-DigitalResourceWnd::DigitalResourceWnd(std::string platformIp, std::string platformPort)
+DigitalResourceWnd::DigitalResourceWnd(LecternInterface& module, std::string platformIp,
+                                       std::string platformPort)
     : MaterialPickerWnd(nullptr, RecordKey::kIdAndAddress),
+      module_(module),
       platformIp_(std::move(platformIp)),
       platformPort_(std::move(platformPort)) {}
 
@@ -71,7 +73,9 @@ DigitalResourceWnd::~DigitalResourceWnd() = default;
 const ui::BindingTable& DigitalResourceWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<DigitalResourceWnd>("DigitalResourceWnd", {"material.xml"})
-            .Include(PickerTable());
+            .Include(PickerTable())
+            .MadeAtRunTime(kRoot)
+            .OnClick(kRoot, &DigitalResourceWnd::OnRoot);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(DigitalResourceWnd);
@@ -222,7 +226,7 @@ void DigitalResourceWnd::Preview(const std::string& name, const std::string& rem
 }
 
 void DigitalResourceWnd::OnBeginClass() {
-    Module().SelectedMaterials = picked_.rows();
+    module_.SelectedMaterials = picked_.rows();
     Close(1);
 }
 
@@ -234,8 +238,8 @@ void DigitalResourceWnd::OnDestroy() {
     paneWindow_ = removalWindow_ = 0;
 }
 
-void RunDigitalResource(const AccountPickerRequest& request) {
-    ui::Owned<DigitalResourceWnd> window(request.a, request.b);
+void RunDigitalResource(const AccountPickerRequest& request, LecternInterface& module) {
+    ui::Owned<DigitalResourceWnd> window(module, request.a, request.b);
     ui::CreateSpec spec = PlacedSpec(request.place, kWindowTitle);
     ui::ShowModal(window, spec);
 }

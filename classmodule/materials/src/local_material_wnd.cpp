@@ -9,15 +9,20 @@
 #include "platform/ui/window_owner.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "skin/deskpanel/localcomputer.h"
 
 namespace deskpanel {
 namespace {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
 
 constexpr int kLocalMaterialWidth = 1049;
 constexpr int kLocalMaterialHeight = 690;
+// The path bar's root buttons, one a tab, made in code.
+constexpr ui::ControlName<ui::Button> kLocalRoot{"localcomputer"};
+constexpr ui::ControlName<ui::Button> kUdiskRoot{"u_disk"};
 
 }  // namespace
 
@@ -25,17 +30,28 @@ const ui::BindingTable& LocalMaterialWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<LocalMaterialWnd>("LocalMaterialWnd", {"localcomputer.xml"})
             .Include(BaseTable())
-            .Bind(&LocalMaterialWnd::local_, "local")
-            .Bind(&LocalMaterialWnd::udisk_, "udisk");
+            .Bind(&LocalMaterialWnd::local_, skin::localcomputer::local)
+            .Bind(&LocalMaterialWnd::udisk_, skin::localcomputer::udisk)
+            .MadeAtRunTime(kFolderTile, kFileTile, kPathButton, kLocalRoot, kUdiskRoot)
+            .OnClick(skin::localcomputer::close, [](LocalMaterialWnd& w) { w.ShowWindow(false); })
+            .OnClick(skin::localcomputer::local, [](LocalMaterialWnd& w) { w.SwitchTab(true); })
+            .OnClick(skin::localcomputer::udisk, [](LocalMaterialWnd& w) { w.SwitchTab(false); })
+            .OnClick(skin::localcomputer::ensure, &LocalMaterialWnd::OnEnsure)
+            .OnClick(kFolderTile, WithSender(&LocalMaterialWnd::OpenFolder))
+            .OnClick(kFileTile, WithSender(&LocalMaterialWnd::Tick))
+            .OnClick(skin::localcomputer::return_, &LocalMaterialWnd::GoUp)
+            .OnClick(kLocalRoot, &LocalMaterialWnd::GoRoot)
+            .OnClick(kUdiskRoot, &LocalMaterialWnd::GoRoot)
+            .OnClick(kPathButton, WithSender(&LocalMaterialWnd::OpenPathButton));
     return table;
 }
 CREST_UI_REGISTER_WINDOW(LocalMaterialWnd);
 
 void LocalMaterialWnd::InitWindow() {
-    localRootWidth_ = AddRootButton("本地电脑 > ", "localcomputer", true);
-    udiskRootWidth_ = AddRootButton("U盘 > ", "u_disk", false);
-    localRoot_ = FindControl("localcomputer");
-    udiskRoot_ = FindControl("u_disk");
+    localRootWidth_ = AddRootButton("本地电脑 > ", kLocalRoot.name, true);
+    udiskRootWidth_ = AddRootButton("U盘 > ", kUdiskRoot.name, false);
+    localRoot_ = FindControl(kLocalRoot.name);
+    udiskRoot_ = FindControl(kUdiskRoot.name);
     ClearPath(localRootWidth_);
     ShowFixedDrives(false);
 }
@@ -56,27 +72,6 @@ void LocalMaterialWnd::SwitchTab(bool local) {
         ShowFixedDrives(false);
     else
         ShowRemovableDrives(false);
-}
-
-void LocalMaterialWnd::OnNamedClick(const std::string& name, ui::Control& sender) {
-    if (name == "close")
-        ShowWindow(false);
-    else if (name == "local")
-        SwitchTab(true);
-    else if (name == "udisk")
-        SwitchTab(false);
-    else if (name == "ensure")
-        OnEnsure();
-    else if (name == "folder")
-        OpenFolder(sender);
-    else if (name == "file")
-        Tick(sender);
-    else if (name == "return")
-        GoUp();
-    else if (name == "localcomputer" || name == "u_disk")
-        GoRoot();
-    else if (name == "path")
-        OpenPathButton(sender);
 }
 
 bool LocalMaterialWnd::IsChosen(const FileItem& entry) const {
@@ -117,11 +112,11 @@ void LocalMaterialWnd::OnEnsure() {
                      win::MakePayload<std::vector<FileItem>>(*converted));
 }
 
-win::Hwnd OpenLocalMaterial(const LocalMaterialRequest& request) {
+win::Hwnd OpenLocalMaterial(const LocalMaterialRequest& request, const LecternInterface& module) {
     ui::CreateSpec spec;
     spec.owner = request.place.owner;
     spec.title = "LocalMaterialWnd";
-    spec.options.rect = CentredOnScreen(Module().ScreenWidth, Module().ScreenHeight,
+    spec.options.rect = CentredOnScreen(module.ScreenWidth, module.ScreenHeight,
                                         kLocalMaterialWidth, kLocalMaterialHeight);
     const win::Hwnd hwnd = ui::Open<LocalMaterialWnd>(spec, request.place.owner, request.a);
     if (auto* window = ui::FromHandle<LocalMaterialWnd>(hwnd)) window->ShowWindow(true);

@@ -8,10 +8,10 @@ namespace deskpanel {
 
 // Each material window that this build holds sets its opener here (the
 // pickers, the sharing window, the preview); the others stay empty.
-void InstallMaterialOpeners(WindowOpeners& openers) {
-    InstallShareOpener(openers);
+void InstallMaterialOpeners(WindowOpeners& openers, LecternInterface& module) {
+    InstallShareOpener(openers, module);
     InstallPreviewOpener(openers);
-    InstallPickerOpeners(openers);
+    InstallPickerOpeners(openers, module);
 }
 
 }  // namespace deskpanel

@@ -15,12 +15,22 @@
 #include "platform/ui/skin_builder.h"
 #include "platform/ui/window_owner.h"
 #include "platform/win/window.h"
+#include "skin/deskpanel/material.h"
+#include "skin/deskpanel/singlefile.h"
+#include "skin/deskpanel/singlematerial.h"
 
 namespace deskpanel {
 namespace {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
+
+// The parts of a chosen row, in each row skin (RowSkin).
+constexpr auto kRowNumber = ui::InEvery(skin::singlematerial::row, skin::singlefile::row);
+constexpr auto kRowPreview = ui::InEvery(skin::singlematerial::preview, skin::singlefile::preview);
+constexpr auto kRowRemove = ui::InEvery(skin::singlematerial::delete_, skin::singlefile::delete_);
+constexpr auto kRowOption = ui::InEvery(skin::singlematerial::option_1, skin::singlefile::option_1);
 
 }  // namespace
 
@@ -28,9 +38,9 @@ const ui::BindingTable& MaterialPickerWnd::ChosenListTable() {
     static const ui::BindingTable table =
         ui::Bindings<MaterialPickerWnd>("MaterialPickerWnd", {"material.xml"})
             .Include(BaseTable())
-            .Bind(&MaterialPickerWnd::title_, "title")
-            .Bind(&MaterialPickerWnd::filelist_, "filelist")
-            .Bind(&MaterialPickerWnd::clear_, "clear");
+            .Bind(&MaterialPickerWnd::title_, skin::material::title)
+            .Bind(&MaterialPickerWnd::filelist_, skin::material::filelist)
+            .Bind(&MaterialPickerWnd::clear_, skin::material::clear);
     return table;
 }
 
@@ -38,7 +48,17 @@ const ui::BindingTable& MaterialPickerWnd::PickerTable() {
     static const ui::BindingTable table =
         ui::Bindings<MaterialPickerWnd>("MaterialPickerWnd", {"material.xml"})
             .Include(ChosenListTable())
-            .Bind(&MaterialPickerWnd::beginclass_, "beginclass");
+            .Bind(&MaterialPickerWnd::beginclass_, skin::material::beginclass)
+            .MadeAtRunTime(kFolderTile, kFileTile, kPathButton, kRowPreview, kRowRemove)
+            .OnClick(skin::material::close, &MaterialPickerWnd::OnCancel)
+            .OnClick(skin::material::beginclass, &MaterialPickerWnd::OnBeginClass)
+            .OnClick(skin::material::clear, ThenUpdate(&MaterialPickerWnd::OnClear))
+            .OnClick(kRowPreview, ThenUpdate(WithSender(&MaterialPickerWnd::OnPreview)))
+            .OnClick(kRowRemove, ThenUpdate(WithSender(&MaterialPickerWnd::OnDelete)))
+            .OnClick(kFolderTile, ThenUpdate(WithSender(&MaterialPickerWnd::OpenFolder)))
+            .OnClick(kFileTile, ThenUpdate(WithSender(&MaterialPickerWnd::Choose)))
+            .OnClick(skin::material::return_, ThenUpdate(&MaterialPickerWnd::GoUp))
+            .OnClick(kPathButton, ThenUpdate(WithSender(&MaterialPickerWnd::OpenPathButton)));
     return table;
 }
 
@@ -53,31 +73,8 @@ void MaterialPickerWnd::InitWindow() {
     UpdateButtons();
 }
 
-void MaterialPickerWnd::OnNamedClick(const std::string& name, ui::Control& sender) {
-    if (name == "close") {
-        OnCancel();
-        return;
-    }
-    if (name == "beginclass") {
-        OnBeginClass();
-        return;
-    }
-    if (name == "clear")
-        OnClear();
-    else if (name == "preview")
-        OnPreview(sender);
-    else if (name == "delete")
-        OnDelete(sender);
-    else if (name == "folder")
-        OpenFolder(sender);
-    else if (name == "file")
-        Choose(sender);
-    else if (name == "return")
-        GoUp();
-    else if (name == RootName())
-        GoRoot();
-    else if (name == "path")
-        OpenPathButton(sender);
+void MaterialPickerWnd::OnRoot() {
+    GoRoot();
     UpdateButtons();
 }
 
@@ -149,11 +146,11 @@ void MaterialPickerWnd::AddRow(const FileItem& item) {
     ChosenRow row;
     if (built) {
         row.root = built.get();
-        row.number = built->FindControl("row");
-        row.preview = built->FindControl("preview");
-        row.remove = built->FindControl("delete");
+        row.number = built->FindControl(kRowNumber.name);
+        row.preview = built->FindControl(kRowPreview.name);
+        row.remove = built->FindControl(kRowRemove.name);
     }
-    ui::Control* option = built ? built->FindControl("option_1") : nullptr;
+    ui::Control* option = built ? built->FindControl(kRowOption.name) : nullptr;
     if (!row.number || !row.preview || !row.remove || !option) {
         Log("AddRow", "资料行模板无法读取：" + error);
         rows_.push_back(row);  // keeps the rows beside the records
@@ -251,7 +248,10 @@ void MaterialPickerWnd::OnCancel() {
 
 const ui::BindingTable& LocalComputerWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<LocalComputerWnd>("LocalComputerWnd", {"material.xml"}).Include(PickerTable());
+        ui::Bindings<LocalComputerWnd>("LocalComputerWnd", {"material.xml"})
+            .Include(PickerTable())
+            .MadeAtRunTime(kRoot)
+            .OnClick(kRoot, &LocalComputerWnd::OnRoot);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(LocalComputerWnd);
@@ -261,8 +261,10 @@ void LocalComputerWnd::ShowRoot() { ShowFixedDrives(true); }
 void LocalComputerWnd::OnDestroy() { Log("OnDestroy", "收到关闭窗口消息！"); }
 
 const ui::BindingTable& UDiskWnd::Table() {
-    static const ui::BindingTable table =
-        ui::Bindings<UDiskWnd>("UDiskWnd", {"material.xml"}).Include(PickerTable());
+    static const ui::BindingTable table = ui::Bindings<UDiskWnd>("UDiskWnd", {"material.xml"})
+                                              .Include(PickerTable())
+                                              .MadeAtRunTime(kRoot)
+                                              .OnClick(kRoot, &UDiskWnd::OnRoot);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(UDiskWnd);

@@ -14,11 +14,13 @@
 #include "platform/win/messaging.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
+#include "skin/deskpanel/materialshare.h"
 
 namespace deskpanel {
 namespace {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
 
 constexpr std::chrono::milliseconds kNoticeTime{2000};
@@ -33,17 +35,22 @@ void SetAll(ui::Control& c, std::initializer_list<std::pair<const char*, std::st
     for (const auto& [name, value] : attrs) c.SetAttribute(name, value);
 }
 
+// The tiles of the list, made in code: one a file, and the one that adds.
+constexpr ui::ControlName<ui::Option> kFileTile{"deletefile"};
+constexpr ui::ControlName<ui::Option> kAddTile{"add"};
+
 }  // namespace
 
 const ui::BindingTable& MaterialShareWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<MaterialShareWnd>("MaterialShareWnd", {"materialshare.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&MaterialShareWnd::client_, "client")
-            .OnClick("close", &MaterialShareWnd::OnClose)
-            .OnClick("share", &MaterialShareWnd::OnShare)
-            // The tiles, "add" among them, are made for the list.
-            .OnClick("", &MaterialShareWnd::OnAnyClick)
+            .Bind(&MaterialShareWnd::client_, skin::materialshare::client)
+            .OnClick(skin::materialshare::close, &MaterialShareWnd::OnClose)
+            .OnClick(skin::materialshare::share, &MaterialShareWnd::OnShare)
+            // The tiles and the adding tile are made for the list.
+            .MadeAtRunTime(kAddTile)
+            .OnClick(kAddTile, &MaterialShareWnd::OnAdd)
             .OnMessage(crest::WM_TOOL_WND_MSG, &MaterialShareWnd::OnRequest)
             .OnMessage(UM_WND_COMMAND, &MaterialShareWnd::OnWithdrawConfirmed)
             .OnMessage(UM_SHARE_REPORT, &MaterialShareWnd::OnReport)
@@ -52,10 +59,12 @@ const ui::BindingTable& MaterialShareWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(MaterialShareWnd);
 
-MaterialShareWnd::MaterialShareWnd(win::ThreadId hostThread, std::string s1, ShareFtpTexts ftp,
+MaterialShareWnd::MaterialShareWnd(LecternInterface& module, win::ThreadId hostThread,
+                                   std::string s1, ShareFtpTexts ftp,
                                    std::vector<std::string> students, std::vector<FileItem> files,
                                    win::Hwnd mask)
-    : hostThread_(hostThread),
+    : module_(module),
+      hostThread_(hostThread),
       shareFolder_(std::move(s1)),
       ftp_(std::move(ftp)),
       students_(std::move(students)),
@@ -63,11 +72,11 @@ MaterialShareWnd::MaterialShareWnd(win::ThreadId hostThread, std::string s1, Sha
       mask_(mask) {}
 
 void MaterialShareWnd::InitWindow() {
-    list_ = ShareList(Module().SharedFileList);
+    list_ = ShareList(module_.SharedFileList);
     BuildTiles();
 }
 
-void MaterialShareWnd::StoreList() { Module().SharedFileList = list_.entries(); }
+void MaterialShareWnd::StoreList() { module_.SharedFileList = list_.entries(); }
 
 void MaterialShareWnd::BuildTiles() {
     tiles_.clear();
@@ -92,7 +101,7 @@ void MaterialShareWnd::BuildTiles() {
                        {"pushedimage", kTileImage},
                        {"selectedimage", kTileImage},
                        {"foreimage", FileIconImage(name)}});
-        tile->SetName("deletefile");
+        tile->SetName(kFileTile.name);
         tile->SetUserData(std::to_string(i));
         auto badge = std::make_unique<ui::Label>();
         badge->SetFloatPos(ToQRect(ShareBadgeRect(i)));
@@ -111,14 +120,14 @@ void MaterialShareWnd::BuildTiles() {
                   {"textpadding", "5,80,15,0"},
                   {"foreimage", "file='fileshare/2-1.png' dest='20,20,80,80'"},
                   {"hotforeimage", "file='fileshare/2-2.png' dest='20,20,80,80'"}});
-    add->SetName("add");
+    add->SetName(kAddTile.name);
     add_ = add.get();
     client_->Add(std::move(add));
 }
 
 int MaterialShareWnd::TileAt(QPoint pt) const {
     ui::Control* under = FindControlAt(pt);
-    if (under == nullptr || under->GetName() != "deletefile") return -1;
+    if (under == nullptr || under->GetName() != kFileTile.name) return -1;
     for (std::size_t i = 0; i < tiles_.size(); ++i)
         if (tiles_[i]->GetUserData() == under->GetUserData()) return static_cast<int>(i);
     return -1;
@@ -160,10 +169,6 @@ bool MaterialShareWnd::OnMouseMove(QPoint pt) {
             {{"hotimage", kTileImage}, {"pushedimage", kTileImage}, {"selectedimage", kTileImage}});
     }
     return false;
-}
-
-void MaterialShareWnd::OnAnyClick(ui::NotifyMsg& msg) {
-    if (msg.senderName == "add") OnAdd();
 }
 
 void MaterialShareWnd::OnAdd() {
@@ -275,12 +280,12 @@ const ui::BindingTable& SmallPromptWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(SmallPromptWnd);
 
-win::Hwnd OpenMaterialShare(const MaterialShareRequest& request) {
+win::Hwnd OpenMaterialShare(const MaterialShareRequest& request, LecternInterface& module) {
     ui::CreateSpec spec;
     spec.owner = request.place.owner;
     spec.title = "MaterialShareWnd";
     const win::Hwnd hwnd =
-        ui::Open<MaterialShareWnd>(spec, request.hostThreadId, request.s1,
+        ui::Open<MaterialShareWnd>(spec, module, request.hostThreadId, request.s1,
                                    ShareFtpTexts{request.s2, request.s3, request.s4, request.s5},
                                    request.students, request.files, request.place.owner);
     if (auto* window = ui::FromHandle<MaterialShareWnd>(hwnd)) {

@@ -26,8 +26,10 @@ MySpaceListing& Listing() {
 void SetMySpaceListingForTesting(MySpaceListing listing) { Listing() = std::move(listing); }
 
 const ui::BindingTable& MySpaceWnd::Table() {
-    static const ui::BindingTable table =
-        ui::Bindings<MySpaceWnd>("MySpaceWnd", {"material.xml"}).Include(PickerTable());
+    static const ui::BindingTable table = ui::Bindings<MySpaceWnd>("MySpaceWnd", {"material.xml"})
+                                              .Include(PickerTable())
+                                              .MadeAtRunTime(kRoot)
+                                              .OnClick(kRoot, &MySpaceWnd::OnRoot);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(MySpaceWnd);
@@ -71,12 +73,12 @@ void MySpaceWnd::OnPreview(ui::Control& button) {
 }
 
 void MySpaceWnd::OnBeginClass() {
-    Module().SelectedMaterials = picked_.rows();
+    module_.SelectedMaterials = picked_.rows();
     Close(1);
 }
 
-void RunMySpace(const AccountPickerRequest& request) {
-    ui::Owned<MySpaceWnd> window(request.a, request.b);
+void RunMySpace(const AccountPickerRequest& request, LecternInterface& module) {
+    ui::Owned<MySpaceWnd> window(module, request.a, request.b);
     ui::CreateSpec spec = PlacedSpec(request.place, "MySpaceWnd");
     ui::ShowModal(window, spec);
 }

@@ -10,15 +10,19 @@
 
 namespace deskpanel {
 
-void InstallPickerOpeners(WindowOpeners& openers) {
+void InstallPickerOpeners(WindowOpeners& openers, LecternInterface& module) {
     openers.localComputer = &OpenLocalComputer;
     openers.uDisk = &OpenUDisk;
-    openers.localMaterial = &OpenLocalMaterial;
-    openers.mySpace = &RunMySpace;
+    openers.localMaterial = [&module](const LocalMaterialRequest& r) {
+        return OpenLocalMaterial(r, module);
+    };
+    openers.mySpace = [&module](const AccountPickerRequest& r) { RunMySpace(r, module); };
     openers.recordedCenter = &OpenRecordedCenter;
-    openers.addFile = &RunAddFile;
+    openers.addFile = [&module](const AddFileRequest& r) { RunAddFile(r, module); };
     openers.teachPlan = &OpenTeachPlan;
-    openers.digitalResource = &RunDigitalResource;
+    openers.digitalResource = [&module](const AccountPickerRequest& r) {
+        RunDigitalResource(r, module);
+    };
 }
 
 }  // namespace deskpanel

@@ -6,11 +6,13 @@
 #include "platform/ui/window_owner.h"
 #include "platform/win/messaging.h"
 #include "platform/win/timer.h"
+#include "skin/deskpanel/previewcontrol.h"
 
 namespace deskpanel {
 namespace {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
 
 constexpr std::chrono::milliseconds kHideAfter{2000};
@@ -21,27 +23,27 @@ const ui::BindingTable& PreviewControlWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<PreviewControlWnd>("Preview_ControlWnd", {"previewcontrol.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&PreviewControlWnd::lay1_, "lay1")
-            .Bind(&PreviewControlWnd::lay2_, "lay2")
-            .Bind(&PreviewControlWnd::playSlider_, "playslider")
-            .Bind(&PreviewControlWnd::time_, "time")
-            .Bind(&PreviewControlWnd::play_, "play")
-            .Bind(&PreviewControlWnd::pause_, "pause")
-            .Bind(&PreviewControlWnd::play1_, "play1")
-            .Bind(&PreviewControlWnd::pause1_, "pause1")
-            .Bind(&PreviewControlWnd::voiceSlider_, "voiceslider")
-            .Bind(&PreviewControlWnd::voice_, "voice")
-            .Bind(&PreviewControlWnd::bg_, "bg")
-            .Bind(&PreviewControlWnd::line_, "line")
-            .Bind(&PreviewControlWnd::full_, "full")
-            .Bind(&PreviewControlWnd::nofull_, "nofull")
-            .OnClick("play", &PreviewControlWnd::OnPlay)
-            .OnClick("pause", &PreviewControlWnd::OnPause)
-            .OnClick("play1", &PreviewControlWnd::OnPlayLarge)
-            .OnClick("full", &PreviewControlWnd::OnFull)
-            .OnClick("nofull", &PreviewControlWnd::OnNoFull)
-            .OnValue("voiceslider", &PreviewControlWnd::OnVolumeValue)
-            .OnValue("playslider", &PreviewControlWnd::OnSeekValue)
+            .Bind(&PreviewControlWnd::lay1_, skin::previewcontrol::lay1)
+            .Bind(&PreviewControlWnd::lay2_, skin::previewcontrol::lay2)
+            .Bind(&PreviewControlWnd::playSlider_, skin::previewcontrol::playslider)
+            .Bind(&PreviewControlWnd::time_, skin::previewcontrol::time)
+            .Bind(&PreviewControlWnd::play_, skin::previewcontrol::play)
+            .Bind(&PreviewControlWnd::pause_, skin::previewcontrol::pause)
+            .Bind(&PreviewControlWnd::play1_, skin::previewcontrol::play1)
+            .Bind(&PreviewControlWnd::pause1_, skin::previewcontrol::pause1)
+            .Bind(&PreviewControlWnd::voiceSlider_, skin::previewcontrol::voiceslider)
+            .Bind(&PreviewControlWnd::voice_, skin::previewcontrol::voice)
+            .Bind(&PreviewControlWnd::bg_, skin::previewcontrol::bg)
+            .Bind(&PreviewControlWnd::line_, skin::previewcontrol::line)
+            .Bind(&PreviewControlWnd::full_, skin::previewcontrol::full)
+            .Bind(&PreviewControlWnd::nofull_, skin::previewcontrol::nofull)
+            .OnClick(skin::previewcontrol::play, &PreviewControlWnd::OnPlay)
+            .OnClick(skin::previewcontrol::pause, &PreviewControlWnd::OnPause)
+            .OnClick(skin::previewcontrol::play1, &PreviewControlWnd::OnPlayLarge)
+            .OnClick(skin::previewcontrol::full, &PreviewControlWnd::OnFull)
+            .OnClick(skin::previewcontrol::nofull, &PreviewControlWnd::OnNoFull)
+            .OnValue(skin::previewcontrol::voiceslider, &PreviewControlWnd::OnVolumeValue)
+            .OnValue(skin::previewcontrol::playslider, &PreviewControlWnd::OnSeekValue)
             .OnMessage(UM_WND_COMMAND, &PreviewControlWnd::OnCommand)
             .OnTimer(kControlHideTimer, &PreviewControlWnd::OnHideTimer);
     return table;
@@ -96,11 +98,11 @@ void PreviewControlWnd::Apply(const ControlLayout& layout) {
 void PreviewControlWnd::SetNormalLayout() { Apply(NormalControlLayout()); }
 
 void PreviewControlWnd::SetFullScreenLayout() {
-    Apply(FullScreenControlLayout(Module().ScreenWidth, Module().ScreenHeight));
+    Apply(FullScreenControlLayout(module_.ScreenWidth, module_.ScreenHeight));
 }
 
 bool PreviewControlWnd::IsFullScreen() const {
-    return lay1_->GetPos().width() == Module().ScreenWidth;
+    return lay1_->GetPos().width() == module_.ScreenWidth;
 }
 
 void PreviewControlWnd::ShowTime(const std::string& text, int sliderValue) {
@@ -128,7 +130,7 @@ bool PreviewControlWnd::OnLButtonDown(QPoint) {
 bool PreviewControlWnd::OnMouseMove(QPoint pt) {
     ShowBars();
     overBar_ =
-        OverControlBar(IsFullScreen(), Module().ScreenWidth, Module().ScreenHeight, pt.x(), pt.y());
+        OverControlBar(IsFullScreen(), module_.ScreenWidth, module_.ScreenHeight, pt.x(), pt.y());
     if (overBar_) win::KillTimer(GetHWND(), kControlHideTimer);
     return false;
 }
@@ -136,7 +138,7 @@ bool PreviewControlWnd::OnMouseMove(QPoint pt) {
 bool PreviewControlWnd::OnLButtonDblClk(QPoint pt) {
     const bool full = nofull_->IsVisible();
     if (const std::optional<int> code =
-            DoubleClickCommand(full, Module().ScreenWidth, Module().ScreenHeight, pt.x(), pt.y()))
+            DoubleClickCommand(full, module_.ScreenWidth, module_.ScreenHeight, pt.x(), pt.y()))
         Send(*code);
     return false;
 }

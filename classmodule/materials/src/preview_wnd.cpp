@@ -17,11 +17,13 @@
 #include "platform/win/messaging.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
+#include "skin/deskpanel/preview.h"
 
 namespace deskpanel {
 namespace {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
 
 // Posted to itself: open the deck, or load the page, once the window stands
@@ -88,31 +90,32 @@ const ui::BindingTable& PreviewWnd::Table() {
         ui::Bindings<PreviewWnd>("PreviewWnd", {"preview.xml"})
             .Folder(kSkinSubfolder)
             .Controls(MakeControl)
-            .Bind(&PreviewWnd::head_, "head")
-            .Bind(&PreviewWnd::main_, "main")
-            .Bind(&PreviewWnd::title_, "title")
-            .Bind(&PreviewWnd::video_, "video")
-            .Bind(&PreviewWnd::music_, "music")
-            .Bind(&PreviewWnd::picture_, "picture")
-            .Bind(&PreviewWnd::document_, "document")
-            .Bind(&PreviewWnd::browserHost_, "browser")
-            .Bind(&PreviewWnd::media_, "media")
-            .Bind(&PreviewWnd::platter_, "platter")
-            .Bind(&PreviewWnd::pic_, "pic")
-            .Bind(&PreviewWnd::gif_, "gif")
-            .Bind(&PreviewWnd::playSlider_, "playslider")
-            .Bind(&PreviewWnd::time_, "time")
-            .Bind(&PreviewWnd::play_, "play")
-            .Bind(&PreviewWnd::pause_, "pause")
-            .Bind(&PreviewWnd::voiceBg_, "voicebg")
-            .Bind(&PreviewWnd::voice_, "voice")
-            .Bind(&PreviewWnd::voiceSlider_, "voiceslider")
-            .OnClick("close", &PreviewWnd::OnClose)
-            .OnClick("play", &PreviewWnd::OnPlay)
-            .OnClick("pause", &PreviewWnd::OnPause)
-            .OnClick("voice", &PreviewWnd::OnVoice)
-            .OnValue("voiceslider", &PreviewWnd::OnVolumeValue)
-            .OnValue("playslider", &PreviewWnd::OnSeekValue)
+            .Bind(&PreviewWnd::head_, skin::preview::head)
+            .Bind(&PreviewWnd::main_, skin::preview::main)
+            .Bind(&PreviewWnd::title_, skin::preview::title)
+            .Bind(&PreviewWnd::video_, skin::preview::video)
+            .Bind(&PreviewWnd::music_, skin::preview::music)
+            .Bind(&PreviewWnd::picture_, skin::preview::picture)
+            .Bind(&PreviewWnd::document_, skin::preview::document)
+            .Bind(&PreviewWnd::browserHost_, skin::preview::browser)
+            // Of the window's own classes: bound by name, their class checked on creation.
+            .Bind(&PreviewWnd::media_, skin::preview::media.name)
+            .Bind(&PreviewWnd::platter_, skin::preview::platter.name)
+            .Bind(&PreviewWnd::pic_, skin::preview::pic)
+            .Bind(&PreviewWnd::gif_, skin::preview::gif)
+            .Bind(&PreviewWnd::playSlider_, skin::preview::playslider)
+            .Bind(&PreviewWnd::time_, skin::preview::time)
+            .Bind(&PreviewWnd::play_, skin::preview::play)
+            .Bind(&PreviewWnd::pause_, skin::preview::pause)
+            .Bind(&PreviewWnd::voiceBg_, skin::preview::voicebg)
+            .Bind(&PreviewWnd::voice_, skin::preview::voice)
+            .Bind(&PreviewWnd::voiceSlider_, skin::preview::voiceslider)
+            .OnClick(skin::preview::close, &PreviewWnd::OnClose)
+            .OnClick(skin::preview::play, &PreviewWnd::OnPlay)
+            .OnClick(skin::preview::pause, &PreviewWnd::OnPause)
+            .OnClick(skin::preview::voice, &PreviewWnd::OnVoice)
+            .OnValue(skin::preview::voiceslider, &PreviewWnd::OnVolumeValue)
+            .OnValue(skin::preview::playslider, &PreviewWnd::OnSeekValue)
             .OnMessage(UM_WND_COMMAND, &PreviewWnd::OnCommand)
             .OnMessage(UM_OPEN_DECK, &PreviewWnd::OnDeckMessage)
             .OnMessage(UM_OPEN_PAGE, &PreviewWnd::OnPageMessage)
@@ -123,8 +126,10 @@ const ui::BindingTable& PreviewWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(PreviewWnd);
 
-PreviewWnd::PreviewWnd(std::string doridedName, std::string path, int centredOnScreen)
-    : doridedName_(std::move(doridedName)),
+PreviewWnd::PreviewWnd(const LecternInterface& module, std::string doridedName, std::string path,
+                       int centredOnScreen)
+    : module_(module),
+      doridedName_(std::move(doridedName)),
       path_(std::move(path)),
       centredOnScreen_(centredOnScreen) {}
 
@@ -294,10 +299,10 @@ void PreviewWnd::SetUpMedia() {
     isAudio_ = false;
     ShowLayouts(true, false, false, false, false);
     if (const auto host = HostMainWindowRect()) hostRect_ = *host;
-    control_ = std::make_unique<ui::Owned<PreviewControlWnd>>(GetHWND());
+    control_ = std::make_unique<ui::Owned<PreviewControlWnd>>(module_, GetHWND());
     ui::WindowOptions options;
     options.rect = PlacePreview(centredOnScreen_ != 0, win::IsWindowVisible(HostMainWindow()),
-                                hostRect_, Module().ScreenWidth, Module().ScreenHeight)
+                                hostRect_, module_.ScreenWidth, module_.ScreenHeight)
                        .control;
     options.layered = true;
     if (control_->Create(GetHWND(), "Preview_ControlWnd", options) == 0) {
@@ -416,7 +421,7 @@ void PreviewWnd::PlaceControlWindow() {
     if (const auto host = HostMainWindowRect()) hostRect_ = *host;
     const PreviewPlaces places =
         PlacePreview(centredOnScreen_ != 0, win::IsWindowVisible(HostMainWindow()), hostRect_,
-                     Module().ScreenWidth, Module().ScreenHeight);
+                     module_.ScreenWidth, module_.ScreenHeight);
     win::MoveWindow(GetHWND(), places.preview);
     ShowWindow(true);
     if (control_) {
@@ -426,7 +431,7 @@ void PreviewWnd::PlaceControlWindow() {
 }
 
 void PreviewWnd::OnCommand(win::Message& m) {
-    const int W = Module().ScreenWidth, H = Module().ScreenHeight;
+    const int W = module_.ScreenWidth, H = module_.ScreenHeight;
     switch (static_cast<int>(m.lparam)) {
         case kPreviewPlay:
             if (!ended_ && player_.HasMedia())
@@ -486,7 +491,8 @@ void PreviewWnd::OnDestroy() {
 
 int RunPreviewAt(const WindowPlace& place, const std::string& doridedName, const std::string& path,
                  int centredOnScreen) {
-    ui::Owned<PreviewWnd> preview(doridedName, path, centredOnScreen);
+    // Every window that previews a file calls this: the module's state is read here.
+    ui::Owned<PreviewWnd> preview(Module(), doridedName, path, centredOnScreen);
     ui::CreateSpec spec;
     spec.owner = place.owner;
     spec.title = "PreviewWnd";
@@ -496,8 +502,9 @@ int RunPreviewAt(const WindowPlace& place, const std::string& doridedName, const
 
 int RunPreview(win::Hwnd owner, const std::string& doridedName, const std::string& path,
                int centredOnScreen) {
+    const LecternInterface& module = Module();
     const win::Rect rect = centredOnScreen != 0
-                               ? CentredOnScreen(Module().ScreenWidth, Module().ScreenHeight,
+                               ? CentredOnScreen(module.ScreenWidth, module.ScreenHeight,
                                                  kPreviewWidth, kPreviewHeight)
                                : CentredOn(HostMainWindowRect(), kPreviewWidth, kPreviewHeight);
     return RunPreviewAt({owner, rect, false}, doridedName, path, centredOnScreen);

@@ -30,7 +30,9 @@ constexpr int kOldApiVersion = 5200;
 const ui::BindingTable& RecordedCenterWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<RecordedCenterWnd>("RecordedCenterWnd", {"material.xml"})
-            .Include(PickerTable());
+            .Include(PickerTable())
+            .MadeAtRunTime(kRoot)
+            .OnClick(kRoot, &RecordedCenterWnd::OnRoot);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(RecordedCenterWnd);

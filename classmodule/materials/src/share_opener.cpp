@@ -4,6 +4,10 @@
 
 namespace deskpanel {
 
-void InstallShareOpener(WindowOpeners& openers) { openers.materialShare = &OpenMaterialShare; }
+void InstallShareOpener(WindowOpeners& openers, LecternInterface& module) {
+    openers.materialShare = [&module](const MaterialShareRequest& r) {
+        return OpenMaterialShare(r, module);
+    };
+}
 
 }  // namespace deskpanel

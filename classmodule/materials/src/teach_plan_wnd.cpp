@@ -16,15 +16,31 @@
 #include "platform/ui/window_owner.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "skin/deskpanel/select.h"
+#include "skin/deskpanel/singlematerial1.h"
+#include "skin/deskpanel/teachplan.h"
 
 namespace deskpanel {
 namespace {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::deskpanel;
 namespace win = crest::win;
 
 constexpr const char* kLogFile = "TeachPlanWnd.cpp";
 constexpr const char* kRowSkin = "singlematerial1.xml";
+// Controls the browser makes in code: the tree's chapters and sections, the
+// tiles by kind, the path's buttons.
+constexpr ui::ControlName<ui::Option> kChapter{"chapter"};
+constexpr ui::ControlName<ui::Option> kSection{"courseware"};
+constexpr ui::ControlName<ui::Option> kFolderTile{"folder"};
+constexpr ui::ControlName<ui::Option> kPackageTile{"package"};
+constexpr ui::ControlName<ui::Option> kFileTile{"file"};
+constexpr ui::ControlName<ui::Button> kFolderPath{"folderpath"};
+constexpr ui::ControlName<ui::Button> kPackagePath{"packagepath"};
+// The choosers' entries, made in code.
+constexpr ui::ControlName<ui::Option> kSubjectEntry{"subject"};
+constexpr ui::ControlName<ui::Option> kBookEntry{"book"};
 constexpr const char* kTextColour = "#FF333333";
 constexpr const char* kBlue = "#FF00A2FF";
 
@@ -43,23 +59,63 @@ W* Live(win::Hwnd hwnd) {
 
 // --- the browser ----------------------------------------------------------------------
 
+template <class F>
+auto TeachPlanWnd::Updating(F handler) {
+    return [handler](TeachPlanWnd& w) {
+        std::invoke(handler, w);
+        w.UpdateButtons();
+    };
+}
+
+template <class F>
+auto TeachPlanWnd::WithSender(F handler) {
+    return [handler](TeachPlanWnd& w, ui::NotifyMsg& msg) {
+        if (msg.sender == nullptr) return;
+        std::invoke(handler, w, *msg.sender);
+        if (w.GetHWND() != 0) w.UpdateButtons();  // a preview may have closed the window
+    };
+}
+
 const ui::BindingTable& TeachPlanWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<TeachPlanWnd>("TeachPlanWnd", {"teachplan.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&TeachPlanWnd::subjectOption_, "subject")
-            .Bind(&TeachPlanWnd::bookOption_, "book")
-            .Bind(&TeachPlanWnd::hor2_, "hor2")
-            .Bind(&TeachPlanWnd::treeList_, "coursewareslist")
-            .Bind(&TeachPlanWnd::return_, "return")
-            .Bind(&TeachPlanWnd::path_, "path")
-            .Bind(&TeachPlanWnd::hor1_, "hor1")
-            .Bind(&TeachPlanWnd::prompt_, "prompt")
-            .Bind(&TeachPlanWnd::client_, "client")
-            .Bind(&TeachPlanWnd::clear_, "clear")
-            .Bind(&TeachPlanWnd::filelist_, "filelist")
-            .Bind(&TeachPlanWnd::beginclass_, "beginclass")
-            .OnClick("", &TeachPlanWnd::OnClick)
+            .Bind(&TeachPlanWnd::subjectOption_, skin::teachplan::subject)
+            .Bind(&TeachPlanWnd::bookOption_, skin::teachplan::book)
+            .Bind(&TeachPlanWnd::hor2_, skin::teachplan::hor2)
+            .Bind(&TeachPlanWnd::treeList_, skin::teachplan::coursewareslist)
+            .Bind(&TeachPlanWnd::return_, skin::teachplan::return_)
+            .Bind(&TeachPlanWnd::path_, skin::teachplan::path)
+            .Bind(&TeachPlanWnd::hor1_, skin::teachplan::hor1)
+            .Bind(&TeachPlanWnd::prompt_, skin::teachplan::prompt)
+            .Bind(&TeachPlanWnd::client_, skin::teachplan::client)
+            .Bind(&TeachPlanWnd::clear_, skin::teachplan::clear)
+            .Bind(&TeachPlanWnd::filelist_, skin::teachplan::filelist)
+            .Bind(&TeachPlanWnd::beginclass_, skin::teachplan::beginclass)
+            .MadeAtRunTime(kChapter, kSection, kFolderTile, kPackageTile, kFileTile, kFolderPath,
+                           kPackagePath, skin::singlematerial1::preview,
+                           skin::singlematerial1::delete_)
+            // A click ends the lesson, or changes what is shown and then the buttons.
+            .OnClick(skin::teachplan::close, [](TeachPlanWnd& w) { w.OnBeginClass(true); })
+            .OnClick(skin::teachplan::beginclass, [](TeachPlanWnd& w) { w.OnBeginClass(false); })
+            .OnClick(skin::teachplan::subject, Updating(&TeachPlanWnd::OnSubjectOption))
+            .OnClick(skin::teachplan::book,
+                     [](TeachPlanWnd& w) {
+                         if (!w.OnBookOption()) w.UpdateButtons();
+                     })
+            .OnClick(skin::teachplan::clear, Updating(&TeachPlanWnd::OnClear))
+            .OnClick(skin::teachplan::return_, Updating(&TeachPlanWnd::OnReturn))
+            .OnClick(kChapter, WithSender(&TeachPlanWnd::OnChapter))
+            .OnClick(kSection, WithSender(&TeachPlanWnd::OnSection))
+            .OnClick(skin::singlematerial1::preview, WithSender(&TeachPlanWnd::OnPreview))
+            .OnClick(skin::singlematerial1::delete_, WithSender(&TeachPlanWnd::OnDelete))
+            .OnClick(kFolderTile,
+                     WithSender([](TeachPlanWnd& w, ui::Control& tile) { w.OnOpen(tile, false); }))
+            .OnClick(kPackageTile,
+                     WithSender([](TeachPlanWnd& w, ui::Control& tile) { w.OnOpen(tile, true); }))
+            .OnClick(kFileTile, WithSender(&TeachPlanWnd::OnFile))
+            .OnClick(kFolderPath, WithSender(&TeachPlanWnd::OnFolderPath))
+            .OnClick(kPackagePath, WithSender(&TeachPlanWnd::OnPackagePath))
             .OnMessage(UM_CHANGE_SUBJECT, &TeachPlanWnd::OnChangeSubject)
             .OnMessage(UM_CHANGE_BOOK, &TeachPlanWnd::OnChangeBook);
     return table;
@@ -108,43 +164,6 @@ void TeachPlanWnd::OnDestroy() {
     subjectChooser_ = bookChooser_ = 0;
 }
 
-void TeachPlanWnd::OnClick(ui::NotifyMsg& msg) {
-    if (msg.sender == nullptr) return;
-    ui::Control& sender = *msg.sender;
-    const std::string& name = msg.senderName;
-    if (name == "close" || name == "beginclass") {
-        OnBeginClass(name == "close");
-        return;  // the window is gone
-    }
-    if (name == "subject") {
-        OnSubjectOption();
-    } else if (name == "book") {
-        if (OnBookOption()) return;
-    } else if (name == "chapter") {
-        OnChapter(sender);
-    } else if (name == "courseware") {
-        OnSection(sender);
-    } else if (name == "clear") {
-        OnClear();
-    } else if (name == "preview") {
-        OnPreview(sender);
-        if (GetHWND() == 0) return;
-    } else if (name == "delete") {
-        OnDelete(sender);
-    } else if (name == "folder" || name == "package") {
-        OnOpen(sender, name == "package");
-    } else if (name == "file") {
-        OnFile(sender);
-    } else if (name == "return") {
-        OnReturn();
-    } else if (name == "folderpath") {
-        OnFolderPath(sender);
-    } else if (name == "packagepath") {
-        OnPackagePath(sender);
-    }
-    UpdateButtons();
-}
-
 void TeachPlanWnd::UpdateButtons() {
     beginclass_->SetEnabled(!picked_.empty());
     clear_->SetEnabled(!picked_.empty());
@@ -179,7 +198,7 @@ void TeachPlanWnd::AddTreeRow(const std::string& name, const std::string& id, bo
     option->SetText(name);
     option->SetToolTip(name);
     option->SetUserData(id);
-    option->SetName(chapter ? "chapter" : "courseware");
+    option->SetName(chapter ? kChapter.name : kSection.name);
     if (hasSections) option->SetAttribute("foreimage", kExpanderOpen);
     treeOptions_.push_back(option.get());
     row->Add(std::move(option));
@@ -301,7 +320,7 @@ std::string TeachPlanWnd::PathIdentifier(const std::string& userData) const {
 
 void TeachPlanWnd::OnOpen(ui::Control& tile, bool package) {
     const std::string data = tile.GetUserData();
-    AddPathButton(tile.GetText(), data, 1, package ? "packagepath" : "folderpath");
+    AddPathButton(tile.GetText(), data, 1, package ? kPackagePath.name : kFolderPath.name);
     openedId_ = ItemId(data);
     if (package)
         ShowPackageFiles(openedId_);
@@ -364,11 +383,11 @@ void TeachPlanWnd::ShowPlanListing(const std::vector<TeachPlanListItem>& items) 
     for (const TeachPlanListItem& item : items) {
         const std::string data = item.ID + "," + item.DownloadUrl;
         if (item.Type == kTeachPlanFolder)
-            specs.push_back({item.Name, data, "folder"});
+            specs.push_back({item.Name, data, kFolderTile.name});
         else if (item.Type == kTeachPlanPackage)
-            specs.push_back({item.Name, data, "package"});
+            specs.push_back({item.Name, data, kPackageTile.name});
         else if (item.Type == 0 && IsListedFile(item.Name, listed))
-            specs.push_back({item.Name, data, "file"});
+            specs.push_back({item.Name, data, kFileTile.name});
     }
     prompt_->SetVisible(specs.empty());
     PlaceTiles(specs, static_cast<int>(specs.size()));
@@ -383,7 +402,7 @@ void TeachPlanWnd::ShowPackageFiles(const std::string& packageId) {
     std::vector<TileSpec> specs;
     for (const TeachPlanPackageFile& file : files)
         if (IsListedFile(file.FileName, listed))
-            specs.push_back({file.FileName, file.FileID + "," + file.FileUrl, "file"});
+            specs.push_back({file.FileName, file.FileID + "," + file.FileUrl, kFileTile.name});
     prompt_->SetVisible(files.empty());
     // The area is as high as every file of the package needs, shown or not.
     PlaceTiles(specs, static_cast<int>(files.size()));
@@ -395,23 +414,24 @@ void TeachPlanWnd::PlaceTiles(const std::vector<TileSpec>& specs, int minHeightT
     // The tiles are made in a container away from the window, which then
     // lays itself out once as it takes them all.
     auto fresh = std::make_unique<ui::Container>();
-    fresh->SetName("client");
+    fresh->SetName(skin::teachplan::client.name);
     for (std::size_t k = 0; k < specs.size(); ++k) {
         const TileSpec& spec = specs[k];
         const int n = static_cast<int>(k);
-        const bool file = spec.kind == "file";
+        const bool file = spec.kind == kFileTile.name;
         auto tile = std::make_unique<ui::Option>();
-        SetAll(*tile, {{"float", "true"},
-                       {"pos", PosText(TileBox(n, kTeachPlanGrid))},
-                       {"font", "3"},
-                       {"textcolor", kTextColour},
-                       {"textpadding", "5,60,5,0"},
-                       {"hotimage", "file/43.png"},
-                       {"bordercolor", "#FFDBDBDB"},
-                       {"endellipsis", "true"},
-                       {"foreimage", spec.kind == "folder"    ? std::string(kPlanFolderIcon)
-                                     : spec.kind == "package" ? std::string(kPlanPackageIcon)
-                                                              : PlanTileIcon(spec.name)}});
+        SetAll(*tile,
+               {{"float", "true"},
+                {"pos", PosText(TileBox(n, kTeachPlanGrid))},
+                {"font", "3"},
+                {"textcolor", kTextColour},
+                {"textpadding", "5,60,5,0"},
+                {"hotimage", "file/43.png"},
+                {"bordercolor", "#FFDBDBDB"},
+                {"endellipsis", "true"},
+                {"foreimage", spec.kind == kFolderTile.name    ? std::string(kPlanFolderIcon)
+                              : spec.kind == kPackageTile.name ? std::string(kPlanPackageIcon)
+                                                               : PlanTileIcon(spec.name)}});
         tile->SetText(spec.name);
         tile->SetToolTip(spec.name);
         tile->SetUserData(spec.userData);
@@ -441,7 +461,7 @@ void TeachPlanWnd::PlaceTiles(const std::vector<TileSpec>& specs, int minHeightT
 
 ui::Option* TeachPlanWnd::FileTileOf(const std::string& userData) const {
     for (ui::Option* tile : tiles_)
-        if (tile->GetName() == "file" && tile->GetUserData() == userData) return tile;
+        if (tile->GetName() == kFileTile.name && tile->GetUserData() == userData) return tile;
     return nullptr;
 }
 
@@ -451,7 +471,7 @@ void TeachPlanWnd::ShowTicked(ui::Option& tile, bool ticked) {
     tile.Selected(ticked, false);
     std::size_t mark = 0;
     for (ui::Option* t : tiles_) {
-        if (t->GetName() != "file") continue;
+        if (t->GetName() != kFileTile.name) continue;
         if (t == &tile && mark < marks_.size()) marks_[mark]->SetVisible(ticked);
         ++mark;
     }
@@ -482,10 +502,10 @@ void TeachPlanWnd::AddRow(const FileItem& item, const std::string& userData) {
     ui::Control* option = nullptr;
     if (built) {
         row.root = built.get();
-        row.number = built->FindControl("row");
-        row.preview = built->FindControl("preview");
-        row.remove = built->FindControl("delete");
-        option = built->FindControl("option_1");
+        row.number = built->FindControl(skin::singlematerial1::row.name);
+        row.preview = built->FindControl(skin::singlematerial1::preview.name);
+        row.remove = built->FindControl(skin::singlematerial1::delete_.name);
+        option = built->FindControl(skin::singlematerial1::option_1.name);
     }
     if (!row.number || !row.preview || !row.remove || !option) {
         Log("AddRow", "资料行模板无法读取：" + error);
@@ -533,7 +553,7 @@ void TeachPlanWnd::OnClear() {
     picked_.Clear();
     filelist_->SetMinHeight(0);
     for (ui::Option* tile : tiles_)
-        if (tile->GetName() == "file") ShowTicked(*tile, false);
+        if (tile->GetName() == kFileTile.name) ShowTicked(*tile, false);
 }
 
 void TeachPlanWnd::OnPreview(ui::Control& sender) {
@@ -788,19 +808,21 @@ const ui::BindingTable& SubjectSelectWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<SubjectSelectWnd>("SubjectSelectWnd", {"select.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&SubjectSelectWnd::main_, "main")
-            .OnClick("", &SubjectSelectWnd::OnChoice);  // the entries are made at run time
+            .Bind(&SubjectSelectWnd::main_, skin::select::main)
+            .MadeAtRunTime(kSubjectEntry)  // one entry a subject, made in code
+            .OnClick(kSubjectEntry, &SubjectSelectWnd::OnChoice);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(SubjectSelectWnd);
 
 void SubjectSelectWnd::InitWindow() {
     for (std::size_t i = 0; i < ids_.size(); ++i)
-        AddChooserEntry(*main_, static_cast<int>(i), SubjectName(subjects_, ids_[i]), "subject");
+        AddChooserEntry(*main_, static_cast<int>(i), SubjectName(subjects_, ids_[i]),
+                        kSubjectEntry.name);
 }
 
 void SubjectSelectWnd::OnChoice(ui::NotifyMsg& msg) {
-    if (msg.sender == nullptr || msg.senderName != "subject") return;
+    if (msg.sender == nullptr) return;
     PostChoice(UM_CHANGE_SUBJECT, *msg.sender, current_);
     Close(1);
 }
@@ -809,8 +831,9 @@ const ui::BindingTable& BookSelectWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<BookSelectWnd>("BookSelectWnd", {"select.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&BookSelectWnd::main_, "main")
-            .OnClick("", &BookSelectWnd::OnChoice);  // the entries are made at run time
+            .Bind(&BookSelectWnd::main_, skin::select::main)
+            .MadeAtRunTime(kBookEntry)  // one entry a book, made in code
+            .OnClick(kBookEntry, &BookSelectWnd::OnChoice);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(BookSelectWnd);
@@ -818,14 +841,14 @@ CREST_UI_REGISTER_WINDOW(BookSelectWnd);
 void BookSelectWnd::InitWindow() {
     for (std::size_t i = 0; i < books_.size(); ++i) {
         ui::Option* entry =
-            AddChooserEntry(*main_, static_cast<int>(i), books_[i].BookName, "book");
+            AddChooserEntry(*main_, static_cast<int>(i), books_[i].BookName, kBookEntry.name);
         entry->SetToolTip(books_[i].BookName);
         entry->SetAttribute("endellipsis", "true");
     }
 }
 
 void BookSelectWnd::OnChoice(ui::NotifyMsg& msg) {
-    if (msg.sender == nullptr || msg.senderName != "book") return;
+    if (msg.sender == nullptr) return;
     PostChoice(UM_CHANGE_BOOK, *msg.sender, current_);
     Close(1);
 }

@@ -5,14 +5,17 @@
 #include "deskpanel/routine_log.h"
 #include "deskpanel/upload_slots.h"
 #include "platform/win/timer.h"
+#include "skin/deskpanel/waiting.h"
 
 namespace deskpanel {
+
+namespace skin = crest::skin::deskpanel;
 
 const crest::ui::BindingTable& UploadWaitingWnd::Table() {
     static const crest::ui::BindingTable table =
         crest::ui::Bindings<UploadWaitingWnd>("WaitingWnd", {"waiting.xml"})
             .Folder(kSkinSubfolder)
-            .Bind(&UploadWaitingWnd::content_, "content")
+            .Bind(&UploadWaitingWnd::content_, skin::waiting::content)
             .On(crest::ui::kNotifyWindowInit, "", &UploadWaitingWnd::OnWindowInit)
             .OnTimer(kUploadWaitTimer, &UploadWaitingWnd::OnTick);
     return table;

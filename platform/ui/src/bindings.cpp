@@ -159,8 +159,9 @@ std::vector<std::string> CheckWindowSkins(const BindingTable& table) {
         if (b.optional && !seen.count(b.name))
             out.push_back("no skin of window " + table.window + " has the control \"" + b.name +
                           "\" it binds");
+    const std::set<std::string> made(table.madeAtRunTime.begin(), table.madeAtRunTime.end());
     for (const NotifyBinding& n : table.notifications)
-        if (!n.control.empty() && !seen.count(n.control))
+        if (!n.control.empty() && !seen.count(n.control) && !made.count(n.control))
             out.push_back("no skin of window " + table.window + " has the control \"" + n.control +
                           "\" of its " + n.type + " row");
     return out;

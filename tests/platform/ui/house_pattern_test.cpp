@@ -202,7 +202,9 @@ TEST_F(HousePattern, SkinCheckFindsNamesMissingFromTheSkins) {
     BindingTable rows = SampleTable()
                             .BindOptional(&ProbeWnd::absent, "nowhere")
                             .OnClick("okBtnn", [](ProbeWnd&) {})
-                            .OnClick("", [](ProbeWnd&) {});  // any sender: nothing to check
+                            .OnClick("", [](ProbeWnd&) {})  // any sender: nothing to check
+                            .MadeAtRunTime(ControlName<Button>{"cardBtn"})
+                            .OnClick("cardBtn", [](ProbeWnd&) {});  // made later: not looked for
     const auto problems = CheckWindowSkins(rows);
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[0].find("\"nowhere\""), std::string::npos);

@@ -21,11 +21,12 @@ constexpr int kPenModeDraw = 1;
 constexpr int kPenModeErase = 2;
 constexpr int kNormalPageKey = 1;
 
-WindowPlace FullScreenPlace(win::Hwnd owner, bool topmost) {
-    return {owner, FullScreen(Module().ScreenWidth, Module().ScreenHeight), topmost};
+WindowPlace FullScreenPlace(const LecternInterface& module, win::Hwnd owner, bool topmost) {
+    return {owner, FullScreen(module.ScreenWidth, module.ScreenHeight), topmost};
 }
 
-void OpenEboard(const RoutineLog& log, win::ThreadId hostThreadId, bool groupTeaching) {
+void OpenEboard(const RoutineLog& log, const LecternInterface& module, win::ThreadId hostThreadId,
+                bool groupTeaching) {
     log.Text("进入eBoard模式！");
     if (const win::Hwnd board = FindModuleWindow("EboardWnd"); board != 0) {
         // Closing the blackboard only hid it: show it again as it was.
@@ -33,39 +34,40 @@ void OpenEboard(const RoutineLog& log, win::ThreadId hostThreadId, bool groupTea
     } else if (!Openers().eboard) {
         LogMissingWindow(log, "EboardWnd");
     } else {
-        Openers().eboard({FullScreenPlace(0, false), hostThreadId, groupTeaching});
+        Openers().eboard({FullScreenPlace(module, 0, false), hostThreadId, groupTeaching});
     }
     log.Text("结束eBoard模式！");
 }
 
-void OpenNormalPen(const RoutineLog& log, win::Hwnd owner, win::ThreadId hostThreadId) {
+void OpenNormalPen(const RoutineLog& log, LecternInterface& module, win::Hwnd owner,
+                   win::ThreadId hostThreadId) {
     log.Text("进入Normal模式！");
     WindowOpeners& openers = Openers();
     if (!openers.penCanvas || !openers.normalPenBar) {
         LogMissingWindow(log, "NormalPenWnd");
         return;
     }
-    const win::Hwnd canvas = openers.penCanvas({FullScreenPlace(owner, false)});
+    const win::Hwnd canvas = openers.penCanvas({FullScreenPlace(module, owner, false)});
     if (canvas == 0) {
         log.Text("创建透明画布失败！");
         return;
     }
-    Module().CurrentPenCanvas = canvas;
+    module.CurrentPenCanvas = canvas;
     log.Text("创建透明画布成功！");
-    const WindowPlace bar{canvas, NormalPenBarRect(Module().ScreenWidth, Module().ScreenHeight),
-                          true};
+    const WindowPlace bar{canvas, NormalPenBarRect(module.ScreenWidth, module.ScreenHeight), true};
     log.Text(openers.normalPenBar(canvas, {bar, hostThreadId}) != 0 ? "创建画笔工具栏成功！"
                                                                     : "创建画笔工具栏失败！");
     log.Text("结束Normal模式！");
 }
 
-void OpenDesktopPen(const RoutineLog& log, const std::string& folder, win::ThreadId hostThreadId) {
+void OpenDesktopPen(const RoutineLog& log, LecternInterface& module, const std::string& folder,
+                    win::ThreadId hostThreadId) {
     log.Text("进入Desktop模式！");
-    Module().DesktopPicturePath = folder;
+    module.DesktopPicturePath = folder;
     if (!Openers().desktopPen)
         LogMissingWindow(log, "DesktopEpenWnd");
     else
-        Openers().desktopPen({FullScreenPlace(0, true), hostThreadId});
+        Openers().desktopPen({FullScreenPlace(module, 0, true), hostThreadId});
     log.Text("结束Desktop模式！");
 }
 
@@ -77,8 +79,8 @@ void ShowNormalPenWindows(bool show) {
 }
 
 // Applies the Normal pen's current tool to the canvas again.
-void ApplyCurrentTool(PenCanvas& canvas) {
-    const std::string& tool = Module().CurrentPenTool;
+void ApplyCurrentTool(const LecternInterface& module, PenCanvas& canvas) {
+    const std::string& tool = module.CurrentPenTool;
     if (tool == "select") {
         canvas.EnableCurrent(true);
     } else if (tool == "pen") {
@@ -89,7 +91,7 @@ void ApplyCurrentTool(PenCanvas& canvas) {
         canvas.SetCurrentColour(pen.red, pen.green, pen.blue);
         canvas.SetCurrentLineSize(pen.width);
     } else if (tool == "eraser") {
-        const int size = Module().NormalEraserSize;
+        const int size = module.NormalEraserSize;
         canvas.EnableCurrent(true);
         canvas.SelectPage(kNormalPageKey, kPenModeErase);
         canvas.SetCurrentColour(kEraseGrey, kEraseGrey, kEraseGrey);
@@ -112,13 +114,14 @@ DESKPANEL_EXPORT void ShowEBoardWnd(crest::win::Hwnd owner, const char* mode, co
         const std::string kind = Text(mode);
         log.Value("模式:", kind);
         log.Value("目录:", Text(folder));
-        Module().BoardFolder = Text(folder);
+        LecternInterface& module = Module();
+        module.BoardFolder = Text(folder);
         if (kind == "eBoard")
-            OpenEboard(log, hostThreadId, groupTeaching);
+            OpenEboard(log, module, hostThreadId, groupTeaching);
         else if (kind == "Normal")
-            OpenNormalPen(log, owner, hostThreadId);
+            OpenNormalPen(log, module, owner, hostThreadId);
         else if (kind == "Desktop")
-            OpenDesktopPen(log, Text(folder), hostThreadId);
+            OpenDesktopPen(log, module, Text(folder), hostThreadId);
     });
 }
 
@@ -147,13 +150,14 @@ DESKPANEL_EXPORT bool ShowEPenWnd() {
         const RoutineLog log = ExportLog("显示画笔函数", "ShowEPenWnd");
         log.Entry();
         ShowNormalPenWindows(true);
-        PenCanvas* canvas = CurrentPenCanvas();
+        LecternInterface& module = Module();
+        PenCanvas* canvas = CurrentPenCanvas(module);
         if (canvas == nullptr) {
             log.Text("没有透明画布！");
             return false;
         }
         canvas->ShowPage(kNormalPageKey);
-        ApplyCurrentTool(*canvas);
+        ApplyCurrentTool(module, *canvas);
         log.Text("显示画笔成功！");
         return true;
     });
@@ -164,7 +168,7 @@ DESKPANEL_EXPORT bool HideEPenWnd() {
         const RoutineLog log = ExportLog("隐藏画笔函数", "HideEPenWnd");
         log.Text("开始隐藏画笔！");
         ShowNormalPenWindows(false);
-        PenCanvas* canvas = CurrentPenCanvas();
+        PenCanvas* canvas = CurrentPenCanvas(Module());
         if (canvas != nullptr) canvas->HidePage(kNormalPageKey);
         log.Text("隐藏画笔成功！");
         return canvas != nullptr;
@@ -188,28 +192,29 @@ DESKPANEL_EXPORT void ShowRollCallWnd(crest::win::Hwnd parent, const char* s1, c
                                   Text(s5), Text(s6), Text(s7), Text(s8)};
         log.Value("教学班ID:", texts.s5);
         log.Value("教学班名称:", texts.s6);
+        LecternInterface& module = Module();
         crest::win::Hwnd hwnd = 0;
-        if (RollCallView* open = CurrentRollCall()) {
+        if (RollCallView* open = CurrentRollCall(module)) {
             if (crest::win::FindWindowByTitle("CorvelBrightdesk") != 0)
                 open->AllowClassChange(allowClassChange);
-            if (texts.s5 != Module().CurrentRollCallClassId) open->Reload(texts);
-            hwnd = Module().RollCallWindow;
+            if (texts.s5 != module.CurrentRollCallClassId) open->Reload(texts);
+            hwnd = module.RollCallWindow;
         } else if (!Openers().rollCall) {
             LogMissingWindow(log, "RollCallWnd");
             return;
         } else {
             hwnd = Openers().rollCall(
-                {FullScreenPlace(parent, false), texts, hostThreadId, allowClassChange});
+                {FullScreenPlace(module, parent, false), texts, hostThreadId, allowClassChange});
             if (hwnd == 0) {
                 log.Text("创建点名窗口失败！");
                 return;
             }
-            Module().RollCallWindow = hwnd;
+            module.RollCallWindow = hwnd;
         }
         crest::win::SetTopmost(hwnd, true);
-        crest::win::MoveWindow(hwnd, FullScreen(Module().ScreenWidth, Module().ScreenHeight));
+        crest::win::MoveWindow(hwnd, FullScreen(module.ScreenWidth, module.ScreenHeight));
         crest::win::ShowWindow(hwnd, true);
-        Module().CurrentRollCallClassId = texts.s5;
+        module.CurrentRollCallClassId = texts.s5;
         log.Exit();
     });
 }

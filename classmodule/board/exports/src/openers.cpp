@@ -6,10 +6,12 @@
 namespace deskpanel {
 namespace {
 
+// The windows get the module's state from here.
 WindowOpeners BuildOpeners() {
     WindowOpeners openers;
-    InstallBoardOpeners(openers);
-    InstallMaterialOpeners(openers);
+    LecternInterface& module = Module();
+    InstallBoardOpeners(openers, module);
+    InstallMaterialOpeners(openers, module);
     return openers;
 }
 

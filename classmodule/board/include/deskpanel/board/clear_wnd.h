@@ -18,7 +18,8 @@ class ClearWnd : public crest::ui::SkinnedWindow {
     int KnobX() const;
 
   private:
-    void OnSize(crest::ui::NotifyMsg& msg);
+    // An eraser size chosen: 1 small, 2 middle, 3 big.
+    void OnSize(int code);
     bool OnLButtonDown(QPoint pt) override;
     bool OnMouseMove(QPoint pt) override;
     bool OnLButtonUp(QPoint pt) override;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/ui/control.h"
+#include "platform/ui/control_name.h"
 #include "platform/win/types.h"
 
 namespace deskpanel {
@@ -18,6 +19,11 @@ inline QRect ToQRect(const crest::win::Rect& r) { return QRect(r.x, r.y, r.width
 template <class T = crest::ui::Control>
 T* Part(crest::ui::Control& item, const char* name) {
     return dynamic_cast<T*>(item.FindControl(name));
+}
+// The same by a name of the template skin's header, as the class it gives.
+template <class C>
+C* Part(crest::ui::Control& item, crest::ui::ControlName<C> control) {
+    return dynamic_cast<C*>(item.FindControl(control.name));
 }
 
 // An image attribute that names a local picture file by its path as it

@@ -4,6 +4,7 @@
 // handle and the tool bar (select, pen, eraser, cut, close). "cut" hands a
 // screenshot to the teacher program; "close" ends the mode.
 
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/pen_tools.h"
 #include "deskpanel/board/window_openers.h"
 #include "platform/ui/controls.h"
@@ -15,7 +16,8 @@ class PenWnd;
 
 class DesktopEpenWnd : public crest::ui::SkinnedWindow {
   public:
-    explicit DesktopEpenWnd(crest::win::ThreadId hostThreadId) : hostThreadId_(hostThreadId) {}
+    DesktopEpenWnd(LecternInterface& module, crest::win::ThreadId hostThreadId)
+        : module_(module), hostThreadId_(hostThreadId) {}
 
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
@@ -34,6 +36,7 @@ class DesktopEpenWnd : public crest::ui::SkinnedWindow {
     void OnDestroy() override;
     crest::win::Lresult HandleCustomMessage(crest::win::Message& m, bool& handled) override;
 
+    LecternInterface& module_;
     crest::win::Hwnd canvas_ = 0;
     crest::win::Hwnd handle_ = 0;
     crest::win::Hwnd toolBar_ = 0;
@@ -44,7 +47,8 @@ class DesktopEpenWnd : public crest::ui::SkinnedWindow {
 // The drag handle: a click without movement shows or hides the tool bar.
 class DesktopEpenLeftWnd : public crest::ui::SkinnedWindow {
   public:
-    explicit DesktopEpenLeftWnd(crest::win::Hwnd desktop) : desktop_(desktop) {}
+    DesktopEpenLeftWnd(const LecternInterface& module, crest::win::Hwnd desktop)
+        : module_(module), desktop_(desktop) {}
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
 
@@ -54,13 +58,14 @@ class DesktopEpenLeftWnd : public crest::ui::SkinnedWindow {
     bool OnLButtonUp(QPoint pt) override;
     bool OnMouseMove(QPoint pt) override;
 
+    const LecternInterface& module_;
     crest::win::Hwnd desktop_;
     HandleDrag drag_;
 };
 
 class DesktopEpenRightWnd : public crest::ui::SkinnedWindow {
   public:
-    explicit DesktopEpenRightWnd(crest::win::Hwnd desktop);
+    DesktopEpenRightWnd(LecternInterface& module, crest::win::Hwnd desktop);
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
 
@@ -77,6 +82,7 @@ class DesktopEpenRightWnd : public crest::ui::SkinnedWindow {
     // The current board to the bottom and the bars back on top.
     void BoardBelow();
 
+    LecternInterface& module_;
     crest::win::Hwnd desktop_;
     crest::ui::Option* pen_ = nullptr;
     crest::ui::Option* eraser_ = nullptr;
@@ -84,6 +90,6 @@ class DesktopEpenRightWnd : public crest::ui::SkinnedWindow {
     int eraserSize_ = kDefaultEraserSize;
 };
 
-crest::win::Hwnd OpenDesktopPen(const DesktopPenRequest& request);
+crest::win::Hwnd OpenDesktopPen(const DesktopPenRequest& request, LecternInterface& module);
 
 }  // namespace deskpanel

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "deskpanel/board/board_pages.h"
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/pen_tools.h"
 #include "deskpanel/board/window_openers.h"
 #include "platform/ui/container.h"
@@ -20,7 +21,7 @@ class PenWnd;
 
 class EboardWnd : public crest::ui::SkinnedWindow {
   public:
-    EboardWnd(crest::win::ThreadId hostThreadId, bool groupTeaching);
+    EboardWnd(LecternInterface& module, crest::win::ThreadId hostThreadId, bool groupTeaching);
 
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
@@ -45,6 +46,7 @@ class EboardWnd : public crest::ui::SkinnedWindow {
     crest::win::Lresult HandleCustomMessage(crest::win::Message& m, bool& handled) override;
     void ShowAgain();
 
+    LecternInterface& module_;
     crest::win::Hwnd canvas_ = 0;
     PenStyleBlock pen_{255, 255, 255, 5};
     BoardPages pages_;
@@ -67,7 +69,8 @@ class LogoWnd : public crest::ui::SkinnedWindow {
 // The page bar: page up, page down, the current and total page, the list.
 class EboardWnd_Mid_RightWnd : public crest::ui::SkinnedWindow {
   public:
-    explicit EboardWnd_Mid_RightWnd(crest::win::Hwnd board) : board_(board) {}
+    EboardWnd_Mid_RightWnd(LecternInterface& module, crest::win::Hwnd board)
+        : module_(module), board_(board) {}
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
 
@@ -82,6 +85,7 @@ class EboardWnd_Mid_RightWnd : public crest::ui::SkinnedWindow {
     EboardWnd* Board() const;
     void OpenList();
 
+    LecternInterface& module_;
     crest::win::Hwnd board_;
     crest::ui::Button* pageUp_ = nullptr;
     crest::ui::Button* pageDown_ = nullptr;
@@ -95,7 +99,8 @@ class EboardWnd_Mid_RightWnd : public crest::ui::SkinnedWindow {
 // The tool bar: select, pen, eraser, undo, redo, the palette.
 class EboardWnd_Bottom_MidWnd : public crest::ui::SkinnedWindow {
   public:
-    explicit EboardWnd_Bottom_MidWnd(crest::win::Hwnd board) : board_(board) {}
+    EboardWnd_Bottom_MidWnd(const LecternInterface& module, crest::win::Hwnd board)
+        : module_(module), board_(board) {}
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
 
@@ -112,6 +117,7 @@ class EboardWnd_Bottom_MidWnd : public crest::ui::SkinnedWindow {
     crest::win::Lresult HandleCustomMessage(crest::win::Message& m, bool& handled) override;
     EboardWnd* Board() const;
 
+    const LecternInterface& module_;
     crest::win::Hwnd board_;
     crest::ui::Option* pen_ = nullptr;
     crest::ui::Option* eraser_ = nullptr;
@@ -122,7 +128,8 @@ class EboardWnd_Bottom_MidWnd : public crest::ui::SkinnedWindow {
 // New page, save, exit.
 class EboardWnd_Bottom_RightWnd : public crest::ui::SkinnedWindow {
   public:
-    explicit EboardWnd_Bottom_RightWnd(crest::win::Hwnd board) : board_(board) {}
+    EboardWnd_Bottom_RightWnd(const LecternInterface& module, crest::win::Hwnd board)
+        : module_(module), board_(board) {}
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
 
@@ -135,6 +142,7 @@ class EboardWnd_Bottom_RightWnd : public crest::ui::SkinnedWindow {
     crest::win::Lresult HandleCustomMessage(crest::win::Message& m, bool& handled) override;
     EboardWnd* Board() const;
 
+    const LecternInterface& module_;
     crest::win::Hwnd board_;
 };
 
@@ -157,6 +165,6 @@ class BoardListWnd : public crest::ui::SkinnedWindow {
     bool done_ = false;
 };
 
-crest::win::Hwnd OpenEboard(const EboardRequest& request);
+crest::win::Hwnd OpenEboard(const EboardRequest& request, LecternInterface& module);
 
 }  // namespace deskpanel

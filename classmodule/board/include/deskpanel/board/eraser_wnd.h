@@ -9,7 +9,8 @@ namespace deskpanel {
 
 class EraserWnd : public crest::ui::SkinnedWindow {
   public:
-    explicit EraserWnd(int size);
+    // `board`: the board window the eraser's moves go to.
+    EraserWnd(crest::win::Hwnd board, int size);
 
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }

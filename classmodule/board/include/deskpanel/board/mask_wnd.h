@@ -15,7 +15,8 @@ inline constexpr int kMaskDimming = 60;  // a visible dimming
 
 class MaskWnd : public crest::ui::SkinnedWindow {
   public:
-    explicit MaskWnd(int opacity) : opacity_(opacity) {}
+    // `screenWidth`: the module's screen width, which a double click's code needs.
+    MaskWnd(int opacity, int screenWidth) : opacity_(opacity), screenWidth_(screenWidth) {}
 
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
@@ -31,6 +32,7 @@ class MaskWnd : public crest::ui::SkinnedWindow {
     void OnPressTimer();
 
     int opacity_;
+    int screenWidth_;
 };
 
 // Makes a mask owned by `owner` over the whole screen (the module's size),

@@ -55,9 +55,11 @@ class RollCallView {
 };
 
 // The Normal canvas ShowEBoardWnd made last and the roll call window, while
-// their windows live (nullptr after they went; the handle is then forgotten).
-PenCanvas* CurrentPenCanvas();
-RollCallView* CurrentRollCall();
+// their windows live (nullptr after they went; the handle in `module` is
+// then forgotten).
+struct LecternInterface;
+PenCanvas* CurrentPenCanvas(LecternInterface& module);
+RollCallView* CurrentRollCall(LecternInterface& module);
 
 // A log writer for the prompt and waiting boxes: lines into the module's log,
 // placed at `routine`.

@@ -3,6 +3,7 @@
 // select, pen and eraser on the canvas "NormalPenWnd", undo, redo, the
 // tool palette, and the colour and slide-to-clear pop-ups.
 
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/pen_tools.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/skinned_window.h"
@@ -13,7 +14,7 @@ class PenWnd;
 
 class NormalEpenWnd : public crest::ui::SkinnedWindow {
   public:
-    explicit NormalEpenWnd(crest::win::ThreadId hostThreadId);
+    NormalEpenWnd(LecternInterface& module, crest::win::ThreadId hostThreadId);
 
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
@@ -40,6 +41,7 @@ class NormalEpenWnd : public crest::ui::SkinnedWindow {
     void RaiseWindows();
     PenWnd* Canvas() const;
 
+    LecternInterface& module_;
     crest::ui::Option* pen_opt_ = nullptr;
     crest::ui::Option* eraser_opt_ = nullptr;
     crest::win::Hwnd canvas_;

@@ -22,7 +22,8 @@ class PenSetWnd : public crest::ui::SkinnedWindow {
 
   private:
     void OnWindowInit(crest::ui::NotifyMsg& msg);
-    void OnClick(crest::ui::NotifyMsg& msg);
+    // A width or colour option chosen: the pen changes and its window hears of it.
+    void OnOption(const char* option);
     bool OnLButtonDown(QPoint pt) override;
     void OnKillFocus() override {}
 

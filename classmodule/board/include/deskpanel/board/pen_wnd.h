@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "deskpanel/board/capture_edit.h"
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/module_windows.h"
 #include "deskpanel/board/pen_tools.h"
 #include "platform/ui/skinned_window.h"
@@ -18,7 +19,7 @@ namespace deskpanel {
 class PenWnd : public crest::ui::SkinnedWindow, public PenCanvas {
   public:
     // mode: "Normal", "eBoard" or "Desktop".
-    explicit PenWnd(std::string mode);
+    PenWnd(LecternInterface& module, std::string mode);
     ~PenWnd() override;
 
     static const crest::ui::BindingTable& Table();
@@ -61,6 +62,7 @@ class PenWnd : public crest::ui::SkinnedWindow, public PenCanvas {
     // Makes `board` the module's current board window, and remembers it.
     void MakeCurrentBoard(crest::win::Hwnd board);
 
+    LecternInterface& module_;
     std::vector<std::pair<int, std::unique_ptr<CCaptureEdit>>> pages_;
     CCaptureEdit* current_ = nullptr;
     // Every board window this canvas made current (they may be gone first).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/records/roll_call_reply.h"
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/module_windows.h"
 #include "deskpanel/board/roll_call_logic.h"
 #include "platform/ui/container.h"
@@ -35,7 +36,8 @@ class RollCallWnd : public crest::ui::SkinnedWindow, public RollCallView, public
   public:
     // texts: (1) base address, (2) token, (3) course ID, (5) course-class ID,
     // (6) class name, (8) photo folder; (4) and (7) are kept unread.
-    RollCallWnd(RollCallTexts texts, crest::win::ThreadId hostThread, bool allowClassChange);
+    RollCallWnd(LecternInterface& module, RollCallTexts texts, crest::win::ThreadId hostThread,
+                bool allowClassChange);
 
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
@@ -72,11 +74,12 @@ class RollCallWnd : public crest::ui::SkinnedWindow, public RollCallView, public
     void OnQuit();
     void OnRecall();
     void OnList();
-    void OnAnyClick(crest::ui::NotifyMsg& msg);
+    void OnRingClick(crest::ui::NotifyMsg& msg);
     void OnSignIn(crest::win::Message& m);
     void OnCommand(crest::win::Message& m);
     void OnChangeClass(crest::win::Message& m);
 
+    LecternInterface& module_;
     RollCallTexts texts_;
     crest::win::ThreadId hostThread_;
     bool allowClassChange_;
@@ -100,9 +103,13 @@ class RollCallWnd : public crest::ui::SkinnedWindow, public RollCallView, public
 // "ensure" with a class picked tells the roll call (UM_CHANGE_CLASS).
 class GradeListWnd : public crest::ui::SkinnedWindow {
   public:
-    GradeListWnd(std::string base, std::string token, crest::win::Hwnd mask,
-                 crest::win::Hwnd rollCall)
-        : base_(std::move(base)), token_(std::move(token)), mask_(mask), rollCall_(rollCall) {}
+    GradeListWnd(LecternInterface& module, std::string base, std::string token,
+                 crest::win::Hwnd mask, crest::win::Hwnd rollCall)
+        : module_(module),
+          base_(std::move(base)),
+          token_(std::move(token)),
+          mask_(mask),
+          rollCall_(rollCall) {}
 
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
@@ -119,6 +126,7 @@ class GradeListWnd : public crest::ui::SkinnedWindow {
     void OnOption(crest::ui::NotifyMsg& msg);
     void EndOverRollCall();
 
+    LecternInterface& module_;
     std::string base_, token_;
     crest::win::Hwnd mask_, rollCall_;
     std::vector<AdminClassInfo> classes_;
@@ -163,6 +171,6 @@ class AttenderWnd : public crest::ui::SkinnedWindow {
 };
 
 // Makes the roll call as ShowRollCallWnd asks (the window layer holds it).
-crest::win::Hwnd OpenRollCall(const RollCallRequest& request);
+crest::win::Hwnd OpenRollCall(const RollCallRequest& request, LecternInterface& module);
 
 }  // namespace deskpanel

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/records/student_question_item.h"
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/question_logic.h"
 #include "deskpanel/board/window_openers.h"
 #include "platform/ui/container.h"
@@ -22,8 +23,8 @@ namespace deskpanel {
 
 class StudentQuestionWnd : public crest::ui::SkinnedWindow {
   public:
-    explicit StudentQuestionWnd(std::vector<crest::StudentQuestionItem> items)
-        : items_(std::move(items)), pictures_(std::make_shared<PictureList>()) {}
+    StudentQuestionWnd(LecternInterface& module, std::vector<crest::StudentQuestionItem> items)
+        : module_(module), items_(std::move(items)), pictures_(std::make_shared<PictureList>()) {}
 
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
@@ -40,9 +41,10 @@ class StudentQuestionWnd : public crest::ui::SkinnedWindow {
   private:
     void AddRow(const crest::StudentQuestionItem& item);
     void OnMsgRecv(crest::win::Message& m);
-    void OnAnyClick(crest::ui::NotifyMsg& msg);
+    void OnThumbnail(crest::ui::NotifyMsg& msg);
     void OpenViewer(const std::string& pictureText);
 
+    LecternInterface& module_;
     std::vector<crest::StudentQuestionItem> items_;
     crest::StudentQuestionItem last_;
     int nextTop_ = kFirstQuestionTop;
@@ -57,7 +59,7 @@ class StudentQuestionWnd : public crest::ui::SkinnedWindow {
 // UM_WND_COMMAND codes 1 to 6 step, rotate and zoom it.
 class PicWnd : public crest::ui::SkinnedWindow {
   public:
-    PicWnd(std::string path, PixelSize fitted);
+    PicWnd(const LecternInterface& module, std::string path, PixelSize fitted);
 
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
@@ -70,6 +72,7 @@ class PicWnd : public crest::ui::SkinnedWindow {
   private:
     void OnCommand(crest::win::Message& m);
 
+    const LecternInterface& module_;
     PictureView view_;
     crest::ui::Label* main_ = nullptr;
 };
@@ -134,6 +137,6 @@ class ImageControlWnd : public crest::ui::SkinnedWindow {
 
 // Runs the questions window modally as StudentQuestion asks; returns when
 // it has closed.
-void RunStudentQuestions(const StudentQuestionRequest& request);
+void RunStudentQuestions(const StudentQuestionRequest& request, LecternInterface& module);
 
 }  // namespace deskpanel

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/window_openers.h"
 #include "deskpanel/materials/add_file_logic.h"
 #include "deskpanel/materials/material_picker_wnd.h"
@@ -29,8 +30,9 @@ class AddFileWnd : public MaterialPickerWnd {
     // The platform base address, the recorded centre's address, the second
     // host string, the teacher's ID, the destination folder, the name of the
     // presentation on show.
-    AddFileWnd(std::string baseAddress, std::string recordedAddress, std::string spaceHost,
-               std::string teacherId, std::string destFolder, std::string openPresentation);
+    AddFileWnd(LecternInterface& module, std::string baseAddress, std::string recordedAddress,
+               std::string spaceHost, std::string teacherId, std::string destFolder,
+               std::string openPresentation);
 
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
@@ -49,7 +51,6 @@ class AddFileWnd : public MaterialPickerWnd {
     const char* LogFile() const override { return "AddFileWnd.cpp"; }
 
     void InitWindow() override;
-    void OnNamedClick(const std::string& name, crest::ui::Control& sender) override;
     void ShowRoot() override;
     std::vector<FileItem> ListEntries(const std::string& folder) override;
     std::string TileName(bool folder) const override;
@@ -70,6 +71,7 @@ class AddFileWnd : public MaterialPickerWnd {
     void OnEnsure();
     void ShowCover(bool shown);
 
+    LecternInterface& module_;
     const std::string base_, spaceHost_, dest_, openPresentation_;
     RecordedCenterListing recorded_;
     AddFileTab tab_ = AddFileTab::kLocal;
@@ -87,6 +89,6 @@ class AddFileWnd : public MaterialPickerWnd {
 void FetchChosenMaterials(std::vector<FileItem>& chosen, const std::string& folder);
 
 // The opener of AddFile: the dialog run modally at the request's place.
-void RunAddFile(const AddFileRequest& request);
+void RunAddFile(const AddFileRequest& request, LecternInterface& module);
 
 }  // namespace deskpanel

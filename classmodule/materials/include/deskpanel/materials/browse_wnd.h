@@ -7,12 +7,14 @@
 // Public::TraverseDirectory. The windows built on it say what their root
 // view shows, what choosing a file does and how their clicks are ordered.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "deskpanel/materials/browse_logic.h"
 #include "platform/ui/container.h"
+#include "platform/ui/control_name.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/skinned_window.h"
 
@@ -23,7 +25,7 @@ class BrowseWnd : public crest::ui::SkinnedWindow {
     explicit BrowseWnd(GridShape grid) : grid_(grid) {}
 
     // The rows every table of a window built on this one includes: the
-    // shared controls and the one click handler (OnNamedClick).
+    // shared controls. Each window's table has its own click rows.
     static const crest::ui::BindingTable& BaseTable();
 
     // What the tests look at.
@@ -43,8 +45,20 @@ class BrowseWnd : public crest::ui::SkinnedWindow {
         bool folder = true;
     };
 
-    // The click of a control by its name; every click comes here.
-    virtual void OnNamedClick(const std::string& name, crest::ui::Control& sender) = 0;
+    // The controls this window makes at run time: the tiles (named by
+    // TileName) and the path bar's folder buttons.
+    static constexpr crest::ui::ControlName<crest::ui::Option> kFolderTile{"folder"};
+    static constexpr crest::ui::ControlName<crest::ui::Option> kFileTile{"file"};
+    static constexpr crest::ui::ControlName<crest::ui::Button> kPathButton{"path"};
+
+    // A click row's handler that takes the clicked control: handler(window, control).
+    template <class F>
+    static auto WithSender(F handler) {
+        return [handler](auto& window, crest::ui::NotifyMsg& msg) {
+            if (msg.sender != nullptr) std::invoke(handler, window, *msg.sender);
+        };
+    }
+
     // Whether a listed file shows as chosen.
     virtual bool IsChosen(const FileItem& entry) const = 0;
     // The entries of a folder (Public::TraverseDirectory unless the window
@@ -57,7 +71,9 @@ class BrowseWnd : public crest::ui::SkinnedWindow {
     // A file tile's icon.
     virtual std::string TileIconOf(const std::string& name) const { return TileIcon(name); }
     // The name of a folder or file tile (it selects the tile's click handler).
-    virtual std::string TileName(bool folder) const { return folder ? "folder" : "file"; }
+    virtual std::string TileName(bool folder) const {
+        return folder ? kFolderTile.name : kFileTile.name;
+    }
     // The root view of the window (its tab's, when it has tabs).
     virtual void ShowRoot() = 0;
 
@@ -93,7 +109,6 @@ class BrowseWnd : public crest::ui::SkinnedWindow {
     crest::ui::Button* return_ = nullptr;
 
   private:
-    void OnAnyClick(crest::ui::NotifyMsg& msg);
     // Shows these tiles from grid position 0, `chosen` saying which look
     // chosen, reusing the tiles shown before.
     void FillTiles(const std::vector<TileSpec>& specs, bool checkMarks,

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/window_openers.h"
 #include "deskpanel/materials/material_picker_wnd.h"
 #include "deskpanel/module_state.h"
@@ -28,7 +29,7 @@ namespace deskpanel {
 
 class DigitalResourceWnd : public MaterialPickerWnd {
   public:
-    DigitalResourceWnd(std::string platformIp, std::string platformPort);
+    DigitalResourceWnd(LecternInterface& module, std::string platformIp, std::string platformPort);
     ~DigitalResourceWnd() override;
 
     static const crest::ui::BindingTable& Table();
@@ -42,7 +43,8 @@ class DigitalResourceWnd : public MaterialPickerWnd {
   protected:
     std::string TitleText() const override { return "数字化资源库"; }
     std::string RootText() const override { return "数字化资源库 > "; }
-    std::string RootName() const override { return "digitalresource"; }
+    static constexpr crest::ui::ControlName<crest::ui::Button> kRoot{"digitalresource"};
+    std::string RootName() const override { return kRoot.name; }
     std::string SourceCode() const override { return "4"; }
     std::string BeginClassLog() const override { return "关闭数字化资源库窗口！"; }
     const char* LogFile() const override { return "DigitalResourceWnd.cpp"; }
@@ -72,6 +74,7 @@ class DigitalResourceWnd : public MaterialPickerWnd {
     // when it needs one and opens the preview on what there is.
     void Preview(const std::string& name, const std::string& remotePath);
 
+    LecternInterface& module_;
     const std::string platformIp_, platformPort_;
     std::string libraryAddress_;
     DigitalResourceFtpInfo ftp_;
@@ -82,6 +85,6 @@ class DigitalResourceWnd : public MaterialPickerWnd {
 };
 
 // The opener of DigitalResource: the window run modally at the request's place.
-void RunDigitalResource(const AccountPickerRequest& request);
+void RunDigitalResource(const AccountPickerRequest& request, LecternInterface& module);
 
 }  // namespace deskpanel

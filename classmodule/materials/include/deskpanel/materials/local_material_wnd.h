@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/temp_folder.h"
 #include "deskpanel/board/window_openers.h"
 #include "deskpanel/materials/browse_wnd.h"
@@ -30,7 +31,6 @@ class LocalMaterialWnd : public BrowseWnd {
     const std::vector<FileItem>& chosen() const { return chosen_; }
 
   protected:
-    void OnNamedClick(const std::string& name, crest::ui::Control& sender) override;
     bool IsChosen(const FileItem& entry) const override;
     void ShowRoot() override;
 
@@ -54,6 +54,7 @@ class LocalMaterialWnd : public BrowseWnd {
 
 // The opener of LocalMaterial: the window owned by the request's owner,
 // centred on the screen and shown.
-crest::win::Hwnd OpenLocalMaterial(const LocalMaterialRequest& request);
+crest::win::Hwnd OpenLocalMaterial(const LocalMaterialRequest& request,
+                                   const LecternInterface& module);
 
 }  // namespace deskpanel

@@ -1,10 +1,13 @@
 #pragma once
 // The openers that the material windows fill.
 
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/window_openers.h"
 
 namespace deskpanel {
 
-void InstallMaterialOpeners(WindowOpeners& openers);
+// The windows these open get the module's state from `module`, which
+// outlives them.
+void InstallMaterialOpeners(WindowOpeners& openers, LecternInterface& module);
 
 }  // namespace deskpanel

@@ -11,9 +11,11 @@
 //
 // LocalComputerWnd and UDiskWnd are the two local variants.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "deskpanel/board/temp_folder.h"
@@ -33,8 +35,9 @@ class MaterialPickerWnd : public BrowseWnd {
     explicit MaterialPickerWnd(std::vector<FileItem>* host, RecordKey key = RecordKey::kPath)
         : BrowseWnd(kPickerGrid), key_(key), picked_(host) {}
 
-    // The rows every picker table includes: the chosen list's, and
-    // "beginclass".
+    // The rows every picker table includes: the chosen list's, "beginclass",
+    // and the clicks of every control but the root button (the window's own
+    // table has that row: OnRoot).
     static const crest::ui::BindingTable& PickerTable();
     // The chosen list's rows alone ("title", "filelist", "clear"), for a
     // picker that closes another way.
@@ -98,7 +101,20 @@ class MaterialPickerWnd : public BrowseWnd {
     virtual void OnCancel();
 
     void InitWindow() override;
-    void OnNamedClick(const std::string& name, crest::ui::Control& sender) override;
+    // The root button: the root view again.
+    void OnRoot();
+    // A click row's handler (handler(window) or handler(window, notification)),
+    // the buttons following the chosen list after it.
+    template <class F>
+    static auto ThenUpdate(F handler) {
+        return [handler](auto& w, crest::ui::NotifyMsg& msg) {
+            if constexpr (std::is_invocable_v<F, decltype(w), crest::ui::NotifyMsg&>)
+                std::invoke(handler, w, msg);
+            else
+                std::invoke(handler, w);
+            w.UpdateButtons();
+        };
+    }
 
     void Log(const char* routine, const std::string& text) const;
 
@@ -108,12 +124,13 @@ class MaterialPickerWnd : public BrowseWnd {
     void RemoveChosen(int k) { RemoveRow(k, false); }
     void UpdateButtons();
 
-  private:
     void Choose(crest::ui::Control& tile);
-    void AddRow(const FileItem& item);
-    void RemoveRow(int k, bool fromDelete);
     void OnDelete(crest::ui::Control& button);
     void OnClear();
+
+  private:
+    void AddRow(const FileItem& item);
+    void RemoveRow(int k, bool fromDelete);
 
     const TempFolderHold hold_;
     RecordKey key_;
@@ -141,7 +158,8 @@ class LocalComputerWnd : public MaterialPickerWnd {
   protected:
     std::string TitleText() const override { return "本地电脑"; }
     std::string RootText() const override { return "本地电脑 > "; }
-    std::string RootName() const override { return "localcomputer"; }
+    static constexpr crest::ui::ControlName<crest::ui::Button> kRoot{"localcomputer"};
+    std::string RootName() const override { return kRoot.name; }
     std::string SourceCode() const override { return "0"; }
     std::string BeginClassLog() const override { return "关闭本地电脑窗口！"; }
     const char* LogFile() const override { return "LocalComputerWnd.cpp"; }
@@ -159,7 +177,8 @@ class UDiskWnd : public MaterialPickerWnd {
   protected:
     std::string TitleText() const override { return "U盘"; }
     std::string RootText() const override { return "U盘 > "; }
-    std::string RootName() const override { return "udisk"; }
+    static constexpr crest::ui::ControlName<crest::ui::Button> kRoot{"udisk"};
+    std::string RootName() const override { return kRoot.name; }
     std::string SourceCode() const override { return "2"; }
     std::string BeginClassLog() const override { return "关闭U盘窗口！"; }
     std::string ConversionLogPrefix() const override { return "文件:"; }

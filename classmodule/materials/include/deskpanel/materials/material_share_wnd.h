@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/window_openers.h"
 #include "deskpanel/materials/share_logic.h"
 #include "deskpanel/materials/share_workers.h"
@@ -34,9 +35,9 @@ class MaterialShareWnd : public crest::ui::SkinnedWindow {
   public:
     // s1 the share folder; s2 to s5 the FTP texts handed on to the pupils;
     // the pupils and the files are kept unread. `mask` owns the window.
-    MaterialShareWnd(crest::win::ThreadId hostThread, std::string s1, ShareFtpTexts ftp,
-                     std::vector<std::string> students, std::vector<FileItem> files,
-                     crest::win::Hwnd mask);
+    MaterialShareWnd(LecternInterface& module, crest::win::ThreadId hostThread, std::string s1,
+                     ShareFtpTexts ftp, std::vector<std::string> students,
+                     std::vector<FileItem> files, crest::win::Hwnd mask);
 
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
@@ -58,7 +59,6 @@ class MaterialShareWnd : public crest::ui::SkinnedWindow {
     void StoreList();
     // The tile at a window point, -1 for none.
     int TileAt(QPoint pt) const;
-    void OnAnyClick(crest::ui::NotifyMsg& msg);
     void OnAdd();
     void OnShare();
     void OnClose();
@@ -67,6 +67,7 @@ class MaterialShareWnd : public crest::ui::SkinnedWindow {
     void OnReport(crest::win::Message& m);
     void OnNoticeTimer();
 
+    LecternInterface& module_;
     crest::win::ThreadId hostThread_;
     std::string shareFolder_;
     ShareFtpTexts ftp_;
@@ -94,6 +95,6 @@ class SmallPromptWnd : public crest::ui::SkinnedWindow {
 };
 
 // Makes the sharing window as MaterialShare asks, centred on its mask and shown.
-crest::win::Hwnd OpenMaterialShare(const MaterialShareRequest& request);
+crest::win::Hwnd OpenMaterialShare(const MaterialShareRequest& request, LecternInterface& module);
 
 }  // namespace deskpanel

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/window_openers.h"
 #include "deskpanel/materials/material_picker_wnd.h"
 
@@ -28,8 +29,9 @@ std::vector<FileItem> MySpaceEntries(const std::string& baseAddress, const std::
 
 class MySpaceWnd : public MaterialPickerWnd {
   public:
-    MySpaceWnd(std::string baseAddress, std::string host)
+    MySpaceWnd(LecternInterface& module, std::string baseAddress, std::string host)
         : MaterialPickerWnd(nullptr, RecordKey::kIdAndAddress),
+          module_(module),
           base_(std::move(baseAddress)),
           host_(std::move(host)) {}
 
@@ -41,7 +43,8 @@ class MySpaceWnd : public MaterialPickerWnd {
   protected:
     std::string TitleText() const override { return "我的空间"; }
     std::string RootText() const override { return "我的空间 > "; }
-    std::string RootName() const override { return "myspace"; }
+    static constexpr crest::ui::ControlName<crest::ui::Button> kRoot{"myspace"};
+    std::string RootName() const override { return kRoot.name; }
     std::string SourceCode() const override { return "1"; }
     std::string BeginClassLog() const override { return "关闭我的空间窗口！"; }
     const char* LogFile() const override { return "MySpaceWnd.cpp"; }
@@ -54,6 +57,7 @@ class MySpaceWnd : public MaterialPickerWnd {
     void OnCancel() override { Close(1); }
 
   private:
+    LecternInterface& module_;
     const std::string base_, host_;
 };
 
@@ -66,6 +70,6 @@ void PreviewSpaceFile(crest::win::Hwnd owner, const std::string& itemText,
                       const char* routine);
 
 // The opener of MySpace: the window run modally at the request's place.
-void RunMySpace(const AccountPickerRequest& request);
+void RunMySpace(const AccountPickerRequest& request, LecternInterface& module);
 
 }  // namespace deskpanel

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/materials/preview_logic.h"
 #include "platform/ui/container.h"
 #include "platform/ui/controls.h"
@@ -20,7 +21,8 @@ inline constexpr crest::win::TimerId kControlHideTimer = 1;
 class PreviewControlWnd : public crest::ui::SkinnedWindow {
   public:
     // `preview`: the window the buttons command.
-    explicit PreviewControlWnd(crest::win::Hwnd preview) : preview_(preview) {}
+    PreviewControlWnd(const LecternInterface& module, crest::win::Hwnd preview)
+        : module_(module), preview_(preview) {}
 
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
@@ -62,6 +64,7 @@ class PreviewControlWnd : public crest::ui::SkinnedWindow {
     void OnHideTimer();
     void Send(int code);
 
+    const LecternInterface& module_;
     crest::win::Hwnd preview_;
     bool overBar_ = false;
     std::function<void(int)> onSeek_, onVolume_;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "common/vlc/vlc_player.h"
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/temp_folder.h"
 #include "deskpanel/board/window_openers.h"
 #include "deskpanel/materials/preview_logic.h"
@@ -51,7 +52,8 @@ std::string PreviewPictureCopy();
 
 class PreviewWnd : public crest::ui::SkinnedWindow {
   public:
-    PreviewWnd(std::string doridedName, std::string path, int centredOnScreen);
+    PreviewWnd(const LecternInterface& module, std::string doridedName, std::string path,
+               int centredOnScreen);
     ~PreviewWnd() override;
 
     static const crest::ui::BindingTable& Table();
@@ -95,6 +97,7 @@ class PreviewWnd : public crest::ui::SkinnedWindow {
     void OnVolumeValue(crest::ui::NotifyMsg& msg);
     void OnSeekValue(crest::ui::NotifyMsg& msg);
 
+    const LecternInterface& module_;
     std::string doridedName_;
     std::string path_;
     int centredOnScreen_;

@@ -59,7 +59,8 @@ class RecordedCenterWnd : public MaterialPickerWnd {
   protected:
     std::string TitleText() const override { return "录播中心"; }
     std::string RootText() const override { return "录播中心 > "; }
-    std::string RootName() const override { return "recordedcenter"; }
+    static constexpr crest::ui::ControlName<crest::ui::Button> kRoot{"recordedcenter"};
+    std::string RootName() const override { return kRoot.name; }
     std::string SourceCode() const override { return "3"; }
     std::string BeginClassLog() const override { return "关闭录播中心窗口！"; }
     const char* LogFile() const override { return "RecordedCenterWnd.cpp"; }

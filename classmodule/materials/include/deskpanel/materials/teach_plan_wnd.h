@@ -68,7 +68,12 @@ class TeachPlanWnd : public crest::ui::SkinnedWindow {
     bool OnMouseMove(QPoint pt) override;
 
   private:
-    void OnClick(crest::ui::NotifyMsg& msg);
+    // Row handlers: handler(window), or handler(window, clicked control), with
+    // the buttons updated after it.
+    template <class F>
+    static auto Updating(F handler);
+    template <class F>
+    static auto WithSender(F handler);
     void OnChangeSubject(crest::win::Message& m);
     void OnChangeBook(crest::win::Message& m);
     void HideChoosers();

@@ -80,6 +80,7 @@ class BindingTable {
     std::string skinFolder;          // below the program's skin folder ("" for it), or absolute
     ControlFactory factory;          // controls of classes the builder does not know
     std::vector<ControlBinding> controls;
+    std::vector<std::string> madeAtRunTime;  // controls of rows that no skin of the window has
     std::vector<NotifyBinding> notifications;
     std::vector<MessageBinding> messages;
     std::vector<TimerBinding> timers;
@@ -132,6 +133,7 @@ class Bindings {
     // The rows of a base window's table (its controls and handlers).
     Bindings& Include(const BindingTable& base) {
         Append(table_.controls, base.controls);
+        Append(table_.madeAtRunTime, base.madeAtRunTime);
         Append(table_.notifications, base.notifications);
         Append(table_.messages, base.messages);
         Append(table_.timers, base.timers);
@@ -167,6 +169,15 @@ class Bindings {
         static_assert(std::is_base_of_v<T, C>,
                       "the skin's control is of a class the member cannot point at");
         return BindControl(member, control.name, true);
+    }
+
+    // Controls the window makes at run time (from a template skin, or in
+    // code) rather than loads with its skins: rows may name them, and the
+    // skin check does not look for them in the window's skins.
+    template <class... C>
+    Bindings& MadeAtRunTime(ControlName<C>... controls) {
+        (table_.madeAtRunTime.push_back(controls.name), ...);
+        return *this;
     }
 
     // Notification rows. Handler forms: void(Self&), void(Self&, NotifyMsg&).
@@ -342,7 +353,8 @@ std::vector<TableFunction> RegisteredWindowTables();
 
 // Problems of a table against its skins as the program folder holds them:
 // per skin, each required control missing or of the wrong class; a control
-// of an optional binding or of a notification row that no skin has; a skin
+// of an optional binding or of a notification row that no skin has (and
+// the window does not make at run time); a skin
 // that does not load. Empty when all is well.
 std::vector<std::string> CheckWindowSkins(const BindingTable& table);
 
