@@ -1,9 +1,6 @@
 #include "kitbag/palette_logic.h"
 
-#include <QString>
-
 #include "kitbag/helpers.h"
-#include "kitbag/tool_registry.h"
 
 namespace kitbag {
 
@@ -19,28 +16,6 @@ Rect4 PalettePlacement(QPoint cursor, const Rect4& anchor) {
 
 bool IsSecondClickOnAnchor(QPoint cursor, const Rect4& strip) {
     return IsPointInside(cursor.x(), cursor.y(), strip.left, strip.top, strip.right, strip.bottom);
-}
-
-PaletteButton PaletteButtonFor(const std::string& control_name) {
-    const QString name = QString::fromStdString(control_name).toLower();
-    struct Entry {
-        const char* name;
-        PaletteAction action;
-        const char* tool;
-    };
-    static const Entry kButtons[] = {
-        {"searchlightbtn", PaletteAction::kOpenTool, kMagnifierTool},
-        {"screenshotsbtn", PaletteAction::kOpenTool, kScreenshotTool},
-        {"timerwndbtn", PaletteAction::kOpenTool, kTimerTool},
-        {"rulerbtn", PaletteAction::kOpenTool, kRulerTool},
-        {"protractorbtn", PaletteAction::kOpenTool, kProtractorTool},
-        {"mindaxisbtn", PaletteAction::kMindaxis, ""},
-        {"yitiduojiebtn", PaletteAction::kMindaxisSecondMode, ""},
-        {"closebtn", PaletteAction::kClose, ""},
-    };
-    for (const Entry& e : kButtons)
-        if (name == e.name) return {e.action, e.tool};
-    return {};
 }
 
 std::string MindaxisProgram() { return GetExeDir() + "Mindaxis/mindaxis"; }

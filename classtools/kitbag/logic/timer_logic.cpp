@@ -1,6 +1,5 @@
 #include "kitbag/timer_logic.h"
 
-#include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +18,12 @@ constexpr const char* kStopwatchBk = "image/计时器/背景1.png";
 constexpr const char* kCountdownBk = "image/计时器/背景2.png";
 constexpr const char* kFullScreenBk = "image\\计时器\\bk.png";
 
-constexpr const char* kDigitLabels[4] = {"label_timer2_min1", "label_timer2_min2",
-                                         "label_timer2_sec1", "label_timer2_sec2"};
+constexpr TimerControl kDigitLabels[4] = {TimerControl::kDigit1, TimerControl::kDigit2,
+                                          TimerControl::kDigit3, TimerControl::kDigit4};
+constexpr TimerControl kDigitUp[4] = {TimerControl::kDigitUp1, TimerControl::kDigitUp2,
+                                      TimerControl::kDigitUp3, TimerControl::kDigitUp4};
+constexpr TimerControl kDigitDown[4] = {TimerControl::kDigitDown1, TimerControl::kDigitDown2,
+                                        TimerControl::kDigitDown3, TimerControl::kDigitDown4};
 constexpr int kDigitLimit[4] = {6, 10, 6, 10};  // each digit wraps within 0 .. limit - 1
 // The panel part that collapsing hides lies above the digits.
 constexpr int kCollapseOffset = 90;
@@ -37,50 +40,59 @@ std::string Pair(int a, int b) { return std::to_string(a) + std::to_string(b); }
 void CTimerLogic::OnWindowInit() {
     ShowCountdown();
     const crest::win::Size s = view_.Screen();
-    view_.SetFloatPos(
-        "tab_main", {s.width / 2 - 279, s.height / 2 - 167, s.width / 2 + 279, s.height / 2 + 167});
+    view_.SetFloatPos(TimerControl::kPanel, {s.width / 2 - 279, s.height / 2 - 167,
+                                             s.width / 2 + 279, s.height / 2 + 167});
 }
 
-void CTimerLogic::OnSelectChanged(const std::string& option) {
-    const QString name = QString::fromStdString(option);
-    const bool first = name.compare("tab_timer1", Qt::CaseInsensitive) == 0;
-    const bool second = name.compare("tab_timer2", Qt::CaseInsensitive) == 0;
+void CTimerLogic::OnSelectChanged(TimerControl option) {
+    const bool first = option == TimerControl::kStopwatchPage;
+    const bool second = option == TimerControl::kCountdownPage;
     if (!first && !second) return;
-    view_.SetEnabled("btn_fullscreen", false);
+    view_.SetEnabled(TimerControl::kFullScreen, false);
     if (first) {
-        view_.SelectPage("tab_switch", 0);
-        view_.SetBkImage("tab_main", kStopwatchBk);
+        view_.SelectPage(TimerControl::kPageSwitch, 0);
+        view_.SetBkImage(TimerControl::kPanel, kStopwatchBk);
         ResetCountdown();
     } else {
-        view_.SelectPage("tab_switch", 1);
-        view_.SetBkImage("tab_main", kCountdownBk);
+        view_.SelectPage(TimerControl::kPageSwitch, 1);
+        view_.SetBkImage(TimerControl::kPanel, kCountdownBk);
         ResetStopwatch();
     }
 }
 
-void CTimerLogic::OnClick(const std::string& control) {
-    const QString name = QString::fromStdString(control).toLower();
-    if (name == "btn_close") {
-        view_.CloseWindow(1);
-    } else if (name == "btn_fullscreen") {
-        ToggleFullScreen();
-    } else if (name == "btn_reset") {
-        if (StopwatchPage())
-            ResetStopwatch();
-        else
-            ResetCountdown();
-        view_.SetEnabled("btn_fullscreen", false);
-    } else if (name == "btn_start") {
-        StartPressed();
-    } else if (name.startsWith("btn_timer2_add") || name.startsWith("btn_timer2_dec")) {
-        const int index = name.right(1).toInt() - 1;
-        if (index >= 0 && index < 4) StepDigit(index, name.contains("add") ? 1 : -1);
-    } else if (name == "btn_sec_30") {
-        SetDigits({0, 0, 3, 0});
-    } else if (name == "btn_min_1") {
-        SetDigits({0, 1, 0, 0});
-    } else if (name == "btn_min_5") {
-        SetDigits({0, 5, 0, 0});
+void CTimerLogic::OnClick(TimerControl control) {
+    for (int i = 0; i < 4; ++i) {
+        if (control == kDigitUp[i]) return StepDigit(i, 1);
+        if (control == kDigitDown[i]) return StepDigit(i, -1);
+    }
+    switch (control) {
+        case TimerControl::kClose:
+            view_.CloseWindow(1);
+            break;
+        case TimerControl::kFullScreen:
+            ToggleFullScreen();
+            break;
+        case TimerControl::kReset:
+            if (StopwatchPage())
+                ResetStopwatch();
+            else
+                ResetCountdown();
+            view_.SetEnabled(TimerControl::kFullScreen, false);
+            break;
+        case TimerControl::kStart:
+            StartPressed();
+            break;
+        case TimerControl::kPreset30Seconds:
+            SetDigits({0, 0, 3, 0});
+            break;
+        case TimerControl::kPreset1Minute:
+            SetDigits({0, 1, 0, 0});
+            break;
+        case TimerControl::kPreset5Minutes:
+            SetDigits({0, 5, 0, 0});
+            break;
+        default:
+            break;
     }
 }
 
@@ -145,23 +157,23 @@ void CTimerLogic::StartPressed() {
     }
     idle_ = 5;
     view_.StartTimer(kIdleTimer, milliseconds(1000));
-    view_.SetEnabled("btn_fullscreen", true);
+    view_.SetEnabled(TimerControl::kFullScreen, true);
 }
 
 void CTimerLogic::ShowStopwatch() {
-    view_.SetText("label_timer1_min", Two(sw_minutes_));
-    view_.SetText("label_timer1_sec", Two(sw_seconds_));
+    view_.SetText(TimerControl::kStopwatchMinutes, Two(sw_minutes_));
+    view_.SetText(TimerControl::kStopwatchSeconds, Two(sw_seconds_));
     if (full_screen_) {
-        view_.SetText("wnd_full_min", Two(sw_minutes_));
-        view_.SetText("wnd_full_sec", Two(sw_seconds_));
+        view_.SetText(TimerControl::kFullMinutes, Two(sw_minutes_));
+        view_.SetText(TimerControl::kFullSeconds, Two(sw_seconds_));
     }
 }
 
 void CTimerLogic::ShowCountdown() {
     for (int i = 0; i < 4; ++i) ShowDigit(i);
     if (full_screen_) {
-        view_.SetText("wnd_full_min", Pair(digits_[0], digits_[1]));
-        view_.SetText("wnd_full_sec", Pair(digits_[2], digits_[3]));
+        view_.SetText(TimerControl::kFullMinutes, Pair(digits_[0], digits_[1]));
+        view_.SetText(TimerControl::kFullSeconds, Pair(digits_[2], digits_[3]));
     }
 }
 
@@ -170,31 +182,33 @@ void CTimerLogic::ShowDigit(int index) {
 }
 
 void CTimerLogic::SetDigitColour(const std::string& colour) {
-    for (const char* label : {"label_timer2_min1", "label_timer2_min2", "label_timer2_center",
-                              "label_timer2_sec1", "label_timer2_sec2"})
+    for (TimerControl label :
+         {TimerControl::kDigit1, TimerControl::kDigit2, TimerControl::kDigitColon,
+          TimerControl::kDigit3, TimerControl::kDigit4})
         view_.SetAttribute(label, "textcolor", colour);
     // Black digits would vanish on the dark full-screen background.
     const std::string full = colour == kNormalColour ? "#FFFFFFFF" : colour;
-    for (const char* label : {"wnd_full_min", "wnd_full_center", "wnd_full_sec"})
+    for (TimerControl label :
+         {TimerControl::kFullMinutes, TimerControl::kFullColon, TimerControl::kFullSeconds})
         view_.SetAttribute(label, "textcolor", full);
 }
 
 void CTimerLogic::ShowStartImages() {
-    view_.SetAttribute("btn_start", "normalimage", kStartNormal);
-    view_.SetAttribute("btn_start", "hotimage", kStartHot);
+    view_.SetAttribute(TimerControl::kStart, "normalimage", kStartNormal);
+    view_.SetAttribute(TimerControl::kStart, "hotimage", kStartHot);
 }
 
 void CTimerLogic::ShowPauseImages() {
-    view_.SetAttribute("btn_start", "normalimage", kPauseNormal);
-    view_.SetAttribute("btn_start", "hotimage", kPauseHot);
+    view_.SetAttribute(TimerControl::kStart, "normalimage", kPauseNormal);
+    view_.SetAttribute(TimerControl::kStart, "hotimage", kPauseHot);
 }
 
 void CTimerLogic::ShowDigitButtons(bool show) {
     for (int i = 1; i <= 4; ++i) {
-        view_.SetVisible("btn_timer2_add" + std::to_string(i), show);
-        view_.SetVisible("btn_timer2_dec" + std::to_string(i), show);
+        view_.SetVisible(kDigitUp[i - 1], show);
+        view_.SetVisible(kDigitDown[i - 1], show);
     }
-    view_.SetVisible("container_set", show);
+    view_.SetVisible(TimerControl::kPresetBar, show);
 }
 
 void CTimerLogic::TickStopwatch() {
@@ -240,15 +254,15 @@ void CTimerLogic::TickCountdown() {
 
 void CTimerLogic::FinishCountdown() {
     finished_ = true;
-    view_.SetVisible("container_stop", true);
-    view_.SetVisible("container_start", false);
+    view_.SetVisible(TimerControl::kStopBar, true);
+    view_.SetVisible(TimerControl::kStartBar, false);
     if (collapsed_) Collapse(false);
     if (full_screen_) ToggleFullScreen();
     cd_running_ = false;
     view_.StopTimer(kCountdownTimer);
-    view_.SetEnabled("btn_start", false);
+    view_.SetEnabled(TimerControl::kStart, false);
     ShowStartImages();
-    view_.SetEnabled("btn_fullscreen", false);
+    view_.SetEnabled(TimerControl::kFullScreen, false);
     ShowCountdown();
 }
 
@@ -265,7 +279,7 @@ void CTimerLogic::TickIdle() {
 }
 
 void CTimerLogic::ResetStopwatch() {
-    view_.SetEnabled("btn_start", true);
+    view_.SetEnabled(TimerControl::kStart, true);
     if (sw_running_) view_.StopTimer(kStopwatchTimer);
     sw_running_ = sw_paused_ = false;
     sw_minutes_ = sw_seconds_ = 0;
@@ -274,7 +288,7 @@ void CTimerLogic::ResetStopwatch() {
 }
 
 void CTimerLogic::ResetCountdown() {
-    view_.SetEnabled("btn_start", true);
+    view_.SetEnabled(TimerControl::kStart, true);
     if (cd_running_) view_.StopTimer(kCountdownTimer);
     digits_ = preset_;
     cd_running_ = cd_paused_ = false;
@@ -282,57 +296,59 @@ void CTimerLogic::ResetCountdown() {
     ShowDigitButtons(true);
     ShowStartImages();
     finished_ = false;
-    view_.SetVisible("container_stop", false);
-    view_.SetVisible("container_start", true);
+    view_.SetVisible(TimerControl::kStopBar, false);
+    view_.SetVisible(TimerControl::kStartBar, true);
     SetDigitColour(kNormalColour);
 }
 
 void CTimerLogic::Collapse(bool collapse) {
     collapsed_ = collapse;
-    if (!full_screen_) saved_rect_ = view_.GetPos("tab_main");
+    if (!full_screen_) saved_rect_ = view_.GetPos(TimerControl::kPanel);
     int offset = 0;
     if (collapse) {
-        view_.SetBkImage("tab_main", "");
-        for (const char* part : {"tab_header", "container_top", "container_btn"})
+        view_.SetBkImage(TimerControl::kPanel, "");
+        for (TimerControl part :
+             {TimerControl::kHeader, TimerControl::kTopBar, TimerControl::kButtonBar})
             view_.SetVisible(part, false);
         offset = kCollapseOffset;
     } else {
-        view_.SetBkImage("tab_main", StopwatchPage() ? kStopwatchBk : kCountdownBk);
-        for (const char* part : {"tab_header", "container_top", "container_btn"})
+        view_.SetBkImage(TimerControl::kPanel, StopwatchPage() ? kStopwatchBk : kCountdownBk);
+        for (TimerControl part :
+             {TimerControl::kHeader, TimerControl::kTopBar, TimerControl::kButtonBar})
             view_.SetVisible(part, true);
         offset = -kCollapseOffset;
     }
     Rect4 r = saved_rect_;
     r.top += offset;
     r.bottom += offset;
-    view_.SetFloatPos("tab_main", r);
+    view_.SetFloatPos(TimerControl::kPanel, r);
 }
 
 void CTimerLogic::ToggleFullScreen() {
     if (!AnyRunning()) return;
     if (StopwatchPage()) {
-        view_.SetText("wnd_full_min", Two(sw_minutes_));
-        view_.SetText("wnd_full_sec", Two(sw_seconds_));
+        view_.SetText(TimerControl::kFullMinutes, Two(sw_minutes_));
+        view_.SetText(TimerControl::kFullSeconds, Two(sw_seconds_));
     } else {
-        view_.SetText("wnd_full_min", Pair(digits_[0], digits_[1]));
-        view_.SetText("wnd_full_sec", Pair(digits_[2], digits_[3]));
+        view_.SetText(TimerControl::kFullMinutes, Pair(digits_[0], digits_[1]));
+        view_.SetText(TimerControl::kFullSeconds, Pair(digits_[2], digits_[3]));
     }
     if (full_screen_) {
-        view_.SetBkImage("mainfram", "");
-        view_.SetVisible("wnd_full", false);
-        view_.SetVisible("tab_main", true);
+        view_.SetBkImage(TimerControl::kFrame, "");
+        view_.SetVisible(TimerControl::kFullScreenPanel, false);
+        view_.SetVisible(TimerControl::kPanel, true);
         view_.StartTimer(kRestoreTimer, milliseconds(10));
     } else {
-        view_.SetBkImage("mainfram", kFullScreenBk);
-        saved_rect_ = view_.GetPos("tab_main");
-        view_.SetVisible("tab_main", false);
-        view_.SetVisible("wnd_full", true);
+        view_.SetBkImage(TimerControl::kFrame, kFullScreenBk);
+        saved_rect_ = view_.GetPos(TimerControl::kPanel);
+        view_.SetVisible(TimerControl::kPanel, false);
+        view_.SetVisible(TimerControl::kFullScreenPanel, true);
     }
     full_screen_ = !full_screen_;
 }
 
 void CTimerLogic::RestoreAfterFullScreen() {
-    view_.SetFloatPos("tab_main", saved_rect_);
+    view_.SetFloatPos(TimerControl::kPanel, saved_rect_);
     if (idle_ == 0) {
         if (!finished_ && !collapsed_) Collapse(true);
         idle_ = 5;
@@ -358,7 +374,7 @@ bool CTimerLogic::OnLButtonDown(QPoint pt) {
         return true;
     }
     press_ = pt;
-    saved_rect_ = view_.GetPos("tab_main");
+    saved_rect_ = view_.GetPos(TimerControl::kPanel);
     if (IsPointInside(pt.x(), pt.y(), saved_rect_.left + 10, saved_rect_.top + 10,
                       saved_rect_.right - 10, saved_rect_.bottom - 10))
         drag_ = 2;
@@ -373,12 +389,12 @@ void CTimerLogic::OnMouseMove(QPoint pt) {
     const int screen_height = view_.Screen().height;
     const int reach = collapsed_ ? 70 : kPanelHeight / 2;
     top = std::clamp(top, -reach, screen_height - reach);
-    view_.SetFloatPos("tab_main", {left, top, left + kPanelWidth, top + kPanelHeight});
+    view_.SetFloatPos(TimerControl::kPanel, {left, top, left + kPanelWidth, top + kPanelHeight});
 }
 
 void CTimerLogic::OnLButtonUp(QPoint pt) {
     if (collapsed_ && !moved_) {
-        const Rect4 tabs = view_.GetPos("tab_switch");
+        const Rect4 tabs = view_.GetPos(TimerControl::kPageSwitch);
         if (IsPointInside(pt.x(), pt.y(), tabs.left, tabs.top, tabs.right, tabs.bottom)) {
             Collapse(false);
             idle_ = 5;

@@ -1,7 +1,6 @@
 #include "kitbag/add_book_wnd.h"
 
 #include <Qt>
-#include <map>
 
 #include "kitbag/book_catalogue.h"
 #include "kitbag/operation_log.h"
@@ -14,10 +13,9 @@
 
 namespace kitbag {
 
+namespace ui = crest::ui;
 namespace skin = crest::skin::AddBookWnd;
 namespace tile_skin = crest::skin::BookListUI;
-
-namespace ui = crest::ui;
 
 namespace {
 
@@ -32,10 +30,13 @@ std::unique_ptr<ui::Control> MakeControl(const std::string& class_name) {
     return nullptr;
 }
 
+// The book list: the window's own tile layout, which its factory makes.
+constexpr ui::ControlName<BookListUI> kBookList{skin::Videolist.name};
+
 // A tile's control, or nullptr (a template without it skips its step).
-template <class T = ui::Control>
-T* TilePart(ui::Control& tile, const char* name) {
-    return dynamic_cast<T*>(tile.FindControl(name));
+template <class C>
+C* TilePart(ui::Control& tile, ui::ControlName<C> part) {
+    return dynamic_cast<C*>(tile.FindControl(part.name));
 }
 
 }  // namespace
@@ -44,9 +45,7 @@ const ui::BindingTable& CAddBookWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CAddBookWnd>("AddBookWnd", {"AddBookWnd.xml"})
             .Controls(&MakeControl)
-            // A control of the window's own class, which the skin's header
-            // knows only as a Control.
-            .Bind(&CAddBookWnd::list_, skin::Videolist.name)
+            .Bind(&CAddBookWnd::list_, kBookList)
             .Bind(&CAddBookWnd::up_, skin::upbtn)
             .Bind(&CAddBookWnd::next_, skin::nextbtn)
             .Bind(&CAddBookWnd::entry_, skin::PagNum)
@@ -61,12 +60,12 @@ const ui::BindingTable& CAddBookWnd::Table() {
             .OnClick(skin::upbtn, &CAddBookWnd::OnUp)
             .OnClick(skin::nextbtn, &CAddBookWnd::OnNext)
             .OnClick(skin::gobtn, &CAddBookWnd::OnGo)
-            .OnClick(skin::_1btn, [](CAddBookWnd& w) { w.OnPage(0); })
-            .OnClick(skin::_2btn, [](CAddBookWnd& w) { w.OnPage(1); })
-            .OnClick(skin::_3btn, [](CAddBookWnd& w) { w.OnPage(2); })
-            .OnClick(skin::_4btn, [](CAddBookWnd& w) { w.OnPage(3); })
+            .OnClick(skin::_1btn, [](CAddBookWnd& w) { w.Apply(w.logic_.OnPageButton(0)); })
+            .OnClick(skin::_2btn, [](CAddBookWnd& w) { w.Apply(w.logic_.OnPageButton(1)); })
+            .OnClick(skin::_3btn, [](CAddBookWnd& w) { w.Apply(w.logic_.OnPageButton(2)); })
+            .OnClick(skin::_4btn, [](CAddBookWnd& w) { w.Apply(w.logic_.OnPageButton(3)); })
             // The tiles' controls come from the tile template, one set per tile.
-            .OnClick("", &CAddBookWnd::OnTileClick);
+            .OnClickWithin(kBookList, &CAddBookWnd::OnTileClick);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CAddBookWnd);
@@ -97,14 +96,13 @@ void CAddBookWnd::OnSave() {
 }
 
 void CAddBookWnd::OnTileClick(ui::NotifyMsg& msg) {
-    using Handler = void (CAddBookWnd::*)(ui::NotifyMsg&);
-    static const std::map<std::string, Handler> kTileRows = {
-        {tile_skin::bookimage.name, &CAddBookWnd::OnSite},
-        {tile_skin::bookname.name, &CAddBookWnd::OnSite},
-        {tile_skin::Changebtn.name, &CAddBookWnd::OnTick},
-    };
-    const auto row = kTileRows.find(msg.senderName);
-    if (row != kTileRows.end() && msg.sender != nullptr) (this->*row->second)(msg);
+    if (msg.sender == nullptr) return;
+    // Each tile's parts carry the template's names.
+    const std::string& part = msg.sender->GetName();
+    if (part == tile_skin::bookimage.name || part == tile_skin::bookname.name)
+        OnSite(msg);
+    else if (part == tile_skin::Changebtn.name)
+        OnTick(msg);
 }
 
 void CAddBookWnd::OnSite(ui::NotifyMsg& msg) {
@@ -129,8 +127,6 @@ void CAddBookWnd::OnTick(ui::NotifyMsg& msg) {
     }
     Apply(changes);
 }
-
-void CAddBookWnd::OnPage(int button) { Apply(logic_.OnPageButton(button)); }
 
 void CAddBookWnd::Apply(const AddBookChanges& changes) {
     ApplyPager();
@@ -173,21 +169,20 @@ void CAddBookWnd::AddBookTile(const BookTile& tile) {
         WriteOperationLog("教材卡片模板无法读取：%s", error.c_str());
         return;
     }
-    if (auto* frame = TilePart(*item, tile_skin::itemwnd.name))
+    if (auto* frame = TilePart(*item, tile_skin::itemwnd))
         list_->SetAttribute("itemsize", std::to_string(frame->GetFixedWidth()) + "," +
                                             std::to_string(frame->GetFixedHeight()));
     for (const char* name : {tile_skin::bookimage.name, tile_skin::Changebtn.name,
                              tile_skin::bookname.name, tile_skin::deletebtn.name}) {
-        if (auto* part = TilePart(*item, name)) {
+        if (ui::Control* part = item->FindControl(name)) {
             part->SetUserData(tile.website);
             part->SetTag(static_cast<std::uintptr_t>(tile.number));
         }
     }
-    if (auto* image = TilePart(*item, tile_skin::bookimage.name))
+    if (auto* image = TilePart(*item, tile_skin::bookimage))
         image->SetBkImage("file='" + tile.picture + "' dest='2,21,67,102'");
-    if (auto* tick = TilePart<ui::Option>(*item, tile_skin::Changebtn.name))
-        tick->Selected(tile.selected, false);
-    if (auto* name = TilePart(*item, tile_skin::bookname.name)) {
+    if (auto* tick = TilePart(*item, tile_skin::Changebtn)) tick->Selected(tile.selected, false);
+    if (auto* name = TilePart(*item, tile_skin::bookname)) {
         name->SetText(tile.name);
         name->SetToolTip(tile.name);
     }
@@ -198,8 +193,8 @@ void CAddBookWnd::AddBookTile(const BookTile& tile) {
 void CAddBookWnd::MarkTile(int position, bool selected) {
     ui::Control* tile = list_->GetItemAt(position);
     if (tile == nullptr) return;
-    if (auto* mark = TilePart(*tile, tile_skin::deletebtn.name)) mark->SetVisible(selected);
-    if (auto* frame = TilePart(*tile, tile_skin::itemVertical.name))
+    if (auto* mark = TilePart(*tile, tile_skin::deletebtn)) mark->SetVisible(selected);
+    if (auto* frame = TilePart(*tile, tile_skin::itemVertical))
         frame->SetAttribute("bordercolor", selected ? kChosenFrame : kPlainFrame);
 }
 

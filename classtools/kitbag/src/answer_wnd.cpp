@@ -19,12 +19,14 @@
 
 namespace kitbag {
 
-namespace skin = crest::skin::AnswerWnd;
-
 namespace ui = crest::ui;
 namespace win = crest::win;
+namespace skin = crest::skin::AnswerWnd;
 
 namespace {
+
+// The card list: the window's own tile layout, which its factory makes.
+constexpr ui::ControlName<CQuestionListUI> kCardList{skin::QuestionList.name};
 
 constexpr int kResultWidth = 1036;
 constexpr int kResultHeight = 732;
@@ -45,9 +47,7 @@ const ui::BindingTable& CAnswerWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CAnswerWnd>(crest::titles::kAnswer, {"AnswerWnd.xml"})
             .Controls(&MakeQuestionControl)
-            // Of a class of the window's own, which the skin's header knows only
-            // as a Control.
-            .Bind(&CAnswerWnd::list_, skin::QuestionList.name)
+            .Bind(&CAnswerWnd::list_, kCardList)
             .Bind(&CAnswerWnd::caption_, skin::question_text_no)
             .Bind(&CAnswerWnd::count_, skin::text_count)
             .Bind(&CAnswerWnd::progress_, skin::text_progress)

@@ -32,6 +32,9 @@ namespace tile_skin = crest::skin::AskStuSelectListUI;
 
 namespace {
 
+// The card list: the window's own tile layout, which its factory makes.
+constexpr ui::ControlName<CQuestionListUI> kCardList{skin::QuestionList.name};
+
 // The looks of the extra options E and F.
 constexpr const char* kMarkedImage = "file='image\\随堂提问\\选项-选中.png' dest='5,5,43,43'";
 constexpr const char* kPlainImage =
@@ -67,9 +70,7 @@ const ui::BindingTable& CAskMainWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CAskMainWnd>(crest::titles::kAskQuestion, {"AskMainWnd.xml"})
             .Controls(&MakeQuestionControl)
-            // The list is of the window's own class, which the skin's header knows
-            // only as a Control.
-            .Bind(&CAskMainWnd::list_, skin::QuestionList.name)
+            .Bind(&CAskMainWnd::list_, kCardList)
             .Bind(&CAskMainWnd::stu_list_, skin::stu_list)
             .Bind(&CAskMainWnd::layout_select_, skin::layout_select)
             .Bind(&CAskMainWnd::layout_select_stu_, skin::layout_select_stu)
@@ -86,7 +87,8 @@ const ui::BindingTable& CAskMainWnd::Table() {
             .OnClick(skin::btn_last, &CAskMainWnd::OnLast)
             // The cards' and the student tiles' controls come from their templates,
             // one set per card or tile.
-            .OnClick("", &CAskMainWnd::OnItemClick)
+            .OnClickWithin(kCardList, &CAskMainWnd::OnItemClick)
+            .OnClickWithin(skin::stu_list, &CAskMainWnd::OnItemClick)
             .OnMessage(crest::WM_TOOL_WND_MSG, &CAskMainWnd::OnToolMessage)
             .OnMessage(kWmPhotoReady, &CAskMainWnd::OnPhotoReady);
     return table;
@@ -147,7 +149,7 @@ void CAskMainWnd::RebuildCards() {
 }
 
 void CAskMainWnd::UpdateFirstDeleteButton() {
-    if (ui::Control* button = list_->CardPart(0, card_skin::btn_delete.name))
+    if (ui::Control* button = list_->CardPart(0, card_skin::btn_delete))
         button->SetVisible(Context().QuestionList.size() >= 2);
 }
 
@@ -155,7 +157,7 @@ void CAskMainWnd::TakeCardTexts(bool for_students) {
     auto& questions = Context().QuestionList;
     const auto cards = static_cast<std::size_t>(list_->GetCount());
     for (std::size_t i = 0; i < questions.size() && i < cards; ++i) {
-        if (ui::Control* text = list_->CardPart(static_cast<int>(i), card_skin::edit_text.name))
+        if (ui::Control* text = list_->CardPart(static_cast<int>(i), card_skin::edit_text))
             questions[i].QueTitle =
                 for_students ? NormaliseLineBreaks(text->GetText()) : text->GetText();
     }
@@ -180,7 +182,8 @@ void CAskMainWnd::OnItemClick(Msg& msg) {
         {card_skin::btn_delete_short.name, &CAskMainWnd::OnDeleteQuestion},
         {tile_skin::btn_select.name, &CAskMainWnd::OnSelectStudent},
     };
-    const auto row = kItemRows.find(msg.senderName);
+    if (msg.sender == nullptr) return;
+    const auto row = kItemRows.find(msg.sender->GetName());
     if (row != kItemRows.end()) (this->*row->second)(msg);
 }
 
@@ -222,9 +225,9 @@ void CAskMainWnd::OnType(Msg& msg) {
                                                          {card_skin::radio_yes_no.name, 3}};
     QuestionRecord& q = Context().QuestionList[*position];
     for (const auto& [name, type] : kTypes)
-        if (msg.senderName == name) q.QueType = type;
+        if (msg.sender->GetName() == name) q.QueType = type;
     const int p = static_cast<int>(*position);
-    if (ui::Control* text = list_->CardPart(p, card_skin::edit_text.name);
+    if (ui::Control* text = list_->CardPart(p, card_skin::edit_text);
         text && text->GetText().empty())
         text->SetText(q.QueTitle);
     const char* shown = q.QueType <= 1   ? card_skin::answer_single.name
@@ -239,15 +242,15 @@ void CAskMainWnd::OnToggleText(Msg& msg) {
     const auto position = CardPosition(msg);
     if (!position) return;
     const int p = static_cast<int>(*position);
-    ui::Control* container = list_->CardPart(p, card_skin::edit_container.name);
-    ui::Control* frame = list_->CardPart(p, card_skin::itemwnd.name);
+    ui::Control* container = list_->CardPart(p, card_skin::edit_container);
+    ui::Control* frame = list_->CardPart(p, card_skin::itemwnd);
     if (container == nullptr || frame == nullptr) return;
     const bool open = container->IsVisible();
     Context().QuestionList[*position].EditOpen = !open;
     container->SetVisible(!open);
     frame->SetAttribute("height", std::to_string(open ? kCardHeight : kCardHeightOpen));
-    if (ui::Control* c = list_->CardPart(p, card_skin::btn_input.name)) c->SetVisible(open);
-    if (ui::Control* c = list_->CardPart(p, card_skin::btn_up.name)) c->SetVisible(!open);
+    if (ui::Control* c = list_->CardPart(p, card_skin::btn_input)) c->SetVisible(open);
+    if (ui::Control* c = list_->CardPart(p, card_skin::btn_up)) c->SetVisible(!open);
 }
 
 void CAskMainWnd::OnAddOption(Msg& msg) {
@@ -256,13 +259,13 @@ void CAskMainWnd::OnAddOption(Msg& msg) {
     const int p = static_cast<int>(*position);
     const OptionAdded added = AddOption(Context().QuestionList[*position]);
     if (added.shown != 0) {
-        if (auto* option = list_->CardPart<ui::Option>(
-                p, added.shown == 'E' ? card_skin::answer_E.name : card_skin::answer_F.name)) {
+        if (auto* option = list_->CardPart(
+                p, added.shown == 'E' ? card_skin::answer_E : card_skin::answer_F)) {
             option->SetVisible(true);
             option->Selected(false, true);
         }
     }
-    if (ui::Control* add = list_->CardPart(p, card_skin::btn_add.name))
+    if (ui::Control* add = list_->CardPart(p, card_skin::btn_add))
         add->SetEnabled(added.add_enabled);
 }
 
@@ -275,17 +278,16 @@ void CAskMainWnd::OnExtraOption(Msg& msg) {
     const bool in_zone =
         InDeleteZone(r.left(), r.top(), r.right() + 1, last_press_.x(), last_press_.y());
     const bool marked = strcasecmp(option->BkImage().c_str(), kMarkedImage) == 0;
-    const char which = msg.senderName == card_skin::answer_E.name ? 'E' : 'F';
+    const char which = msg.sender->GetName() == card_skin::answer_E.name ? 'E' : 'F';
     const ExtraOptionClick click = ClickExtraOption(Context().QuestionList[*position], which,
                                                     option->IsSelected(), in_zone, marked);
     switch (click.step) {
         case ExtraOptionClick::kRemoved:
             if (ui::Control* gone = list_->CardPart(
-                    p, click.hidden == 'E' ? card_skin::answer_E.name : card_skin::answer_F.name))
+                    p, click.hidden == 'E' ? card_skin::answer_E : card_skin::answer_F))
                 gone->SetVisible(false);
             if (click.plain_e) PlainLook(*option);
-            if (ui::Control* add = list_->CardPart(p, card_skin::btn_add.name))
-                add->SetEnabled(true);
+            if (ui::Control* add = list_->CardPart(p, card_skin::btn_add)) add->SetEnabled(true);
             break;
         case ExtraOptionClick::kPlain:
             PlainLook(*option);
@@ -381,7 +383,7 @@ void CAskMainWnd::OnLast() {
         return;
     }
     ui::Control* only_text =
-        list_->GetCount() == 1 ? list_->CardPart(0, card_skin::edit_text.name) : nullptr;
+        list_->GetCount() == 1 ? list_->CardPart(0, card_skin::edit_text) : nullptr;
     if (only_text != nullptr && only_text->GetText().empty()) {
         WriteOperationLog("当前题目为一道题且内容为空，为默认状态！");
     } else if (!ShowPromptBox(GetHWND(), 2, "该操作将覆盖当前题目，是否继续？", "是", "否", 1)) {
@@ -394,7 +396,7 @@ void CAskMainWnd::OnLast() {
 bool CAskMainWnd::OnLButtonDown(QPoint pt) {
     last_press_ = pt;
     for (int i = 0; i < list_->GetCount(); ++i) {
-        const ui::Control* text = list_->CardPart(i, card_skin::edit_text.name);
+        const ui::Control* text = list_->CardPart(i, card_skin::edit_text);
         if (text == nullptr || !text->IsShown()) continue;
         const QRect r = text->GetPos();
         if (r.left() < pt.x() && pt.x() < r.right() && r.top() < pt.y() && pt.y() < r.bottom()) {

@@ -28,49 +28,54 @@ constexpr const char* kLetters = "ABCDEF";
 
 QuestionContext& Context() { return TheQuestionContext(); }
 
+// The question tabs, first question first.
+constexpr ui::ControlName<ui::Option> kTabs[] = {
+    skin::question_1, skin::question_2, skin::question_3, skin::question_4, skin::question_5};
+
+// The choice chart's bars and their labels, option A first.
+constexpr const char* kChoiceBars[] = {skin::btn_draw_single_A.name, skin::btn_draw_single_B.name,
+                                       skin::btn_draw_single_C.name, skin::btn_draw_single_D.name,
+                                       skin::btn_draw_single_E.name, skin::btn_draw_single_F.name};
+constexpr const char* kChoiceLabels[] = {
+    skin::text_draw_single_A.name, skin::text_draw_single_B.name, skin::text_draw_single_C.name,
+    skin::text_draw_single_D.name, skin::text_draw_single_E.name, skin::text_draw_single_F.name};
+
 std::string People(int count) {
     char text[32];
     std::snprintf(text, sizeof(text), "%d人", count);
     return text;
 }
 
-// The question tabs, first to fifth.
-constexpr ui::ControlName<ui::Option> kTabs[] = {
-    skin::question_1, skin::question_2, skin::question_3, skin::question_4, skin::question_5};
-
-// A bar of a chart and what it lists: chart 0 choice / 1 yes-no / 2 text, and
-// the value.
-struct Bar {
-    ui::ControlName<ui::Option> control;
-    int chart;
-    int value;
-};
-constexpr Bar kBars[] = {
-    {skin::btn_draw_single_A, 0, 0},     {skin::btn_draw_single_B, 0, 1},
-    {skin::btn_draw_single_C, 0, 2},     {skin::btn_draw_single_D, 0, 3},
-    {skin::btn_draw_single_E, 0, 4},     {skin::btn_draw_single_F, 0, 5},
-    {skin::btn_draw_single_non, 0, 6},   {skin::btn_draw_yes_no_true, 1, 1},
-    {skin::btn_draw_yes_no_false, 1, 0}, {skin::btn_draw_yes_no_non, 1, 2},
-    {skin::btn_draw_short, 2, 1},        {skin::btn_draw_short_non, 2, 0},
-};
-
 }  // namespace
 
 const ui::BindingTable& CAskResultWnd::Table() {
-    static const ui::BindingTable table = [] {
-        ui::Bindings<CAskResultWnd> rows("CAskResultWnd", {"AskResultWnd.xml"});
-        rows.Bind(&CAskResultWnd::answers_, skin::tile_answer_list)
+    static const ui::BindingTable table =
+        ui::Bindings<CAskResultWnd>("CAskResultWnd", {"AskResultWnd.xml"})
+            .Bind(&CAskResultWnd::answers_, skin::tile_answer_list)
             .On(ui::kNotifyWindowInit, "", &CAskResultWnd::OnWindowInit)
-            .OnClick(skin::closebtn, &CAskResultWnd::OnClose);
-        for (int i = 0; i < static_cast<int>(std::size(kTabs)); ++i)
-            rows.OnSelect(kTabs[i], [i](CAskResultWnd& w, Msg& msg) { w.OnTab(msg, i); });
-        for (const Bar& bar : kBars)
-            rows.OnClick(bar.control, [bar](CAskResultWnd& w) { w.OnBar(bar.chart, bar.value); });
-        // The students' name buttons, one per student, which the window
-        // makes in the answer list.
-        rows.OnClickWithin(skin::tile_answer_list, &CAskResultWnd::OnNameClick);
-        return ui::BindingTable(rows);
-    }();
+            .OnSelect(kTabs[0], [](CAskResultWnd& w, Msg& m) { w.OnTab(m, 0); })
+            .OnSelect(kTabs[1], [](CAskResultWnd& w, Msg& m) { w.OnTab(m, 1); })
+            .OnSelect(kTabs[2], [](CAskResultWnd& w, Msg& m) { w.OnTab(m, 2); })
+            .OnSelect(kTabs[3], [](CAskResultWnd& w, Msg& m) { w.OnTab(m, 3); })
+            .OnSelect(kTabs[4], [](CAskResultWnd& w, Msg& m) { w.OnTab(m, 4); })
+            .OnClick(skin::closebtn, &CAskResultWnd::OnClose)
+            // The bars list who gave their answer.
+            .OnClick(skin::btn_draw_single_A, [](CAskResultWnd& w) { w.ShowChoiceList(0, true); })
+            .OnClick(skin::btn_draw_single_B, [](CAskResultWnd& w) { w.ShowChoiceList(1, true); })
+            .OnClick(skin::btn_draw_single_C, [](CAskResultWnd& w) { w.ShowChoiceList(2, true); })
+            .OnClick(skin::btn_draw_single_D, [](CAskResultWnd& w) { w.ShowChoiceList(3, true); })
+            .OnClick(skin::btn_draw_single_E, [](CAskResultWnd& w) { w.ShowChoiceList(4, true); })
+            .OnClick(skin::btn_draw_single_F, [](CAskResultWnd& w) { w.ShowChoiceList(5, true); })
+            .OnClick(skin::btn_draw_single_non, [](CAskResultWnd& w) { w.ShowChoiceList(6, true); })
+            .OnClick(skin::btn_draw_yes_no_true, [](CAskResultWnd& w) { w.ShowJudgeList(1, true); })
+            .OnClick(skin::btn_draw_yes_no_false,
+                     [](CAskResultWnd& w) { w.ShowJudgeList(0, true); })
+            .OnClick(skin::btn_draw_yes_no_non, [](CAskResultWnd& w) { w.ShowJudgeList(2, true); })
+            .OnClick(skin::btn_draw_short, [](CAskResultWnd& w) { w.ShowTextList(true, true); })
+            .OnClick(skin::btn_draw_short_non,
+                     [](CAskResultWnd& w) { w.ShowTextList(false, true); })
+            // The students' name buttons of the list template.
+            .OnClickWithin(skin::tile_answer_list, &CAskResultWnd::OnNameClick);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CAskResultWnd);
@@ -106,13 +111,8 @@ void CAskResultWnd::OnClose() {
 }
 
 void CAskResultWnd::OnNameClick(Msg& msg) {
-    if (msg.sender != nullptr) ShowStudentText(msg.sender->GetUserData());
-}
-
-void CAskResultWnd::OnBar(int chart, int value) {
-    if (chart == 0) ShowChoiceList(value, true);
-    if (chart == 1) ShowJudgeList(value, true);
-    if (chart == 2) ShowTextList(value == 1, true);
+    if (msg.sender != nullptr && msg.sender->GetName() == name_skin::btn_name.name)
+        ShowStudentText(msg.sender->GetUserData());
 }
 
 void CAskResultWnd::ShowQuestionPage(int position) {
@@ -144,10 +144,8 @@ void CAskResultWnd::ShowQuestionPage(int position) {
         const ChoiceCounts counts = CountChoices(students, number);
         bool listed = false;
         for (int k = 0; k < 6; ++k) {
-            const std::string letter(1, kLetters[k]);
             const int count = counts.options[static_cast<std::size_t>(k)];
-            DrawBar("btn_draw_single_" + letter, "text_draw_single_" + letter, "", count,
-                    counts.students);
+            DrawBar(kChoiceBars[k], kChoiceLabels[k], "", count, counts.students);
             // In race mode the single answer is listed without a click.
             if (race && !listed && count == 1) {
                 ShowChoiceList(k, false);
@@ -241,7 +239,7 @@ void CAskResultWnd::ShowChoiceList(int option, bool highlight) {
         SetText(skin::answer_stu_tip_single.name, " 学生作答列表:");
         const std::string letter(1, kLetters[option]);
         SetText(skin::list_single_result.name, letter);
-        if (highlight) HighlightLabel("text_draw_single_" + letter);
+        if (highlight) HighlightLabel(kChoiceLabels[option]);
     }
     ListStudents(ChoiceList(Context().Students, current_ + 1, option));
 }

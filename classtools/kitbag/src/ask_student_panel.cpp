@@ -10,9 +10,9 @@
 namespace kitbag {
 
 namespace ui = crest::ui;
+namespace win = crest::win;
 namespace skin = crest::skin::AskMainWnd;
 namespace tile_skin = crest::skin::AskStuSelectListUI;
-namespace win = crest::win;
 
 namespace {
 

@@ -5,13 +5,12 @@
 #include "kitbag/operation_log.h"
 #include "kitbag/skin_setup.h"
 #include "kitbag/tool_keys.h"
+#include "skin/HelpWnd.h"
 #ifdef KITBAG_HAVE_BROWSER
 #include "platform/browser/browser.h"
-#include "skin/HelpWnd.h"
 #endif
 
 namespace crest::browser {
-
 // Without the browser engine the control stays empty.
 #ifndef KITBAG_HAVE_BROWSER
 class Browser {
@@ -24,6 +23,9 @@ class Browser {
 namespace kitbag {
 
 namespace skin = crest::skin::HelpWnd;
+
+// The help page's browser: the window's own control, which its factory makes.
+constexpr crest::ui::ControlName<CWebBrowserUI> kBrowser{skin::help_browser.name};
 
 CWebBrowserUI::CWebBrowserUI() = default;
 CWebBrowserUI::~CWebBrowserUI() = default;
@@ -52,9 +54,7 @@ const crest::ui::BindingTable& CHelpWnd::Table() {
                     return std::make_unique<CWebBrowserUI>();
                 return nullptr;
             })
-            // Of a class of the window's own, which the skin's header knows only
-            // as a Control.
-            .Bind(&CHelpWnd::browser_, skin::help_browser.name)
+            .Bind(&CHelpWnd::browser_, kBrowser)
             .OnClick(skin::closebtn, &CHelpWnd::OnClose);
     return table;
 }

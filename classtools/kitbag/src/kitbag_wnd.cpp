@@ -23,6 +23,7 @@
 namespace kitbag {
 
 namespace win = crest::win;
+namespace skin = crest::skin::KitbagWnd;
 
 const crest::ui::BindingTable& CFullBKWnd::Table() {
     static const crest::ui::BindingTable table =
@@ -36,28 +37,17 @@ std::string CFullBKWnd::GetSkinFolder() { return SkinFolder(); }
 CKitbagWnd::CKitbagWnd(std::string text, win::Hwnd anchor, const Rect4& strip)
     : result_text_(std::move(text)), anchor_(anchor), anchor_strip_(strip) {}
 
-namespace {
-
-namespace skin = crest::skin::KitbagWnd;
-
-// The row of a palette button: the palette's rules know it by its name.
-auto Press(crest::ui::ControlName<crest::ui::Button> button) {
-    return [button](CKitbagWnd& w) { w.OnButton(button.name); };
-}
-
-}  // namespace
-
 const crest::ui::BindingTable& CKitbagWnd::Table() {
     static const crest::ui::BindingTable table =
         crest::ui::Bindings<CKitbagWnd>(crest::titles::kKitbag, {"KitbagWnd.xml"})
-            .OnClick(skin::Searchlightbtn, Press(skin::Searchlightbtn))
-            .OnClick(skin::Screenshotsbtn, Press(skin::Screenshotsbtn))
-            .OnClick(skin::TimerWndbtn, Press(skin::TimerWndbtn))
-            .OnClick(skin::Rulerbtn, Press(skin::Rulerbtn))
-            .OnClick(skin::Protractorbtn, Press(skin::Protractorbtn))
-            .OnClick(skin::Mindaxisbtn, Press(skin::Mindaxisbtn))
-            .OnClick(skin::YiTiDuoJiebtn, Press(skin::YiTiDuoJiebtn))
-            .OnClick(skin::closebtn, Press(skin::closebtn))
+            .OnClick(skin::Searchlightbtn, [](CKitbagWnd& w) { w.OpenTool(kMagnifierTool); })
+            .OnClick(skin::Screenshotsbtn, [](CKitbagWnd& w) { w.OpenTool(kScreenshotTool); })
+            .OnClick(skin::TimerWndbtn, [](CKitbagWnd& w) { w.OpenTool(kTimerTool); })
+            .OnClick(skin::Rulerbtn, [](CKitbagWnd& w) { w.OpenTool(kRulerTool); })
+            .OnClick(skin::Protractorbtn, [](CKitbagWnd& w) { w.OpenTool(kProtractorTool); })
+            .OnClick(skin::Mindaxisbtn, [](CKitbagWnd& w) { w.StartMindaxis(false); })
+            .OnClick(skin::YiTiDuoJiebtn, [](CKitbagWnd& w) { w.StartMindaxis(true); })
+            .OnClick(skin::closebtn, [](CKitbagWnd& w) { w.Close(1); })
             .OnTimer(kWatchTimer, &CKitbagWnd::OnWatchTick);
     return table;
 }
@@ -73,26 +63,6 @@ void CKitbagWnd::OnKillFocus() {
     // click makes must not open the palette again.
     if (IsSecondClickOnAnchor(CursorPosition(), anchor_strip_)) SetReopenGuard(true);
     Close(1);
-}
-
-void CKitbagWnd::OnButton(const std::string& name) {
-    const PaletteButton button = PaletteButtonFor(name);
-    switch (button.action) {
-        case PaletteAction::kOpenTool:
-            OpenTool(button.tool);
-            return;
-        case PaletteAction::kMindaxis:
-            StartMindaxis(false);
-            return;
-        case PaletteAction::kMindaxisSecondMode:
-            StartMindaxis(true);
-            return;
-        case PaletteAction::kClose:
-            Close(1);
-            return;
-        case PaletteAction::kNone:
-            return;
-    }
 }
 
 void CKitbagWnd::OpenTool(const std::string& window_name) {

@@ -10,7 +10,8 @@ namespace skin = crest::skin::kitbag_tools::Magnifyer;
 
 namespace {
 
-constexpr const char* kGripNames[4] = {"roundleft1", "roundleft2", "roundright1", "roundright2"};
+constexpr const char* kGripNames[4] = {skin::roundleft1.name, skin::roundleft2.name,
+                                       skin::roundright1.name, skin::roundright2.name};
 
 }  // namespace
 
@@ -63,10 +64,10 @@ void CMagnifyer::OnShown() {
 
 void CMagnifyer::LayOut() {
     const MagnifierLayout layout = model_.Layout();
-    PlaceFloat("change", model_.Frame());
+    PlaceFloat(skin::change, model_.Frame());
     if (lens_) lens_->Place(layout.lens);
     for (int i = 0; i < 4; ++i) PlaceFloat(kGripNames[i], layout.grips[i]);
-    PlaceFloat("tool", layout.tool);
+    PlaceFloat(skin::tool, layout.tool);
     Invalidate();
 }
 

@@ -17,11 +17,9 @@ const crest::ui::BindingTable& CProtratorMain::Table() {
         crest::ui::Bindings<CProtratorMain>(kProtractorWindowName, {"ProtratorMain.xml"})
             .Folder(kToolsSkinSubfolder)
             .Controls([](const std::string& cls) { return CreateRotatableControl(cls); })
-            // Of a class of the window's own, which the skin's header knows only
-            // as a Control.
-            .Bind(&CProtratorMain::protractor_, skin::protrator.name)
-            .Bind(&CProtratorMain::line1_, "line_1")
-            .Bind(&CProtratorMain::line2_, "line_2")
+            .Bind(&CProtratorMain::protractor_, std::string(skin::protrator.name))
+            .Bind(&CProtratorMain::line1_, std::string(skin::line_1.name))
+            .Bind(&CProtratorMain::line2_, std::string(skin::line_2.name))
             .Bind(&CProtratorMain::angleLabel_, skin::angle)
             .On(crest::ui::kNotifyWindowInit, "", &CProtratorMain::OnShown)
             .OnClick(skin::btn_close, [](CProtratorMain& w) { w.Close(1); });
@@ -37,7 +35,7 @@ void CProtratorMain::InitWindow() {
 
 void CProtratorMain::OnShown() {
     const crest::win::Size s = crest::win::ScreenSize();
-    PlaceFloat("main", {0, 0, s.width, s.height});
+    PlaceFloat(skin::main, {0, 0, s.width, s.height});
     model_.Init();
     ready_ = true;
     Apply(true);
@@ -49,17 +47,17 @@ void CProtratorMain::Apply(bool repaint) {
         r->SetAngle(angle);
         r->SetCentre(static_cast<float>(pivot.x), static_cast<float>(pivot.y));
     };
-    PlaceFloat("protrator", model_.ProtractorRect());
+    PlaceFloat(skin::protrator, model_.ProtractorRect());
     turn(protractor_, model_.Rotation());
-    PlaceFloat("line_1", model_.LineRect());
-    PlaceFloat("line_2", model_.LineRect());
+    PlaceFloat(skin::line_1, model_.LineRect());
+    PlaceFloat(skin::line_2, model_.LineRect());
     turn(line1_, model_.LineAngle(1));
     turn(line2_, model_.LineAngle(2));
-    PlaceFloat("btn_pull_1", model_.Handle(1));
-    PlaceFloat("btn_pull_2", model_.Handle(2));
-    PlaceFloat("btn_rotating", model_.RotateButton());
-    PlaceFloat("btn_close", model_.CloseButton());
-    PlaceFloat("angle", model_.LabelRect());
+    PlaceFloat(skin::btn_pull_1, model_.Handle(1));
+    PlaceFloat(skin::btn_pull_2, model_.Handle(2));
+    PlaceFloat(skin::btn_rotating, model_.RotateButton());
+    PlaceFloat(skin::btn_close, model_.CloseButton());
+    PlaceFloat(skin::angle, model_.LabelRect());
     char colour[16];
     std::snprintf(colour, sizeof colour, "#%08X", model_.LabelColour());
     angleLabel_->SetAttribute("textcolor", colour);

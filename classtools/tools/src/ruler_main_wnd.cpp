@@ -15,9 +15,7 @@ const crest::ui::BindingTable& CRulerMainWnd::Table() {
         crest::ui::Bindings<CRulerMainWnd>(kRulerWindowName, {"RulerMainWnd.xml"})
             .Folder(kToolsSkinSubfolder)
             .Controls([](const std::string& cls) { return CreateRotatableControl(cls); })
-            // Of a class of the window's own, which the skin's header knows only
-            // as a Control.
-            .Bind(&CRulerMainWnd::ruler_, skin::ruler.name)
+            .Bind(&CRulerMainWnd::ruler_, std::string(skin::ruler.name))
             .On(crest::ui::kNotifyWindowInit, "", &CRulerMainWnd::OnShown)
             .OnClick(skin::btn_close, [](CRulerMainWnd& w) { w.Close(1); });
     return table;
@@ -37,18 +35,18 @@ void CRulerMainWnd::InitWindow() {
 
 void CRulerMainWnd::OnShown() {
     const crest::win::Size s = crest::win::ScreenSize();
-    PlaceFloat("main", {0, 0, s.width, s.height});
+    PlaceFloat(skin::main, {0, 0, s.width, s.height});
     model_.Init();
     ready_ = true;
     Apply({true, false});
 }
 
 void CRulerMainWnd::Apply(const ToolAction& action) {
-    PlaceFloat("ruler", model_.RulerRect());
+    PlaceFloat(skin::ruler, model_.RulerRect());
     ruler_->SetAngle(model_.Angle());
     ruler_->SetCentre(static_cast<float>(model_.Centre().x), static_cast<float>(model_.Centre().y));
-    PlaceFloat("btn_rotating", model_.RotateButton());
-    PlaceFloat("btn_close", model_.CloseButton());
+    PlaceFloat(skin::btn_rotating, model_.RotateButton());
+    PlaceFloat(skin::btn_close, model_.CloseButton());
     if (action.repaint) Invalidate();
     if (action.close) Close(1);
 }

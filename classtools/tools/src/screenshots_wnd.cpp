@@ -20,8 +20,9 @@ namespace skin = crest::skin::kitbag_tools::ScreenshotsWnd;
 
 namespace {
 
-constexpr const char* kGripNames[8] = {"roundleft1", "roundleft2", "roundright1", "roundright2",
-                                       "roundleft",  "roundtop",   "roundright",  "roundbottom"};
+constexpr const char* kGripNames[8] = {
+    skin::roundleft1.name, skin::roundleft2.name, skin::roundright1.name, skin::roundright2.name,
+    skin::roundleft.name,  skin::roundtop.name,   skin::roundright.name,  skin::roundbottom.name};
 
 std::string ColourText(std::uint32_t argb) {
     char text[16];
@@ -73,10 +74,10 @@ void CScreenshotsWnd::InitWindow() {
 
 void CScreenshotsWnd::OnShown() {
     SetCursorShape(CursorShape::kCross);
-    PlaceFloat("shadeleft", {0, 0, model_.ScreenWidth(), model_.ScreenHeight()});
+    PlaceFloat(skin::shadeleft, {0, 0, model_.ScreenWidth(), model_.ScreenHeight()});
     for (const char* grip : kGripNames) PlaceFloat(grip, ScreenshotModel::kHidden);
-    PlaceFloat("midfram", ScreenshotModel::kHidden);
-    PlaceFloat("change", ScreenshotModel::kHidden);
+    PlaceFloat(skin::midfram, ScreenshotModel::kHidden);
+    PlaceFloat(skin::change, ScreenshotModel::kHidden);
     ready_ = true;
 }
 
@@ -90,13 +91,13 @@ bool CScreenshotsWnd::OnMouse(const crest::ui::MouseInput& e) {
 void CScreenshotsWnd::LayOut() {
     if (model_.IsLocked()) return;
     const ScreenshotLayout layout = model_.Layout();
-    PlaceFloat("change", model_.Selection());
-    PlaceFloat("shadeleft", layout.shadeLeft);
-    PlaceFloat("shadetop", layout.shadeTop);
-    PlaceFloat("shaderight", layout.shadeRight);
-    PlaceFloat("shadebottom", layout.shadeBottom);
+    PlaceFloat(skin::change, model_.Selection());
+    PlaceFloat(skin::shadeleft, layout.shadeLeft);
+    PlaceFloat(skin::shadetop, layout.shadeTop);
+    PlaceFloat(skin::shaderight, layout.shadeRight);
+    PlaceFloat(skin::shadebottom, layout.shadeBottom);
     if (layout.hasToolBar) {
-        PlaceFloat("midfram", layout.toolBar);
+        PlaceFloat(skin::midfram, layout.toolBar);
         toolBar_->SetAttribute("bkcolor", ColourText(layout.toolBarColour));
     }
     for (std::size_t i = 0; i < layout.grips.size(); ++i)
@@ -105,7 +106,7 @@ void CScreenshotsWnd::LayOut() {
 }
 
 void CScreenshotsWnd::HideTools() {
-    PlaceFloat("midfram", ScreenshotModel::kHidden);
+    PlaceFloat(skin::midfram, ScreenshotModel::kHidden);
     for (const char* grip : kGripNames) PlaceFloat(grip, ScreenshotModel::kHidden);
     Invalidate();
 }

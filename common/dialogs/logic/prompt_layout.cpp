@@ -63,7 +63,7 @@ std::string PictureFolder(PromptFlavour flavour) {
     return flavour == PromptFlavour::kDorided ? "Common/Prompt/" : "Main/Prompt/";
 }
 
-void Highlight(PromptLayout& out, const std::string& button, const std::string& shadow,
+void Highlight(PromptLayout& out, PromptControl button, PromptControl shadow,
                PromptFlavour flavour) {
     const std::string folder = PictureFolder(flavour);
     out.changes.push_back({button, "normalimage", folder + "按钮背景（实心圆）.png"});
@@ -74,10 +74,10 @@ void Highlight(PromptLayout& out, const std::string& button, const std::string& 
 }
 
 void OneButton(PromptLayout& out) {
-    out.hidden.push_back("cancelBtn");
-    out.hidden.push_back("cancelLab");
-    out.changes.push_back({"comfirmBtn", "pos", "159,150,0,0"});
-    out.changes.push_back({"comfirmLab", "pos", "159,163,0,0"});
+    out.hidden.push_back(PromptControl::kCancel);
+    out.hidden.push_back(PromptControl::kCancelLabel);
+    out.changes.push_back({PromptControl::kConfirm, "pos", "159,150,0,0"});
+    out.changes.push_back({PromptControl::kConfirmLabel, "pos", "159,163,0,0"});
 }
 
 void LayOutOneLine(const std::string& message, int screen_width, PromptLayout& out) {
@@ -87,10 +87,10 @@ void LayOutOneLine(const std::string& message, int screen_width, PromptLayout& o
     if (w + kMessageMargin <= out.width) {
         const int d = out.width - 46 - w;
         const int x = d / 2;
-        out.changes.push_back({"ImageLabel", "pos", Pos(x, kIconTop)});
-        out.changes.push_back({"MessageText", "pos", Pos(x + kTextGap, kOneLineTop)});
-        out.changes.push_back({"MessageText", "width", Int(w)});
-        out.changes.push_back({"MessageText", "text", message});
+        out.changes.push_back({PromptControl::kIcon, "pos", Pos(x, kIconTop)});
+        out.changes.push_back({PromptControl::kMessage, "pos", Pos(x + kTextGap, kOneLineTop)});
+        out.changes.push_back({PromptControl::kMessage, "width", Int(w)});
+        out.changes.push_back({PromptControl::kMessage, "text", message});
         return;
     }
     // Wider than the screen allows: wrap within the widest prompt.
@@ -100,12 +100,12 @@ void LayOutOneLine(const std::string& message, int screen_width, PromptLayout& o
     const int x = (out.width - 46 - text_width) / 2;
     const int block = out.lines * kPromptLineHeight;
     const int top = std::max(kTextBlockTop, kTextBlockCentre - block / 2);
-    out.changes.push_back({"ImageLabel", "pos", Pos(x, kIconTop)});
-    out.changes.push_back({"MessageText", "pos", Pos(x + kTextGap, top)});
-    out.changes.push_back({"MessageText", "width", Int(text_width)});
-    out.changes.push_back({"MessageText", "height", Int(block)});
-    out.changes.push_back({"MessageText", "multiline", "true"});
-    out.changes.push_back({"MessageText", "text", message});
+    out.changes.push_back({PromptControl::kIcon, "pos", Pos(x, kIconTop)});
+    out.changes.push_back({PromptControl::kMessage, "pos", Pos(x + kTextGap, top)});
+    out.changes.push_back({PromptControl::kMessage, "width", Int(text_width)});
+    out.changes.push_back({PromptControl::kMessage, "height", Int(block)});
+    out.changes.push_back({PromptControl::kMessage, "multiline", "true"});
+    out.changes.push_back({PromptControl::kMessage, "text", message});
     out.height = kPromptHeight + std::max(0, top + block - kTextBlockBottom);
 }
 
@@ -117,27 +117,27 @@ void LayOutTwoLines(const std::string& first, const std::string& second, int scr
     const int d = out.width - 46 - w;
     const int x = d / 2;
     out.lines = 2;
-    out.changes.push_back({"ImageLabel", "pos", Pos(x, kIconTop)});
-    out.changes.push_back({"MessageText", "pos", Pos(x + kTextGap, kFirstLineTop)});
-    out.changes.push_back({"MessageText", "width", Int(w)});
-    out.changes.push_back({"MessageText", "align", "center"});
-    out.changes.push_back({"MessageText", "text", first});
-    out.changes.push_back({"MessageText2", "pos", Pos(x + kTextGap, kSecondLineTop)});
-    out.changes.push_back({"MessageText2", "width", Int(w)});
-    out.changes.push_back({"MessageText2", "align", "center"});
-    out.changes.push_back({"MessageText2", "text", second});
-    out.shown.push_back("MessageText2");
+    out.changes.push_back({PromptControl::kIcon, "pos", Pos(x, kIconTop)});
+    out.changes.push_back({PromptControl::kMessage, "pos", Pos(x + kTextGap, kFirstLineTop)});
+    out.changes.push_back({PromptControl::kMessage, "width", Int(w)});
+    out.changes.push_back({PromptControl::kMessage, "align", "center"});
+    out.changes.push_back({PromptControl::kMessage, "text", first});
+    out.changes.push_back({PromptControl::kSecondLine, "pos", Pos(x + kTextGap, kSecondLineTop)});
+    out.changes.push_back({PromptControl::kSecondLine, "width", Int(w)});
+    out.changes.push_back({PromptControl::kSecondLine, "align", "center"});
+    out.changes.push_back({PromptControl::kSecondLine, "text", second});
+    out.shown.push_back(PromptControl::kSecondLine);
 }
 
 }  // namespace
 
-std::string PromptLayout::Value(const std::string& control, const std::string& name) const {
+std::string PromptLayout::Value(PromptControl control, const std::string& name) const {
     for (auto it = changes.rbegin(); it != changes.rend(); ++it)
         if (it->control == control && it->name == name) return it->value;
     return "";
 }
 
-bool PromptLayout::IsHidden(const std::string& control) const {
+bool PromptLayout::IsHidden(PromptControl control) const {
     return std::find(hidden.begin(), hidden.end(), control) != hidden.end();
 }
 
@@ -184,14 +184,14 @@ PromptLayout LayOutPrompt(const PromptContent& content, PromptFlavour flavour, i
     else
         LayOutOneLine(content.message, screen_width, out);
 
-    out.changes.push_back({"comfirmBtn", "text", content.confirm_text});
-    out.changes.push_back({"cancelBtn", "text", content.cancel_text});
+    out.changes.push_back({PromptControl::kConfirm, "text", content.confirm_text});
+    out.changes.push_back({PromptControl::kCancel, "text", content.cancel_text});
     switch (content.button_style) {
         case 1:
-            Highlight(out, "comfirmBtn", "comfirmLab", flavour);
+            Highlight(out, PromptControl::kConfirm, PromptControl::kConfirmLabel, flavour);
             break;
         case 2:
-            Highlight(out, "cancelBtn", "cancelLab", flavour);
+            Highlight(out, PromptControl::kCancel, PromptControl::kCancelLabel, flavour);
             break;
         case 3:
             OneButton(out);
@@ -199,19 +199,20 @@ PromptLayout LayOutPrompt(const PromptContent& content, PromptFlavour flavour, i
         case 4:
             if (flavour != PromptFlavour::kDorided) break;
             OneButton(out);
-            Highlight(out, "comfirmBtn", "comfirmLab", flavour);
+            Highlight(out, PromptControl::kConfirm, PromptControl::kConfirmLabel, flavour);
             break;
         default:
             break;
     }
     if (const std::string icon = IconImage(content.icon_type, flavour); !icon.empty())
-        out.changes.push_back({"ImageLabel", "bkimage", icon});
+        out.changes.push_back({PromptControl::kIcon, "bkimage", icon});
 
     // The buttons stay centred under a widened message and below a taller one.
     const int dx = (out.width - kPromptWidth) / 2;
     const int dy = out.height - kPromptHeight;
     if (dx != 0 || dy != 0)
-        for (const char* c : {"comfirmBtn", "comfirmLab", "cancelBtn", "cancelLab"})
+        for (PromptControl c : {PromptControl::kConfirm, PromptControl::kConfirmLabel,
+                                PromptControl::kCancel, PromptControl::kCancelLabel})
             out.moves.push_back({c, dx, dy});
     return out;
 }

@@ -32,16 +32,40 @@ void CGenericPromptWnd::SetPromptContent(const std::string& message, int icon_ty
     Apply(layout_);
 }
 
+namespace {
+
+const char* NameOf(PromptControl control) {
+    switch (control) {
+        case PromptControl::kIcon:
+            return skin::ImageLabel.name;
+        case PromptControl::kMessage:
+            return skin::MessageText.name;
+        case PromptControl::kSecondLine:
+            return skin::MessageText2.name;
+        case PromptControl::kConfirmLabel:
+            return skin::comfirmLab.name;
+        case PromptControl::kConfirm:
+            return skin::comfirmBtn.name;
+        case PromptControl::kCancelLabel:
+            return skin::cancelLab.name;
+        case PromptControl::kCancel:
+            return skin::cancelBtn.name;
+    }
+    return "";
+}
+
+}  // namespace
+
 void CGenericPromptWnd::Apply(const PromptLayout& layout) {
     for (const auto& change : layout.changes)
-        if (ui::Control* c = FindControl(change.control))
+        if (ui::Control* c = FindControl(NameOf(change.control)))
             c->SetAttribute(change.name, change.value);
-    for (const auto& name : layout.shown)
-        if (ui::Control* c = FindControl(name)) c->SetVisible(true);
-    for (const auto& name : layout.hidden)
-        if (ui::Control* c = FindControl(name)) c->SetVisible(false);
+    for (PromptControl shown : layout.shown)
+        if (ui::Control* c = FindControl(NameOf(shown))) c->SetVisible(true);
+    for (PromptControl hidden : layout.hidden)
+        if (ui::Control* c = FindControl(NameOf(hidden))) c->SetVisible(false);
     for (const auto& move : layout.moves) {
-        ui::Control* c = FindControl(move.control);
+        ui::Control* c = FindControl(NameOf(move.control));
         if (c == nullptr) continue;
         const ui::Quad q = c->GetFixedPos();
         c->SetFloatPos(

@@ -3,9 +3,12 @@
 #include "common/titles/window_titles.h"
 #include "platform/ui/skin_resources.h"
 #include "platform/win/window.h"
+#include "skin/GenericWaitingWnd.h"
 #include "waiting_box_state.h"
 
 namespace crest::dialogs {
+
+namespace skin = crest::skin::GenericWaitingWnd;
 
 CGenericWaitingWnd::CGenericWaitingWnd(std::string message, const WaitingOptions& options,
                                        std::shared_ptr<detail::WaitingBoxState> state)
@@ -24,13 +27,14 @@ const ui::BindingTable& CGenericWaitingWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CGenericWaitingWnd>(titles::kGenericWaiting, {"GenericWaitingWnd.xml"})
             // A build with a skin of its own names its label in the options.
-            .BindOptional(&CGenericWaitingWnd::text_, "MessageText");
+            .BindOptional(&CGenericWaitingWnd::text_, skin::MessageText);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CGenericWaitingWnd);
 
 void CGenericWaitingWnd::InitWindow() {
-    ui::Label* text = text_control_ == "MessageText" ? text_ : Find<ui::Label>(text_control_);
+    ui::Label* text =
+        text_control_ == skin::MessageText.name ? text_ : Find<ui::Label>(text_control_);
     if (text != nullptr) text->SetText(message_);
 }
 

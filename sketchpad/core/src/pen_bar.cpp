@@ -4,14 +4,14 @@
 
 namespace quillpad {
 
-PenBarClick OnPenBarClick(std::string_view option, bool wasSelected, bool clearSliderOpen) {
+PenBarClick OnPenBarClick(PenBarOption option, bool wasSelected, bool clearSliderOpen) {
     PenBarClick c;
-    if (option == "select") {
+    if (option == PenBarOption::kSelect) {
         c.post = WM_SKETCH_SELECT_MSG;
-    } else if (option == "pen") {
+    } else if (option == PenBarOption::kPen) {
         c.post = WM_SKETCH_DRAW_MSG;
         if (wasSelected) c.action = PenBarClick::kTogglePenSetting;
-    } else if (option == "eraser") {
+    } else if (option == PenBarOption::kEraser) {
         c.post = WM_SKETCH_ERASER_MSG;
         if (wasSelected && clearSliderOpen) {
             c.action = PenBarClick::kCloseClearSlider;
@@ -19,9 +19,9 @@ PenBarClick OnPenBarClick(std::string_view option, bool wasSelected, bool clearS
         }
         if (wasSelected) c.action = PenBarClick::kOpenClearSlider;
         c.logHidePpt = true;
-    } else if (option == "recall") {
+    } else if (option == PenBarOption::kRecall) {
         c.post = WM_SKETCH_RECALL_MSG;
-    } else if (option == "reform") {
+    } else if (option == PenBarOption::kReform) {
         c.post = WM_SKETCH_RECOVER_MSG;
     }
     return c;

@@ -9,11 +9,13 @@
 
 namespace quillpad {
 
+namespace skin = crest::skin::quillpad::clear;
+
 const ui::BindingTable& NormalClearWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<NormalClearWnd>(kClearSliderTitle, {"clear.xml"})
             .Folder(kSkinFolder)
-            .Bind(&NormalClearWnd::knob_, crest::skin::quillpad::clear::clear);
+            .Bind(&NormalClearWnd::knob_, skin::clear);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(NormalClearWnd);

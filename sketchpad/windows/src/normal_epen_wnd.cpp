@@ -12,23 +12,19 @@
 #include "skin/quillpad/eboard_bottom_mid.h"
 
 namespace quillpad {
-namespace {
 
 namespace skin = crest::skin::quillpad::eboard_bottom_mid;
-
-// The row of an option or button of the bar: its click goes to OnOption
-// with the control's name, which the bar's rules know it by.
-template <class C>
-auto OptionRow(ui::ControlName<C> control) {
-    return [control](NormalEpenWnd& w, ui::NotifyMsg& msg) { w.OnOption(msg, control.name); };
-}
-
-}  // namespace
 
 namespace {
 constexpr int kPenSettingWidth = 328, kPenSettingHeight = 164;
 constexpr int kClearSliderWidth = 210, kClearSliderHeight = 65;
 }  // namespace
+
+// The row of one option.
+template <PenBarOption O>
+void NormalEpenWnd::Chose(NormalEpenWnd& w, ui::NotifyMsg& msg) {
+    w.OnOption(msg, O);
+}
 
 const ui::BindingTable& NormalEpenWnd::Table() {
     static const ui::BindingTable table =
@@ -37,12 +33,12 @@ const ui::BindingTable& NormalEpenWnd::Table() {
             .Bind(&NormalEpenWnd::select_, skin::select)
             .Bind(&NormalEpenWnd::pen_, skin::pen)
             .Bind(&NormalEpenWnd::eraser_, skin::eraser)
-            .OnClick(skin::select, OptionRow(skin::select))
-            .OnClick(skin::pen, OptionRow(skin::pen))
-            .OnClick(skin::eraser, OptionRow(skin::eraser))
-            .OnClick(skin::recall, OptionRow(skin::recall))
-            .OnClick(skin::reform, OptionRow(skin::reform))
-            .OnClick(skin::tool, OptionRow(skin::tool));
+            .OnClick(skin::select, &NormalEpenWnd::Chose<PenBarOption::kSelect>)
+            .OnClick(skin::pen, &NormalEpenWnd::Chose<PenBarOption::kPen>)
+            .OnClick(skin::eraser, &NormalEpenWnd::Chose<PenBarOption::kEraser>)
+            .OnClick(skin::recall, &NormalEpenWnd::Chose<PenBarOption::kRecall>)
+            .OnClick(skin::reform, &NormalEpenWnd::Chose<PenBarOption::kReform>)
+            .OnClick(skin::tool, &NormalEpenWnd::Chose<PenBarOption::kTool>);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(NormalEpenWnd);
@@ -65,11 +61,11 @@ QPoint NormalEpenWnd::ScreenPoint(QPoint client) const {
     return client + QPoint(r.x, r.y);
 }
 
-void NormalEpenWnd::OnOption(ui::NotifyMsg& msg, std::string_view option) {
+void NormalEpenWnd::OnOption(ui::NotifyMsg& msg, PenBarOption chosen) {
     // The click comes before the option is selected: a selected one was the tool already.
-    auto* clicked = dynamic_cast<ui::Option*>(msg.sender);
-    const bool wasSelected = clicked != nullptr && clicked->IsSelected();
-    const PenBarClick click = OnPenBarClick(option, wasSelected, ClearSlider() != 0);
+    auto* option = dynamic_cast<ui::Option*>(msg.sender);
+    const bool wasSelected = option != nullptr && option->IsSelected();
+    const PenBarClick click = OnPenBarClick(chosen, wasSelected, ClearSlider() != 0);
     if (click.post != 0)
         if (const win::Hwnd drawing = FindOwnWindow(kDrawingWindowTitle))
             win::PostMessage(drawing, click.post);

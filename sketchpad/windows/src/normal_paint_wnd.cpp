@@ -7,6 +7,7 @@
 #include "quillpad/sketch_messages.h"
 #include "quillpad/touch_feedback.h"
 #include "quillpad/windows/sketch_window.h"
+#include "skin/quillpad/paint.h"
 
 namespace quillpad {
 
@@ -19,6 +20,9 @@ void SketchSurface::PaintBk(QPainter& p) {
     p.drawImage(area.topLeft(), img, area);
 }
 
+// The drawing surface: the window's own control, which its factory makes.
+constexpr ui::ControlName<SketchSurface> kSurface{crest::skin::quillpad::paint::surface.name};
+
 const ui::BindingTable& NormalPaintWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<NormalPaintWnd>(kCanvasWindowTitle, {"paint.xml"})
@@ -27,7 +31,7 @@ const ui::BindingTable& NormalPaintWnd::Table() {
                 if (cls == "SketchSurface") return std::make_unique<SketchSurface>();
                 return nullptr;
             })
-            .Bind(&NormalPaintWnd::surface_, "surface");
+            .Bind(&NormalPaintWnd::surface_, kSurface);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(NormalPaintWnd);

@@ -1,5 +1,7 @@
 #include "quillpad/windows/normal_pen_set_wnd.h"
 
+#include <iterator>
+
 #include "platform/win/messaging.h"
 #include "quillpad/own_windows.h"
 #include "quillpad/sketch_messages.h"
@@ -7,32 +9,32 @@
 
 namespace quillpad {
 
-namespace {
-
 namespace skin = crest::skin::quillpad::penset;
 
-ui::BindingTable MakeTable() {
-    ui::Bindings<NormalPenSetWnd> rows(kPenSettingTitle, {"penset.xml"});
-    rows.Folder(kSkinFolder);
-    // Three widths, then twelve colours.
-    for (const ui::ControlName<ui::Option> option :
-         {skin::option_1, skin::option_2, skin::option_3, skin::option_4, skin::option_5,
-          skin::option_6, skin::option_7, skin::option_8, skin::option_9, skin::option_10,
-          skin::option_11, skin::option_12, skin::option_13, skin::option_14, skin::option_15})
-        rows.OnClick(option, [option](NormalPenSetWnd& w) { w.OnOption(option.name); });
-    return rows;
-}
+namespace {
+
+// The options, number 1 first: three widths, then twelve colours.
+constexpr ui::ControlName<ui::Option> kOptions[] = {
+    skin::option_1,  skin::option_2,  skin::option_3,  skin::option_4,  skin::option_5,
+    skin::option_6,  skin::option_7,  skin::option_8,  skin::option_9,  skin::option_10,
+    skin::option_11, skin::option_12, skin::option_13, skin::option_14, skin::option_15};
 
 }  // namespace
 
 const ui::BindingTable& NormalPenSetWnd::Table() {
-    static const ui::BindingTable table = MakeTable();
+    static const ui::BindingTable table = [] {
+        auto rows = ui::Bindings<NormalPenSetWnd>(kPenSettingTitle, {"penset.xml"});
+        rows.Folder(kSkinFolder);
+        for (int n = 1; n <= static_cast<int>(std::size(kOptions)); ++n)
+            rows.OnClick(kOptions[n - 1], [n](NormalPenSetWnd& w) { w.OnOption(n); });
+        return ui::BindingTable(rows);
+    }();
     return table;
 }
 CREST_UI_REGISTER_WINDOW(NormalPenSetWnd);
 
-void NormalPenSetWnd::OnOption(std::string_view option) {
-    const PenPayload pen = setting_.OnClick(option);
+void NormalPenSetWnd::OnOption(int number) {
+    const PenPayload pen = setting_.OnOption(number);
     // Made only for a drawing window to take it; freed by it, or by the
     // failed post's result.
     if (const win::Hwnd drawing = FindOwnWindow(kDrawingWindowTitle))

@@ -2,7 +2,6 @@
 
 #include "kitbag/helpers.h"
 #include "kitbag/palette_logic.h"
-#include "kitbag/tool_registry.h"
 
 namespace kitbag {
 namespace {
@@ -19,19 +18,6 @@ TEST(PaletteLogic, PlacementAndStrip) {
     EXPECT_FALSE(IsSecondClickOnAnchor({1820, 1030}, strip));  // on the border
     EXPECT_FALSE(IsSecondClickOnAnchor({1850, 1000}, strip));
     EXPECT_FALSE(IsSecondClickOnAnchor({1700, 1030}, strip));  // the button's left part
-}
-
-TEST(PaletteLogic, ButtonsByNameInAnyCase) {
-    EXPECT_EQ(PaletteButtonFor("TimerWndbtn").tool, kTimerTool);
-    EXPECT_EQ(PaletteButtonFor("timerwndBTN").tool, kTimerTool);
-    EXPECT_EQ(PaletteButtonFor("Searchlightbtn").tool, kMagnifierTool);
-    EXPECT_EQ(PaletteButtonFor("Screenshotsbtn").tool, kScreenshotTool);
-    EXPECT_EQ(PaletteButtonFor("Rulerbtn").tool, kRulerTool);
-    EXPECT_EQ(PaletteButtonFor("Protractorbtn").tool, kProtractorTool);
-    EXPECT_EQ(PaletteButtonFor("Mindaxisbtn").action, PaletteAction::kMindaxis);
-    EXPECT_EQ(PaletteButtonFor("YiTiDuoJiebtn").action, PaletteAction::kMindaxisSecondMode);
-    EXPECT_EQ(PaletteButtonFor("closebtn").action, PaletteAction::kClose);
-    EXPECT_EQ(PaletteButtonFor("other").action, PaletteAction::kNone);
 }
 
 TEST(PaletteLogic, OutsideToolPathAndArguments) {

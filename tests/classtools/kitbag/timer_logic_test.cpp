@@ -2,6 +2,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "kitbag/timer_logic.h"
 
@@ -11,26 +13,26 @@ namespace {
 // The timer's controls as plain values.
 class FakeView : public TimerView {
   public:
-    void SetText(const std::string& c, const std::string& t) override { text[c] = t; }
-    std::string GetText(const std::string& c) const override {
+    void SetText(TimerControl c, const std::string& t) override { text[c] = t; }
+    std::string GetText(TimerControl c) const override {
         auto it = text.find(c);
         return it == text.end() ? "" : it->second;
     }
-    void SetVisible(const std::string& c, bool v) override { visible[c] = v; }
-    void SetEnabled(const std::string& c, bool e) override { enabled[c] = e; }
-    void SetAttribute(const std::string& c, const std::string& a, const std::string& v) override {
-        attrs[c + "." + a] = v;
+    void SetVisible(TimerControl c, bool v) override { visible[c] = v; }
+    void SetEnabled(TimerControl c, bool e) override { enabled[c] = e; }
+    void SetAttribute(TimerControl c, const std::string& a, const std::string& v) override {
+        attrs[{c, a}] = v;
     }
-    void SetBkImage(const std::string& c, const std::string& i) override { bk[c] = i; }
-    bool IsSelected(const std::string& o) const override {
-        return (o == "tab_timer1") == (page == 0);
+    void SetBkImage(TimerControl c, const std::string& i) override { bk[c] = i; }
+    bool IsSelected(TimerControl o) const override {
+        return (o == TimerControl::kStopwatchPage) == (page == 0);
     }
-    Rect4 GetPos(const std::string& c) const override {
+    Rect4 GetPos(TimerControl c) const override {
         auto it = pos.find(c);
         return it == pos.end() ? Rect4{} : it->second;
     }
-    void SetFloatPos(const std::string& c, const Rect4& r) override { pos[c] = r; }
-    void SelectPage(const std::string&, int index) override { page = index; }
+    void SetFloatPos(TimerControl c, const Rect4& r) override { pos[c] = r; }
+    void SelectPage(TimerControl, int index) override { page = index; }
     void StartTimer(crest::win::TimerId id, std::chrono::milliseconds) override {
         timers.insert(id);
     }
@@ -38,9 +40,10 @@ class FakeView : public TimerView {
     void CloseWindow(int result) override { closed = result; }
     crest::win::Size Screen() const override { return {1920, 1080}; }
 
-    std::map<std::string, std::string> text, attrs, bk;
-    std::map<std::string, bool> visible, enabled;
-    std::map<std::string, Rect4> pos;
+    std::map<TimerControl, std::string> text, bk;
+    std::map<std::pair<TimerControl, std::string>, std::string> attrs;
+    std::map<TimerControl, bool> visible, enabled;
+    std::map<TimerControl, Rect4> pos;
     std::set<crest::win::TimerId> timers;
     int page = 0;
     int closed = 0;
@@ -50,52 +53,52 @@ class TimerLogicTest : public ::testing::Test {
   protected:
     void SetUp() override {
         logic.OnWindowInit();
-        logic.OnSelectChanged("tab_timer2");
+        logic.OnSelectChanged(TimerControl::kCountdownPage);
     }
     FakeView view;
     CTimerLogic logic{view};
 };
 
 TEST_F(TimerLogicTest, DigitButtonsWrapAndAStartAt0000DoesNothing) {
-    logic.OnClick("btn_timer2_dec1");  // 0 -> 5
-    logic.OnClick("btn_timer2_add2");  // 5 -> 6
-    logic.OnClick("BTN_TIMER2_DEC4");  // 0 -> 9
-    logic.OnClick("btn_timer2_add3");  // 0 -> 1
+    logic.OnClick(TimerControl::kDigitDown1);  // 0 -> 5
+    logic.OnClick(TimerControl::kDigitUp2);    // 5 -> 6
+    logic.OnClick(TimerControl::kDigitDown4);  // 0 -> 9
+    logic.OnClick(TimerControl::kDigitUp3);    // 0 -> 1
     EXPECT_EQ(logic.Digits(), (std::array<int, 4>{5, 6, 1, 9}));
-    EXPECT_EQ(view.text["label_timer2_min1"], "5");
-    for (int i = 0; i < 4; ++i) logic.OnClick("btn_timer2_add2");  // 6,7,8,9 -> 0
+    EXPECT_EQ(view.text[TimerControl::kDigit1], "5");
+    for (int i = 0; i < 4; ++i) logic.OnClick(TimerControl::kDigitUp2);  // 6,7,8,9 -> 0
     EXPECT_EQ(logic.Digits()[1], 0);
 
-    logic.OnClick("btn_sec_30");
+    logic.OnClick(TimerControl::kPreset30Seconds);
     EXPECT_EQ(logic.Digits(), (std::array<int, 4>{0, 0, 3, 0}));
-    for (int i = 0; i < 3; ++i) logic.OnClick("btn_timer2_dec3");
+    for (int i = 0; i < 3; ++i) logic.OnClick(TimerControl::kDigitDown3);
     ASSERT_EQ(logic.Digits(), (std::array<int, 4>{0, 0, 0, 0}));
-    view.enabled["btn_fullscreen"] = false;
-    logic.OnClick("btn_start");
+    view.enabled[TimerControl::kFullScreen] = false;
+    logic.OnClick(TimerControl::kStart);
     EXPECT_FALSE(logic.CountdownRunning());
     EXPECT_EQ(view.timers.count(CTimerLogic::kCountdownTimer), 0u);
-    EXPECT_FALSE(view.enabled["btn_fullscreen"]);
+    EXPECT_FALSE(view.enabled[TimerControl::kFullScreen]);
 }
 
 TEST_F(TimerLogicTest, IdleCollapseMovesThePanelDownOnceAndFullScreenNeedsATimer) {
-    const Rect4 centred = view.pos["tab_main"];
+    const Rect4 centred = view.pos[TimerControl::kPanel];
     EXPECT_EQ(centred, (Rect4{681, 373, 1239, 707}));
-    logic.OnClick("btn_fullscreen");
+    logic.OnClick(TimerControl::kFullScreen);
     EXPECT_FALSE(logic.FullScreen());
 
-    logic.OnClick("btn_start");
+    logic.OnClick(TimerControl::kStart);
     for (int i = 0; i < 5; ++i) logic.OnTimer(CTimerLogic::kIdleTimer);
     EXPECT_TRUE(logic.Collapsed());
-    EXPECT_EQ(view.pos["tab_main"].top, centred.top + 90);
-    EXPECT_FALSE(view.visible["tab_header"]);
-    EXPECT_EQ(view.bk["tab_main"], "");
+    EXPECT_EQ(view.pos[TimerControl::kPanel].top, centred.top + 90);
+    EXPECT_FALSE(view.visible[TimerControl::kHeader]);
+    EXPECT_EQ(view.bk[TimerControl::kPanel], "");
     // Full screen and back: the panel returns where it was and stays collapsed.
-    logic.OnClick("btn_fullscreen");
+    logic.OnClick(TimerControl::kFullScreen);
     EXPECT_TRUE(logic.FullScreen());
     EXPECT_TRUE(logic.OnLButtonDown({5, 5}));
     EXPECT_FALSE(logic.FullScreen());
     logic.OnTimer(CTimerLogic::kRestoreTimer);
-    EXPECT_EQ(view.pos["tab_main"].top, centred.top + 90);
+    EXPECT_EQ(view.pos[TimerControl::kPanel].top, centred.top + 90);
     EXPECT_TRUE(logic.Collapsed());
 }
 

@@ -31,22 +31,22 @@ PromptLayout Lay(const std::string& message, int style = 3, int icon = 1,
 
 TEST(PromptLayout, OneLineMessageIsCentredTwentyPixelsACharacter) {
     const PromptLayout l = Lay("网络连接失败请稍后重试");  // 11 characters
-    EXPECT_EQ(l.Value("ImageLabel", "pos"), "75,65,0,0");
-    EXPECT_EQ(l.Value("MessageText", "pos"), "131,78,0,0");
-    EXPECT_EQ(l.Value("MessageText", "width"), "220");
-    EXPECT_EQ(l.Value("MessageText", "text"), "网络连接失败请稍后重试");
+    EXPECT_EQ(l.Value(PromptControl::kIcon, "pos"), "75,65,0,0");
+    EXPECT_EQ(l.Value(PromptControl::kMessage, "pos"), "131,78,0,0");
+    EXPECT_EQ(l.Value(PromptControl::kMessage, "width"), "220");
+    EXPECT_EQ(l.Value(PromptControl::kMessage, "text"), "网络连接失败请稍后重试");
 
     const PromptLayout ten = Lay("保存课堂资料失败了！");  // 10 characters
-    EXPECT_EQ(ten.Value("ImageLabel", "pos"), "85,65,0,0");
-    EXPECT_EQ(ten.Value("MessageText", "pos"), "141,78,0,0");
-    EXPECT_EQ(ten.Value("MessageText", "width"), "200");
+    EXPECT_EQ(ten.Value(PromptControl::kIcon, "pos"), "85,65,0,0");
+    EXPECT_EQ(ten.Value(PromptControl::kMessage, "pos"), "141,78,0,0");
+    EXPECT_EQ(ten.Value(PromptControl::kMessage, "width"), "200");
     EXPECT_EQ(ten.width, kPromptWidth);
     EXPECT_EQ(ten.height, kPromptHeight);
     EXPECT_TRUE(ten.moves.empty());
-    EXPECT_EQ(ten.Value("MessageText2", "text"), "");
+    EXPECT_EQ(ten.Value(PromptControl::kSecondLine, "text"), "");
     // Characters count as UTF-16 units, ASCII included; d = 370 - w is
     // halved toward zero.
-    EXPECT_EQ(Lay("abc").Value("ImageLabel", "pos"), "155,65,0,0");
+    EXPECT_EQ(Lay("abc").Value(PromptControl::kIcon, "pos"), "155,65,0,0");
 }
 
 TEST(PromptLayout, TheFourSplitMessagesTakeTwoCentredLines) {
@@ -66,21 +66,21 @@ TEST(PromptLayout, TheFourSplitMessagesTakeTwoCentredLines) {
         SCOPED_TRACE(c.message);
         const PromptLayout l = Lay(c.message);
         EXPECT_EQ(l.lines, 2);
-        EXPECT_EQ(l.Value("MessageText", "text"), c.first);
-        EXPECT_EQ(l.Value("MessageText2", "text"), c.second);
-        EXPECT_EQ(l.Value("MessageText", "align"), "center");
-        EXPECT_EQ(l.Value("MessageText2", "align"), "center");
-        EXPECT_EQ(ParseQuad(l.Value("MessageText", "pos")).t, 60);
-        EXPECT_EQ(ParseQuad(l.Value("MessageText2", "pos")).t, 96);
-        EXPECT_EQ(l.shown, std::vector<std::string>{"MessageText2"});
+        EXPECT_EQ(l.Value(PromptControl::kMessage, "text"), c.first);
+        EXPECT_EQ(l.Value(PromptControl::kSecondLine, "text"), c.second);
+        EXPECT_EQ(l.Value(PromptControl::kMessage, "align"), "center");
+        EXPECT_EQ(l.Value(PromptControl::kSecondLine, "align"), "center");
+        EXPECT_EQ(ParseQuad(l.Value(PromptControl::kMessage, "pos")).t, 60);
+        EXPECT_EQ(ParseQuad(l.Value(PromptControl::kSecondLine, "pos")).t, 96);
+        EXPECT_EQ(l.shown, std::vector<PromptControl>{PromptControl::kSecondLine});
         if (c.icon_pos != "-") {
-            EXPECT_EQ(l.Value("ImageLabel", "pos"), c.icon_pos);
+            EXPECT_EQ(l.Value(PromptControl::kIcon, "pos"), c.icon_pos);
         }
     }
     const PromptLayout rights = Lay("您当前身份没有权限使用本系统，请联系管理员！");
-    EXPECT_EQ(rights.Value("MessageText", "pos"), "131,60,0,0");
-    EXPECT_EQ(rights.Value("MessageText2", "pos"), "131,96,0,0");
-    EXPECT_EQ(rights.Value("MessageText2", "width"), "220");
+    EXPECT_EQ(rights.Value(PromptControl::kMessage, "pos"), "131,60,0,0");
+    EXPECT_EQ(rights.Value(PromptControl::kSecondLine, "pos"), "131,96,0,0");
+    EXPECT_EQ(rights.Value(PromptControl::kSecondLine, "width"), "220");
 }
 
 TEST(PromptLayout, FlavoursDifferInWhichMessagesSplit) {
@@ -94,7 +94,7 @@ TEST(PromptLayout, FlavoursDifferInWhichMessagesSplit) {
 
     const PromptLayout kitbag = Lay(rights, 3, 1, PromptFlavour::kKitbag);
     EXPECT_EQ(kitbag.lines, 1);
-    EXPECT_EQ(kitbag.Value("MessageText", "text"), rights);
+    EXPECT_EQ(kitbag.Value(PromptControl::kMessage, "text"), rights);
     EXPECT_TRUE(kitbag.shown.empty());
 }
 
@@ -105,34 +105,34 @@ TEST(PromptLayout, ButtonStyles) {
 
     const PromptLayout one = LayOutPrompt({"确定要结束上课吗？", 2, "确定操作", "再想想", 1},
                                           PromptFlavour::kLectern, 1920);
-    EXPECT_EQ(one.Value("comfirmBtn", "text"), "确定操作");
-    EXPECT_EQ(one.Value("cancelBtn", "text"), "再想想");
-    EXPECT_EQ(one.Value("comfirmBtn", "normalimage"), solid);
-    EXPECT_EQ(one.Value("comfirmBtn", "hotimage"), solidHot);
-    EXPECT_EQ(one.Value("comfirmBtn", "pushedimage"), solidHot);
-    EXPECT_EQ(one.Value("comfirmBtn", "textcolor"), "#FFFFFFFF");
-    EXPECT_EQ(one.Value("comfirmLab", "bkimage"), shadow);
-    EXPECT_EQ(one.Value("cancelBtn", "normalimage"), "");
+    EXPECT_EQ(one.Value(PromptControl::kConfirm, "text"), "确定操作");
+    EXPECT_EQ(one.Value(PromptControl::kCancel, "text"), "再想想");
+    EXPECT_EQ(one.Value(PromptControl::kConfirm, "normalimage"), solid);
+    EXPECT_EQ(one.Value(PromptControl::kConfirm, "hotimage"), solidHot);
+    EXPECT_EQ(one.Value(PromptControl::kConfirm, "pushedimage"), solidHot);
+    EXPECT_EQ(one.Value(PromptControl::kConfirm, "textcolor"), "#FFFFFFFF");
+    EXPECT_EQ(one.Value(PromptControl::kConfirmLabel, "bkimage"), shadow);
+    EXPECT_EQ(one.Value(PromptControl::kCancel, "normalimage"), "");
     EXPECT_TRUE(one.hidden.empty());
 
     const PromptLayout two = Lay("确定要结束上课吗？", 2);
-    EXPECT_EQ(two.Value("cancelBtn", "normalimage"), solid);
-    EXPECT_EQ(two.Value("cancelLab", "bkimage"), shadow);
-    EXPECT_EQ(two.Value("comfirmBtn", "normalimage"), "");
+    EXPECT_EQ(two.Value(PromptControl::kCancel, "normalimage"), solid);
+    EXPECT_EQ(two.Value(PromptControl::kCancelLabel, "bkimage"), shadow);
+    EXPECT_EQ(two.Value(PromptControl::kConfirm, "normalimage"), "");
 
     const PromptLayout three = Lay("确定要结束上课吗？", 3);
-    EXPECT_TRUE(three.IsHidden("cancelBtn"));
-    EXPECT_TRUE(three.IsHidden("cancelLab"));
-    EXPECT_EQ(three.Value("comfirmBtn", "pos"), "159,150,0,0");
-    EXPECT_EQ(three.Value("comfirmLab", "pos"), "159,163,0,0");
-    EXPECT_EQ(three.Value("comfirmBtn", "normalimage"), "");
+    EXPECT_TRUE(three.IsHidden(PromptControl::kCancel));
+    EXPECT_TRUE(three.IsHidden(PromptControl::kCancelLabel));
+    EXPECT_EQ(three.Value(PromptControl::kConfirm, "pos"), "159,150,0,0");
+    EXPECT_EQ(three.Value(PromptControl::kConfirmLabel, "pos"), "159,163,0,0");
+    EXPECT_EQ(three.Value(PromptControl::kConfirm, "normalimage"), "");
 
     for (int style : {0, 4, -1}) {
         const PromptLayout other = Lay("确定要结束上课吗？", style);
         EXPECT_TRUE(other.hidden.empty());
-        EXPECT_EQ(other.Value("comfirmBtn", "pos"), "");
-        EXPECT_EQ(other.Value("comfirmBtn", "normalimage"), "");
-        EXPECT_EQ(other.Value("cancelBtn", "normalimage"), "");
+        EXPECT_EQ(other.Value(PromptControl::kConfirm, "pos"), "");
+        EXPECT_EQ(other.Value(PromptControl::kConfirm, "normalimage"), "");
+        EXPECT_EQ(other.Value(PromptControl::kCancel, "normalimage"), "");
     }
 }
 
@@ -148,7 +148,7 @@ TEST(PromptLayout, IconTypes) {
     };
     for (const auto& [type, image] : icons) {
         SCOPED_TRACE(type);
-        EXPECT_EQ(Lay("出错了", 3, type).Value("ImageLabel", "bkimage"), image);
+        EXPECT_EQ(Lay("出错了", 3, type).Value(PromptControl::kIcon, "bkimage"), image);
     }
 }
 
@@ -158,17 +158,17 @@ TEST(PromptLayout, LongMessageWidensThePromptAndKeepsEverythingInside) {
     const PromptLayout l = Lay(Repeat("字", 25));
     EXPECT_EQ(l.width, 500 + 76);
     EXPECT_EQ(l.height, kPromptHeight);
-    EXPECT_EQ(l.Value("ImageLabel", "pos"), "15,65,0,0");
-    EXPECT_EQ(l.Value("MessageText", "pos"), "71,78,0,0");
-    EXPECT_EQ(l.Value("MessageText", "width"), "500");
+    EXPECT_EQ(l.Value(PromptControl::kIcon, "pos"), "15,65,0,0");
+    EXPECT_EQ(l.Value(PromptControl::kMessage, "pos"), "71,78,0,0");
+    EXPECT_EQ(l.Value(PromptControl::kMessage, "width"), "500");
     // The buttons move to the middle of the wider prompt.
     EXPECT_EQ(l.moves.size(), 4u);
-    EXPECT_EQ(l.moves[0], (ControlMove{"comfirmBtn", 80, 0}));
+    EXPECT_EQ(l.moves[0], (ControlMove{PromptControl::kConfirm, 80, 0}));
 
     // The widening starts where the text would no longer fit: 17 characters
     // still fit the 416 pixels, 18 do not.
     EXPECT_EQ(Lay(Repeat("字", 17)).width, kPromptWidth);
-    EXPECT_EQ(Lay(Repeat("字", 17)).Value("ImageLabel", "pos"), "15,65,0,0");
+    EXPECT_EQ(Lay(Repeat("字", 17)).Value(PromptControl::kIcon, "pos"), "15,65,0,0");
     EXPECT_EQ(Lay(Repeat("字", 18)).width, 436);
 }
 
@@ -177,10 +177,11 @@ TEST(PromptLayout, MessageWiderThanTheScreenWraps) {
     EXPECT_EQ(l.width, 1024);
     const int per_line = (1024 - 76) / 20;
     EXPECT_EQ(l.lines, (200 + per_line - 1) / per_line);
-    EXPECT_EQ(l.Value("MessageText", "multiline"), "true");
-    EXPECT_EQ(l.Value("MessageText", "width"), std::to_string(1024 - 76));
-    EXPECT_EQ(l.Value("MessageText", "height"), std::to_string(l.lines * kPromptLineHeight));
-    const Quad text = ParseQuad(l.Value("MessageText", "pos"));
+    EXPECT_EQ(l.Value(PromptControl::kMessage, "multiline"), "true");
+    EXPECT_EQ(l.Value(PromptControl::kMessage, "width"), std::to_string(1024 - 76));
+    EXPECT_EQ(l.Value(PromptControl::kMessage, "height"),
+              std::to_string(l.lines * kPromptLineHeight));
+    const Quad text = ParseQuad(l.Value(PromptControl::kMessage, "pos"));
     const int bottom = text.t + l.lines * kPromptLineHeight;
     EXPECT_GT(l.height, kPromptHeight);
     // The buttons stay below the text.
@@ -193,9 +194,9 @@ TEST(PromptLayout, NoMessageLengthGivesNegativeOrClippedPlaces) {
         for (int n = 0; n <= 260; ++n) {
             SCOPED_TRACE("screen " + std::to_string(screen) + ", " + std::to_string(n) + " chars");
             const PromptLayout l = Lay(Repeat("字", n), 3, 1, PromptFlavour::kLectern, screen);
-            const Quad icon = ParseQuad(l.Value("ImageLabel", "pos"));
-            const Quad text = ParseQuad(l.Value("MessageText", "pos"));
-            const int width = std::stoi(l.Value("MessageText", "width"));
+            const Quad icon = ParseQuad(l.Value(PromptControl::kIcon, "pos"));
+            const Quad text = ParseQuad(l.Value(PromptControl::kMessage, "pos"));
+            const int width = std::stoi(l.Value(PromptControl::kMessage, "width"));
             ASSERT_GE(icon.l, 0);
             ASSERT_GE(text.l, 0);
             ASSERT_LE(text.l + width, l.width);
@@ -210,22 +211,25 @@ TEST(PromptLayout, NoMessageLengthGivesNegativeOrClippedPlaces) {
 TEST(PromptLayout, TheBoothsFlavour) {
     const PromptFlavour booth = PromptFlavour::kDorided;
     const PromptLayout ten = Lay("保存课堂资料失败了！", 3, 4, booth);
-    EXPECT_EQ(ten.Value("ImageLabel", "pos"), "85,65,0,0");
-    EXPECT_EQ(ten.Value("MessageText", "pos"), "141,78,0,0");
-    EXPECT_EQ(ten.Value("MessageText", "width"), "200");
-    EXPECT_EQ(ten.Value("ImageLabel", "bkimage"), "Common/Prompt/图标（中）---操作失败.png");
-    EXPECT_TRUE(ten.IsHidden("cancelBtn"));
-    EXPECT_EQ(ten.Value("comfirmBtn", "pos"), "159,150,0,0");
-    EXPECT_EQ(ten.Value("comfirmBtn", "normalimage"), "");
+    EXPECT_EQ(ten.Value(PromptControl::kIcon, "pos"), "85,65,0,0");
+    EXPECT_EQ(ten.Value(PromptControl::kMessage, "pos"), "141,78,0,0");
+    EXPECT_EQ(ten.Value(PromptControl::kMessage, "width"), "200");
+    EXPECT_EQ(ten.Value(PromptControl::kIcon, "bkimage"),
+              "Common/Prompt/图标（中）---操作失败.png");
+    EXPECT_TRUE(ten.IsHidden(PromptControl::kCancel));
+    EXPECT_EQ(ten.Value(PromptControl::kConfirm, "pos"), "159,150,0,0");
+    EXPECT_EQ(ten.Value(PromptControl::kConfirm, "normalimage"), "");
 
     const PromptLayout four = Lay("打开摄像头失败！", 4, 4, booth);
-    EXPECT_TRUE(four.IsHidden("cancelBtn"));
-    EXPECT_TRUE(four.IsHidden("cancelLab"));
-    EXPECT_EQ(four.Value("comfirmBtn", "pos"), "159,150,0,0");
-    EXPECT_EQ(four.Value("comfirmLab", "pos"), "159,163,0,0");
-    EXPECT_EQ(four.Value("comfirmBtn", "normalimage"), "Common/Prompt/按钮背景（实心圆）.png");
-    EXPECT_EQ(four.Value("comfirmLab", "bkimage"), "Common/Prompt/按钮背景（实心圆）投影效果.png");
-    EXPECT_EQ(Lay("确定？", 1, 2, booth).Value("comfirmBtn", "hotimage"),
+    EXPECT_TRUE(four.IsHidden(PromptControl::kCancel));
+    EXPECT_TRUE(four.IsHidden(PromptControl::kCancelLabel));
+    EXPECT_EQ(four.Value(PromptControl::kConfirm, "pos"), "159,150,0,0");
+    EXPECT_EQ(four.Value(PromptControl::kConfirmLabel, "pos"), "159,163,0,0");
+    EXPECT_EQ(four.Value(PromptControl::kConfirm, "normalimage"),
+              "Common/Prompt/按钮背景（实心圆）.png");
+    EXPECT_EQ(four.Value(PromptControl::kConfirmLabel, "bkimage"),
+              "Common/Prompt/按钮背景（实心圆）投影效果.png");
+    EXPECT_EQ(Lay("确定？", 1, 2, booth).Value(PromptControl::kConfirm, "hotimage"),
               "Common/Prompt/按钮背景（实心圆）（经过）.png");
 
     EXPECT_EQ(Lay("CorvelAulora正在运行，请关闭后重试！", 3, 1, booth).lines, 1);

@@ -277,6 +277,19 @@ TEST_F(ComboTest, LosingTheFocusTellsTheSettingsWindowWhereThePointerWasAndClose
     EXPECT_TRUE(client_->all().empty());
 }
 
+TEST_F(ComboTest, AClickOnTheRowAlreadySelectedClosesTheListWithoutAChoice) {
+    ComboxWnd* combo = OpenCombo({"640*480", "1280*720"}, ComboKind::kRatio);
+    ASSERT_NE(combo, nullptr);
+    auto* list = combo->Find<ui::List>("ListWnd");
+    ASSERT_TRUE(list->SelectItem(0, false));
+    const win::Hwnd hwnd = combo->GetHWND();
+    // No selection change, so only the row's item click can close the list.
+    harness::drive::ClickAt(*combo, list->GetRow(0)->GetPos().center());
+    harness::drive::ProcessEvents();
+    EXPECT_TRUE(client_->ids().empty());
+    EXPECT_FALSE(win::IsWindow(hwnd));
+}
+
 TEST_F(ComboTest, TheSecondOfTwoCamerasOfOneNameIsChosenByItsPlace) {
     ComboxWnd* combo = OpenCombo({"Doc Camera", "Doc Camera"}, ComboKind::kDevice);
     ASSERT_NE(combo, nullptr);

@@ -19,8 +19,12 @@
 #include "platform/win/screen.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
+#include "skin/ClientWnd.h"
 
 namespace crest::booth {
+
+namespace skin = crest::skin::ClientWnd;
+
 namespace {
 
 constexpr win::Rect kChildStart{0, 0, 317, 200};
@@ -61,14 +65,19 @@ std::unique_ptr<ui::Control> MakeHost(const std::string& className) {
     return nullptr;
 }
 
+// The video's and the picture's hosts: the window's own controls, which its
+// factory makes.
+constexpr ui::ControlName<ui::CWndUI> kVideoHost{skin::Video.name};
+constexpr ui::ControlName<ui::CWndUI> kPictureHost{skin::Pic.name};
+
 }  // namespace
 
 const ui::BindingTable& ClientWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<ClientWnd>("ClientWnd", {"ClientWnd.xml"})
             .Controls(MakeHost)
-            .Bind(&ClientWnd::videoHost_, "Video")
-            .Bind(&ClientWnd::picHost_, "Pic")
+            .Bind(&ClientWnd::videoHost_, kVideoHost)
+            .Bind(&ClientWnd::picHost_, kPictureHost)
             .On(ui::kNotifyWindowInit, "", &ClientWnd::OnFirstLayout)
             .OnMessage(WM_BOOTH_TAKE_PHOTO, &ClientWnd::OnTakePhoto)
             .OnMessage(WM_BOOTH_ZOOM_IN, [](ClientWnd& w) { w.OnZoom(true); })

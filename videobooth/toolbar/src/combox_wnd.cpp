@@ -11,11 +11,12 @@ namespace crest::booth {
 namespace skin = crest::skin::ListWnd;
 
 const ui::BindingTable& ComboxWnd::Table() {
-    static const ui::BindingTable table = ui::Bindings<ComboxWnd>("ListWnd", {"ListWnd.xml"})
-                                              .Bind(&ComboxWnd::list_, skin::ListWnd)
-                                              .On(ui::kNotifyWindowInit, "", &ComboxWnd::OnShown)
-                                              .OnItemSelect(skin::ListWnd, &ComboxWnd::OnItemSelect)
-                                              .OnItemClick("", &ComboxWnd::CloseSoon);
+    static const ui::BindingTable table =
+        ui::Bindings<ComboxWnd>("ListWnd", {"ListWnd.xml"})
+            .Bind(&ComboxWnd::list_, skin::ListWnd)
+            .On(ui::kNotifyWindowInit, "", &ComboxWnd::OnShown)
+            .OnItemSelect(skin::ListWnd, &ComboxWnd::OnItemSelect)
+            .OnItemClickWithin(skin::ListWnd, &ComboxWnd::CloseSoon);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(ComboxWnd);

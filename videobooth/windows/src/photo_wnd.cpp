@@ -59,6 +59,8 @@ const ui::BindingTable& PhotoWnd::Table() {
             .OnClick(skin::class_, &PhotoWnd::OnHandOff)
             .OnClick(skin::btnSave, &PhotoWnd::OnSave)
             .OnClick(skin::right, &PhotoWnd::OnHide)
+            // Each photo's tick box, made with its item.
+            .OnClickWithin(skin::photo, &PhotoWnd::OnItemControlClick)
             .OnMessage(WM_BOOTH_PHOTO_ADDED, &PhotoWnd::OnPhotoAdded);
     return table;
 }
@@ -101,16 +103,17 @@ ui::Control* PhotoWnd::ItemPart(int position, const std::string& name) const {
 }
 
 ui::CheckBox* PhotoWnd::ItemCheck(int position) const {
-    return dynamic_cast<ui::CheckBox*>(ItemPart(position, "choose"));
+    return dynamic_cast<ui::CheckBox*>(ItemPart(position, item_skin::choose.name));
 }
 
 std::string PhotoWnd::ItemPicture(int position) const {
-    ui::Control* pic = ItemPart(position, "pic");
+    ui::Control* pic = ItemPart(position, item_skin::pic.name);
     return pic != nullptr ? PathOfPictureImage(pic->BkImage()) : std::string();
 }
 
 void PhotoWnd::SetPhotoImage(int position, const std::string& path) {
-    if (ui::Control* pic = ItemPart(position, "pic")) pic->SetBkImage(PictureImageText(path));
+    if (ui::Control* pic = ItemPart(position, item_skin::pic.name))
+        pic->SetBkImage(PictureImageText(path));
 }
 
 win::Lresult PhotoWnd::OnPhotoAdded(win::Message& m) {
@@ -144,12 +147,15 @@ win::Lresult PhotoWnd::OnPhotoAdded(win::Message& m) {
 }
 
 void PhotoWnd::Notify(ui::NotifyMsg& msg) {
-    if (msg.type == ui::kNotifyClick && msg.senderName == item_skin::choose.name) {
-        OnChoose(msg.sender);
-    } else if (msg.type == ui::kNotifyItemClick && msg.sender != nullptr &&
-               photo_->GetItemIndex(msg.sender) >= 0) {
+    if (msg.type == ui::kNotifyItemClick && msg.sender != nullptr &&
+        photo_->GetItemIndex(msg.sender) >= 0) {
         OnItemClick(static_cast<int>(msg.wparam));
     }
+}
+
+void PhotoWnd::OnItemControlClick(ui::NotifyMsg& msg) {
+    if (msg.sender != nullptr && msg.sender->GetName() == item_skin::choose.name)
+        OnChoose(msg.sender);
 }
 
 void PhotoWnd::OnChooseAll() {
@@ -175,7 +181,7 @@ void PhotoWnd::OnChoose(ui::Control* sender) {
 }
 
 void PhotoWnd::OnItemClick(int position) {
-    ui::Control* marker = ItemPart(position, "straight");
+    ui::Control* marker = ItemPart(position, item_skin::straight.name);
     if (marker == nullptr) return;
     if (marker->IsVisible()) {
         PostToBooth(kClientTitle, WM_BOOTH_SHOW_LIVE);
@@ -183,10 +189,10 @@ void PhotoWnd::OnItemClick(int position) {
         current_ = position;
         return;
     }
-    if (ui::Control* shown = ItemPart(current_, "straight")) shown->SetVisible(false);
+    if (ui::Control* shown = ItemPart(current_, item_skin::straight.name)) shown->SetVisible(false);
     marker->SetVisible(true);
     current_ = position;
-    const ui::Control* order = ItemPart(position, "order");
+    const ui::Control* order = ItemPart(position, item_skin::order.name);
     int number = 0;
     try {
         number = std::stoi(order->GetUserData());
@@ -197,7 +203,7 @@ void PhotoWnd::OnItemClick(int position) {
 }
 
 void PhotoWnd::ReturnToLive() {
-    ui::Control* marker = ItemPart(current_, "straight");
+    ui::Control* marker = ItemPart(current_, item_skin::straight.name);
     if (marker == nullptr || !marker->IsVisible()) return;
     marker->SetVisible(false);
     PostToBooth(kClientTitle, WM_BOOTH_SHOW_LIVE);

@@ -13,9 +13,9 @@ const ui::BindingTable& PictureWnd::Table() {
                                               .Bind(&PictureWnd::picHor_, skin::picHor)
                                               .Bind(&PictureWnd::tab_, skin::tab)
                                               .Bind(&PictureWnd::picture_, skin::picture)
-                                              .Bind(&PictureWnd::picture90_, "picture90")
-                                              .Bind(&PictureWnd::picture180_, "picture180")
-                                              .Bind(&PictureWnd::picture270_, "picture270");
+                                              .Bind(&PictureWnd::picture90_, skin::picture90)
+                                              .Bind(&PictureWnd::picture180_, skin::picture180)
+                                              .Bind(&PictureWnd::picture270_, skin::picture270);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(PictureWnd);

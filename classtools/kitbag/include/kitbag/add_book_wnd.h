@@ -37,7 +37,6 @@ class CAddBookWnd : public crest::ui::SkinnedWindow {
     void OnTileClick(crest::ui::NotifyMsg& msg);
     void OnSite(crest::ui::NotifyMsg& msg);
     void OnTick(crest::ui::NotifyMsg& msg);
-    void OnPage(int button);
     void OnUp() { Apply(logic_.OnUp()); }
     void OnNext() { Apply(logic_.OnNext()); }
     void OnGo() { Apply(logic_.OnGo(entry_->GetText())); }

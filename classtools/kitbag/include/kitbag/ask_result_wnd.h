@@ -31,7 +31,6 @@ class CAskResultWnd : public crest::ui::SkinnedWindow {
     using Msg = crest::ui::NotifyMsg;
     void OnWindowInit();
     void OnTab(Msg& msg, int position);
-    void OnBar(int chart, int value);
     void OnNameClick(Msg& msg);
     void OnClose();
 

@@ -42,9 +42,6 @@ class CKitbagWnd : public crest::ui::SkinnedWindow {
     const std::string& ResultText() const { return result_text_; }
     bool ClosesOnFocusLoss() const { return close_on_focus_loss_; }
     crest::win::Hwnd Backdrop() const { return backdrop_; }
-    // A palette button, by its name in the skin: the logic's table says
-    // what each one does.
-    void OnButton(const std::string& name);
 
   private:
     void OnWatchTick();

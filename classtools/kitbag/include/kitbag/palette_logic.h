@@ -21,14 +21,6 @@ Rect4 PalettePlacement(QPoint cursor, const Rect4& anchor);
 // True when the focus went to a click strictly inside the strip.
 bool IsSecondClickOnAnchor(QPoint cursor, const Rect4& strip);
 
-// What a palette button does. Names are compared without regard to case.
-enum class PaletteAction { kNone, kOpenTool, kMindaxis, kMindaxisSecondMode, kClose };
-struct PaletteButton {
-    PaletteAction action = PaletteAction::kNone;
-    std::string tool;  // the tool's window name for kOpenTool
-};
-PaletteButton PaletteButtonFor(const std::string& control_name);
-
 // The outside tool: "<program folder>/Mindaxis/mindaxis", and its argument
 // text, "<window>  0|1  1  0" with the backdrop (first mode) or
 // "<window>  1|1  1  0" with the palette itself (second mode).

@@ -11,6 +11,7 @@
 
 #include "kitbag/question_context.h"
 #include "platform/ui/container.h"
+#include "platform/ui/control_name.h"
 
 namespace kitbag {
 
@@ -40,6 +41,11 @@ class CQuestionListUI : public crest::ui::TileLayout {
     T* CardPart(int position, const std::string& name) const {
         crest::ui::Control* card = GetItemAt(position);
         return card == nullptr ? nullptr : dynamic_cast<T*>(card->FindControl(name));
+    }
+    // The same by a name of the card template's skin, as its class.
+    template <class C>
+    C* CardPart(int position, crest::ui::ControlName<C> part) const {
+        return CardPart<C>(position, part.name);
     }
 
   private:

@@ -28,8 +28,9 @@ class CTimerLogic {
 
     // Window events.
     void OnWindowInit();
-    void OnSelectChanged(const std::string& option);
-    void OnClick(const std::string& control);
+    // A page option chosen; the other controls are no page.
+    void OnSelectChanged(TimerControl option);
+    void OnClick(TimerControl control);
     void OnTimer(crest::win::TimerId id);
     // True when the press was taken (a press while full screen leaves it).
     bool OnLButtonDown(QPoint pt);
@@ -52,7 +53,7 @@ class CTimerLogic {
     int IdleCounter() const { return idle_; }
 
   private:
-    bool StopwatchPage() const { return view_.IsSelected("tab_timer1"); }
+    bool StopwatchPage() const { return view_.IsSelected(TimerControl::kStopwatchPage); }
     bool AnyRunning() const { return sw_running_ || cd_running_; }
     void StartPressed();
     void ShowStopwatch();

@@ -28,25 +28,33 @@ class CTimerWnd : public crest::ui::SkinnedWindow, public TimerView {
     const CTimerLogic& Logic() const { return logic_; }
 
     // TimerView
-    void SetText(const std::string& control, const std::string& text) override;
-    std::string GetText(const std::string& control) const override;
-    void SetVisible(const std::string& control, bool visible) override;
-    void SetEnabled(const std::string& control, bool enabled) override;
-    void SetAttribute(const std::string& control, const std::string& attribute,
+    void SetText(TimerControl control, const std::string& text) override;
+    std::string GetText(TimerControl control) const override;
+    void SetVisible(TimerControl control, bool visible) override;
+    void SetEnabled(TimerControl control, bool enabled) override;
+    void SetAttribute(TimerControl control, const std::string& attribute,
                       const std::string& value) override;
-    void SetBkImage(const std::string& control, const std::string& image) override;
-    bool IsSelected(const std::string& option) const override;
-    Rect4 GetPos(const std::string& control) const override;
-    void SetFloatPos(const std::string& control, const Rect4& rect) override;
-    void SelectPage(const std::string& control, int index) override;
+    void SetBkImage(TimerControl control, const std::string& image) override;
+    bool IsSelected(TimerControl option) const override;
+    Rect4 GetPos(TimerControl control) const override;
+    void SetFloatPos(TimerControl control, const Rect4& rect) override;
+    void SelectPage(TimerControl control, int index) override;
     void StartTimer(crest::win::TimerId id, std::chrono::milliseconds period) override;
     void StopTimer(crest::win::TimerId id) override;
     void CloseWindow(int result) override { Close(result); }
     crest::win::Size Screen() const override;
 
   private:
-    // The logic names the controls: the rows hand it their control's name.
     void OnInit() { logic_.OnWindowInit(); }
+    // The rows of the controls the logic hears from.
+    template <TimerControl C>
+    void Selected() {
+        logic_.OnSelectChanged(C);
+    }
+    template <TimerControl C>
+    void Clicked() {
+        logic_.OnClick(C);
+    }
     crest::win::Lresult OnClose(crest::win::Message& m);
 
     CTimerLogic logic_;

@@ -3,8 +3,6 @@
 // each option posts to the drawing window and the pop-up it opens, shows,
 // hides or closes.
 
-#include <string_view>
-
 #include "platform/win/types.h"
 
 namespace quillpad {
@@ -26,9 +24,12 @@ struct PenBarClick {
     bool logHidePpt = false;  // the eraser's line in the log
 };
 
+// The bar's options.
+enum class PenBarOption { kSelect, kPen, kEraser, kRecall, kReform, kTool };
+
 // A click on option `option` that was the selected tool before the click
 // (`wasSelected`) or not; `clearSliderOpen`: the clear slider is open now.
-PenBarClick OnPenBarClick(std::string_view option, bool wasSelected, bool clearSliderOpen);
+PenBarClick OnPenBarClick(PenBarOption option, bool wasSelected, bool clearSliderOpen);
 
 struct PenBarPress {
     bool hidePenSetting = false;

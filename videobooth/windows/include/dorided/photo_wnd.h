@@ -51,6 +51,7 @@ class PhotoWnd : public ui::SkinnedWindow {
     ui::CheckBox* ItemCheck(int position) const;
     win::Lresult OnPhotoAdded(win::Message& m);
     void OnChooseAll();
+    void OnItemControlClick(ui::NotifyMsg& msg);
     void OnChoose(ui::Control* box);
     void OnItemClick(int position);
     // The file names of the checked items' pictures, in list order, and

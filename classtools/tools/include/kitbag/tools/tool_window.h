@@ -9,6 +9,7 @@
 #include "kitbag/tools/magnifier_model.h"
 #include "kitbag/tools/turn_geometry.h"
 #include "platform/ui/bindings.h"
+#include "platform/ui/control_name.h"
 #include "platform/ui/skinned_window.h"
 #include "platform/win/types.h"
 
@@ -24,6 +25,10 @@ class ToolWindow : public crest::ui::SkinnedWindow {
 
     // Places the named control floating at `box`; false when it is missing.
     bool PlaceFloat(const std::string& name, const Box& box);
+    template <class C>
+    bool PlaceFloat(crest::ui::ControlName<C> control, const Box& box) {
+        return PlaceFloat(std::string(control.name), box);
+    }
     // The control's place as a box (empty when it is missing).
     Box PlaceOf(const std::string& name) const;
     void SetCursorShape(CursorShape shape);

@@ -36,8 +36,19 @@ struct PromptContent {
     int button_style = 0;
 };
 
+// The prompt's controls that a layout changes.
+enum class PromptControl {
+    kIcon,
+    kMessage,
+    kSecondLine,  // the second line of a message shown split in two
+    kConfirmLabel,
+    kConfirm,
+    kCancelLabel,
+    kCancel,
+};
+
 struct AttributeChange {
-    std::string control;
+    PromptControl control;
     std::string name;
     std::string value;
     bool operator==(const AttributeChange&) const = default;
@@ -46,7 +57,7 @@ struct AttributeChange {
 // Moves a control from where its "pos" put it (the buttons of a widened or
 // taller prompt).
 struct ControlMove {
-    std::string control;
+    PromptControl control;
     int dx = 0;
     int dy = 0;
     bool operator==(const ControlMove&) const = default;
@@ -63,14 +74,14 @@ struct PromptLayout {
     int width = kPromptWidth;
     int height = kPromptHeight;
     std::vector<AttributeChange> changes;  // applied in this order
-    std::vector<std::string> shown;        // made visible
-    std::vector<std::string> hidden;       // made invisible
+    std::vector<PromptControl> shown;      // made visible
+    std::vector<PromptControl> hidden;     // made invisible
     std::vector<ControlMove> moves;        // applied after the changes
     int lines = 1;                         // message lines (wrapped or split)
 
     // The last value given to an attribute; empty when none was.
-    std::string Value(const std::string& control, const std::string& name) const;
-    bool IsHidden(const std::string& control) const;
+    std::string Value(PromptControl control, const std::string& name) const;
+    bool IsHidden(PromptControl control) const;
 };
 
 // The two lines of the few messages shown split in two, for this flavour.

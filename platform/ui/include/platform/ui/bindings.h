@@ -262,10 +262,12 @@ class Bindings {
     // (NotifyMsg::sender).
     template <class C, class F>
     Bindings& OnClickWithin(ControlName<C> container, F handler) {
-        static_assert(std::is_base_of_v<Container, C>, "controls are made inside containers");
-        On(kNotifyClick, std::string(container.name), std::move(handler));
-        table_.notifications.back().within = true;
-        return *this;
+        return Within(kNotifyClick, container, std::move(handler));
+    }
+    // The same for the item clicks of the rows a window puts in a list.
+    template <class C, class F>
+    Bindings& OnItemClickWithin(ControlName<C> list, F handler) {
+        return Within(kNotifyItemClick, list, std::move(handler));
     }
 
     // Message rows. Handler forms: Lresult(Self&, Message&), void(Self&, Message&),
@@ -313,6 +315,13 @@ class Bindings {
     operator BindingTable() const { return table_; }
 
   private:
+    template <class C, class F>
+    Bindings& Within(const char* type, ControlName<C> container, F handler) {
+        static_assert(std::is_base_of_v<Container, C>, "controls are made inside containers");
+        On(type, std::string(container.name), std::move(handler));
+        table_.notifications.back().within = true;
+        return *this;
+    }
     template <class T, class Owner>
     Bindings& BindControl(T* Owner::*member, std::string name, bool optional) {
         static_assert(std::is_base_of_v<Control, T>, "bind controls only");

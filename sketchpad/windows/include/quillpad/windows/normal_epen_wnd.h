@@ -4,9 +4,8 @@
 // posts the protocol messages to the drawing window and opens the
 // pen-setting window and the clear slider above its buttons.
 
-#include <string_view>
-
 #include "platform/ui/ui.h"
+#include "quillpad/pen_bar.h"
 #include "quillpad/windows/sketch_window.h"
 
 namespace quillpad {
@@ -20,10 +19,11 @@ class NormalEpenWnd : public SketchWindow {
 
     // Hides the pen-setting window and closes the clear slider, when open.
     void DismissPopups();
-    // A click on the bar's `option` (its name in the skin).
-    void OnOption(crest::ui::NotifyMsg& msg, std::string_view option);
 
   private:
+    template <PenBarOption O>
+    static void Chose(NormalEpenWnd& w, ui::NotifyMsg& msg);
+    void OnOption(ui::NotifyMsg& msg, PenBarOption chosen);
     bool OnLButtonDown(QPoint pt) override;
     void TogglePenSetting();
     void OpenClearSlider();

@@ -3,8 +3,6 @@
 // sends the drawing window the pen's colour and width. It stays open; the
 // pen bar and a press on the drawing window hide it.
 
-#include <string_view>
-
 #include "platform/ui/ui.h"
 #include "quillpad/pen_setting.h"
 #include "quillpad/windows/sketch_window.h"
@@ -18,10 +16,9 @@ class NormalPenSetWnd : public SketchWindow {
     static const ui::BindingTable& Table();
     const ui::BindingTable* GetBindings() const override { return &Table(); }
 
-    // A click on `option` (its name in the skin): a width or a colour.
-    void OnOption(std::string_view option);
-
   private:
+    void OnOption(int number);
+
     PenSetting setting_;
 };
 
