@@ -107,6 +107,7 @@ win::Hwnd SkinnedWindow::Create(win::Hwnd owner, const std::string& title,
     tool_ = options.tool;
     embedded_ = options.child && options.embedded && owner != 0;
     if (options.colourKey) colourKey_ = options.colourKey;
+    wholeAlpha_ = false;
     ending_ = false;
 
     win::WindowSpec spec;
@@ -593,6 +594,10 @@ HitArea SkinnedWindow::HitTest(QPoint pt) {
 
 void SkinnedWindow::SetLayeredAlpha(int alpha) {
     alpha_ = std::clamp(alpha, 0, 255);
+    // A window given one alpha for all of it takes clicks everywhere but at
+    // alpha 0, whatever its pixels (the pen canvas at alpha 1, a mask).
+    wholeAlpha_ = true;
+    ApplyInputShape();
     if (widget_) {
         widget_->setWindowOpacity(alpha_ / 255.0);
         ApplyInputPassing();
@@ -638,7 +643,7 @@ bool SkinnedWindow::IsComposed() const {
 }
 
 bool SkinnedWindow::IsShaped() const {
-    return perPixel_ || colourKey_.has_value() || !roundCorner_.isEmpty();
+    return !wholeAlpha_ && (perPixel_ || colourKey_.has_value() || !roundCorner_.isEmpty());
 }
 
 bool SkinnedWindow::IsClickThrough(QPoint pt) {
