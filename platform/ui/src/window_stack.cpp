@@ -17,9 +17,14 @@ std::mutex g_mutex;                   // guards g_stack
 std::vector<SkinnedWindow*> g_stack;  // bottom first
 SkinnedWindow* g_capture = nullptr;   // GUI thread only
 // The native window each window of the topmost band was last made transient
-// for, by its own native window (GUI thread only). Qt makes a new native
-// window when some flags change, and sets the hint anew as it maps one.
-std::map<WId, WId> g_anchors;
+// for, and the one Qt had made it transient for, by its own native window
+// (GUI thread only). Qt makes a new native window when some flags change, and
+// sets the hint anew as it maps one.
+struct Anchor {
+    WId below = 0;
+    WId qts = 0;
+};
+std::map<WId, Anchor> g_anchors;
 
 // Whatever mapped or unmapped one of our windows (a show, or Qt making its
 // native window anew), the band is put back in order; a window that was
@@ -98,18 +103,26 @@ void RestackTopmostBand() {
         if (widget != nullptr && widget->isWindow() && widget->isVisible()) shown.push_back(*it);
     }
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (!shown[i]->IsTopmost()) continue;
         QWidget* widget = shown[i]->Widget();
+        if (!shown[i]->IsTopmost()) {
+            // Out of the band: no longer held above the window it was over.
+            if (auto at = g_anchors.find(NativeId(widget)); at != g_anchors.end()) {
+                RestoreTransientFor(widget, at->second.qts);
+                g_anchors.erase(at);
+            }
+            continue;
+        }
         // A window manager keeps a transient above its window in any layer:
         // a full-screen window that it stacks above the "above" layer then
         // still has the band over it. Each is kept above the one right below.
         if (i > 0) {
             QWidget* below = shown[i - 1]->Widget();
             const WId belowId = NativeId(below);
-            auto [at, added] = g_anchors.try_emplace(NativeId(widget), belowId);
-            if (added || at->second != belowId) {
+            auto [at, added] = g_anchors.try_emplace(NativeId(widget), Anchor{});
+            if (added) at->second.qts = TransientFor(widget);
+            if (added || at->second.below != belowId) {
                 SetTransientFor(widget, below);
-                at->second = belowId;
+                at->second.below = belowId;
             }
         }
     }

@@ -113,6 +113,26 @@ void SetTransientFor(QWidget* widget, QWidget* below) {
     XFlush(display);
 }
 
+unsigned long TransientFor(QWidget* widget) {
+    Display* display = OnX11() ? XDisplay() : nullptr;
+    if (display == nullptr || widget == nullptr) return 0;
+    ::Window held = None;
+    if (XGetTransientForHint(display, static_cast<::Window>(NativeId(widget)), &held) == 0)
+        return 0;
+    return static_cast<unsigned long>(held);
+}
+
+void RestoreTransientFor(QWidget* widget, unsigned long window) {
+    Display* display = OnX11() ? XDisplay() : nullptr;
+    if (display == nullptr || widget == nullptr) return;
+    const ::Window id = static_cast<::Window>(NativeId(widget));
+    if (window != 0)
+        XSetTransientForHint(display, id, static_cast<::Window>(window));
+    else
+        XDeleteProperty(display, id, XA_WM_TRANSIENT_FOR);
+    XFlush(display);
+}
+
 namespace {
 
 class MappingFilter final : public QAbstractNativeEventFilter {
@@ -144,6 +164,44 @@ void WatchMapping(void (*seen)(unsigned long window, bool mapped)) {
     QCoreApplication::instance()->installNativeEventFilter(filter);
 }
 
+namespace {
+
+// True when an EWMH window manager runs (its check window is there).
+bool WindowManagerRuns(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool runs = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        runs = type == XA_WINDOW && count == 1;
+        XFree(data);
+    }
+    return runs;
+}
+
+// Asks the window manager to raise `window` to the top of its layer
+// (_NET_RESTACK_WINDOW, as a pager asks, so that it is not refused as a
+// window taking the focus from another). No sibling: openbox ends on a
+// request that names one.
+void AskRaise(Display* display, ::Window window) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(display, "_NET_RESTACK_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;  // source: a pager
+    e.xclient.data.l[1] = None;
+    e.xclient.data.l[2] = Above;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+}  // namespace
+
 void RestackNative(const std::vector<QWidget*>& topFirst) {
     Display* display = OnX11() ? XDisplay() : nullptr;
     if (display == nullptr || topFirst.empty()) return;
@@ -151,8 +209,14 @@ void RestackNative(const std::vector<QWidget*>& topFirst) {
     for (QWidget* w : topFirst)
         if (const unsigned long id = NativeId(w)) ids.push_back(static_cast<::Window>(id));
     if (ids.empty()) return;
-    XRaiseWindow(display, ids.front());
-    if (ids.size() > 1) XRestackWindows(display, ids.data(), static_cast<int>(ids.size()));
+    if (WindowManagerRuns(display)) {
+        // The windows are the window manager's to stack (a raise of one of
+        // them may be refused): each raised in turn from the bottom up.
+        for (auto it = ids.rbegin(); it != ids.rend(); ++it) AskRaise(display, *it);
+    } else {
+        XRaiseWindow(display, ids.front());
+        if (ids.size() > 1) XRestackWindows(display, ids.data(), static_cast<int>(ids.size()));
+    }
     XFlush(display);
 }
 

@@ -33,6 +33,10 @@ void ClearBoundingShape(QWidget* widget);
 // Makes the window transient for `below` (ICCCM WM_TRANSIENT_FOR): a window
 // manager keeps it above that window in every layer, full-screen included.
 void SetTransientFor(QWidget* widget, QWidget* below);
+// The window WM_TRANSIENT_FOR names now (0 for none), and puts one back
+// (0 removes the hint).
+unsigned long TransientFor(QWidget* widget);
+void RestoreTransientFor(QWidget* widget, unsigned long window);
 // Calls `seen` with the X id of each window of this program that is mapped
 // or unmapped, as the X server reports it (whatever made Qt map it). Once.
 void WatchMapping(void (*seen)(unsigned long window, bool mapped));

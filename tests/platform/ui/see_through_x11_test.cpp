@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <thread>
 #include <utility>
 
 #include "desktop_fixture.h"
@@ -60,8 +61,17 @@ class SeeThrough : public test::DesktopTest {
         ASSERT_NE(below_.Create(0, "下面", o), 0u);
         ASSERT_TRUE(harness::WaitUntilUi([&] { return Root(5, 5) == kHeader; }, 5s))
             << std::hex << Root(5, 5);
-        drive::ProcessEvents();
-        for (const QPoint& pt : kProbes) below_pixels_[{pt.x(), pt.y()}] = Root(pt.x(), pt.y());
+        // Once the screen holds still (a compositor may still be drawing).
+        std::map<std::pair<int, int>, std::uint32_t> last;
+        ASSERT_TRUE(harness::WaitUntilUi(
+            [&] {
+                last = std::exchange(below_pixels_, {});
+                std::this_thread::sleep_for(50ms);
+                for (const QPoint& pt : kProbes)
+                    below_pixels_[{pt.x(), pt.y()}] = Root(pt.x(), pt.y());
+                return below_pixels_ == last;
+            },
+            5s));
     }
     static std::uint32_t Root(int x, int y) { return test::XRootPixel(Display(), x, y); }
     // What the window below shows at one of kProbes, with nothing over it.

@@ -16,6 +16,7 @@ namespace crest::ui {
 namespace {
 
 namespace drive = harness::drive;
+using namespace std::chrono_literals;
 
 constexpr int kWidth = 1280, kHeight = 800;
 
@@ -84,6 +85,33 @@ TEST_F(TopmostBand, TheLatestTopmostWindowIsOnTopAndAHiddenOneLeavesTheOrder) {
     drive::ProcessEvents();
     EXPECT_TRUE(Above(first, second));
     EXPECT_TRUE(Above(second, screen));
+}
+
+TEST_F(TopmostBand, AWindowOutOfTheBandGoesBelowAWindowShownAfterIt) {
+    // The lecture screen's bars leave the band when the blackboard opens over
+    // it; the board and its windows then cover them.
+    Owned<test::RecordingWindow> screen;
+    Owned<test::RecordingWindow> left;
+    Owned<test::RecordingWindow> right;
+    ASSERT_NE(screen.Create(0, "全屏", Shown({0, 0, kWidth, kHeight}, false)), 0u);
+    ASSERT_NE(left.Create(0, "左条", Shown({20, kHeight - 120, 400, 100}, true)), 0u);
+    ASSERT_NE(right.Create(0, "右条", Shown({800, kHeight - 120, 400, 100}, true)), 0u);
+    screen.Activate();
+    drive::ProcessEvents();
+    ASSERT_TRUE(Above(right, left));
+    ASSERT_TRUE(Above(left, screen));
+
+    left.SetTopmost(false);
+    right.SetTopmost(false);
+    Owned<test::RecordingWindow> board;
+    WindowOptions o = Shown({0, 0, kWidth, kHeight}, false);
+    o.tool = true;
+    ASSERT_NE(board.Create(0, "黑板", o), 0u);
+    board.Activate();
+    drive::ProcessEvents();
+    EXPECT_TRUE(Above(board, left)) << "board at " << At(board) << ", bar at " << At(left);
+    EXPECT_TRUE(Above(board, right)) << "board at " << At(board) << ", bar at " << At(right);
+    EXPECT_TRUE(Above(board, screen));
 }
 
 }  // namespace
