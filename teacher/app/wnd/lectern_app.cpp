@@ -169,6 +169,7 @@ int RunLecternWindows(const LecternRun& run) {
     CLecternDlg host(ui);
     InstallKeyboardFilter();
     InstallSkinFont(crest::proc::ProgramFolder());
+    WarnWithoutChineseFont();
     RenewCrashDumpsAfterLibraries();
 
     StartupOptions startup;
