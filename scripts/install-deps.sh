@@ -32,6 +32,8 @@ PACKAGES=(
   mosquitto mosquitto-clients prosody openssl python3 python3-pyftpdlib curl ffmpeg
   # display for video tests, desktop helpers
   xvfb xauth xdg-utils iproute2 procps
+  # the desktop tests' and the demo's window manager and compositor
+  openbox picom
   # document conversion
   libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
 )
