@@ -107,6 +107,7 @@ win::Hwnd SkinnedWindow::Create(win::Hwnd owner, const std::string& title,
     tool_ = options.tool;
     embedded_ = options.child && options.embedded && owner != 0;
     if (options.colourKey) colourKey_ = options.colourKey;
+    wholeAlpha_ = false;
     ending_ = false;
 
     win::WindowSpec spec;
@@ -165,6 +166,7 @@ win::Lresult SkinnedWindow::HandleMessage(win::Message& m) {
                 widget_->setVisible(m.wparam != 0);
                 if (m.wparam != 0) ApplyInputShape();
                 if (m.wparam != 0) RaiseWindow(this);
+                if (!embedded_) ScheduleTopmostRestack();
                 if (m.wparam == 0 && HasCapture()) ReleaseCapture();
             }
             if (m.wparam != 0 && !inited_) {
@@ -319,12 +321,15 @@ void SkinnedWindow::SyncGeometry() {
     const auto info = win::GetWindowInfo(hwnd_);
     if (!info) return;
     const bool wasTop = widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    bool restack = false;
     if (wasTop != info->topmost) {
         const bool shown = widget_->isVisible();
         widget_->setWindowFlag(Qt::WindowStaysOnTopHint, info->topmost);
         if (shown) widget_->show();
+        restack = shown;
     }
-    if (info->topmost) RaiseWindow(this);
+    if (info->topmost) restack |= RaiseWindow(this) && widget_->isVisible();
+    if (restack && !embedded_) ScheduleTopmostRestack();
     widget_->setGeometry(info->rect.x, info->rect.y, info->rect.width, info->rect.height);
     Layout();
     UpdateMask();
@@ -360,7 +365,7 @@ void SkinnedWindow::Layout() {
 int SkinnedWindow::ShowModal() {
     const win::Hwnd h = hwnd_;
     if (h == 0) return -1;
-    RaiseWindow(this);
+    if (RaiseWindow(this) && !embedded_) ScheduleTopmostRestack();
     const int result = win::RunModal(h);
     // As a modal dialog ends, its window goes (this object may go with it).
     if (win::IsWindow(h)) win::DestroyWindow(h);
@@ -384,13 +389,7 @@ void SkinnedWindow::Activate() {
     widget_->raise();
     // Topmost windows stay above an ordinary window that comes forward, also
     // where no window manager keeps them there.
-    if (!IsTopmost()) {
-        const std::vector<SkinnedWindow*> order = WindowsInZOrder();
-        for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            SkinnedWindow* w = *it;
-            if (w != this && w->widget_ && w->IsTopmost() && w->IsVisible()) w->widget_->raise();
-        }
-    }
+    if (!embedded_) RestackTopmostBand();
     widget_->activateWindow();
     widget_->setFocus();
 }
@@ -595,6 +594,10 @@ HitArea SkinnedWindow::HitTest(QPoint pt) {
 
 void SkinnedWindow::SetLayeredAlpha(int alpha) {
     alpha_ = std::clamp(alpha, 0, 255);
+    // A window given one alpha for all of it takes clicks everywhere but at
+    // alpha 0, whatever its pixels (the pen canvas at alpha 1, a mask).
+    wholeAlpha_ = true;
+    ApplyInputShape();
     if (widget_) {
         widget_->setWindowOpacity(alpha_ / 255.0);
         ApplyInputPassing();
@@ -640,7 +643,7 @@ bool SkinnedWindow::IsComposed() const {
 }
 
 bool SkinnedWindow::IsShaped() const {
-    return perPixel_ || colourKey_.has_value() || !roundCorner_.isEmpty();
+    return !wholeAlpha_ && (perPixel_ || colourKey_.has_value() || !roundCorner_.isEmpty());
 }
 
 bool SkinnedWindow::IsClickThrough(QPoint pt) {

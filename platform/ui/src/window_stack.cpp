@@ -1,16 +1,33 @@
 #include "platform/ui/window_stack.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <utility>
 
 #include "platform/ui/skinned_window.h"
+#include "x11_window.h"
 
 namespace crest::ui {
 namespace {
 std::mutex g_mutex;                   // guards g_stack
 std::vector<SkinnedWindow*> g_stack;  // bottom first
 SkinnedWindow* g_capture = nullptr;   // GUI thread only
+// The native window each window of the topmost band was last made transient
+// for, by its own native window (GUI thread only). Qt makes a new native
+// window when some flags change, and sets the hint anew as it maps one.
+std::map<WId, WId> g_anchors;
+
+// Whatever mapped or unmapped one of our windows (a show, or Qt making its
+// native window anew), the band is put back in order; a window that was
+// mapped had its transient hint set anew by Qt.
+void Mapped(unsigned long window) {
+    g_anchors.erase(static_cast<WId>(window));
+    ScheduleTopmostRestack();
+}
 }  // namespace
 
 SkinnedWindow* WindowFromHandle(std::uintptr_t hwnd) {
@@ -37,16 +54,62 @@ void RegisterWindow(SkinnedWindow* w) {
 }
 
 void UnregisterWindow(SkinnedWindow* w) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_stack.erase(std::remove(g_stack.begin(), g_stack.end(), w), g_stack.end());
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_stack.erase(std::remove(g_stack.begin(), g_stack.end(), w), g_stack.end());
+    }
 }
 
-void RaiseWindow(SkinnedWindow* w) {
+bool RaiseWindow(SkinnedWindow* w) {
     std::lock_guard<std::mutex> lock(g_mutex);
     auto it = std::find(g_stack.begin(), g_stack.end(), w);
-    if (it == g_stack.end()) return;
+    if (it == g_stack.end() || std::next(it) == g_stack.end()) return false;
     g_stack.erase(it);
     g_stack.push_back(w);
+    return true;
+}
+
+void ScheduleTopmostRestack() {
+    static bool pending = false;  // GUI thread only
+    if (pending || !OnX11() || QCoreApplication::instance() == nullptr) return;
+    pending = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        pending = false;
+        RestackTopmostBand();
+    });
+}
+
+void RestackTopmostBand() {
+    if (!OnX11()) return;
+    WatchMapping(&Mapped);
+    // The shown top-level windows, bottom first.
+    std::vector<SkinnedWindow*> shown;
+    const std::vector<SkinnedWindow*> order = WindowsInZOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        QWidget* widget = (*it)->Widget();
+        if (widget != nullptr && widget->isWindow() && widget->isVisible()) shown.push_back(*it);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (!shown[i]->IsTopmost()) continue;
+        QWidget* widget = shown[i]->Widget();
+        // A window manager keeps a transient above its window in any layer:
+        // a full-screen window that it stacks above the "above" layer then
+        // still has the band over it. Each is kept above the one right below.
+        if (i > 0) {
+            QWidget* below = shown[i - 1]->Widget();
+            const WId belowId = NativeId(below);
+            auto [at, added] = g_anchors.try_emplace(NativeId(widget), belowId);
+            if (added || at->second != belowId) {
+                SetTransientFor(widget, below);
+                at->second = belowId;
+            }
+        }
+    }
+    // Without a window manager the stacking is ours alone: the top window
+    // goes up and the others in order right below it.
+    std::vector<QWidget*> topFirst;
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) topFirst.push_back((*it)->Widget());
+    RestackNative(topFirst);
 }
 
 std::vector<SkinnedWindow*> WindowsInZOrder() {

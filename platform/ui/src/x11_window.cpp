@@ -1,16 +1,22 @@
 #include "x11_window.h"
 
 // Qt before Xlib: Xlib's macros (Bool, Status) break Qt's headers.
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QRegion>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
+#include <xcb/xcb.h>
 
 namespace crest::ui {
 namespace {
@@ -22,12 +28,21 @@ Display* XDisplay() {
 
 }  // namespace
 
+unsigned long NativeId(QWidget* widget) {
+    if (widget == nullptr) return 0;
+    // The window's own platform window: QWidget::winId can still name the
+    // one Qt replaced (as it does when the alpha channel changes).
+    if (QWindow* window = widget->windowHandle(); window != nullptr && window->handle() != nullptr)
+        return static_cast<unsigned long>(window->winId());
+    return static_cast<unsigned long>(widget->winId());
+}
+
 bool OnX11() { return QGuiApplication::platformName() == "xcb" && XDisplay() != nullptr; }
 
 void MarkSkipTaskbar(QWidget* widget) {
     Display* display = OnX11() ? XDisplay() : nullptr;
     if (display == nullptr || widget == nullptr) return;
-    const ::Window id = static_cast<::Window>(widget->winId());
+    const ::Window id = static_cast<::Window>(NativeId(widget));
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     const Atom wanted[] = {XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False),
                            XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False)};
@@ -54,7 +69,9 @@ void MarkSkipTaskbar(QWidget* widget) {
     XFlush(display);
 }
 
-void SetInputShape(QWidget* widget, const QRegion& region) {
+namespace {
+
+void SetShape(QWidget* widget, int kind, const QRegion& region) {
     Display* display = OnX11() ? XDisplay() : nullptr;
     if (display == nullptr || widget == nullptr) return;
     std::vector<XRectangle> rects;
@@ -63,17 +80,73 @@ void SetInputShape(QWidget* widget, const QRegion& region) {
         rects.push_back({static_cast<short>(r.x()), static_cast<short>(r.y()),
                          static_cast<unsigned short>(r.width()),
                          static_cast<unsigned short>(r.height())});
-    XShapeCombineRectangles(display, static_cast<::Window>(widget->winId()), ShapeInput, 0, 0,
-                            rects.data(), static_cast<int>(rects.size()), ShapeSet, Unsorted);
+    XShapeCombineRectangles(display, static_cast<::Window>(NativeId(widget)), kind, 0, 0,
+                            rects.data(), static_cast<int>(rects.size()), ShapeSet, YXBanded);
     XFlush(display);
 }
 
-void ClearInputShape(QWidget* widget) {
+void ClearShape(QWidget* widget, int kind) {
     Display* display = OnX11() ? XDisplay() : nullptr;
     if (display == nullptr || widget == nullptr) return;
-    XShapeCombineMask(display, static_cast<::Window>(widget->winId()), ShapeInput, 0, 0, None,
-                      ShapeSet);
+    XShapeCombineMask(display, static_cast<::Window>(NativeId(widget)), kind, 0, 0, None, ShapeSet);
     XFlush(display);
 }
+
+}  // namespace
+
+void SetTransientFor(QWidget* widget, QWidget* below) {
+    Display* display = OnX11() ? XDisplay() : nullptr;
+    if (display == nullptr || widget == nullptr || below == nullptr) return;
+    XSetTransientForHint(display, static_cast<::Window>(NativeId(widget)),
+                         static_cast<::Window>(NativeId(below)));
+    XFlush(display);
+}
+
+namespace {
+
+class MappingFilter final : public QAbstractNativeEventFilter {
+  public:
+    explicit MappingFilter(void (*seen)(unsigned long)) : seen_(seen) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = event->response_type & ~0x80;
+        if (kind == XCB_MAP_NOTIFY)
+            seen_(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
+        else if (kind == XCB_UNMAP_NOTIFY)
+            seen_(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
+        return false;
+    }
+
+  private:
+    void (*seen_)(unsigned long);
+};
+
+}  // namespace
+
+void WatchMapping(void (*seen)(unsigned long window)) {
+    static bool installed = false;  // GUI thread only
+    if (installed || !OnX11()) return;
+    installed = true;
+    // Lives as long as the application: Qt keeps no ownership of filters.
+    static MappingFilter* filter = new MappingFilter(seen);
+    QCoreApplication::instance()->installNativeEventFilter(filter);
+}
+
+void RestackNative(const std::vector<QWidget*>& topFirst) {
+    Display* display = OnX11() ? XDisplay() : nullptr;
+    if (display == nullptr || topFirst.empty()) return;
+    std::vector<::Window> ids;
+    for (QWidget* w : topFirst)
+        if (const unsigned long id = NativeId(w)) ids.push_back(static_cast<::Window>(id));
+    if (ids.empty()) return;
+    XRaiseWindow(display, ids.front());
+    if (ids.size() > 1) XRestackWindows(display, ids.data(), static_cast<int>(ids.size()));
+    XFlush(display);
+}
+
+void SetInputShape(QWidget* widget, const QRegion& region) { SetShape(widget, ShapeInput, region); }
+
+void ClearInputShape(QWidget* widget) { ClearShape(widget, ShapeInput); }
 
 }  // namespace crest::ui

@@ -2,11 +2,15 @@
 // What the window layer asks of X11 directly, where Qt has no call for it.
 // Every function does nothing on other platforms (offscreen in tests).
 
+#include <vector>
+
 class QWidget;
 class QRegion;
 
 namespace crest::ui {
 
+// The X id of the window that shows `widget` now (0 before it has one).
+unsigned long NativeId(QWidget* widget);
 // True when the application runs on X11 (the xcb platform).
 bool OnX11();
 // Keeps the window off the task bar and the pager (_NET_WM_STATE). Before
@@ -16,5 +20,15 @@ void MarkSkipTaskbar(QWidget* widget);
 // the rest passes to what lies below. ClearInputShape: all of it takes it.
 void SetInputShape(QWidget* widget, const QRegion& region);
 void ClearInputShape(QWidget* widget);
+// Makes the window transient for `below` (ICCCM WM_TRANSIENT_FOR): a window
+// manager keeps it above that window in every layer, full-screen included.
+void SetTransientFor(QWidget* widget, QWidget* below);
+// Calls `seen` with the X id of each window of this program that is mapped
+// or unmapped, as the X server reports it (whatever made Qt map it). Once.
+void WatchMapping(void (*seen)(unsigned long window));
+// Puts the first window at the top of its siblings and the others right
+// below it in this order (XRaiseWindow, XRestackWindows; requests to the
+// window manager when one runs).
+void RestackNative(const std::vector<QWidget*>& topFirst);
 
 }  // namespace crest::ui

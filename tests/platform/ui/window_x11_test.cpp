@@ -103,5 +103,51 @@ TEST_F(WindowX11, AClickOnAKeyColouredPixelReachesTheWindowBelow) {
                                      std::chrono::seconds(5)));
 }
 
+// An empty see-through canvas (the pen canvas) that counts the presses it gets.
+class Canvas : public test::RecordingWindow {
+  public:
+    Canvas() : RecordingWindow("deskpanel/pen.xml", "PenWnd") {}
+    bool OnLButtonDown(QPoint) override {
+        ++presses;
+        return false;
+    }
+    int presses = 0;
+};
+
+TEST_F(WindowX11, AnEmptyCanvasAtAlphaOneTakesThePointerEverywhereAndAtZeroNone) {
+    Owned<test::RecordingWindow> below;
+    Owned<Canvas> canvas;
+    WindowOptions shown;
+    shown.visible = true;
+    ASSERT_NE(below.Create(0, "Below", shown), 0u);
+    drive::ProcessEvents();
+    WindowOptions layered = shown;
+    layered.rect = {0, 0, 640, 480};
+    layered.layered = true;
+    ASSERT_NE(canvas.Create(0, "NormalPenWnd", layered), 0u);
+    canvas.SetLayeredAlpha(1);
+    ASSERT_TRUE(harness::WaitUntilUi([&] { return canvas.Widget()->isVisible(); }));
+    drive::ProcessEvents();
+
+    // Nothing is drawn, yet a real press anywhere reaches the canvas.
+    EXPECT_FALSE(canvas.IsClickThrough(QPoint(20, 55)));
+    ASSERT_TRUE(test::XClickAt(xvfb_->name(), 20, 55)) << "no XTest";
+    ASSERT_TRUE(test::XClickAt(xvfb_->name(), 600, 400));
+    EXPECT_TRUE(harness::WaitUntilUi([&] { return canvas.presses == 2; }, std::chrono::seconds(5)))
+        << canvas.presses << " presses reached the canvas";
+    EXPECT_EQ(std::count_if(below.log.begin(), below.log.end(),
+                            [](const std::string& l) { return l.rfind("click:", 0) == 0; }),
+              0);
+
+    // At alpha 0 (the select tool) every press goes to the window below.
+    canvas.SetLayeredAlpha(0);
+    drive::ProcessEvents();
+    ASSERT_TRUE(test::XClickAt(xvfb_->name(), 20, 55));
+    EXPECT_TRUE(harness::WaitUntilUi([&] { return below.last.senderName == "okBtn"; },
+                                     std::chrono::seconds(5)))
+        << "the window below got: " << below.last.senderName;
+    EXPECT_EQ(canvas.presses, 2);
+}
+
 }  // namespace
 }  // namespace crest::ui

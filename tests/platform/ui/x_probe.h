@@ -17,5 +17,11 @@ std::string XWindowTitle(const std::string& display, std::uint64_t window);
 // Moves the pointer to a screen point and clicks the left button there, as
 // a user's mouse does (XTest). False without the XTest extension.
 bool XClickAt(const std::string& display, int x, int y);
+// Where a window stands among the root's children, bottom first (XQueryTree
+// order): the index of the child that is the window or holds it (its frame
+// under a window manager); -1 when it is not shown.
+int XStackIndex(const std::string& display, std::uint64_t window);
+// The colour (0xRRGGBB) of a screen pixel as the root shows it.
+std::uint32_t XRootPixel(const std::string& display, int x, int y);
 
 }  // namespace crest::ui::test

@@ -191,7 +191,8 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     bool LoadSkin(const std::string& file, std::string* error = nullptr);
 
     // --- layered windows
-    // Constant alpha 0..255 of the whole window; 0 lets clicks through.
+    // Constant alpha 0..255 of the whole window; 0 lets clicks through, any
+    // other takes them over the whole window, see-through pixels included.
     void SetLayeredAlpha(int alpha);
     int GetLayeredAlpha() const { return alpha_; }
     // Pixels of this colour are not drawn and let clicks through.
@@ -312,6 +313,7 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     int alpha_ = 255;
     std::optional<QColor> colourKey_;
     bool perPixel_ = false;
+    bool wholeAlpha_ = false;  // SetLayeredAlpha: the pixels no longer shape input
     bool inputTransparent_ = false;
     QSize roundCorner_;
     QSize size_;

@@ -12,9 +12,18 @@ class SkinnedWindow;
 
 void RegisterWindow(SkinnedWindow* w);
 void UnregisterWindow(SkinnedWindow* w);
-void RaiseWindow(SkinnedWindow* w);
+// Puts `w` on top of its band; true when that changed the order.
+bool RaiseWindow(SkinnedWindow* w);
 // Top first.
 std::vector<SkinnedWindow*> WindowsInZOrder();
+// Keeps the topmost band above the rest on the real screen (X11): each
+// shown topmost window is raised, bottom first, and made transient for the
+// shown window right below it, so that a window manager keeps it there too.
+// Called when a window is shown, hidden or raised, or changes band.
+void RestackTopmostBand();
+// The same once this turn of the GUI loop is done (all that it mapped is
+// mapped); many calls in one turn restack once.
+void ScheduleTopmostRestack();
 // The top shown window that takes a click at the screen point.
 SkinnedWindow* WindowAtScreenPoint(QPoint screenPt);
 // The live window of this handle, or nullptr.

@@ -1,0 +1,125 @@
+// The topmost band on a real X screen, in the set-up CRESTHALL_DESKTOP_SETUP
+// names (a bare Xvfb, openbox, or openbox with picom): topmost windows stay
+// above a full-screen window that is shown or brought forward after them, as
+// the root's stacking order says (under a window manager its frames).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+#include <cstdlib>
+
+#include "harness/desktop_session.h"
+#include "harness/ui_test.h"
+#include "harness/wait_until.h"
+#include "platform/ui/window_owner.h"
+#include "ui_app.h"
+#include "x_probe.h"
+
+namespace crest::ui {
+namespace {
+
+namespace drive = harness::drive;
+
+constexpr int kWidth = 1280, kHeight = 800;
+
+harness::DesktopSetup SetupOfRun() {
+    const char* name = std::getenv("CRESTHALL_DESKTOP_SETUP");
+    harness::DesktopSetup setup = harness::DesktopSetup::kBare;
+    if (name != nullptr) harness::ParseDesktopSetup(name, &setup);
+    return setup;
+}
+
+class TopmostBand : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        desktop_ = new harness::DesktopSession(SetupOfRun());
+        if (!desktop_->ok()) return;
+        ::setenv("DISPLAY", desktop_->name().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        harness::UiApplication();
+    }
+    static void TearDownTestSuite() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete QCoreApplication::instance();
+        delete desktop_;
+        desktop_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(desktop_->ok())
+            << harness::DesktopSetupName(desktop_->setup()) << ": " << desktop_->error();
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    }
+    static std::uint64_t Id(SkinnedWindow& w) { return w.Widget()->windowHandle()->winId(); }
+    static int At(SkinnedWindow& w) { return test::XStackIndex(desktop_->name(), Id(w)); }
+    // True once `over` stands above `under` on the root.
+    static bool Above(SkinnedWindow& over, SkinnedWindow& under) {
+        return harness::WaitUntilUi(
+            [&] { return At(over) >= 0 && At(under) >= 0 && At(over) > At(under); },
+            std::chrono::seconds(5));
+    }
+    static WindowOptions Shown(win::Rect rect, bool topmost) {
+        WindowOptions o;
+        o.rect = rect;
+        o.visible = true;
+        o.topmost = topmost;
+        o.tool = topmost;
+        return o;
+    }
+
+    static harness::DesktopSession* desktop_;
+};
+
+harness::DesktopSession* TopmostBand::desktop_ = nullptr;
+
+TEST_F(TopmostBand, AFullScreenWindowShownLastStaysBelowTheBand) {
+    Owned<test::RecordingWindow> bar;
+    Owned<test::RecordingWindow> screen;
+    ASSERT_NE(bar.Create(0, "工具条", Shown({20, kHeight - 120, 400, 100}, true)), 0u);
+    ASSERT_TRUE(harness::WaitUntilUi([&] { return At(bar) >= 0; }, std::chrono::seconds(5)));
+    // The full-screen window comes last and takes the keyboard, as the lecture
+    // screen does (a window manager then stacks it above its "above" layer).
+    ASSERT_NE(screen.Create(0, "全屏", Shown({0, 0, kWidth, kHeight}, false)), 0u);
+    screen.Activate();
+    drive::ProcessEvents();
+    EXPECT_TRUE(Above(bar, screen)) << "bar at " << At(bar) << ", full screen at " << At(screen);
+    // The bar's header pixels are on the screen, not the full-screen window's.
+    EXPECT_TRUE(harness::WaitUntilUi(
+        [&] { return test::XRootPixel(desktop_->name(), 220, kHeight - 110) == 0x1e3c78; },
+        std::chrono::seconds(5)))
+        << std::hex << test::XRootPixel(desktop_->name(), 220, kHeight - 110);
+
+    // Brought forward again (a click, Activate), it still goes below the band.
+    bar.Activate();
+    screen.Activate();
+    drive::ProcessEvents();
+    EXPECT_TRUE(Above(bar, screen));
+}
+
+TEST_F(TopmostBand, TheLatestTopmostWindowIsOnTopAndAHiddenOneLeavesTheOrder) {
+    Owned<test::RecordingWindow> screen;
+    Owned<test::RecordingWindow> first;
+    Owned<test::RecordingWindow> second;
+    ASSERT_NE(screen.Create(0, "全屏", Shown({0, 0, kWidth, kHeight}, false)), 0u);
+    ASSERT_NE(first.Create(0, "第一", Shown({100, 100, 400, 300}, true)), 0u);
+    ASSERT_NE(second.Create(0, "第二", Shown({300, 200, 400, 300}, true)), 0u);
+    screen.Activate();
+    drive::ProcessEvents();
+    EXPECT_TRUE(Above(second, first));
+    EXPECT_TRUE(Above(first, screen));
+
+    // With the first one gone from the screen, the second stays above the
+    // full-screen window, and the first comes back on top of the band.
+    first.ShowWindow(false);
+    screen.Activate();
+    drive::ProcessEvents();
+    EXPECT_TRUE(Above(second, screen));
+    first.ShowWindow(true);
+    drive::ProcessEvents();
+    EXPECT_TRUE(Above(first, second));
+    EXPECT_TRUE(Above(second, screen));
+}
+
+}  // namespace
+}  // namespace crest::ui
