@@ -91,25 +91,29 @@ std::optional<ScreenRect> DesktopDriver::ShownControl(const std::string& title,
 
 bool DesktopDriver::Click(const std::string& title, const std::string& name,
                           const std::optional<std::string>& text, std::optional<ScreenPoint> at) {
-    std::optional<ScreenRect> rect;
+    ScreenPoint point;
+    std::string reached;
     const std::string what = "the control " + name + (text ? " \"" + *text + "\"" : "") + " of " +
-                             title + " to show, to click it";
-    if (!WaitFor(what, [&] { return (rect = ShownControl(title, name, text)).has_value(); }))
+                             title + " to show and take the pointer";
+    const bool ready = WaitFor(what, [&] {
+        const std::optional<ScreenRect> rect = ShownControl(title, name, text);
+        if (!rect) return false;
+        point = at ? ScreenPoint{rect->x + at->x, rect->y + at->y} : rect->Centre();
+        return (reached = Reaching(title, point)).empty();
+    });
+    if (!ready) {
+        if (!reached.empty()) failure_ += "a press there reaches " + reached + "\n";
         return false;
-    const ScreenPoint point = at ? ScreenPoint{rect->x + at->x, rect->y + at->y} : rect->Centre();
-    if (!Reaches(title, point)) return false;
+    }
     screen_.Click(point);
     return true;
 }
 
-bool DesktopDriver::Reaches(const std::string& title, ScreenPoint point) {
+std::string DesktopDriver::Reaching(const std::string& title, ScreenPoint point) {
     const std::optional<ProbedWindow> window = Shown(title);
     const std::uint64_t top = window ? screen_.TopLevelOf(window->x_id) : 0;
     const std::uint64_t at = screen_.WindowAt(point);
-    if (top != 0 && at == top) return true;
-    failure_ = Account("the pointer at " + std::to_string(point.x) + "," + std::to_string(point.y) +
-                       " reaches " + screen_.TitleOf(at) + ", not " + title);
-    return false;
+    return top != 0 && at == top ? "" : screen_.TitleOf(at);
 }
 
 void DesktopDriver::ParkPointer() { screen_.MoveTo({screen_.width() / 2, 1}); }

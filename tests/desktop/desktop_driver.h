@@ -44,15 +44,15 @@ class DesktopDriver {
     std::optional<ProbedWindow> Shown(const std::string& title);
     std::optional<ScreenRect> ShownControl(const std::string& title, const std::string& name,
                                            const std::optional<std::string>& text = std::nullopt);
-    // Waits for the control to show and clicks its centre (or `at`, a point
-    // in the control's coordinates); false, with the account, when the
-    // control does not show or a press there would reach another window.
+    // Waits for the control to show where a press reaches its window, and
+    // clicks its centre (or `at`, a point in the control's coordinates);
+    // false, with the account, when it never did.
     bool Click(const std::string& title, const std::string& name,
                const std::optional<std::string>& text = std::nullopt,
                std::optional<ScreenPoint> at = std::nullopt);
-    // Whether a press at `point` reaches the window titled `title` on the
-    // screen (no other window above it takes it); false with the account.
-    bool Reaches(const std::string& title, ScreenPoint point);
+    // "" when a press at `point` reaches the window titled `title` on the
+    // screen (no other window above it takes it), else the window it reaches.
+    std::string Reaching(const std::string& title, ScreenPoint point);
     // The pointer out of the way of every bar (the top edge's middle), so
     // that no button shows its hover picture in a grab.
     void ParkPointer();
