@@ -1,10 +1,10 @@
 // The lesson's main steps on a real X screen, in the set-up that
 // $CRESTHALL_DESKTOP_SETUP names (composited, wm, bare): the teacher program
 // runs as its own process against the lesson's peers on loopback (the
-// platform peer with a class, the FTP server, the broker as the messaging
-// service, the students at their desks), driven only by the real pointer and
-// keys, and every check is on a grab of the root window (or on the file the
-// program saved).
+// platform peer with a class, the FTP server, the lesson as a live course
+// with its chat on prosody and its notices on mosquitto, the students at
+// their desks), driven only by the real pointer and keys, and every check
+// is on a grab of the root window (or on the file the program saved).
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -20,6 +20,7 @@
 #include "desktop_steps.h"
 #include "harness/harness.h"
 #include "lectern_process.h"
+#include "lesson_live_course.h"
 #include "lesson_services.h"
 #include "platform/com/runtime.h"
 #include "platform/net/adapters.h"
@@ -87,6 +88,7 @@ class DesktopLesson : public ::testing::Test {
         ASSERT_TRUE(platform_.Start()) << platform_.error();
         ASSERT_TRUE(ftp_.Start()) << ftp_.error();
         ASSERT_TRUE(broker_.Start()) << broker_.error();
+        ASSERT_TRUE(chat_.Start()) << chat_.error();
         ASSERT_EQ(registered_, "") << "the components the program creates: " << registered_;
         PointTheProgramAtThePeers();
         PutMaterialsOnTheDesktop();
@@ -108,6 +110,9 @@ class DesktopLesson : public ::testing::Test {
     }
 
     void TearDown() override {
+        if (!program_.Running() && program_.exit_code() != 0)
+            ADD_FAILURE() << "the program ended early with " << program_.exit_code()
+                          << " (128 + N: signal N)";
         program_.Stop();
         students_.Stop();
         if (HasFailure())
@@ -137,8 +142,10 @@ class DesktopLesson : public ::testing::Test {
             "/Orbhall/WebApi/Server.ashx", "method=GetFtpServerInfo",
             R"({"error":"0","data":[{"Url":")" + ftp_.Url() + R"(","UserName":")" + ftp_.user() +
                 R"(","UserPwd":")" + ftp_.password() + R"("}]})")));
-        std::string error;
-        ASSERT_TRUE(lesson::UseBrokerAsMessagingService(platform_, broker_, error)) << error;
+        // The lesson is the teacher's live course in this room: its chat on
+        // prosody, its notices on the broker, which stands as the messaging service.
+        ASSERT_TRUE(live_.Prepare(kTeacherAccount, kClassName, dir_.File("topic")))
+            << live_.error();
         crest::net::Adapter wired;
         wired.name = "eth0";
         wired.mac = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x81};
@@ -160,6 +167,15 @@ class DesktopLesson : public ::testing::Test {
         std::filesystem::create_directories(config);
         ASSERT_TRUE(crest::harness::WriteFile(config + "/user-dirs.dirs",
                                               "XDG_DESKTOP_DIR=\"" + desktop + "\"\n"));
+    }
+
+    // The live course's chat server: the program registers the teacher's
+    // account in-band and logs in with a plain password.
+    static crest::harness::ProsodyFixture::Options ChatOptions() {
+        crest::harness::ProsodyFixture::Options options;
+        options.registration = true;
+        options.extra_config = R"(disable_sasl_mechanisms = { "SCRAM-SHA-1", "SCRAM-SHA-256" })";
+        return options;
     }
 
     static crest::harness::PlatformPeerFixture::Options PeerOptions() {
@@ -350,8 +366,22 @@ class DesktopLesson : public ::testing::Test {
         d.Save(d.Grab(), "desktop-pen");
         ASSERT_TRUE(d.Click(kDesktopPenBar, "close")) << d.failure();
         ASSERT_TRUE(d.WaitGone(kDesktopPenTitle)) << d.failure();
-        ASSERT_TRUE(d.Click(kPromptTitle, "comfirmBtn")) << d.failure();
-        ASSERT_TRUE(d.WaitShown(kMainTitle)) << d.failure();
+        // The pen's end hands the program its picture's path, empty here: the
+        // program begins the class with it, and when it opens that material
+        // first it says the file is missing.
+        std::optional<std::chrono::steady_clock::time_point> since;
+        ASSERT_TRUE(d.WaitFor("the lecture screen with no prompt in front for a second", [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (d.ShownControl(kPromptTitle, "MessageText", std::string("当前文件不存在！")))
+                d.Click(kPromptTitle, "comfirmBtn");
+            if (!d.Shown(kLectureTitle) || d.Shown(kPromptTitle)) {
+                since.reset();
+                return false;
+            }
+            if (!since) since = now;
+            return now - *since >= 1s;
+        })) << d.failure();
+        ASSERT_TRUE(EndTheLesson(d)) << d.failure();
     }
 
     // The program closes from the main window and leaves the desktop as it was.
@@ -376,6 +406,8 @@ class DesktopLesson : public ::testing::Test {
     crest::harness::PlatformPeerFixture platform_{PeerOptions()};
     crest::harness::FtpFixture ftp_;
     crest::harness::MosquittoFixture broker_;
+    crest::harness::ProsodyFixture chat_{ChatOptions()};
+    lesson::LessonLiveCourse live_{platform_, chat_, broker_};
     lesson::StudentClass students_{lesson::DemoClass(kClassSize)};
     std::unique_ptr<DesktopSession> session_;
     std::unique_ptr<XScreen> screen_;

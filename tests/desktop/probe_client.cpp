@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -58,7 +59,9 @@ ProbeClient::ProbeClient(std::string socket_path, std::chrono::milliseconds time
 
 std::optional<std::vector<std::string>> ProbeClient::Ask(const std::string& request,
                                                          const std::string& last) {
-    Socket s(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    // Never blocks: with the program's GUI thread stuck, its backlog fills and
+    // a blocking connect would wait for ever.
+    Socket s(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (s.fd() < 0 || path_.size() >= sizeof address.sun_path) {
@@ -67,7 +70,11 @@ std::optional<std::vector<std::string>> ProbeClient::Ask(const std::string& requ
     }
     std::memcpy(address.sun_path, path_.c_str(), path_.size());
     if (::connect(s.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        error_ = "the probe at " + path_ + " does not listen: " + std::strerror(errno);
+        error_ = errno == EAGAIN
+                     ? "the probe at " + path_ +
+                           " takes no more connections (the program's GUI thread "
+                           "answers none)"
+                     : "the probe at " + path_ + " does not listen: " + std::strerror(errno);
         return std::nullopt;
     }
     const std::string line = request + "\n";
@@ -97,7 +104,8 @@ std::optional<std::vector<std::string>> ProbeClient::Ask(const std::string& requ
             return std::nullopt;
         }
         char buffer[4096];
-        const ssize_t n = ::recv(s.fd(), buffer, sizeof buffer, 0);
+        const ssize_t n = ::recv(s.fd(), buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         if (n <= 0 || answer.size() + lines.size() > kMaxAnswer) {
             error_ = "the probe ended its answer to \"" + request + "\" early";
             return std::nullopt;

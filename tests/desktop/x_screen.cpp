@@ -73,9 +73,15 @@ bool TakesInputAt(Display* d, Window w, int x, int y) {
     return inside;
 }
 
+// Windows come and go while they are looked at: a request on one that just
+// went fails, and each call checks its result, so the failure is no reason to
+// end the process (Xlib's default handler exits).
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 XScreen::XScreen(const std::string& display) : name_(display) {
+    XSetErrorHandler(IgnoreXErrors);
     Display* d = XOpenDisplay(display.c_str());
     if (d == nullptr) {
         error_ = "cannot open the display " + display;
