@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "backdrop.h"
 #include "native_window_tracker.h"
 #include "platform/gfx/image_codec.h"
 #include "platform/ui/controls.h"
@@ -23,6 +24,7 @@
 #include "platform/win/screen.h"
 #include "platform/win/window.h"
 #include "skin_widget.h"
+#include "unblended_look.h"
 #include "x11_window.h"
 
 namespace crest::ui {
@@ -43,6 +45,7 @@ SkinnedWindow::~SkinnedWindow() {
     }
     DropCapture(this);
     UnregisterWindow(this);
+    backdrop_.reset();
     if (widget_) {
         widget_->Detach();
         widget_.release()->deleteLater();
@@ -109,6 +112,11 @@ win::Hwnd SkinnedWindow::Create(win::Hwnd owner, const std::string& title,
     if (options.colourKey) colourKey_ = options.colourKey;
     wholeAlpha_ = false;
     ending_ = false;
+    // With no compositor an alpha channel shows black: such a window is
+    // opaque and shaped instead (see unblended_look.h).
+    blends_ = !OnX11() || CompositorRunning();
+    veils_ = 0;
+    backdrop_.reset();
 
     win::WindowSpec spec;
     spec.class_name = GetWindowClassName();
@@ -165,6 +173,9 @@ win::Lresult SkinnedWindow::HandleMessage(win::Message& m) {
                 if (m.wparam != 0) ApplyWindowKind();
                 widget_->setVisible(m.wparam != 0);
                 if (m.wparam != 0) ApplyInputShape();
+                // A backdrop shows the screen as it was when the window came.
+                if (m.wparam == 0 && backdrop_) backdrop_->Drop();
+                if (m.wparam != 0) TakeBackdropIfWanted();
                 if (m.wparam != 0) RaiseWindow(this);
                 if (!embedded_) ScheduleTopmostRestack();
                 if (m.wparam == 0 && HasCapture()) ReleaseCapture();
@@ -239,6 +250,7 @@ void SkinnedWindow::OnFinalMessage(win::Hwnd) {
     ending_ = true;
     DropCapture(this);
     UnregisterWindow(this);
+    backdrop_.reset();
     if (widget_) {
         widget_->hide();
         widget_->Detach();
@@ -272,6 +284,9 @@ bool SkinnedWindow::BuildSkin(std::string* error) {
         widget_ = std::make_unique<SkinWidget>(this, parent ? parent->Widget() : nullptr);
         TrackNativeWindow(*widget_, hwnd_);
     }
+    // Before anything makes the native window: its visual has an alpha
+    // channel or not from the start.
+    widget_->setAttribute(Qt::WA_TranslucentBackground, WantsAlphaChannel());
     if (hwnd_ != 0) widget_->setWindowTitle(QString::fromStdString(win::GetWindowText(hwnd_)));
     ApplyWindowKind();
     // A window that takes no input from the start says so before it is shown.
@@ -333,10 +348,18 @@ void SkinnedWindow::SyncGeometry() {
     widget_->setGeometry(info->rect.x, info->rect.y, info->rect.width, info->rect.height);
     Layout();
     UpdateMask();
+    TakeBackdropIfWanted();
 }
 
 void SkinnedWindow::UpdateMask() {
     if (!widget_) return;
+    widget_->setAttribute(Qt::WA_TranslucentBackground, WantsAlphaChannel());
+    if (!blends_ && !embedded_) {
+        // No alpha channel: the bounding shape cuts the corners with the
+        // other see-through pixels.
+        ApplyBounding();
+        return;
+    }
     const QSize s = widget_->size();
     if (roundCorner_.width() > 0 && roundCorner_.height() > 0 && !s.isEmpty()) {
         QPainterPath path;
@@ -346,7 +369,10 @@ void SkinnedWindow::UpdateMask() {
     } else {
         widget_->clearMask();
     }
-    widget_->setAttribute(Qt::WA_TranslucentBackground, perPixel_ || colourKey_.has_value());
+}
+
+bool SkinnedWindow::WantsAlphaChannel() const {
+    return (blends_ || embedded_) && (perPixel_ || colourKey_.has_value());
 }
 
 void SkinnedWindow::Layout() {
@@ -593,7 +619,10 @@ HitArea SkinnedWindow::HitTest(QPoint pt) {
 }
 
 void SkinnedWindow::SetLayeredAlpha(int alpha) {
+    const int was = alpha_;
     alpha_ = std::clamp(alpha, 0, 255);
+    // A window that showed nothing shows the screen as it is now below it.
+    if ((alpha_ == 0 || was == 0) && backdrop_) backdrop_->Drop();
     // A window given one alpha for all of it takes clicks everywhere but at
     // alpha 0, whatever its pixels (the pen canvas at alpha 1, a mask).
     wholeAlpha_ = true;
@@ -602,6 +631,8 @@ void SkinnedWindow::SetLayeredAlpha(int alpha) {
         widget_->setWindowOpacity(alpha_ / 255.0);
         ApplyInputPassing();
     }
+    ApplyBounding();
+    TakeBackdropIfWanted();
     Invalidate();
 }
 
@@ -701,7 +732,10 @@ const QImage& SkinnedWindow::Composed() {
         if (colourKey_) KeyOut(r);
         shapeChanged |= UpdateOpaque(r);
     }
-    if (shapeChanged) ApplyInputShape();
+    if (shapeChanged) {
+        ApplyInputShape();
+        ApplyBounding();
+    }
     return composed_;
 }
 
@@ -735,8 +769,7 @@ void SkinnedWindow::KeyOut(const QRect& area) {
 }
 
 bool SkinnedWindow::UpdateOpaque(const QRect& area) {
-    // A window that takes no input needs no record of the pixels that would.
-    if (!IsShaped() || inputTransparent_) return false;
+    if (!TracksDrawnPixels()) return false;
     const QRect r = area & composed_.rect();
     // The pixels that take clicks, as runs of each row.
     QRegion now;
@@ -773,8 +806,6 @@ void SkinnedWindow::ApplyInputShape() {
 
 void SkinnedWindow::PaintTo(QPainter& p, const QRect& clip) {
     if (IsComposed()) {
-        // The constant alpha is the platform's window opacity; the picture
-        // itself is drawn as composed.
         const QImage& img = Composed();
         const QRect r = clip & img.rect();
         if (r.isEmpty()) return;
@@ -783,11 +814,95 @@ void SkinnedWindow::PaintTo(QPainter& p, const QRect& clip) {
         const QImage part(img.constScanLine(r.top()) + r.left() * 4, r.width(), r.height(),
                           img.bytesPerLine(), img.format());
         p.setCompositionMode(QPainter::CompositionMode_Source);
+        if (!blends_ && !embedded_) {
+            // Opaque: over the screen as it was below (or black where no
+            // picture of it is wanted), at the window's alpha.
+            p.fillRect(r, Qt::black);
+            if (backdrop_ && backdrop_->Taken()) {
+                const win::Rect at = GetRect();
+                const QPoint offset = QPoint(at.x, at.y) - backdrop_->Area().topLeft();
+                p.drawImage(r.topLeft(), backdrop_->Image(), r.translated(offset));
+            }
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.setOpacity(alpha_ / 255.0);
+            p.drawImage(r.topLeft(), part);
+            p.setOpacity(1.0);
+            return;
+        }
+        // The constant alpha is the platform's window opacity; the picture
+        // itself is drawn as composed.
         p.drawImage(r.topLeft(), part);
         return;
     }
     if (root_) root_->Paint(p, clip);
 }
+
+bool SkinnedWindow::TracksDrawnPixels() const {
+    // The pixels shape input, unless the window takes none; and they shape
+    // what shows where the screen cannot blend.
+    return IsShaped() && (!inputTransparent_ || (!blends_ && !embedded_));
+}
+
+UnblendedState SkinnedWindow::UnblendedNow() const {
+    UnblendedState state;
+    state.alpha = alpha_;
+    state.wholeAlpha = wholeAlpha_;
+    state.seeThroughPixels = perPixel_ || colourKey_.has_value() || !roundCorner_.isEmpty();
+    state.veiled = veils_ > 0;
+    state.haveBackdrop = backdrop_ && backdrop_->Taken();
+    return state;
+}
+
+void SkinnedWindow::ApplyBounding() {
+    // A hidden window gets its shape as it is shown: before, its controls
+    // may not be all there to compose.
+    if (blends_ || embedded_ || !widget_ || !widget_->isVisible() || !OnX11() || applyingBounding_)
+        return;
+    applyingBounding_ = true;
+    switch (LookOf(UnblendedNow()).bounding) {
+        case Bounding::kWhole:
+            ClearBoundingShape(widget_.get());
+            break;
+        case Bounding::kNothing:
+            SetBoundingShape(widget_.get(), QRegion());
+            break;
+        case Bounding::kDrawnPixels:
+            Composed();  // brings opaque_ up to date
+            SetBoundingShape(widget_.get(), opaque_);
+            break;
+    }
+    applyingBounding_ = false;
+}
+
+void SkinnedWindow::TakeBackdropIfWanted() {
+    if (blends_ || embedded_ || !widget_ || !widget_->isVisible() || alpha_ == 0 || veils_ > 0)
+        return;
+    if (!LookOf(UnblendedNow()).backdrop) return;
+    const win::Rect at = GetRect();
+    const QRect area(at.x, at.y, at.width, at.height);
+    if (area.isEmpty()) return;
+    if (!backdrop_) backdrop_ = std::make_unique<Backdrop>(*this);
+    if ((backdrop_->Taken() || backdrop_->Taking()) && backdrop_->Area() == area) return;
+    backdrop_->Take(area);
+    ApplyBounding();
+}
+
+void SkinnedWindow::SetVeiled(bool veiled) {
+    veils_ = std::max(0, veils_ + (veiled ? 1 : -1));
+    ApplyBounding();
+}
+
+void SkinnedWindow::BackdropTaken() {
+    ApplyBounding();
+    Invalidate();
+}
+
+void SkinnedWindow::NativeWindowShown() {
+    ApplyInputShape();
+    ApplyBounding();
+}
+
+void NativeWindowMapped(SkinnedWindow& w) { w.NativeWindowShown(); }
 
 QWidget* SkinnedWindow::Widget() const { return widget_.get(); }
 QWidget* SkinnedWindow::HostWidget() const { return widget_.get(); }

@@ -23,10 +23,18 @@ std::map<WId, WId> g_anchors;
 
 // Whatever mapped or unmapped one of our windows (a show, or Qt making its
 // native window anew), the band is put back in order; a window that was
-// mapped had its transient hint set anew by Qt.
-void Mapped(unsigned long window) {
+// mapped had its transient hint set anew by Qt, and its shapes go on it.
+void Mapped(unsigned long window, bool mapped) {
     g_anchors.erase(static_cast<WId>(window));
     ScheduleTopmostRestack();
+    if (!mapped) return;
+    std::vector<SkinnedWindow*> all;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        all = g_stack;
+    }
+    for (SkinnedWindow* w : all)
+        if (w->Widget() != nullptr && NativeId(w->Widget()) == window) NativeWindowMapped(*w);
 }
 }  // namespace
 

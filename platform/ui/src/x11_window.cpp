@@ -39,6 +39,17 @@ unsigned long NativeId(QWidget* widget) {
 
 bool OnX11() { return QGuiApplication::platformName() == "xcb" && XDisplay() != nullptr; }
 
+bool CompositorRunning() {
+    Display* display = OnX11() ? XDisplay() : nullptr;
+    if (display == nullptr) return false;
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != None;
+}
+
+void SyncX() {
+    if (Display* display = OnX11() ? XDisplay() : nullptr) XSync(display, False);
+}
+
 void MarkSkipTaskbar(QWidget* widget) {
     Display* display = OnX11() ? XDisplay() : nullptr;
     if (display == nullptr || widget == nullptr) return;
@@ -106,25 +117,25 @@ namespace {
 
 class MappingFilter final : public QAbstractNativeEventFilter {
   public:
-    explicit MappingFilter(void (*seen)(unsigned long)) : seen_(seen) {}
+    explicit MappingFilter(void (*seen)(unsigned long, bool)) : seen_(seen) {}
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const int kind = event->response_type & ~0x80;
         if (kind == XCB_MAP_NOTIFY)
-            seen_(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
+            seen_(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window, true);
         else if (kind == XCB_UNMAP_NOTIFY)
-            seen_(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
+            seen_(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window, false);
         return false;
     }
 
   private:
-    void (*seen_)(unsigned long);
+    void (*seen_)(unsigned long, bool);
 };
 
 }  // namespace
 
-void WatchMapping(void (*seen)(unsigned long window)) {
+void WatchMapping(void (*seen)(unsigned long window, bool mapped)) {
     static bool installed = false;  // GUI thread only
     if (installed || !OnX11()) return;
     installed = true;
@@ -148,5 +159,11 @@ void RestackNative(const std::vector<QWidget*>& topFirst) {
 void SetInputShape(QWidget* widget, const QRegion& region) { SetShape(widget, ShapeInput, region); }
 
 void ClearInputShape(QWidget* widget) { ClearShape(widget, ShapeInput); }
+
+void SetBoundingShape(QWidget* widget, const QRegion& region) {
+    SetShape(widget, ShapeBounding, region);
+}
+
+void ClearBoundingShape(QWidget* widget) { ClearShape(widget, ShapeBounding); }
 
 }  // namespace crest::ui

@@ -13,6 +13,12 @@ namespace crest::ui {
 unsigned long NativeId(QWidget* widget);
 // True when the application runs on X11 (the xcb platform).
 bool OnX11();
+// True when a compositing manager runs on the X screen (it owns the screen's
+// _NET_WM_CM_S selection): only then do windows with an alpha channel blend
+// with what lies below them.
+bool CompositorRunning();
+// Waits until the X server has handled every request made so far.
+void SyncX();
 // Keeps the window off the task bar and the pager (_NET_WM_STATE). Before
 // the window is mapped, so the window manager reads it as it maps it.
 void MarkSkipTaskbar(QWidget* widget);
@@ -20,12 +26,16 @@ void MarkSkipTaskbar(QWidget* widget);
 // the rest passes to what lies below. ClearInputShape: all of it takes it.
 void SetInputShape(QWidget* widget, const QRegion& region);
 void ClearInputShape(QWidget* widget);
+// Makes only `region` of the window show (and take the pointer): the X
+// bounding shape. An empty region shows nothing. ClearBoundingShape: all of it.
+void SetBoundingShape(QWidget* widget, const QRegion& region);
+void ClearBoundingShape(QWidget* widget);
 // Makes the window transient for `below` (ICCCM WM_TRANSIENT_FOR): a window
 // manager keeps it above that window in every layer, full-screen included.
 void SetTransientFor(QWidget* widget, QWidget* below);
 // Calls `seen` with the X id of each window of this program that is mapped
 // or unmapped, as the X server reports it (whatever made Qt map it). Once.
-void WatchMapping(void (*seen)(unsigned long window));
+void WatchMapping(void (*seen)(unsigned long window, bool mapped));
 // Puts the first window at the top of its siblings and the others right
 // below it in this order (XRaiseWindow, XRestackWindows; requests to the
 // window manager when one runs).

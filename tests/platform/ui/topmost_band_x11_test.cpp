@@ -5,12 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QWidget>
-#include <QWindow>
-#include <cstdlib>
-
-#include "harness/desktop_session.h"
+#include "desktop_fixture.h"
 #include "harness/ui_test.h"
 #include "harness/wait_until.h"
 #include "platform/ui/window_owner.h"
@@ -24,35 +19,9 @@ namespace drive = harness::drive;
 
 constexpr int kWidth = 1280, kHeight = 800;
 
-harness::DesktopSetup SetupOfRun() {
-    const char* name = std::getenv("CRESTHALL_DESKTOP_SETUP");
-    harness::DesktopSetup setup = harness::DesktopSetup::kBare;
-    if (name != nullptr) harness::ParseDesktopSetup(name, &setup);
-    return setup;
-}
-
-class TopmostBand : public ::testing::Test {
+class TopmostBand : public test::DesktopTest {
   protected:
-    static void SetUpTestSuite() {
-        desktop_ = new harness::DesktopSession(SetupOfRun());
-        if (!desktop_->ok()) return;
-        ::setenv("DISPLAY", desktop_->name().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        harness::UiApplication();
-    }
-    static void TearDownTestSuite() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete QCoreApplication::instance();
-        delete desktop_;
-        desktop_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(desktop_->ok())
-            << harness::DesktopSetupName(desktop_->setup()) << ": " << desktop_->error();
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    }
-    static std::uint64_t Id(SkinnedWindow& w) { return w.Widget()->windowHandle()->winId(); }
-    static int At(SkinnedWindow& w) { return test::XStackIndex(desktop_->name(), Id(w)); }
+    static int At(SkinnedWindow& w) { return test::XStackIndex(Display(), Id(w)); }
     // True once `over` stands above `under` on the root.
     static bool Above(SkinnedWindow& over, SkinnedWindow& under) {
         return harness::WaitUntilUi(
@@ -67,11 +36,7 @@ class TopmostBand : public ::testing::Test {
         o.tool = topmost;
         return o;
     }
-
-    static harness::DesktopSession* desktop_;
 };
-
-harness::DesktopSession* TopmostBand::desktop_ = nullptr;
 
 TEST_F(TopmostBand, AFullScreenWindowShownLastStaysBelowTheBand) {
     Owned<test::RecordingWindow> bar;
@@ -86,9 +51,9 @@ TEST_F(TopmostBand, AFullScreenWindowShownLastStaysBelowTheBand) {
     EXPECT_TRUE(Above(bar, screen)) << "bar at " << At(bar) << ", full screen at " << At(screen);
     // The bar's header pixels are on the screen, not the full-screen window's.
     EXPECT_TRUE(harness::WaitUntilUi(
-        [&] { return test::XRootPixel(desktop_->name(), 220, kHeight - 110) == 0x1e3c78; },
+        [&] { return test::XRootPixel(Display(), 220, kHeight - 110) == 0x1e3c78; },
         std::chrono::seconds(5)))
-        << std::hex << test::XRootPixel(desktop_->name(), 220, kHeight - 110);
+        << std::hex << test::XRootPixel(Display(), 220, kHeight - 110);
 
     // Brought forward again (a click, Activate), it still goes below the band.
     bar.Activate();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 
@@ -126,7 +127,12 @@ TEST_F(WindowX11, AnEmptyCanvasAtAlphaOneTakesThePointerEverywhereAndAtZeroNone)
     layered.layered = true;
     ASSERT_NE(canvas.Create(0, "NormalPenWnd", layered), 0u);
     canvas.SetLayeredAlpha(1);
-    ASSERT_TRUE(harness::WaitUntilUi([&] { return canvas.Widget()->isVisible(); }));
+    // Shown (with the picture of the screen below it) and taking input.
+    ASSERT_TRUE(harness::WaitUntilUi([&] {
+        return canvas.Widget()->isVisible() &&
+               test::XShowsAt(xvfb_->name(), canvas.Widget()->windowHandle()->winId(), 20, 55) &&
+               test::XTakesInputAt(xvfb_->name(), canvas.Widget()->windowHandle()->winId(), 20, 55);
+    }));
     drive::ProcessEvents();
 
     // Nothing is drawn, yet a real press anywhere reaches the canvas.

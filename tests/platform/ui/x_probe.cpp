@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 
 namespace crest::ui::test {
 namespace {
@@ -113,6 +114,39 @@ std::uint32_t XRootPixel(const std::string& display, int x, int y) {
     const auto pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xffffffu;
     XDestroyImage(image);
     return pixel;
+}
+
+namespace {
+
+bool ShapeHolds(const std::string& display, std::uint64_t window, int kind, int x, int y) {
+    Connection c(display);
+    if (!c.d) return false;
+    int count = 0, ordering = 0;
+    XRectangle* rects =
+        XShapeGetRectangles(c.d, static_cast<Window>(window), kind, &count, &ordering);
+    bool holds = false;
+    for (int i = 0; i < count && !holds; ++i)
+        holds = x >= rects[i].x && y >= rects[i].y && x < rects[i].x + rects[i].width &&
+                y < rects[i].y + rects[i].height;
+    if (rects) XFree(rects);
+    return holds;
+}
+
+}  // namespace
+
+bool XShowsAt(const std::string& display, std::uint64_t window, int x, int y) {
+    return ShapeHolds(display, window, ShapeBounding, x, y);
+}
+
+bool XTakesInputAt(const std::string& display, std::uint64_t window, int x, int y) {
+    return ShapeHolds(display, window, ShapeInput, x, y);
+}
+
+int XWindowDepth(const std::string& display, std::uint64_t window) {
+    Connection c(display);
+    XWindowAttributes attrs;
+    if (!c.d || XGetWindowAttributes(c.d, static_cast<Window>(window), &attrs) == 0) return 0;
+    return attrs.depth;
 }
 
 }  // namespace crest::ui::test

@@ -31,7 +31,9 @@
 
 namespace crest::ui {
 
+class Backdrop;
 class SkinWidget;
+struct UnblendedState;
 
 struct WindowOptions {
     win::Rect rect{};  // empty: the skin's size, placed at 0,0
@@ -264,6 +266,8 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
 
   private:
     friend class SkinWidget;
+    friend class Backdrop;
+    friend void NativeWindowMapped(SkinnedWindow& w);
     bool BuildSkin(std::string* error);
     bool BindControls(Control* root, const std::string& skin, std::string* error);
     // The input once it reached the window's messages.
@@ -287,6 +291,20 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     // true when it changed.
     bool UpdateOpaque(const QRect& area);
     void ApplyInputShape();
+    // On a screen that cannot blend (see unblended_look.h): the X bounding
+    // shape from the alpha and the drawn pixels, and the backdrop's take.
+    void ApplyBounding();
+    UnblendedState UnblendedNow() const;
+    bool TracksDrawnPixels() const;
+    // Its native window has an alpha channel (WA_TranslucentBackground).
+    bool WantsAlphaChannel() const;
+    void TakeBackdropIfWanted();
+    // Off the screen for a moment while a window below takes its backdrop.
+    void SetVeiled(bool veiled);
+    void BackdropTaken();
+    // The widget is being shown, or Qt made its native window anew (as some
+    // flag changes do): the shapes go on the native window again.
+    void NativeWindowShown();
     // The platform's "no input here" flags from the alpha and inputTransparent_.
     void ApplyInputPassing();
     void ApplyWindowAttributes();
@@ -315,6 +333,12 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     bool perPixel_ = false;
     bool wholeAlpha_ = false;  // SetLayeredAlpha: the pixels no longer shape input
     bool inputTransparent_ = false;
+    // The screen blends the window's alpha (a compositor, or not X11); else
+    // see unblended_look.h. Decided as the window is made.
+    bool blends_ = true;
+    int veils_ = 0;  // see SetVeiled
+    bool applyingBounding_ = false;
+    std::unique_ptr<Backdrop> backdrop_;
     QSize roundCorner_;
     QSize size_;
     bool inLayout_ = false;
@@ -327,8 +351,15 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     Cursor cursor_;
     QImage composed_;  // see Composed()
     QRegion dirty_;    // what changed since composed_ was brought up to date
-    QRegion opaque_;   // pixels of composed_ that take clicks
+    // Pixels of composed_ that are not fully transparent: they take clicks,
+    // and they are what shows where the screen cannot blend.
+    QRegion opaque_;
     std::vector<std::unique_ptr<Control>> graveyard_;
 };
+
+// The layer's own, for its watch of the X server: the window's native
+// window was mapped (Qt may have made it anew without a word to the widget),
+// so its shapes go on it again.
+void NativeWindowMapped(SkinnedWindow& w);
 
 }  // namespace crest::ui

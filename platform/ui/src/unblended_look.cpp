@@ -1,0 +1,20 @@
+#include "unblended_look.h"
+
+namespace crest::ui {
+
+UnblendedLook LookOf(const UnblendedState& s) {
+    UnblendedLook look;
+    // A faint window shows what is below it through all of it; so does one
+    // that takes input everywhere though its pixels are see-through (the pen
+    // canvas, a mask): no shape can leave holes in what takes input.
+    look.backdrop = s.alpha < 255 || (s.wholeAlpha && s.seeThroughPixels);
+    if (s.veiled || s.alpha == 0 || (look.backdrop && !s.haveBackdrop))
+        look.bounding = Bounding::kNothing;
+    else if (s.seeThroughPixels && !s.wholeAlpha)
+        look.bounding = Bounding::kDrawnPixels;
+    else
+        look.bounding = Bounding::kWhole;
+    return look;
+}
+
+}  // namespace crest::ui
