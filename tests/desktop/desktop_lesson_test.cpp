@@ -1,5 +1,5 @@
 // The lesson's main steps on a real X screen, in the set-up that
-// $CRESTHALL_DESKTOP_SETUP names (composited, wm, bare): the teacher program
+// $CRESTHALL_DESKTOP_SETUP names (bare, openbox, openbox-picom): the teacher program
 // runs as its own process against the lesson's peers on loopback (the
 // platform peer with a class, the FTP server, the lesson as a live course
 // with its chat on prosody and its notices on mosquitto, the students at
@@ -16,8 +16,8 @@
 
 #include "app/lectern_app.h"
 #include "desktop_driver.h"
-#include "desktop_session.h"
 #include "desktop_steps.h"
+#include "harness/desktop_session.h"
 #include "harness/harness.h"
 #include "lectern_process.h"
 #include "lesson_live_course.h"
@@ -83,8 +83,9 @@ class DesktopLesson : public ::testing::Test {
         }
     }
     void SetUp() override {
-        const std::optional<DesktopSetup> setup = SetupNamed(Env("CRESTHALL_DESKTOP_SETUP"));
-        ASSERT_TRUE(setup.has_value()) << "CRESTHALL_DESKTOP_SETUP names no set-up";
+        crest::harness::DesktopSetup setup;
+        ASSERT_TRUE(crest::harness::ParseDesktopSetup(Env("CRESTHALL_DESKTOP_SETUP"), &setup))
+            << "CRESTHALL_DESKTOP_SETUP names no set-up";
         ASSERT_TRUE(platform_.Start()) << platform_.error();
         ASSERT_TRUE(ftp_.Start()) << ftp_.error();
         ASSERT_TRUE(broker_.Start()) << broker_.error();
@@ -93,20 +94,21 @@ class DesktopLesson : public ::testing::Test {
         PointTheProgramAtThePeers();
         PutMaterialsOnTheDesktop();
 
-        session_ = std::make_unique<DesktopSession>(*setup, dir_.path());
-        ASSERT_TRUE(session_->Start()) << session_->error();
-        screen_ = std::make_unique<XScreen>(session_->display());
+        session_ = std::make_unique<crest::harness::DesktopSession>(setup);
+        ASSERT_TRUE(session_->ok()) << session_->error();
+        screen_ = std::make_unique<XScreen>(session_->name());
         ASSERT_TRUE(screen_->ok()) << screen_->error();
+        ASSERT_TRUE(screen_->SetWallpaper()) << "the screen does not show its wallpaper";
         desktop_ = ToImage(screen_->GrabRoot());
         // Qt WebEngine (the document viewer) starts as root only without its sandbox.
         std::vector<std::string> env = {"CRESTHALL_ADAPTERS=" + adapters_,
                                         "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-zygote"};
         if (::geteuid() == 0) env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
-        ASSERT_TRUE(program_.Start(Env("CRESTHALL_PROGRAM_DIR"), session_->display(), env))
+        ASSERT_TRUE(program_.Start(Env("CRESTHALL_PROGRAM_DIR"), session_->name(), env))
             << program_.error();
         probe_ = std::make_unique<ProbeClient>(program_.probe_socket());
         driver_ =
-            std::make_unique<DesktopDriver>(*screen_, *probe_, GrabFolder(*setup), kStepDeadline);
+            std::make_unique<DesktopDriver>(*screen_, *probe_, GrabFolder(setup), kStepDeadline);
     }
 
     void TearDown() override {
@@ -121,9 +123,10 @@ class DesktopLesson : public ::testing::Test {
     }
 
     // Grabs stay in $DESKTOP_GRAB_DIR/<set-up>/<test> when set, else in the run's folder.
-    std::string GrabFolder(DesktopSetup setup) const {
+    std::string GrabFolder(crest::harness::DesktopSetup setup) const {
         const std::string keep = Env("DESKTOP_GRAB_DIR");
-        return (keep.empty() ? dir_.path() + "/grabs" : keep) + "/" + SetupName(setup) + "/" +
+        return (keep.empty() ? dir_.path() + "/grabs" : keep) + "/" +
+               crest::harness::DesktopSetupName(setup) + "/" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
     std::string SkinFolder() const { return program_.program_folder() + "/skin"; }
@@ -409,7 +412,7 @@ class DesktopLesson : public ::testing::Test {
     crest::harness::ProsodyFixture chat_{ChatOptions()};
     lesson::LessonLiveCourse live_{platform_, chat_, broker_};
     lesson::StudentClass students_{lesson::DemoClass(kClassSize)};
-    std::unique_ptr<DesktopSession> session_;
+    std::unique_ptr<crest::harness::DesktopSession> session_;
     std::unique_ptr<XScreen> screen_;
     QImage desktop_;  // the screen before the program showed anything
     LecternProcess program_{dir_.File("lectern")};

@@ -22,8 +22,8 @@
 #include <string>
 
 #include "desktop_driver.h"
-#include "desktop_session.h"
 #include "desktop_steps.h"
+#include "harness/desktop_session.h"
 #include "harness/files.h"
 #include "lectern_process.h"
 #include "screen_pictures.h"
@@ -112,20 +112,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "desktop_tour: cannot make a folder in %s\n", folder.c_str());
         return 1;
     }
-    DesktopSession session(DesktopSetup::kComposited, folder, screen_size);
-    if (!session.Start()) {
+    crest::harness::DesktopSession session(crest::harness::DesktopSetup::kCompositor, screen_size);
+    if (!session.ok()) {
         std::fprintf(stderr, "desktop_tour: the screen did not start: %s\n",
                      session.error().c_str());
         return 1;
     }
-    XScreen screen(session.display());
+    XScreen screen(session.name());
     LecternProcess program(folder + "/lectern");
-    if (!screen.ok() || !program.Start(ProgramFolder(), session.display())) {
-        std::fprintf(stderr, "desktop_tour: %s%s\n", screen.error().c_str(),
-                     program.error().c_str());
+    if (!screen.ok() || !screen.SetWallpaper() || !program.Start(ProgramFolder(), session.name())) {
+        std::fprintf(stderr, "desktop_tour: the screen or the program did not start: %s%s\n",
+                     screen.error().c_str(), program.error().c_str());
         return 1;
     }
-    std::printf("desktop_tour: lectern runs on %s (openbox, picom)\n", session.display().c_str());
+    std::printf("desktop_tour: lectern runs on %s (openbox, picom)\n", session.name().c_str());
     ProbeClient probe(program.probe_socket());
     DesktopDriver driver(screen, probe, folder + "/grabs", kStepDeadline);
     Tour tour(driver, prefix);

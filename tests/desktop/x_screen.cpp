@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "harness/wait_until.h"
+
 namespace desktop {
 namespace {
 
@@ -175,7 +177,7 @@ void XScreen::Chord(const std::string& modifier, const std::string& keysym_name)
     Flush();
 }
 
-void XScreen::SetWallpaper() {
+bool XScreen::SetWallpaper() {
     Display* d = D(display_);
     const int screen = DefaultScreen(d);
     const Window root = RootWindow(d, screen);
@@ -186,14 +188,14 @@ void XScreen::SetWallpaper() {
                               static_cast<unsigned>(height_), AllPlanes, ZPixmap);
     if (image == nullptr) {
         XFreePixmap(d, wallpaper);
-        return;
+        return false;
     }
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-            const unsigned long red = 40 + 180 * x / width_, green = 60 + 160 * y / height_;
-            XPutPixel(image, x, y, (red << 16) | (green << 8) | 150);
-        }
-    }
+    const auto colour = [this](int x, int y) -> unsigned long {
+        const unsigned long red = 40 + 180 * x / width_, green = 60 + 160 * y / height_;
+        return (red << 16) | (green << 8) | 150;
+    };
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) XPutPixel(image, x, y, colour(x, y));
     GC gc = XCreateGC(d, wallpaper, 0, nullptr);
     XPutImage(d, wallpaper, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width_),
               static_cast<unsigned>(height_));
@@ -205,6 +207,17 @@ void XScreen::SetWallpaper() {
         XChangeProperty(d, root, XInternAtom(d, property, False), XA_PIXMAP, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&wallpaper), 1);
     Flush();
+    // A compositor paints the new wallpaper on its next frame.
+    const ScreenPoint corners[] = {{1, 1}, {width_ - 2, height_ - 2}};
+    return crest::harness::WaitUntil(
+        [&] {
+            const crest::harness::Grab grab = GrabRoot();
+            if (grab.width != width_) return false;
+            for (const ScreenPoint& p : corners)
+                if (grab.at(p.x, p.y) != colour(p.x, p.y)) return false;
+            return true;
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(50));
 }
 
 crest::harness::Grab XScreen::GrabRoot() {

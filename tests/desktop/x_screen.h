@@ -58,8 +58,9 @@ class XScreen {
 
     // Gives the root window a wallpaper that no window's pixels match by
     // chance (a gradient over the whole screen), also for a compositor
-    // (_XROOTPMAP_ID). It stays while this connection stays open.
-    void SetWallpaper();
+    // (_XROOTPMAP_ID), and waits (bounded) until the screen shows it; false
+    // when it did not. It stays while this connection stays open.
+    bool SetWallpaper();
     // What the root window shows now, the whole screen.
     crest::harness::Grab GrabRoot();
     // The top-level windows, the lowest first.
