@@ -13,6 +13,11 @@ function(crest_target_defaults target)
   endif()
 endfunction()
 
+# What is linked keeps its debug sections compressed: every test program
+# carries the static libraries it links, debug information and all, and the
+# build folder's disk is mostly theirs.
+add_link_options(-Wl,--compress-debug-sections=zlib)
+
 if(CRESTHALL_SANITIZE)
   add_compile_options(-fsanitize=${CRESTHALL_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${CRESTHALL_SANITIZE})

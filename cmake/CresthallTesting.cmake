@@ -46,6 +46,8 @@ function(crest_add_fuzzer name)
     add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  # The targets' shared helpers: "support/...".
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
   crest_target_defaults(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   if(NOT ARG_CORPUS)
@@ -57,6 +59,12 @@ function(crest_add_fuzzer name)
     add_test(NAME ${name} COMMAND ${name} -max_total_time=20 ${ARG_CORPUS})
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "unit;fuzz" TIMEOUT 300)
+  # The targets' scratch files (ScratchFolder, under TMPDIR) go to memory
+  # where there is a memory file system: some targets write and sync a file
+  # for every input.
+  if(IS_DIRECTORY /dev/shm)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "TMPDIR=/dev/shm")
+  endif()
   # scripts/fuzz.sh runs what this list names: "<target> <seed corpus>".
   set_property(GLOBAL APPEND PROPERTY CRESTHALL_FUZZERS "${name} ${ARG_CORPUS}")
 endfunction()

@@ -2,35 +2,44 @@
 # Starts a lesson's peers on loopback and then the teacher program against
 # them: the demo platform (its teacher and a class), the FTP server, the
 # broker (the platform's messaging service, where the program's notices go)
-# and a few students, who come into the classroom once the program listens
-# and sign in when the roll is called. The demo teacher has logged in at the
-# platform from this machine, so the program starts logged in.
+# and a few students, who come into the classroom once the program listens,
+# sign in when the roll is called and answer the teacher's questions. The
+# demo teacher has logged in at the platform from this machine, so the
+# program starts logged in.
 #
 #   scripts/demo.sh [BUILD_DIR]
 #
 # With a display it runs until lectern exits (or Ctrl-C). With none
 # ($DISPLAY empty) it runs the program under Xvfb through the first minutes
 # of a lesson and saves pictures of the main window (DEMO_PNG, default
-# BUILD_DIR/demo.png), the lecture screen (...-lecture.png) and the
-# blackboard with ink (...-board.png), then exits.
+# demo.png in a new folder cresthall-demo-pictures.* of the temporary
+# folder), the lecture screen (...-lecture.png) and the blackboard with ink
+# (...-board.png), then exits.
 #
-# The demo keeps its settings, data and logs in a folder of its own, removed
-# at the end (DEMO_KEEP=1 keeps it). DEMO_STUDENTS sets the class (6).
+# The demo keeps everything it writes under a folder of its own: the
+# registry store, the program's data, logs and lesson folders, the
+# classroom's share, the peers' files and the runtime folder of its windows.
+# The program runs from a program folder of the demo's own (links to the
+# build's programs), so nothing lands in the build folder, and its working
+# folder is the demo's, so nothing lands in the clone. The folder is removed
+# at the end (DEMO_KEEP=1 keeps it). Two demos of one user do not meet: each
+# has its own runtime folder, single-instance lock and publishers.
+# DEMO_STUDENTS sets the class (6).
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
-bin="$build/bin"
-png="${DEMO_PNG:-$build/demo.png}"
+built="$build/bin"
+temp_root="${TMPDIR:-/tmp}"
 students="${DEMO_STUDENTS:-6}"
 screen_size="1280x800"
 
 for program in platform_peer lesson_peers; do
-    if [ ! -x "$bin/$program" ]; then
-        echo "demo: $bin/$program is not built (cmake --build $build --target $program)" >&2
+    if [ ! -x "$built/$program" ]; then
+        echo "demo: $built/$program is not built (cmake --build $build --target $program)" >&2
         exit 1
     fi
 done
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/cresthall-demo.XXXXXX")"
+work="$(mktemp -d "$temp_root/cresthall-demo.XXXXXX")"
 pids=()
 cleanup() {
     local pid
@@ -45,10 +54,32 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# The demo's own registry store, data and temporary folders.
-mkdir -p "$work/data" "$work/cache" "$work/tmp"
+# The demo's own registry store, data, configuration, cache, runtime and
+# temporary folders. The user's folder names (the desktop a material is
+# picked from) stay as the user has them.
+mkdir -p "$work/data" "$work/config" "$work/cache" "$work/state" "$work/run" "$work/tmp"
+chmod 700 "$work/run"
+user_dirs="${XDG_CONFIG_HOME:-${HOME:-/nonexistent}/.config}/user-dirs.dirs"
+if [ -f "$user_dirs" ]; then cp "$user_dirs" "$work/config/"; fi
 export CRESTHALL_REGISTRY="$work/registry.db"
-export XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" TMPDIR="$work/tmp"
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+export XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp"
+
+# The programs run with a home of their own, as a test run does: what they
+# keep "beside the program" (logs, lesson folders, work files) goes to the
+# demo's data folder, never into the build's program folder.
+export CRESTHALL_TEST_HOME="$work"
+# The program folder of this demo: a real folder tree whose files are links to
+# the build's, so that anything written into it lands in the demo's folder.
+# The publisher is a copy: the program ends leftover publishers of its own
+# folder at start, and another demo's are not its own.
+bin="$work/program"
+mkdir -p "$bin"
+cp -as "$built/." "$bin/"
+rm -f "$bin/pub"
+cp "$built/pub" "$bin/pub"
+export CRESTHALL_PROGRAM_DIR="$bin"
+cd "$work"
 
 # Waits up to $2 seconds for file $1 to match the regex $3, while process $4
 # (when given) runs.
@@ -87,7 +118,7 @@ if [ -x "$bin/comhost" ] && [ -f "$pane" ]; then
 fi
 
 # The peers pick free ports and say where they are.
-"$bin/lesson_peers" --adapters "$work/adapters" --students "$students" \
+"$bin/lesson_peers" --adapters "$work/adapters" --students "$students" --share "$work/share" \
     >"$work/peers.out" 2>"$work/peers.err" &
 pids+=($!)
 if ! wait_for "$work/peers.out" 60 '^ready' "${pids[0]}"; then
@@ -127,6 +158,7 @@ for tool in Xvfb openbox picom; do
     fi
 done
 echo "demo: no display; the program runs on an X screen of its own (Xvfb, openbox, picom) through a lesson's start"
+png="${DEMO_PNG:-$(mktemp -d "$temp_root/cresthall-demo-pictures.XXXXXX")/demo.png}"
 mkdir -p "$(dirname "$png")"
 prefix="${png%.png}"
 # The tour drives the program with the real pointer and keys and saves grabs

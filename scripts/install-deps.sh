@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The one install step: every Debian package the build, the tests and the
-# benchmarks use. Safe to run again.
+# benchmarks use. Safe to run again: it asks dpkg which of them are missing and
+# installs only those, so with everything present it changes nothing and
+# fetches no package lists.
 set -euo pipefail
 
 SUDO=""
@@ -23,7 +25,7 @@ PACKAGES=(
   libsdl2-dev libx11-dev libxext-dev libxtst-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libminizip-dev libxlsxwriter-dev
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-webengine-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev
   libpoppler-qt6-dev
   # fonts for CJK text in windows
   fonts-wqy-microhei fontconfig x11-utils
@@ -38,6 +40,22 @@ PACKAGES=(
   libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
 )
 
+# The packages dpkg knows as installed; the others (unknown to it, removed,
+# half-configured) are to be installed.
+declare -A installed=()
+while read -r name status; do
+  if [ "$status" = installed ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
+missing=()
+for package in "${PACKAGES[@]}"; do
+  if [ -z "${installed[$package]:-}" ]; then missing+=("$package"); fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: every package is installed"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${PACKAGES[@]}"
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

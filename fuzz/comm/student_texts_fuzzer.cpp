@@ -4,7 +4,6 @@
 // lists the handlers keep must stay sound whatever comes.
 
 #include <json/reader.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -15,33 +14,11 @@
 #include <string>
 
 #include "comm/command_text.h"
-#include "comm/communicate.h"
-#include "comm/stand_in_owner.h"
-#include "comm/student_handlers.h"
+#include "student_hub.h"
 
 namespace {
 
 using namespace crest::comm;
-
-struct Hub {
-    Hub() {
-        // The handlers read one setting; keep the store out of the user's home.
-        char folder[] = "/tmp/student-texts-fuzzer.XXXXXX";
-        if (mkdtemp(folder) != nullptr) {
-            setenv("CRESTHALL_REGISTRY", (std::string(folder) + "/registry.db").c_str(), 1);
-            download = std::string(folder) + "/DownLoad";
-        }
-        // No student folder: no photo is fetched (no platform here).
-        owner.student_context.download_folder = download;
-        hub = std::make_unique<CCommunicate>(owner, log, HubSettings{});
-        handlers = std::make_unique<CStudentHandlers>(*hub);
-    }
-    std::string download;
-    StandInOwner owner;
-    CommLog log{nullptr};
-    std::unique_ptr<CCommunicate> hub;
-    std::unique_ptr<CStudentHandlers> handlers;
-};
 
 void Check(bool ok) {
     if (!ok) std::abort();
@@ -59,7 +36,7 @@ void CheckPicture(const std::string& path, const std::string& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Hub fixture;
+    static crest::fuzz::StudentHub fixture("student-texts-fuzzer");
     if (size == 0) return 0;
     const std::string raw(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::string handler_text = HandlerText(raw);

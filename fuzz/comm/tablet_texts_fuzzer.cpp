@@ -2,6 +2,8 @@
 // server does not run (what they send goes nowhere). The first byte picks
 // the handler; texts that start "127.0.0.3," come from the current tablet.
 
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "comm/stand_in_owner.h"
 #include "comm/tablet_pairing.h"
 #include "comm/tablet_texts.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -39,14 +42,26 @@ class QuietOwner final : public TabletOwner {
     void ClearScreenCastShown() override {}
 };
 
+// The hub's registry store, in a scratch folder of the run rather than the
+// user's home; set before the hub is made.
+const std::string& KeepStoreInScratch() {
+    static const crest::fuzz::ScratchFolder folder("tablet-texts-fuzzer");
+    static const bool set =
+        !folder.path().empty() &&
+        setenv("CRESTHALL_REGISTRY", folder.File("registry.db").c_str(), 1) == 0;
+    (void)set;
+    return folder.path();
+}
+
 struct Hub {
-    Hub() : log(nullptr), hub(owner, log, HubSettings{}) {
+    Hub() : store(KeepStoreInScratch()), log(nullptr), hub(owner, log, HubSettings{}) {
         auto handlers =
             std::make_unique<TabletPairing>(hub, std::make_shared<QuietOwner>(), nullptr);
         pairing = handlers.get();
         hub.SetTabletHandlers(std::move(handlers));
         owner.state.m_strTabletKey = "1234";
     }
+    std::string store;
     StandInOwner owner;
     CommLog log;
     CCommunicate hub;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "drawing/board/question_layout.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -24,8 +25,12 @@ std::optional<QSize> HashedSize(const std::string& path) {
 }
 
 void EnsureApplication() {
+    // Without a runtime folder Qt makes one in the temporary folder and
+    // leaves it; this run's goes with the run.
+    static const crest::fuzz::ScratchFolder runtime("question-layout-runtime");
     static QGuiApplication* app = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        if (!runtime.path().empty()) setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 0);
         static int argc = 1;
         static char name[] = "question_layout_fuzzer";
         static char* argv[] = {name, nullptr};

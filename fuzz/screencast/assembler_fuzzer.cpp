@@ -9,6 +9,7 @@
 #include "screencast/cast_log.h"
 #include "screencast/frame_joiner.h"
 #include "screencast/packet_assembler.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -21,10 +22,8 @@ class CountingSink : public crest::cast::EncodedFrameSink {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool log_set = [] {
-        crest::cast::SetCastLogBase("/tmp/screencast-fuzz");
-        return true;
-    }();
+    static const crest::fuzz::ScratchFolder logs("screencast-fuzz");
+    static const bool log_set = (crest::cast::SetCastLogBase(logs.path()), true);
     (void)log_set;
     if (size == 0) return 0;
     const std::size_t piece = 1 + data[0] % 64;

@@ -6,6 +6,12 @@
 
 namespace lesson {
 
+crest::harness::FtpFixture::Options ClassroomShareOptions() {
+    crest::harness::FtpFixture::Options options;
+    options.encoding = "gbk";
+    return options;
+}
+
 crest::harness::PeerAnswer PlatformAnswer(const std::string& path, const std::string& query,
                                           const std::string& body) {
     crest::harness::PeerAnswer answer;

@@ -8,10 +8,15 @@
 
 #include <string>
 
+#include "harness/ftp_fixture.h"
 #include "harness/mosquitto_fixture.h"
 #include "harness/platform_peer_fixture.h"
 
 namespace lesson {
+
+// The classroom's FTP share as the school's server runs it: names on the
+// wire in GBK, as the class module sends them (they stay UTF-8 on disk).
+crest::harness::FtpFixture::Options ClassroomShareOptions();
 
 // A standing answer of the platform peer to GET `path` with `query`.
 crest::harness::PeerAnswer PlatformAnswer(const std::string& path, const std::string& query,

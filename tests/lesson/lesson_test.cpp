@@ -27,6 +27,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -41,6 +42,7 @@
 #include "lesson_services.h"
 #include "lesson_steps.h"
 #include "lesson_tablet.h"
+#include "msgservice_peer/main_log_lines.h"
 #include "platform/com/runtime.h"
 #include "platform/net/adapters.h"
 #include "platform/registry/registry.h"
@@ -73,13 +75,8 @@ crest::harness::PlatformPeerFixture::Options PeerOptions() {
 auto* g_platform = static_cast<crest::harness::PlatformPeerFixture*>(
     ::testing::AddGlobalTestEnvironment(new crest::harness::PlatformPeerFixture(PeerOptions())));
 // The classroom's FTP share speaks GBK names, as the class module sends them.
-crest::harness::FtpFixture::Options FtpOptions() {
-    crest::harness::FtpFixture::Options options;
-    options.encoding = "gbk";
-    return options;
-}
 auto* g_ftp = static_cast<crest::harness::FtpFixture*>(
-    ::testing::AddGlobalTestEnvironment(new crest::harness::FtpFixture(FtpOptions())));
+    ::testing::AddGlobalTestEnvironment(new crest::harness::FtpFixture(ClassroomShareOptions())));
 // The live course's chat server: the program registers the teacher's account
 // in-band and logs in with a plain password.
 crest::harness::ProsodyFixture::Options ChatOptions() {
@@ -99,6 +96,17 @@ class EndTheEngine : public ::testing::Environment {
     void TearDown() override { crest::harness::EndUiApplication(); }
 };
 const auto* const g_end_the_engine = ::testing::AddGlobalTestEnvironment(new EndTheEngine);
+
+// The main log's lines that say a call reached a stand-in instead of the
+// part it stands for; the program's own wiring leaves none in a lesson.
+std::vector<std::string> StandInLines(const crest::peer::MainLogLines& log) {
+    std::vector<std::string> lines;
+    for (const std::string& line : log.Lines()) {
+        for (const char* mark : {"not part of this build", "runs as a stand-in"})
+            if (line.find(mark) != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+}
 
 // The resident memory of this process (the program and the test), in KiB:
 // now ("VmRSS") and at its peak ("VmHWM").
@@ -143,8 +151,10 @@ class LessonTest : public ::testing::Test {
         port_ = crest::harness::FreeLoopbackPort();
         // Each student answers the first question with "A".
         students_.SetAnswerer([](const Student& student, const std::string&) {
-            return "PS_QuestionAnswer|1|" + student.id + "|" + student.name +
-                   R"(|[{"Index":1,"QueType":0,"StuAnswer":"A"}])";
+            Reply answer;
+            answer.text = "PS_QuestionAnswer|1|" + student.id + "|" + student.name +
+                          R"(|[{"Index":1,"QueType":0,"StuAnswer":"A"}])";
+            return std::vector<Reply>{answer};
         });
         lectern::WriteRegString(lectern::kLecternKey, "FtpPath", dir_.path() + "/ftp");
         // The cast receiver on a port of this run's own.
@@ -410,6 +420,7 @@ class LessonTest : public ::testing::Test {
     }
 
     crest::harness::TempDir dir_{"lesson"};
+    crest::peer::MainLogLines main_log_;
     int port_ = 0;
     int ended_ = 0;
     // The live-course subscription ends when "q" is typed on standard input.
@@ -478,6 +489,13 @@ TEST_F(LessonTest, AWholeLesson) {
     EndTheLesson(script);
     CloseTheProgram(script);
     RunLesson(script);
+    EXPECT_EQ(StandInLines(main_log_), std::vector<std::string>{})
+        << "calls of the lesson reached a stand-in";
+    // The class was told what the lecture showed.
+    EXPECT_EQ(students_.Received("T|PT_DataShow|1|" + std::string(kDocument) + ":http://"),
+              kClassSize);
+    EXPECT_EQ(students_.Received("T|PT_DataShow|1|" + std::string(kPicture) + ":http://"),
+              kClassSize);
     // The live course's listeners heard the teacher stop.
     EXPECT_TRUE(crest::harness::WaitUntil(
         [this] {

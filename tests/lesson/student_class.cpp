@@ -2,6 +2,9 @@
 
 #include <poll.h>
 
+#include <algorithm>
+#include <map>
+
 #include "demo_class.h"
 #include "student_peer/student_peer.h"
 
@@ -14,7 +17,7 @@ std::vector<Student> DemoClass(int size) {
     std::vector<Student> students;
     for (const crest::peer::DemoPupil& pupil : crest::peer::DemoPupils()) {
         const std::string address = "127.0.0." + std::to_string(10 + students.size());
-        students.push_back({address, pupil.id, pupil.name});
+        students.push_back({address, pupil.id, pupil.name, static_cast<int>(students.size())});
     }
     return students;
 }
@@ -77,12 +80,28 @@ void StudentClass::Run(Desk& desk, int port, std::chrono::milliseconds deadline)
         return;
     }
     const std::string me = s.address + "S|";
+    // Replies that wait for their time, soonest first.
+    std::multimap<std::chrono::steady_clock::time_point, Reply> waiting;
     bool more = true;  // texts may wait already read, which the socket no longer shows
     while (!stop_) {
+        const auto now = std::chrono::steady_clock::now();
+        while (!waiting.empty() && waiting.begin()->first <= now) {
+            Reply due = std::move(waiting.begin()->second);
+            waiting.erase(waiting.begin());
+            if (due.before && !due.before()) continue;
+            std::lock_guard lock(desk.mutex);
+            desk.peer.SendText(me + due.text);
+        }
         if (!more) {
+            int wait_ms = 50;
+            if (!waiting.empty()) {
+                const auto until_due = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    waiting.begin()->first - now);
+                wait_ms = static_cast<int>(std::clamp<long long>(until_due.count(), 0, 50));
+            }
             // Waits on the socket without the lock, so sends from the test go through.
             pollfd p{desk.peer.fd(), POLLIN, 0};
-            ::poll(&p, 1, 50);
+            ::poll(&p, 1, wait_ms);
         }
         std::optional<std::string> text;
         {
@@ -102,11 +121,15 @@ void StudentClass::Run(Desk& desk, int port, std::chrono::milliseconds deadline)
         } else if (*text == "T|PT_StudentLoginReturn|0") {
             desk.signed_in = true;
         } else if (text->rfind("T|PT_QuestionStart", 0) == 0) {
-            std::lock_guard lock(answerer_mutex_);
-            if (answerer_) {
-                const std::string answer = answerer_(s, *text);
-                if (!answer.empty()) reply = me + answer;
+            std::vector<Reply> replies;
+            {
+                std::lock_guard lock(answerer_mutex_);
+                if (answerer_) replies = answerer_(s, *text);
             }
+            // Sent from the top of the loop once due (an undelayed one at once).
+            const auto received = std::chrono::steady_clock::now();
+            for (Reply& r : replies)
+                if (!r.text.empty()) waiting.emplace(received + r.delay, std::move(r));
         }
         if (!reply.empty()) {
             std::lock_guard lock(desk.mutex);

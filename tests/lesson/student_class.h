@@ -3,8 +3,9 @@
 // connection from its own loopback address, 127.0.0.10 and up), on a thread
 // of its own, that does what a student program does when the teacher asks:
 // it introduces itself once the classroom server knows it, signs in when the
-// roll is called and answers a question when one starts. Every text a
-// student receives is kept, so a test can ask what reached the class.
+// roll is called and answers a question when one starts (at once or after a
+// delay of its own). Every text a student receives is kept, so a test can ask
+// what reached the class.
 
 #include <atomic>
 #include <chrono>
@@ -21,17 +22,28 @@ struct Student {
     std::string address;  // 127.0.0.N
     std::string id;       // ST001, ...
     std::string name;
+    int seat = 0;  // place in the class, from 0
 };
 
 // The pupils of the platform peer's demo class of `size`.
 std::vector<Student> DemoClass(int size);
 
+// One text a student sends: its text after "<address>S|", sent `delay` after
+// what it answers; `before`, when set, runs first (on the student's thread)
+// and a false result drops the text.
+struct Reply {
+    std::string text;
+    std::chrono::milliseconds delay{0};
+    std::function<bool()> before;
+};
+
 class StudentClass {
   public:
-    // What a student answers to a question that starts with `start` (the
-    // text "T|PT_QuestionStart|..."): the answer's text after "S|", or
-    // empty for none.
-    using Answerer = std::function<std::string(const Student& student, const std::string& start)>;
+    // What a student sends when a question starts with `start` (the text
+    // "T|PT_QuestionStart|..."): nothing, the answer, or more texts. A
+    // student keeps receiving while its replies wait.
+    using Answerer =
+        std::function<std::vector<Reply>(const Student& student, const std::string& start)>;
 
     explicit StudentClass(std::vector<Student> students);
     ~StudentClass();  // Stop()

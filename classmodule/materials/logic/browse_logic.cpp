@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/records/file_list_guard.h"
 #include "deskpanel/materials/file_types.h"
 
 namespace deskpanel {
@@ -105,11 +106,14 @@ void PathTrail::Pop() {
 
 void PickedRecords::Add(const FileItem& item) {
     rows_.push_back(item);
-    if (host_ != nullptr) host_->push_back(item);
+    if (host_ == nullptr) return;
+    const auto lock = crest::LockFileList(host_);
+    host_->push_back(item);
 }
 
 void PickedRecords::TakeFromHost(const FileItem& item) {
     if (host_ == nullptr) return;
+    const auto lock = crest::LockFileList(host_);
     // The last copy: a copy that another picker added later than ours is as
     // good as ours, and the list keeps as many copies as pickers hold rows.
     const auto it = std::find(host_->rbegin(), host_->rend(), item);

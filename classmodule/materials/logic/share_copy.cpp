@@ -8,6 +8,8 @@
 #include "deskpanel/materials/share_logic.h"
 #include "deskpanel/module_logger.h"
 #include "deskpanel/public.h"
+#include "platform/proc/folders.h"
+#include "platform/text/winpath.h"
 
 namespace deskpanel {
 namespace {
@@ -36,7 +38,20 @@ bool CopyOne(const std::string& source, const std::string& folder, const std::st
 
 }  // namespace
 
-bool CopySharedFiles(const std::vector<SharedFileEntry>& entries, const std::string& folder) {
+std::string ShareFolderOnDisk(const std::string& folder) {
+    if (!folder.empty() && folder.front() == '/') return folder;
+    const std::string data = crest::proc::DataFolder();
+    if (data.empty()) return {};
+    const std::string native = crest::text::ToNativePath(folder, data);
+    return !native.empty() && native.front() == '/' ? native : data + "/" + native;
+}
+
+bool CopySharedFiles(const std::vector<SharedFileEntry>& entries, const std::string& given) {
+    const std::string folder = ShareFolderOnDisk(given);
+    if (folder.empty() && !entries.empty()) {
+        Log("文件复制到目录" + given + "失败！");
+        return false;
+    }
     for (const SharedFileEntry& e : entries) {
         const std::string name = SharedFileName(e.Path);
         const std::string target = folder + "/" + name;

@@ -37,6 +37,9 @@ void UploadWaitingWnd::OnTick(crest::win::TimerId id) {
                                    s.className, s.lessonTime, s.firstName, s.materials,
                                    s.targetDir) != 0;
     log.Text(saved_ ? "课堂保存成功！" : "课堂保存失败！");
+    // The next lesson's uploads start a report of their own; until then a
+    // save may be tried again on this one.
+    StartNewReportAtNextUpload();
     Close(1);
 }
 

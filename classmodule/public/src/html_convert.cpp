@@ -392,6 +392,9 @@ int Public::DocumentConversion(std::vector<FileItem>* items, std::string folder)
             log.Text("文件" + item.Path + "复制到" + copy + "成功！");
         } else {
             log.Text("文件" + item.Path + "复制到" + (safe_name ? copy : folder) + "失败！");
+            // Not converted and not copied (a full disk): the lesson shows and
+            // uploads the file itself rather than a copy that is not there.
+            if (converted < 0 && safe_name) result = item.Path;
         }
         item.Path = result;
     }

@@ -117,7 +117,13 @@ int Public::FileCopy(std::string source, std::string target) {
     ec.clear();
     fs::copy_file(source, target, fs::copy_options::none, ec);
     log.Value("FileCopy返回值:", std::to_string(ec.value()));
-    if (ec) return 0;
+    if (ec) {
+        // A copy cut short (a full disk) must not stand as a copy: the next
+        // call would take it for one, and a lesson would show and upload it.
+        std::error_code removed;
+        fs::remove(target, removed);
+        return 0;
+    }
     log.Exit();
     return 1;
 }

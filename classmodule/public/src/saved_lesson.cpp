@@ -136,11 +136,13 @@ int Public::SaveLateClass(std::string webService, std::string host, std::string 
     const RoutineLog log("保存课堂函数", "SaveLateClass");
     className = ClassOrDefault(className);
     Json::Value list(Json::arrayValue);
+    std::vector<std::string> failed;
     for (FileItem& item : materials) {
         if (item.Source != kRecordedSource) {
             item.Path = ListedPathOf(item);
             item.OrigPath = item.Path;
         }
+        if (UploadFailed(item.Path, item.Name)) failed.push_back(item.Name);
         // Only what this batch's uploads put on the server can be restored.
         if (!WasUploaded(item.Path, item.Name)) continue;
         if (list.empty()) firstName = item.Name;
@@ -150,6 +152,12 @@ int Public::SaveLateClass(std::string webService, std::string host, std::string 
         entry["Name"] = Utf8ToAnsi(item.Name);
         entry["Path"] = Utf8ToAnsi(PathWithoutAccount(item.Path));
         list.append(entry);
+    }
+    // A lesson one of whose files could not be copied or sent is not saved:
+    // a record of it would offer a lesson that is not whole. Its files stay.
+    if (!failed.empty()) {
+        for (const std::string& name : failed) log.Text("文件" + name + "未能上传，课堂未保存！");
+        return 0;
     }
     if (list.empty()) {
         ClearUploadReport();
@@ -179,6 +187,15 @@ int Public::SaveLateClass(std::string webService, std::string host, std::string 
                                   teacherID + "|" + className + "|" + lessonTime + "|" + firstName +
                                       "|" + name}) != 1) {
         log.Text("插入一条教师状态信息失败！");
+        return 0;
+    }
+    // The handler answers {"error":"0",...} when it took the record; any
+    // other "error" is its refusal, however well-formed the answer is.
+    Json::Value answer;
+    const std::string error = ParseJson(reply, &answer) ? TextOf(answer, "error") : std::string();
+    if (error != "0") {
+        log.Text("插入一条教师状态信息失败！");
+        log.Value("平台返回的错误:", error);
         return 0;
     }
     log.Text("插入一条教师状态信息成功！");

@@ -1,5 +1,6 @@
 // The upload report of the current batch.
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "upload_report.h"
@@ -9,6 +10,7 @@ namespace {
 
 std::mutex g_report_mutex;  // guards g_report
 std::vector<UploadRecord> g_report;
+std::atomic<bool> g_new_report{false};  // the next upload call starts a new report
 
 bool IsSkip(UploadOutcome outcome) {
     return outcome == UploadOutcome::kTooLarge || outcome == UploadOutcome::kUnreadable ||
@@ -42,6 +44,20 @@ bool WasUploaded(const std::string& local_path, const std::string& remote_name) 
         return r.local_path == local_path && r.remote_name == remote_name &&
                r.outcome == UploadOutcome::kUploaded;
     });
+}
+
+bool UploadFailed(const std::string& local_path, const std::string& remote_name) {
+    std::lock_guard lock(g_report_mutex);
+    return std::any_of(g_report.begin(), g_report.end(), [&](const UploadRecord& r) {
+        return r.local_path == local_path && r.remote_name == remote_name &&
+               r.outcome == UploadOutcome::kFailed;
+    });
+}
+
+void StartNewReportAtNextUpload() { g_new_report.store(true); }
+
+void BeginUploadBatch() {
+    if (g_new_report.exchange(false)) ClearUploadReport();
 }
 
 void ClearUploadReport() {

@@ -8,4 +8,8 @@ namespace deskpanel {
 // record of a file that was sent: the server still holds it.
 void RecordUpload(UploadRecord record);
 
+// Called by Public::UpLoadFile before it records anything: empties the report
+// when StartNewReportAtNextUpload asked for it.
+void BeginUploadBatch();
+
 }  // namespace deskpanel

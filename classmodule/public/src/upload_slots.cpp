@@ -213,7 +213,10 @@ void Public::UpLoadFile(std::string webService, std::string host, std::string us
     log.Value("教师ID:", teacherID);
     log.Value("教学班名称:", className);
     log.Value("上传至FTP服务器目录:", targetDir);
+    BeginUploadBatch();
     for (FileItem& item : materials) {
+        // The file the teacher picked, of which Path is the lesson's copy.
+        const std::string picked = item.OrigPath;
         if (item.Source != kRecordedSource) {
             item.Path = UploadPathOf(item);
             item.OrigPath = item.Path;
@@ -222,10 +225,25 @@ void Public::UpLoadFile(std::string webService, std::string host, std::string us
         // file, and its text never reaches the log.
         const bool address = item.Path.find("://") != std::string::npos;
         const unsigned long long size = address ? kNoFileSize : FileSize(item.Path);
+        const unsigned long long picked_size =
+            address || picked.empty() || picked == item.Path ? kNoFileSize : FileSize(picked);
+        if (size == kNoFileSize && picked_size != kNoFileSize) {
+            // The teacher's file is there, the lesson's copy of it is not (a
+            // full disk): the lesson cannot be saved whole.
+            log.Text("文件" + picked + "的副本" + item.Path + "无法读取，未上传！");
+            RecordUpload({item.Path, item.Name, UploadOutcome::kFailed});
+            continue;
+        }
         if (size == kNoFileSize) {
             log.Text("文件" + (address ? MaskRecordedCenterPath(item.Path) : item.Path) +
                      "无法读取，未上传！");
             RecordUpload({item.Path, item.Name, UploadOutcome::kUnreadable});
+            continue;
+        }
+        if (size == 0 && picked_size != kNoFileSize && picked_size > 0) {
+            // An empty copy of a file that is not empty is a copy cut short.
+            log.Text("文件" + item.Path + "是" + picked + "的空副本，未上传！");
+            RecordUpload({item.Path, item.Name, UploadOutcome::kFailed});
             continue;
         }
         if (size > kUploadSizeLimit) {

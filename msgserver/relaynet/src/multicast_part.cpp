@@ -24,6 +24,15 @@ auto RunOn(Strand& strand, Work work) -> decltype(work()) {
 
 }  // namespace
 
+std::optional<NetEvent> DatagramEvent(std::span<const std::byte> datagram) {
+    if (!IsValidDatagram(datagram)) return std::nullopt;
+    NetEvent event;
+    event.kind = kText;
+    event.length = static_cast<std::uint32_t>(datagram.size() - 27);
+    event.payload.assign(reinterpret_cast<const char*>(datagram.data()) + 28, datagram.size() - 28);
+    return event;
+}
+
 MulticastPart::MulticastPart(asio::io_context& io, EventQueue& events)
     : strand_(asio::make_strand(io)), socket_(strand_), events_(events) {}
 
@@ -61,12 +70,8 @@ void MulticastPart::ReceiveNext() {
                 --pending_receives_;
                 if (error == asio::error::operation_aborted || !socket_.is_open()) return;
                 const auto bytes = std::as_bytes(std::span<const char>(buffer_.data(), count));
-                if (!error && IsValidDatagram(bytes)) {
-                    NetEvent event;
-                    event.kind = kText;
-                    event.length = static_cast<std::uint32_t>(count - 27);
-                    event.payload.assign(buffer_.data() + 28, count - 28);
-                    events_.Push(std::move(event));
+                if (!error) {
+                    if (auto event = DatagramEvent(bytes)) events_.Push(std::move(*event));
                 }
                 ReceiveNext();
             }));

@@ -28,6 +28,14 @@ void SetOk(bool* ok, bool value) {
     if (ok != nullptr) *ok = value;
 }
 
+// `value` as a 32-bit integer (its fraction dropped); false for NaN, an
+// infinity or a value beyond the 32-bit range, which no cast may take.
+bool FitsInt32(double value, std::int32_t* out) {
+    if (!std::isfinite(value) || value <= -2147483649.0 || value >= 2147483648.0) return false;
+    *out = static_cast<std::int32_t>(value);
+    return true;
+}
+
 }  // namespace
 
 Variant Variant::Null() {
@@ -211,13 +219,17 @@ std::int32_t Variant::ToInt(bool* ok) const {
             break;
         }
         case VarType::kR4:
-        case VarType::kR8:
-            return static_cast<std::int32_t>(real_ < 0 ? real_ - 0.5 : real_ + 0.5);
+        case VarType::kR8: {
+            std::int32_t rounded = 0;
+            if (FitsInt32(real_ < 0 ? real_ - 0.5 : real_ + 0.5, &rounded)) return rounded;
+            break;
+        }
         case VarType::kString: {
             std::int64_t value = 0;
             if (ParseInt(text_, &value)) return static_cast<std::int32_t>(value);
             double real = 0;
-            if (ParseDouble(text_, &real)) return static_cast<std::int32_t>(real);
+            std::int32_t cut = 0;
+            if (ParseDouble(text_, &real) && FitsInt32(real, &cut)) return cut;
             break;
         }
         case VarType::kRefI4:

@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::int64_t kMaxSide = 1 << 15;    // refuse absurd sizes before allocating
 constexpr std::int64_t kMaxPixels = 1 << 26;  // 8192 x 8192
+// The most pixels two bytes of an RLE4/RLE8 stream can set: one run of 255.
+constexpr std::int64_t kMaxRlePixelsPerPair = 255;
 
 bool Fail(std::string* error, const char* why) {
     if (error) *error = why;
@@ -142,6 +144,12 @@ bool DecodeDib(const std::uint8_t* data, std::size_t len, std::size_t pixelOffse
     const std::uint32_t stride = DibStride(w, bpp);
     if (!rle && static_cast<std::uint64_t>(stride) * h > avail)
         return Fail(error, "truncated pixel data");
+    // A stream too short to set every pixel declares a size its bytes cannot
+    // fill: refused before the pixels are allocated, so a few bytes never
+    // cost a picture of many megabytes.
+    if (rle && static_cast<std::int64_t>(w) * h >
+                   kMaxRlePixelsPerPair * static_cast<std::int64_t>(avail / 2))
+        return Fail(error, "RLE data too short for the bitmap's size");
     QImage img(w, h, QImage::Format_ARGB32);
     if (img.isNull()) return Fail(error, "out of memory");
     if (rle) {

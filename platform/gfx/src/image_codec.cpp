@@ -138,6 +138,16 @@ bool DecodeImage(const std::uint8_t* data, std::size_t len, QImage* out, std::st
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, QtName(f));
+    std::int64_t pixels = 0;
+    if (const QSize size = reader.size(); size.isValid())
+        pixels = static_cast<std::int64_t>(size.width()) * size.height();
+    // The reader sizes a GIF by its first frame and allocates its logical
+    // screen: both count.
+    if (f == ImageFormat::kGif && len >= 10)
+        pixels = std::max(pixels, static_cast<std::int64_t>(data[6] | (data[7] << 8)) *
+                                      (data[8] | (data[9] << 8)));
+    if (pixels > kMaxPixelsPerByte * static_cast<std::int64_t>(len))
+        return Fail(error, std::string(QtName(f)) + " picture larger than its bytes can fill");
     QImage img = reader.read();
     if (img.isNull())
         return Fail(error, "cannot decode " + std::string(QtName(f)) + ": " +

@@ -20,6 +20,14 @@ bool IsFontFamilyInstalled(const std::string& family) {
     return false;
 }
 
+std::vector<std::string> ChineseFontFamilies() {
+    std::vector<std::string> families;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return families;
+    for (const QString& family : QFontDatabase::families(QFontDatabase::SimplifiedChinese))
+        families.push_back(family.toStdString());
+    return families;
+}
+
 std::string UserFontsFolder() {
     const char* data = std::getenv("XDG_DATA_HOME");
     if (data != nullptr && *data == '/') return std::string(data) + "/fonts";

@@ -118,6 +118,28 @@ bool ParseFtpListLine(const std::string& line, FtpEntry& entry) {
     return true;
 }
 
+std::vector<std::string> ParseFtpNameListing(const std::string& text, const std::string& encoding) {
+    std::vector<std::string> names;
+    for (std::string line : SplitLines(text)) {
+        const std::size_t slash = line.find_last_of('/');
+        if (slash != std::string::npos) line.erase(0, slash + 1);
+        if (line.empty() || line == "." || line == "..") continue;
+        names.push_back(NameFromWire(line, encoding));
+    }
+    return names;
+}
+
+std::vector<FtpEntry> ParseFtpListing(const std::string& text, const std::string& encoding) {
+    std::vector<FtpEntry> entries;
+    for (const std::string& line : SplitLines(text)) {
+        FtpEntry entry;
+        if (!ParseFtpListLine(line, entry)) continue;
+        entry.name = NameFromWire(entry.name, encoding);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 FtpClient::FtpClient(FtpAccount account, FtpSettings settings)
     : account_(std::move(account)), settings_(std::move(settings)) {
     EnsureCurlReady();
@@ -350,13 +372,7 @@ FtpResult FtpClient::ListNames(const std::string& remote_folder,
     std::string text;
     FtpResult result = ListText(account_, settings_, remote_folder, true, text);
     if (!result) return result;
-    names.clear();
-    for (std::string line : SplitLines(text)) {
-        const std::size_t slash = line.find_last_of('/');
-        if (slash != std::string::npos) line.erase(0, slash + 1);
-        if (line.empty() || line == "." || line == "..") continue;
-        names.push_back(NameFromWire(line, settings_.path_encoding));
-    }
+    names = ParseFtpNameListing(text, settings_.path_encoding);
     return result;
 }
 
@@ -364,13 +380,7 @@ FtpResult FtpClient::List(const std::string& remote_folder, std::vector<FtpEntry
     std::string text;
     FtpResult result = ListText(account_, settings_, remote_folder, false, text);
     if (!result) return result;
-    entries.clear();
-    for (const std::string& line : SplitLines(text)) {
-        FtpEntry entry;
-        if (!ParseFtpListLine(line, entry)) continue;
-        entry.name = NameFromWire(entry.name, settings_.path_encoding);
-        entries.push_back(std::move(entry));
-    }
+    entries = ParseFtpListing(text, settings_.path_encoding);
     return result;
 }
 

@@ -84,6 +84,7 @@ DeckPdf ConvertDeckToPdf(const std::string& deck, const DeckPdfOptions& options)
     run.outputExtension = ".pdf";
     run.timeLimit = options.timeLimit;
     run.cancel = options.cancel;
+    run.repairPackage = options.repair;
     if (run.soffice.empty()) {
         result.error = "未安装LibreOffice";
         return result;

@@ -1,5 +1,6 @@
 #include "platform/office/office_run.h"
 
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "office_pipe.h"
+#include "platform/office/package_repair.h"
 #include "platform/proc/process.h"
 #include "platform/registry/registry.h"
 
@@ -179,19 +182,29 @@ std::vector<std::string> ChildEnvironment(const std::string& tmp) {
 
 enum class WaitEnd { kExited, kTimedOut, kCancelled };
 
+// Ends a run that is cut off: the program is stopped, so that the pipe it
+// listens on is read while it cannot make another, then killed and reaped;
+// the pipe it had no chance to remove goes after it.
+void EndCutOff(crest::proc::Child& child) {
+    ::kill(child.pid(), SIGSTOP);
+    const std::vector<fs::path> pipes = OfficePipesOf(child.pid());
+    child.Terminate();
+    RemoveOfficePipes(pipes);
+}
+
 // Waits for the child in short slices, so a cancel or an end of all runs is
-// seen at once; a child that is cut off is killed and reaped.
+// seen at once; a child that is cut off is ended (EndCutOff).
 WaitEnd WaitForChild(crest::proc::Child& child, std::chrono::steady_clock::time_point deadline,
                      const std::atomic<bool>* cancel, unsigned epoch) {
     for (;;) {
         if ((cancel != nullptr && cancel->load()) || TheRuns().epoch.load() != epoch) {
-            child.Terminate();
+            EndCutOff(child);
             return WaitEnd::kCancelled;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left <= std::chrono::milliseconds(0)) {
-            child.Terminate();
+            EndCutOff(child);
             return WaitEnd::kTimedOut;
         }
         if (child.Wait(std::min(left, kCancelPoll))) return WaitEnd::kExited;
@@ -276,7 +289,13 @@ bool RunConversion(const OfficeRun& job, const TakeOutput& take, std::string* wh
     if (!fs::is_regular_file(absolute, ec)) return fail("无法读取源文件");
     const std::string staged_name = StagedName(absolute);
     const fs::path staged_source = stage / staged_name;
-    if (!StageSource(absolute, staged_source)) return fail("无法读取源文件");
+    if (job.repairPackage) {
+        std::string repair_error;
+        if (!RepairPackage(absolute, staged_source, nullptr, &repair_error))
+            return fail("无法修复源文件：" + repair_error);
+    } else if (!StageSource(absolute, staged_source)) {
+        return fail("无法读取源文件");
+    }
     const std::vector<std::string> arguments = {
         "-env:UserInstallation=" + FileUrl(profile.string()),
         "--headless",

@@ -4,6 +4,7 @@
 #include <wctype.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -14,8 +15,10 @@
 namespace crest::registry {
 namespace {
 
-std::mutex g_store_mutex;  // guards g_store
+std::mutex g_store_mutex;  // guards g_store, g_renewal and g_last_error
 std::shared_ptr<detail::Store> g_store;
+std::optional<StoreRenewal> g_renewal;  // a store made anew, not yet told
+std::string g_last_error;               // the last opening's failure, told once
 std::atomic<int> g_busy_timeout_ms{30000};
 std::atomic<unsigned> g_read_only_roots{0};  // bit per Root
 
@@ -107,9 +110,17 @@ std::string StorePath() {
     return base + "/cresthall/registry.db";
 }
 
+std::optional<StoreRenewal> TakeStoreRenewal() {
+    std::lock_guard lock(g_store_mutex);
+    std::optional<StoreRenewal> taken = std::move(g_renewal);
+    g_renewal.reset();
+    return taken;
+}
+
 void ResetStoreForTesting() {
     std::lock_guard lock(g_store_mutex);
     g_store.reset();
+    g_last_error.clear();
 }
 
 void SetBusyTimeout(std::chrono::milliseconds timeout) {
@@ -140,7 +151,24 @@ namespace detail {
 
 std::shared_ptr<Store> CurrentStore() {
     std::lock_guard lock(g_store_mutex);
-    if (!g_store) g_store = Store::Open(StorePath(), g_busy_timeout_ms.load());
+    if (g_store) return g_store;
+    std::string error;
+    StoreRenewal renewal;
+    g_store = Store::Open(StorePath(), g_busy_timeout_ms.load(), &error, &renewal);
+    if (!renewal.path.empty()) {
+        std::fprintf(stderr,
+                     "registry: the store %s could not be read (%s); it was moved to %s and "
+                     "made anew\n",
+                     renewal.path.c_str(), renewal.reason.c_str(), renewal.moved_to.c_str());
+        g_renewal = std::move(renewal);
+    }
+    if (g_store) {
+        g_last_error.clear();
+    } else if (error != g_last_error) {
+        // Every registry call tries again: the same failure is told once.
+        std::fprintf(stderr, "registry: %s\n", error.c_str());
+        g_last_error = error;
+    }
     return g_store;
 }
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 #include "platform/proc/private_files.h"
@@ -22,7 +24,7 @@ constexpr const char* kRootNames[] = {
 // -wal and -shm files the mode of the database file. A folder or file that
 // is a link, another user's, or writable by others is refused: whoever could
 // write there could plant settings (a publisher key, a program to run).
-bool PrepareFile(const std::string& path, std::string* error) {
+bool PrepareFile(const std::string& path, std::string* error, struct stat* seen) {
     if (path.empty()) {
         *error = "no store: neither CRESTHALL_REGISTRY, XDG_DATA_HOME nor HOME is set";
         return false;
@@ -37,6 +39,47 @@ bool PrepareFile(const std::string& path, std::string* error) {
     struct stat st {};
     // A store of ours that others could read (an older file): read by us only from now on.
     if (::fstat(fd.get(), &st) == 0 && (st.st_mode & 0077) != 0) ::fchmod(fd.get(), 0600);
+    *seen = st;
+    return true;
+}
+
+// What SQLite says of a file that is not one of its databases, or a damaged one.
+bool Unreadable(int code) {
+    code &= 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+// Moves the unreadable store file aside with its -wal and -shm, unless it is
+// no longer the file that was opened (another process has made the store
+// anew meanwhile: that store stays). The new name is the file's followed by
+// ".unreadable-<local time>" (and "-<n>" when that is taken).
+bool MoveAside(const std::string& path, const struct stat& seen, std::string* moved,
+               std::string* error) {
+    struct stat now {};
+    if (::lstat(path.c_str(), &now) != 0 || now.st_ino != seen.st_ino ||
+        now.st_dev != seen.st_dev) {
+        *moved = path;  // made anew by someone else
+        return true;
+    }
+    const std::time_t clock = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&clock, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string aside = path + ".unreadable-" + stamp;
+    struct stat taken {};
+    for (int n = 2; ::lstat(aside.c_str(), &taken) == 0; ++n)
+        aside = path + ".unreadable-" + stamp + "-" + std::to_string(n);
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        *error = "cannot move the unreadable store " + path + " aside: " + std::strerror(errno);
+        return false;
+    }
+    for (const char* side : {"-wal", "-shm"}) {
+        const std::string file = path + side;
+        if (::rename(file.c_str(), (aside + side).c_str()) != 0 && errno != ENOENT)
+            ::unlink(file.c_str());
+    }
+    *moved = aside;
     return true;
 }
 
@@ -86,9 +129,11 @@ std::string Statement::Blob(int column) const {
     return data == nullptr ? std::string() : std::string(static_cast<const char*>(data), size);
 }
 
-std::shared_ptr<Store> Store::Open(const std::string& path, int busy_timeout_ms) {
-    if (std::string why; !PrepareFile(path, &why)) {
-        std::fprintf(stderr, "registry: the store is refused: %s\n", why.c_str());
+std::shared_ptr<Store> Store::OpenFile(const std::string& path, int busy_timeout_ms,
+                                       std::string* error, int* code, struct stat* seen) {
+    *code = SQLITE_OK;
+    if (std::string why; !PrepareFile(path, &why, seen)) {
+        *error = "the store is refused: " + why;
         return nullptr;
     }
     sqlite3* db = nullptr;
@@ -97,17 +142,36 @@ std::shared_ptr<Store> Store::Open(const std::string& path, int busy_timeout_ms)
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
         nullptr);
     if (rc != SQLITE_OK) {
-        std::fprintf(stderr, "registry: cannot open %s: %s\n", path.c_str(),
-                     db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        *code = db != nullptr ? sqlite3_extended_errcode(db) : rc;
+        *error = "cannot open " + path + ": " +
+                 (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
         return nullptr;
     }
     sqlite3_busy_timeout(db, busy_timeout_ms);
     std::shared_ptr<Store> store(new Store(db));
     if (!store->CreateSchema()) {
-        std::fprintf(stderr, "registry: cannot prepare %s: %s\n", path.c_str(), sqlite3_errmsg(db));
+        *code = sqlite3_extended_errcode(db);
+        *error = "cannot prepare " + path + ": " + sqlite3_errmsg(db);
         return nullptr;
     }
+    return store;
+}
+
+std::shared_ptr<Store> Store::Open(const std::string& path, int busy_timeout_ms, std::string* error,
+                                   StoreRenewal* renewal) {
+    struct stat seen {};
+    int code = SQLITE_OK;
+    std::shared_ptr<Store> store = OpenFile(path, busy_timeout_ms, error, &code, &seen);
+    if (store || !Unreadable(code)) return store;
+    // Random bytes or a damaged file: nothing in it can be read, and every
+    // later opening would fail the same way. It is kept aside for whoever
+    // wants to look at it, and the settings start again from their defaults.
+    const std::string reason = *error;
+    std::string moved;
+    if (!MoveAside(path, seen, &moved, error)) return nullptr;
+    store = OpenFile(path, busy_timeout_ms, error, &code, &seen);
+    if (store && renewal != nullptr && moved != path) *renewal = {path, moved, reason};
     return store;
 }
 

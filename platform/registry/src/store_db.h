@@ -3,6 +3,7 @@
 // schema, prepared statements and transactions. Private to crest_registry.
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <unordered_map>
 
 #include "platform/registry/registry.h"
+#include "platform/registry/store.h"
 
 namespace crest::registry::detail {
 
@@ -40,8 +42,13 @@ class Statement {
 
 class Store {
   public:
-    // Opens (creating when missing) the database at `path`; nullptr on failure.
-    static std::shared_ptr<Store> Open(const std::string& path, int busy_timeout_ms);
+    // Opens (creating when missing) the database at `path`; nullptr on
+    // failure, with the reason in *error. A file that is no database of
+    // SQLite's, or a damaged one, is moved aside (its name followed by
+    // ".unreadable-<time>", with its -wal and -shm) and the store made anew;
+    // *renewal then says so.
+    static std::shared_ptr<Store> Open(const std::string& path, int busy_timeout_ms,
+                                       std::string* error, StoreRenewal* renewal);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -62,6 +69,10 @@ class Store {
 
   private:
     explicit Store(sqlite3* db) : db_(db) {}
+    // One opening of the file: *code is SQLite's error code when it fails,
+    // *seen the file as it was opened.
+    static std::shared_ptr<Store> OpenFile(const std::string& path, int busy_timeout_ms,
+                                           std::string* error, int* code, struct stat* seen);
     bool CreateSchema();
 
     std::mutex mutex_;
@@ -71,7 +82,8 @@ class Store {
 };
 
 // The process's connection, opened on first use; nullptr when the store
-// cannot be opened (the reason is written to stderr once per attempt).
+// cannot be opened (the reason is written to stderr, once while it stays the
+// same). A store made anew is written there too and kept for TakeStoreRenewal.
 std::shared_ptr<Store> CurrentStore();
 
 // Case-insensitive form of a name: every UTF-16 unit upper-cased.

@@ -223,7 +223,12 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
     }
     const ProfileEncoding encoding =
         bytes->empty() ? ProfileEncoding::kUtf8 : detail::DetectProfileEncoding(*bytes);
-    return ReplaceFile(path, Encode(*text, encoding), error);
+    std::string encoded = Encode(*text, encoding);
+    // Readers tell the encoding from the bytes: ANSI text whose bytes happen
+    // to be well-formed UTF-8 (the edit took out its last other sequence)
+    // would read as another text, so it is written in UTF-8 instead.
+    if (detail::DecodeProfileBytes(encoded) != *text) encoded = *text;
+    return ReplaceFile(path, encoded, error);
 }
 
 }  // namespace crest::text

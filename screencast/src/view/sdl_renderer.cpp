@@ -35,6 +35,10 @@ bool SdlRenderer::Start(std::string* error) {
     std::promise<std::string> started;
     auto result = started.get_future();
     thread_ = NamedThread("mrc-render", [this, &started] {
+        // The receiver lives in its host's process: SDL must not take the
+        // host's SIGINT and SIGTERM (it would turn them into quit events
+        // nobody reads, and Ctrl-C or a stop would no longer end the host).
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             started.set_value(SDL_GetError());
             return;

@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include "platform/registry/store.h"
 #include "shell/local_address.h"
 #include "shell/registry_config.h"
 #include "shell/startup_command_line.h"
@@ -37,6 +38,7 @@ void StartupFlow::RunStartupLogin() {
     // is written after the defaults, so that writing it does not make the
     // product key look present.
     if (first_run && options_.platform_url_from_environment) ApplyPlatformUrlFromEnvironment();
+    TellOfARenewedStore();
 
     const std::string ip = ReadWebService("WebServiceIP");
     const std::string port = ReadWebService("WebServicePort");
@@ -44,6 +46,16 @@ void StartupFlow::RunStartupLogin() {
     ui_.RunBlocking([&] { probe = ProbePlatform(ip, port); });
     if (probe.no_local_address) ui_.ShowPrompt(kNoLocalAddressText);
     OpenStartWindow(probe.kind);
+}
+
+void StartupFlow::TellOfARenewedStore() {
+    const std::optional<crest::registry::StoreRenewal> renewal =
+        crest::registry::TakeStoreRenewal();
+    if (!renewal) return;
+    LOG(ERROR) << "The settings store " << renewal->path << " could not be read ("
+               << renewal->reason << "); it was moved to " << renewal->moved_to
+               << " and made anew with the default settings";
+    ui_.ShowPrompt(StoreRenewedText(renewal->path, renewal->moved_to));
 }
 
 StartupFlow::Probe StartupFlow::ProbePlatform(const std::string& ip, const std::string& port) {

@@ -171,6 +171,7 @@ int RunLecternWindows(const LecternRun& run) {
     CLecternDlg host(ui);
     InstallKeyboardFilter();
     InstallSkinFont(crest::proc::ProgramFolder());
+    WarnWithoutChineseFont();
     RenewCrashDumpsAfterLibraries();
 
     StartupOptions startup;

@@ -157,16 +157,16 @@ void DeskpanelBinding::CallUpLoadClassFile(const std::string& web, const std::st
     LOG(INFO) << "保存课堂信息-资料上传-调用结束!";
 }
 
-void DeskpanelBinding::CallSaveClass(const std::string& web, const std::string& ftp_address,
+bool DeskpanelBinding::CallSaveClass(const std::string& web, const std::string& ftp_address,
                                      const std::string& ftp_user, const std::string& ftp_password,
                                      const std::string& teacher_id, const std::string& class_name,
                                      const std::string& start_time, const Files& files,
                                      const std::string& now_hhmm) {
-    if (teacher_id.empty()) return;
+    if (teacher_id.empty()) return true;
     const std::optional<FtpTarget> ftp = SplitFtpAddress(ftp_address);
-    if (!ftp) return;
+    if (!ftp) return true;
     auto* fn = Export<SaveClassFn>("SaveClass", true);
-    if (fn == nullptr) return;
+    if (fn == nullptr) return true;
     const std::string lesson_time = LessonTimeText(start_time, now_hhmm);
     const std::string first_file = files.empty() ? std::string() : files.front().Name;
     int saved = 0;
@@ -182,6 +182,7 @@ void DeskpanelBinding::CallSaveClass(const std::string& web, const std::string& 
     } else {
         LOG(ERROR) << "课堂信息保存失败!";
     }
+    return saved != 0;
 }
 
 bool DeskpanelBinding::CallGetSaveClassInfo(const std::string& web, const std::string& teacher_id,

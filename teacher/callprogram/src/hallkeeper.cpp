@@ -30,8 +30,9 @@ bool OpenHallkeeper(int user_type, int login_kind, const std::string& token,
     if (user_type == 2 || login_kind == 3 || login_kind == 4)
         return Refuse(owner, "权限不够，请联系管理员！", prompt);
     if (user_type == 1) return Refuse(owner, "此功能需要管理员权限！", prompt);
-    if (!TokenCheck(platform_ip, platform_port, token))
-        return Refuse(owner, "用户登录已失效，请重新登录！", prompt);
+    if (const TokenState state = CheckToken(platform_ip, platform_port, token);
+        state != TokenState::kValid)
+        return Refuse(owner, TokenRefusalText(state), prompt);
     const std::string program =
         ReadRegString(crest::registry::Root::kLocalMachine, 0, kHallkeeperKey, kHallkeeperValue);
     if (program.empty()) return Refuse(owner, "请先安装物联网设备管控中心！", prompt);

@@ -63,13 +63,13 @@ void ProgramBindings::CallUpLoadClassFile(const std::string& web_base, const std
                                    class_name, files);
 }
 
-void ProgramBindings::CallSaveClass(const std::string& web_base, const std::string& ftp_url,
+bool ProgramBindings::CallSaveClass(const std::string& web_base, const std::string& ftp_url,
                                     const std::string& ftp_user, const std::string& ftp_password,
                                     const std::string& teacher_id, const std::string& class_name,
                                     const std::string& start_time,
                                     const std::vector<crest::FileItem>& files) {
-    deskpanel_.CallSaveClass(web_base, ftp_url, ftp_user, ftp_password, teacher_id, class_name,
-                             start_time, files, CurrentHourMinute());
+    return deskpanel_.CallSaveClass(web_base, ftp_url, ftp_user, ftp_password, teacher_id,
+                                    class_name, start_time, files, CurrentHourMinute());
 }
 
 bool ProgramBindings::CallGetSaveClassInfo(const std::string& web_base,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/records/file_list_guard.h"
 #include "shell/startup_globals.h"
 
 namespace crest::comm {
@@ -15,6 +16,10 @@ std::vector<std::string> ClassStateTexts::NonEmpty() const {
     }
     return texts;
 }
+
+ClassroomState::ClassroomState() { GuardFileList(&m_vecMaterials, &materials_mutex); }
+
+ClassroomState::~ClassroomState() { GuardFileList(&m_vecMaterials, nullptr); }
 
 std::vector<ClassStudent> ClassroomState::StudentList() const {
     std::lock_guard lock(lectern::g_mtxStudentList);

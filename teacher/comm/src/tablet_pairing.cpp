@@ -66,13 +66,27 @@ void TabletPairing::OnTabletKeyConnect(const std::string& text) {
                          [&](const std::string& k) { return SameMac(k, mac); }))
             return;
     } else if (mode == kKeyMode) {
+        bool voided = false;
         {
             std::lock_guard lock(state.tablet_mutex);
             // No key is shown after start-up or logout: an empty one pairs nothing.
-            if (state.m_strTabletKey.empty() || key != state.m_strTabletKey) {
+            if (state.m_strTabletKey.empty()) {
                 LOG(INFO) << "平板密钥连接：密钥不符，不应答";
                 return;
             }
+            if (key != state.m_strTabletKey) {
+                LOG(INFO) << "平板密钥连接：密钥不符，不应答";
+                // Four digits do not stand up to guessing: the key goes, and
+                // the right one comes too late after it.
+                if (++state.m_nWrongTabletKeys < kMaxWrongTabletKeys) return;
+                state.m_strTabletKey.clear();
+                voided = true;
+            }
+        }
+        if (voided) {
+            LOG(INFO) << "平板密钥连接：密钥错误" << kMaxWrongTabletKeys << "次，更换密钥";
+            owner_->RenewPairingKey();
+            return;
         }
         ReplaceCurrentTablet();
         owner_->ClosePairingWindows();

@@ -12,6 +12,7 @@
 #include "console/cast_windows.h"
 #include "console/lecture_screen.h"
 #include "console/main_wnd_logic.h"
+#include "console/tablet_pairing_logic.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
 #include "shell/mac_list.h"
@@ -91,6 +92,7 @@ class ConsoleTabletOwner final : public crest::comm::TabletOwner {
     void ClearScreenCastShown() override {
         console_.Console().EditLesson([](LessonFields& l) { l.m_bScreenCastShown = false; });
     }
+    void RenewPairingKey() override { win::PostMessage(steps_, ConsoleCast::kRenewPairingKeyStep); }
 
   private:
     MainWndLogic& console_;
@@ -251,7 +253,23 @@ win::Lresult ConsoleCast::OnStep(win::Message& m) {
         if (lecture != nullptr) lecture->ResetTabletButton();
         return 0;
     }
+    if (m.id == kRenewPairingKeyStep) {
+        RenewPairingKey();
+        return 0;
+    }
     return win::DefWindowProc(m);
+}
+
+void ConsoleCast::RenewPairingKey() {
+    // The open window shows the key it makes; without one the new key waits
+    // for the platform's in-class information and the next window.
+    for (const char* title : {kTabletQRCodeWndTitle, kTabletWndTitle}) {
+        if (const win::Hwnd open = win::FindWindow(title, title)) {
+            win::SendMessage(open, kRenewPairingKeyMsg);
+            return;
+        }
+    }
+    TabletPairingLogic(console_).Refresh();
 }
 
 void ConsoleCast::OpenTabletWnd() {

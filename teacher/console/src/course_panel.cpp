@@ -196,11 +196,20 @@ void ConsoleLogin::LoadUserCard() {
     // 3. The teacher's set-up and its display preferences.
     TeacherSetupInfo setup;
     DisplayPreferences preferences;
-    if (WebServer::GetTeacherSetup(state.platform.m_strWebBase, user.UserID, setup)) {
-        preferences = ReadRemark(setup.Remark);
-    } else {
-        setup = DefaultTeacherSetup(user.UserID, user.UserName, state.course.m_strComboClass);
-        WebServer::InsertTeacherSetup(state.platform.m_strWebBase, setup);
+    switch (WebServer::LookUpTeacherSetup(state.platform.m_strWebBase, user.UserID, setup)) {
+        case WebServer::TeacherSetupLookup::kFound:
+            preferences = ReadRemark(setup.Remark);
+            break;
+        case WebServer::TeacherSetupLookup::kNone:
+            setup = DefaultTeacherSetup(user.UserID, user.UserName, state.course.m_strComboClass);
+            WebServer::InsertTeacherSetup(state.platform.m_strWebBase, setup);
+            break;
+        case WebServer::TeacherSetupLookup::kFailed:
+            // The platform may well hold one: the default serves this login
+            // and is not stored over it.
+            LOG(ERROR) << "获取教师设置失败，使用默认设置，平台上的设置保持不变";
+            setup = DefaultTeacherSetup(user.UserID, user.UserName, state.course.m_strComboClass);
+            break;
     }
     state.EditLogin([&](LoginFields& login) {
         login.m_teacherSetup = setup;
@@ -330,8 +339,12 @@ void ConsoleLogin::SetTextbookLinks() {
     MainWndView& view = console_.View();
     for (int n = 0; n < 4; ++n) {
         const std::string button = "TextbookBtn_" + std::to_string(n + 1);
-        view.SetControlVisible(button, true);
+        // Only the links the school set are shown, each with its label.
+        const bool set = !sites[n].url.empty();
+        view.SetControlVisible(button, set);
+        if (!set) continue;
         view.SetControlAttribute(button, "normalimage", TextbookPicture(n));
+        view.SetControlAttribute(button, "text", sites[n].label);
         view.SetControlAttribute(button, "tooltip", sites[n].label);
         view.SetControlAttribute(button, "userdata", sites[n].url);
     }

@@ -115,6 +115,7 @@ void ConsoleExit::LayoutQuickLinks() {
         const QuickLink& link = layout.links[i];
         if (!link.valid) continue;
         view.SetControlText(kButtons[i], link.text);
+        view.SetControlText(kLabs[i], link.text);
         view.SetControlAttribute(kButtons[i], "bkimage",
                                  "file='" + link.picture + "' dest='6,4,56,60' ");
         view.SetControlAttribute(kButtons[i], "userdata", link.target);

@@ -91,10 +91,7 @@ void HostCommands::OnHostCommand(const std::string& text) {
     } else if (word == "SecretKey") {
         if (n < 3) return;
         logged();
-        {
-            std::lock_guard lock(console_.Classroom().tablet_mutex);
-            console_.Classroom().m_strTabletKey = f[2];
-        }
+        console_.Classroom().SetTabletKey(f[2]);
         console_.StartInClassInfoThread();
     } else if (word == "ExtraPoints") {
         if (n != 4) return;

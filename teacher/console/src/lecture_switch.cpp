@@ -12,6 +12,7 @@
 #include "platform/win/window.h"
 #include "shell/registry_config.h"
 #include "shell/startup_globals.h"
+#include "shell/teacher_folders.h"
 #include "webservices/web_server.h"
 
 namespace lectern {
@@ -184,9 +185,17 @@ void LectureSwitch::OpenLectureScreen() {
     LOG(INFO) << "关闭课堂讲解界面！";
 
     // 6. to 9. The lesson is saved and the console starts afresh.
-    bindings.CallSaveClass(platform.m_strWebBase, platform.m_ftpServer.Url,
-                           platform.m_ftpServer.UserName, platform.m_ftpServer.UserPwd,
-                           login.m_user.UserID, combo_class, platform.m_strStartTime, materials());
+    if (!bindings.CallSaveClass(platform.m_strWebBase, platform.m_ftpServer.Url,
+                                platform.m_ftpServer.UserName, platform.m_ftpServer.UserPwd,
+                                login.m_user.UserID, combo_class, platform.m_strStartTime,
+                                materials())) {
+        // The lesson's files lie only here now: they stay, and the teacher knows.
+        const std::string folder = platform.m_folders.Dated;
+        KeepTeacherFolders("the lesson of " + folder + " was not saved");
+        LOG(ERROR) << "课堂保存失败，课堂文件保留在：" << folder;
+        console_.View().ShowPrompt(console_.ConsoleWindow(), LessonNotSavedText(folder), kTipIcon,
+                                   kKnownText, "", kSingleCentredButton);
+    }
     if (auto* login_area = dynamic_cast<ConsoleLogin*>(console_.Areas().login.get()))
         login_area->GetLastCourseInfo();
     {

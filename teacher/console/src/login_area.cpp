@@ -192,9 +192,9 @@ void ConsoleLogin::AfterLogin() {
 bool ConsoleLogin::CheckUserIdentity() {
     const ConsoleState& state = console_.Console();
     const UserInfo& user = state.login.m_user;
-    // Also for a start from the web page: the product's permission is the
-    // same for users who come with a token.
-    if (!state.platform.m_bTokenLogin || user.UserID.empty()) return true;
+    // A start from the web page had its token checked before the first
+    // window (the start-up's own identity check): it is not asked again.
+    if (!g_strWebToken.empty() || !state.platform.m_bTokenLogin || user.UserID.empty()) return true;
     const Edition& edition = CurrentEdition();
     bool allowed = false;
     WebServer::GetTokenIdentity(state.platform.m_strWebBase, user.Token, edition.identity_module,

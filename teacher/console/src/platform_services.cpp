@@ -179,6 +179,7 @@ void MainWndLogic::ConnectPlatformServices() {
         classroom_.m_strTabletAddress.clear();
         classroom_.m_strPrevTabletAddress.clear();
         classroom_.m_strTabletKey.clear();
+        classroom_.m_nWrongTabletKeys = 0;
     }
 
     // 17. A premium recording that a previous run left on is stopped.

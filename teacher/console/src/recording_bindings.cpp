@@ -113,13 +113,14 @@ void RecordingBindings::CallUpLoadClassFile(const std::string& web_base, const s
            {web_base, ftp_url, ftp_user, ftp_password, teacher_id, class_name, FileNames(files)});
 }
 
-void RecordingBindings::CallSaveClass(const std::string& web_base, const std::string& ftp_url,
+bool RecordingBindings::CallSaveClass(const std::string& web_base, const std::string& ftp_url,
                                       const std::string& ftp_user, const std::string& ftp_password,
                                       const std::string& teacher_id, const std::string& class_name,
                                       const std::string& start_time,
                                       const std::vector<crest::FileItem>& files) {
     Record("CallSaveClass", {web_base, ftp_url, ftp_user, ftp_password, teacher_id, class_name,
                              start_time, FileNames(files)});
+    return class_saves;
 }
 
 bool RecordingBindings::CallGetSaveClassInfo(const std::string& web_base,

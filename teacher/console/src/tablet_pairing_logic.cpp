@@ -50,11 +50,7 @@ std::string TabletPairingLogic::Refresh() { return NewKey(); }
 
 std::string TabletPairingLogic::NewKey() {
     const std::string key = std::to_string(keys_());
-    {
-        crest::comm::ClassroomState& classroom = console_.Classroom();
-        std::lock_guard lock(classroom.tablet_mutex);
-        classroom.m_strTabletKey = key;
-    }
+    console_.Classroom().SetTabletKey(key);
     // The platform learns the new key with the in-class information.
     console_.StartInClassInfoThread();
     return key;

@@ -12,7 +12,9 @@ const ui::BindingTable& CTabletQRCodeWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CTabletQRCodeWnd>(kTabletQRCodeWndTitle, {"TabletQRCodeWnd.xml"})
             .Bind(&CTabletQRCodeWnd::qrCode_, "QRcodeLab")
-            .Bind(&CTabletQRCodeWnd::key_, "SecretKeyLab");
+            .Bind(&CTabletQRCodeWnd::key_, "SecretKeyLab")
+            .OnMessage(kRenewPairingKeyMsg,
+                       [](CTabletQRCodeWnd& w) { w.key_->SetText(w.logic_.Refresh()); });
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CTabletQRCodeWnd);

@@ -5,13 +5,15 @@ namespace lectern {
 namespace ui = crest::ui;
 
 const ui::BindingTable& CTabletWnd::Table() {
-    static const ui::BindingTable table = ui::Bindings<CTabletWnd>("TabletWnd", {"TabletWnd.xml"})
-                                              .Bind(&CTabletWnd::qrCode_, "QRcodeLab")
-                                              .Bind(&CTabletWnd::keyEdit_, "PassWordEdit")
-                                              .OnClick("CloseBtn", &CTabletWnd::OnClose)
-                                              .OnClick("MinBtn", &CTabletWnd::OnMin)
-                                              .OnClick("RefreshBtn", &CTabletWnd::OnRefresh)
-                                              .OnText("PassWordEdit", &CTabletWnd::OnKeyEdited);
+    static const ui::BindingTable table =
+        ui::Bindings<CTabletWnd>("TabletWnd", {"TabletWnd.xml"})
+            .Bind(&CTabletWnd::qrCode_, "QRcodeLab")
+            .Bind(&CTabletWnd::keyEdit_, "PassWordEdit")
+            .OnClick("CloseBtn", &CTabletWnd::OnClose)
+            .OnClick("MinBtn", &CTabletWnd::OnMin)
+            .OnClick("RefreshBtn", &CTabletWnd::OnRefresh)
+            .OnText("PassWordEdit", &CTabletWnd::OnKeyEdited)
+            .OnMessage(kRenewPairingKeyMsg, &CTabletWnd::OnRefresh);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CTabletWnd);

@@ -96,6 +96,12 @@ void TalkClient::JoinRoom(const std::string& room) {
 }
 
 bool TalkClient::Disconnect() {
+    // A listener runs inside the library's own loop, which cannot be torn
+    // down under it, and the run thread cannot wait for its own end.
+    if (run_thread_.joinable() && run_thread_.get_id() == std::this_thread::get_id()) {
+        LOG(ERROR) << "The chat client cannot be disconnected from its own run thread";
+        return false;
+    }
     receive_lock_.With([&] {
         if (room_ && !room_left_) {
             room_->leave("");
@@ -109,7 +115,7 @@ bool TalkClient::Disconnect() {
         }
     });
     if (run_thread_.joinable()) run_thread_.join();
-    return true;
+    return !client_ || client_->state() == gloox::StateDisconnected;
 }
 
 void TalkClient::RegisterCallback(int id, TalkCallback callback) {

@@ -95,7 +95,10 @@ class TalkClient {
     // the room's information and items.
     void JoinRoom(const std::string& room);
     // Leaves the room, removes the handlers, disconnects and joins the run
-    // thread. True.
+    // thread. True when the client is disconnected and its run thread has
+    // ended (also when it never connected). False, with nothing done, when
+    // called by a listener on the run thread: the library's loop cannot be
+    // torn down under it, nor can the thread wait for its own end.
     bool Disconnect();
 
     // Listeners of the client (connection and private messages); an id that

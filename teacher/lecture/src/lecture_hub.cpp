@@ -9,19 +9,21 @@
 namespace lectern {
 namespace {
 
-// The hub's lecture-screen calls; those whose handlers are not built yet
-// are written to the main log.
+// The lecture screen's calls on the console's hub. Before the start-up made
+// the hub and after the exit there is none: what would go to the students is
+// then logged instead.
 class ConsoleLectureHub : public LectureHub {
   public:
     explicit ConsoleLectureHub(ConsoleOwner& console) : console_(console) {}
     void BroadcastDataShow(const std::string& name, const std::string& path) override {
+        crest::comm::ClassroomState& classroom = console_.Classroom();
         // The file the lecture shows now: the tablet's list marks it.
         {
-            crest::comm::ClassroomState& classroom = console_.Classroom();
             std::lock_guard lock(classroom.materials_mutex);
             classroom.m_strShownFile = path;
         }
-        NotInBuild("BroadcastDataShow(" + name + ", " + path + ")");
+        if (crest::comm::CCommunicate* hub = Hub("BroadcastDataShow"))
+            hub->BroadcastDataShow(name, path, classroom.class_state.m_strDataShowText);
     }
     void SendGeneralFileList() override {
         if (crest::comm::CCommunicate* hub = console_.Hub()) hub->SendGeneralFileList();
@@ -29,14 +31,19 @@ class ConsoleLectureHub : public LectureHub {
     void SwitchPremiumRecording(int kind) override {
         SwitchConsolePremiumRecording(console_, kind);
     }
-    void StartMaterialUpload() override { NotInBuild("StartMaterialUpload"); }
-    bool HasUnreadQuestions() const override { return false; }
+    void StartMaterialUpload() override {
+        if (crest::comm::CCommunicate* hub = Hub("StartMaterialUpload")) hub->StartMaterialUpload();
+    }
+    bool HasUnreadQuestions() const override { return console_.Classroom().HasUnreadQuestions(); }
 
   private:
-    ConsoleOwner& console_;
-    static void NotInBuild(const std::string& call) {
-        LOG(INFO) << "Classroom hub: " << call << " is not part of this build";
+    crest::comm::CCommunicate* Hub(const char* call) {
+        crest::comm::CCommunicate* hub = console_.Hub();
+        if (hub == nullptr) LOG(ERROR) << "Classroom hub: " << call << ": the hub is not running";
+        return hub;
     }
+
+    ConsoleOwner& console_;
 };
 
 }  // namespace

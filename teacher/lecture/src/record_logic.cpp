@@ -213,10 +213,12 @@ void RecordLogic::OnRecordReply(const std::string& text) {
         view_.StopTimer(kSaveTimer);
     }
     saved_ = n != 0;
+    // The server has said all it will: the connection goes before the
+    // prompt, which waits for the teacher.
+    CloseSocket();
     if (stop_mode_ != 2)
         Prompt(lecture_.Window(),
                saved_ ? "录制成功，可在录播中心查看！" : "课堂录制失败，请联系管理员！", 1);
-    CloseSocket();
     ClosePanel();
 }
 

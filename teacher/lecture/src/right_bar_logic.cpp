@@ -35,11 +35,7 @@ std::string MoreFile(const char* state, const char* frame) {
            ".png' source='0,0,48,48' dest='4,0,52,48' ";
 }
 
-bool HasUnread(ConsoleOwner& console) {
-    auto& classroom = console.Classroom();
-    std::lock_guard lock(classroom.question_mutex);
-    return static_cast<int>(classroom.m_vecStudentQuestions.size()) > classroom.m_nQuestionsSeen;
-}
+bool HasUnread(ConsoleOwner& console) { return console.Classroom().HasUnreadQuestions(); }
 
 void ShowWindowTitled(const char* title, bool show) {
     if (const win::Hwnd h = win::FindProcessWindowByTitle(title)) win::ShowWindow(h, show);
@@ -170,9 +166,11 @@ void RightBarLogic::OpenQuestionWnd() {
     const ConsoleState& state = console.Console();
     const PlatformFields& platform = state.platform;
     const UserInfo& user = state.login.m_user;
-    if (!TokenCheck(platform.m_strWebServiceIP, platform.m_strWebServicePort, user.Token)) {
+    const TokenState token =
+        CheckToken(platform.m_strWebServiceIP, platform.m_strWebServicePort, user.Token);
+    if (token != TokenState::kValid) {
         lecture_.Services().waiting->Close();
-        lecture_.Services().prompts.Tip(lecture_.Window(), "用户登录已失效，请重新登录！");
+        lecture_.Services().prompts.Tip(lecture_.Window(), TokenRefusalText(token));
         return;
     }
     win::Hwnd parent = view_.Window();

@@ -37,9 +37,8 @@ class EngineSlideShow : public SlideShow {
         engine_.SetEvents(std::move(events));
     }
     bool Open(const std::string& path) override { return engine_.Open(path); }
-    // The engine has no repair of its own: a second conversion is the
-    // second attempt.
-    bool OpenAndRepair(const std::string& path) override { return engine_.Open(path); }
+    // A damaged package is converted from its repaired copy.
+    bool OpenAndRepair(const std::string& path) override { return engine_.OpenAndRepair(path); }
     int SlideCount() const override { return engine_.SlideCount(); }
     bool Run(win::Hwnd parent, const win::Rect& rect) override {
         return engine_.RunShow({.parent = parent, .rect = rect});
@@ -55,10 +54,7 @@ class EngineSlideShow : public SlideShow {
     bool GoTo(int slide) override { return engine_.GoTo(slide); }
     bool Exit() override { return engine_.ExitShow(); }
     bool Activate() override { return engine_.Activate(); }
-    bool Quit() override {
-        engine_.Quit();
-        return true;
-    }
+    bool Quit() override { return engine_.Quit(); }
     std::string LastError() const override { return engine_.LastError(); }
     QImage ShownPicture() const override { return engine_.ShownPicture(); }
 

@@ -1,7 +1,5 @@
 #include "lecture/tool_bar_wnds.h"
 
-#include <glog/logging.h>
-
 #include "comm/message_ids.h"
 #include "console/console_owner.h"
 #include "console/settings_wnds.h"
@@ -76,10 +74,7 @@ const ui::BindingTable& CClassRightMiddleWnd::Table() {
 CREST_UI_REGISTER_WINDOW(CClassRightMiddleWnd);
 
 void CClassRightMiddleWnd::Click(void (RightBarLogic::*action)()) {
-    if (action != nullptr)
-        (logic_.*action)();
-    else
-        LOG(INFO) << "Right tool bar: this entry is not part of this build";
+    (logic_.*action)();
     logic_.AfterClick();
 }
 

@@ -21,4 +21,13 @@ void InstallSkinFont(const std::string& program_folder) {
     if (!InstallFontFile(file)) LOG(INFO) << "Skin font not installed, no file: " << file;
 }
 
+bool WarnWithoutChineseFont() {
+    const std::vector<std::string> families = crest::gfx::ChineseFontFamilies();
+    if (!families.empty()) return true;
+    LOG(WARNING) << "No installed font covers Chinese text: the program's labels will show as "
+                    "boxes. Install one (Debian: fonts-wqy-microhei; scripts/install-deps.sh "
+                    "does)";
+    return false;
+}
+
 }  // namespace lectern

@@ -11,4 +11,9 @@ std::string AlreadyRunningText(const std::string& working, bool has_argument) {
     return kPlain;
 }
 
+std::string StoreRenewedText(const std::string& path, const std::string& moved_to) {
+    return "设置存储文件无法读取：" + path + "。已将其移至" + moved_to +
+           "，并重新建立，设置已恢复为默认值。";
+}
+
 }  // namespace lectern

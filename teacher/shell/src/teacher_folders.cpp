@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "base/file_paths.h"
 #include "base/local_time.h"
@@ -31,6 +32,19 @@ bool MakeNew(std::string& field, const std::string& path) {
         return false;
     }
     return true;
+}
+
+// Makes the Dated folder under a name no earlier call took: `stamp`, or for
+// a call within the same second `stamp` + "_2", "_3", ...
+bool MakeDated(std::string& field, const std::string& teacher, const std::string& stamp) {
+    constexpr int kMostInOneSecond = 100;
+    for (int n = 1; n <= kMostInOneSecond; ++n) {
+        field = teacher + "/" + stamp + (n == 1 ? std::string() : "_" + std::to_string(n));
+        if (::mkdir(field.c_str(), 0755) == 0) return true;
+        if (errno != EEXIST) break;
+    }
+    LOG(ERROR) << "CreateDirectory failed:" << field << " (" << std::strerror(errno) << ")";
+    return false;
 }
 
 }  // namespace
@@ -71,7 +85,7 @@ bool PrepareTeacherFolders(TeacherFolders& folders, const std::string& ftp_path,
         }
     }
 
-    return MakeNew(folders.Dated, folders.Teacher + "/" + stamp) &&
+    return MakeDated(folders.Dated, folders.Teacher, stamp) &&
            MakeNew(folders.Data, folders.Dated + "/Data") &&
            MakeNew(folders.DownLoad, folders.Dated + "/DownLoad") &&
            MakeNew(folders.WhiteBoard, folders.Dated + "/WhiteBoard") &&
@@ -120,6 +134,32 @@ bool RunDirsweep(const std::string& ftp_path, const std::string& program_folder)
     return true;
 }
 
-bool RunDirsweep() { return RunDirsweep(ReadFtpPath(), crest::proc::ProgramFolder()); }
+namespace {
+
+std::mutex g_keep_mutex;  // guards g_keep_reason
+std::string g_keep_reason;
+
+}  // namespace
+
+void KeepTeacherFolders(const std::string& reason) {
+    std::lock_guard lock(g_keep_mutex);
+    if (g_keep_reason.empty()) g_keep_reason = reason.empty() ? "kept" : reason;
+}
+
+bool TeacherFoldersKept() {
+    std::lock_guard lock(g_keep_mutex);
+    return !g_keep_reason.empty();
+}
+
+bool RunDirsweep() {
+    {
+        std::lock_guard lock(g_keep_mutex);
+        if (!g_keep_reason.empty()) {
+            LOG(WARNING) << "DeleteFolder: the teacher folders stay (" << g_keep_reason << ")";
+            return true;
+        }
+    }
+    return RunDirsweep(ReadFtpPath(), crest::proc::ProgramFolder());
+}
 
 }  // namespace lectern

@@ -112,19 +112,24 @@ bool WS_UserMgr_G_GetUserInfo(std::string ip, std::string port, std::string toke
     });
 }
 
-bool TokenCheck(std::string ip, std::string port, std::string token) {
-    return Guarded("TokenCheck", false, [&] {
+TokenState CheckToken(std::string ip, std::string port, std::string token) {
+    return Guarded("TokenCheck", TokenState::kNoAnswer, [&] {
         const std::string url = Host(ip, port) + "/UserMgr/Login/Api/Login.ashx?Token=" + Q(token) +
                                 "&method=TokenCheck&DataType=string&params=" + RunningProductCode();
         std::string body;
         if (PlatformGet(url, {}, body) != 0) {
-            WebLogInfo("TokenCheck failed" + body);
-            return false;
+            WebLogError("TokenCheck failed: the platform at " + ip + ":" + port +
+                        " did not answer");
+            return TokenState::kNoAnswer;
         }
-        if (body == "{0},{True}") return true;
+        if (body == "{0},{True}") return TokenState::kValid;
         WebLogInfo("TokenCheck failed" + body);
-        return false;
+        return TokenState::kRefused;
     });
+}
+
+bool TokenCheck(std::string ip, std::string port, std::string token) {
+    return CheckToken(std::move(ip), std::move(port), std::move(token)) == TokenState::kValid;
 }
 
 bool WS_G_GetSysConfigInfo(std::string ip, std::string port, std::string& config) {

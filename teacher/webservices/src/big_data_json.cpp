@@ -16,7 +16,8 @@ std::string WrapEvent(const std::string& event_type, const Json::Value& inner) {
     Json::Value outer(Json::objectValue);
     outer["eventType"] = event_type;
     outer["jsonData"] = WriteCompactJson(inner);
-    return WriteCompactJson(outer);
+    // The platform's writer ends the text with a line feed, and so does the event.
+    return WriteCompactJson(outer) + '\n';
 }
 
 }  // namespace lectern

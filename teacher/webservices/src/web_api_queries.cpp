@@ -193,15 +193,25 @@ int InsertTeacherSetup(std::string base, const TeacherSetupInfo& setup) {
     });
 }
 
-bool GetTeacherSetup(std::string base, std::string teacher_id, TeacherSetupInfo& setup) {
-    return Guarded("GetTeacherSetup", false, [&] {
+TeacherSetupLookup LookUpTeacherSetup(std::string base, std::string teacher_id,
+                                      TeacherSetupInfo& setup) {
+    return Guarded("GetTeacherSetup", TeacherSetupLookup::kFailed, [&] {
         const std::string url =
             base + "Orbhall/WebApi/Teach.ashx?method=GetTeacherSetup&params=" + Q(teacher_id);
         const auto answer = AskWebApi(url, LabelledLog("GetTeacherSetup"), true);
-        if (!answer) return false;
+        if (!answer || !answer->isObject()) return TeacherSetupLookup::kFailed;
+        const Json::Value& data = (*answer)["data"];
+        if (data.isArray() && data.empty()) return TeacherSetupLookup::kNone;
         const Json::Value* first = FirstDataElement(*answer);
-        return first != nullptr && RecordFromJson(*first, TeacherSetupFields(), setup);
+        return first != nullptr && RecordFromJson(*first, TeacherSetupFields(), setup)
+                   ? TeacherSetupLookup::kFound
+                   : TeacherSetupLookup::kFailed;
     });
+}
+
+bool GetTeacherSetup(std::string base, std::string teacher_id, TeacherSetupInfo& setup) {
+    return LookUpTeacherSetup(std::move(base), std::move(teacher_id), setup) ==
+           TeacherSetupLookup::kFound;
 }
 
 bool GetPackageVersion(std::string base, int& version) {

@@ -1,10 +1,16 @@
 // The board, pen and roll-call exports: what they do themselves and what
 // they hand the openers of their windows, with stand-in windows.
+#include <filesystem>
+
 #include "board_fixture.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/module_windows.h"
 #include "deskpanel/lectern/exported_functions.h"
 #include "fake_windows.h"
+#include "harness/temp_dir.h"
+#include "harness/wait_until.h"
+#include "platform/proc/process.h"
+#include "platform/proc/process_list.h"
 #include "platform/ui/window_owner.h"
 #include "platform/win/window.h"
 
@@ -149,18 +155,35 @@ TEST_F(BoardExports, TheExportsThatPostByTitleReturnWhetherTheWindowWasThere) {
         EXPECT_EQ(target.commands(), (Commands{c.command})) << c.title;
     }
 
-    // The pen windows and the subject tools are closed; no viewer process is
-    // ended here, so the result is 0.
-    std::vector<std::unique_ptr<StandInWindow>> tools;
-    for (const char* title :
-         {"TimerWnd", "RulerMainWnd", "CProtratorMain", "NormalEpenWnd", "NormalPenWnd"})
-        tools.push_back(std::make_unique<StandInWindow>(title));
-    StandInWindow board("EboardWnd");
-    EXPECT_EQ(CloseEBoardWnd(), 0);
-    Pump();
-    for (const auto& tool : tools) EXPECT_FALSE(tool->alive());
-    EXPECT_TRUE(board.alive());
-    EXPECT_TRUE(Logged("FoxitPhantom"));
+    // The pen windows and the subject tools are closed, the blackboard is
+    // not; the result says whether a PDF viewer process was ended.
+    crest::harness::TempDir dir("pdfviewer");
+    const std::string viewer = dir.File("FoxitPhantom");
+    std::filesystem::copy_file("/bin/sleep", viewer);
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "with a viewer" : "without a viewer");
+        std::vector<std::unique_ptr<StandInWindow>> tools;
+        for (const char* title :
+             {"TimerWnd", "RulerMainWnd", "CProtratorMain", "NormalEpenWnd", "NormalPenWnd"})
+            tools.push_back(std::make_unique<StandInWindow>(title));
+        StandInWindow board("EboardWnd");
+        std::unique_ptr<crest::proc::Child> process;
+        if (running) {
+            process = crest::proc::StartHidden(viewer, {"30"});
+            ASSERT_TRUE(process);
+            ASSERT_TRUE(crest::harness::WaitUntil(
+                [] { return crest::proc::CountProcessesByName("FoxitPhantom") == 1; },
+                std::chrono::seconds(5)));
+        }
+        EXPECT_EQ(CloseEBoardWnd(), running ? 1 : 0);
+        if (process) {
+            EXPECT_TRUE(process->Wait(std::chrono::seconds(5)));
+        }
+        Pump();
+        for (const auto& tool : tools) EXPECT_FALSE(tool->alive());
+        EXPECT_TRUE(board.alive());
+    }
 }
 
 TEST_F(BoardExports, ShowRollCallWndReusesTheOpenRollCallAndReloadsOnlyAnotherClass) {

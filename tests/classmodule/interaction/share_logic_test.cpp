@@ -141,6 +141,21 @@ TEST_F(ShareCopy, AFileAlreadyInTheFolderStaysWhole) {
     EXPECT_EQ(ReadFile(inside), "kept");
 }
 
+// The host names the share folder by the teacher's id alone: the copies go to
+// the data folder, not to the folder the program was started from.
+TEST_F(ShareCopy, ARelativeShareFolderLiesInTheDataFolder) {
+    const std::string a = Source("a.doc", "text");
+    const std::string data = crest::proc::DataFolder();
+    ASSERT_FALSE(data.empty());
+    EXPECT_EQ(ShareFolderOnDisk("teacher01"), data + "/teacher01");
+    EXPECT_EQ(ShareFolderOnDisk("C:\\CRFTP\\teacher01"), data + "/C/CRFTP/teacher01");
+    EXPECT_EQ(ShareFolderOnDisk(Folder()), Folder());
+    const fs::path started_in = fs::current_path();
+    ASSERT_TRUE(CopySharedFiles({Entry(a, "4", false)}, "teacher01"));
+    EXPECT_EQ(ReadFile(data + "/teacher01/a.doc"), "text");
+    EXPECT_FALSE(fs::exists(started_in / "teacher01"));
+}
+
 TEST_F(ShareCopy, TheFirstFailureStopsTheCopy) {
     const std::string b = Source("b.txt", "b");
     EXPECT_FALSE(CopySharedFiles(

@@ -1,8 +1,14 @@
 // The pickers' decisions without windows: grid and row geometry, icons, the
 // path trail, and the rule by which a picker takes its own records out of a
-// list that other pickers fill too.
+// list that other pickers fill too, under the mutex its owner names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "common/records/file_list_guard.h"
 #include "deskpanel/materials/browse_logic.h"
 #include "deskpanel/materials/recorded_address.h"
 
@@ -89,6 +95,59 @@ TEST(PickedRecords, TwoPickersOnOneListNeverTakeTheOthersRecords) {
     second.Clear();
     EXPECT_TRUE(host.empty());
     EXPECT_FALSE(second.RemoveRow(0));
+}
+
+TEST(PickedRecords, APickerChangesAGuardedListOnlyWhenItsOwnerLetsGo) {
+    std::vector<FileItem> host{Local("/main")};
+    std::mutex owner;  // as the teacher program's server thread holds it
+    crest::GuardFileList(&host, &owner);
+    PickedRecords picker(&host);
+    picker.Add(Local("/a"));
+    for (const bool add : {true, false}) {
+        SCOPED_TRACE(add ? "add" : "take out");
+        std::unique_lock held(owner);
+        std::atomic<bool> done{false};
+        std::thread window([&] {
+            if (add)
+                picker.Add(Local("/b"));
+            else
+                picker.Clear();
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(done) << "the list changed while its owner held it";
+        held.unlock();
+        window.join();
+    }
+    EXPECT_EQ(host, std::vector<FileItem>{Local("/main")});
+    crest::GuardFileList(&host, nullptr);
+    EXPECT_FALSE(crest::LockFileList(&host).owns_lock());
+}
+
+// The owner's thread reads the list under its mutex while a picker fills
+// and empties it (a race here is what the thread sanitizer build reports).
+TEST(PickedRecords, TheOwnersThreadReadsTheListWhileAPickerChangesIt) {
+    std::vector<FileItem> host;
+    std::mutex owner;
+    crest::GuardFileList(&host, &owner);
+    std::atomic<bool> stop{false};
+    std::size_t longest = 0;
+    std::thread server([&] {
+        while (!stop) {
+            std::lock_guard lock(owner);
+            longest = std::max(longest, host.size());
+        }
+    });
+    PickedRecords picker(&host);
+    for (int round = 0; round < 200; ++round) {
+        picker.Add(Local("/a" + std::to_string(round)));
+        if (round % 2 == 1) picker.Clear();
+    }
+    stop = true;
+    server.join();
+    crest::GuardFileList(&host, nullptr);
+    EXPECT_LE(longest, 2u);
+    EXPECT_TRUE(host.empty());
 }
 
 TEST(PickedRecords, WithoutAHostListTheRowsAreTheList) {

@@ -7,6 +7,7 @@
 #include "deskpanel/saved_lesson.h"
 #include "deskpanel/upload_slots.h"
 #include "harness/files.h"
+#include "harness/small_disk.h"
 #include "platform/text/codepage.h"
 #include "transfer_env.h"
 
@@ -119,20 +120,122 @@ TEST_F(SavedLessonTest, AFailedSaveKeepsTheReportForAnotherTry) {
     Public::UpLoadFile(WebService(), Host(), User(), Password(), Port(), "T001", "一班", materials,
                        TargetDir());
     ASSERT_TRUE(WaitUploadSlotsIdle(std::chrono::seconds(60), std::chrono::milliseconds(5)));
-    crest::harness::PeerAnswer refuse;
-    refuse.path = kTeach;
-    refuse.query = "method=InsertTeacherStatus";
-    refuse.status = 500;
-    refuse.times = 1;
-    ASSERT_TRUE(Peer().SetAnswer(refuse));
-    EXPECT_EQ(Public::SaveLateClass(WebService(), Host(), User(), Password(), Port(), "T001",
-                                    "一班", "t", "f", materials, TargetDir()),
-              0);
-    EXPECT_TRUE(log().Has("插入一条教师状态信息失败！"));
-    EXPECT_TRUE(WasUploaded(file, "a.txt"));
+    // An error status, and the handler's own refusal in a well-formed answer.
+    for (const auto& [status, body] :
+         {std::pair<int, std::string>{500, ""}, {200, R"({"error":"1","data":null})"}}) {
+        SCOPED_TRACE(body);
+        crest::harness::PeerAnswer refuse;
+        refuse.path = kTeach;
+        refuse.query = "method=InsertTeacherStatus";
+        refuse.status = status;
+        refuse.body = body;
+        refuse.times = 1;
+        ASSERT_TRUE(Peer().SetAnswer(refuse));
+        EXPECT_EQ(Public::SaveLateClass(WebService(), Host(), User(), Password(), Port(), "T001",
+                                        "一班", "t", "f", materials, TargetDir()),
+                  0);
+        EXPECT_TRUE(log().Has("插入一条教师状态信息失败！"));
+        EXPECT_FALSE(log().Has("插入一条教师状态信息成功！"));
+        EXPECT_TRUE(WasUploaded(file, "a.txt"));
+    }
     EXPECT_EQ(Public::SaveLateClass(WebService(), Host(), User(), Password(), Port(), "T001",
                                     "一班", "t", "f", materials, TargetDir()),
               1);
+    EXPECT_TRUE(log().Has("插入一条教师状态信息成功！"));
+}
+
+// The lesson's folder on a full disk: no copy is made and none cut short is
+// left; the teacher's picture is shown and sent from where the teacher keeps
+// it, whole, and the lesson is saved with it.
+TEST_F(SavedLessonTest, AFullLessonFolderLeavesNoEmptyCopyAndSendsTheTeachersFile) {
+    crest::harness::SmallDisk disk(local().File("lesson_disk"), 64 * 1024);
+    if (!disk.ok()) GTEST_SKIP() << disk.error();
+    const std::string picture = LocalFileOfSize("desk/课文插图.png", 20000);
+    ASSERT_TRUE(disk.Fill());
+    std::vector<FileItem> items = {{"1", "0", "课文插图.png", picture, picture}};
+    Public::DocumentConversion(&items, disk.path());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Path, picture);
+    EXPECT_FALSE(fs::exists(disk.path() + "/课文插图.png")) << "a copy cut short was left";
+    EXPECT_TRUE(log().Has("文件" + picture + "复制到" + disk.path() + "/课文插图.png失败！"));
+
+    Public::UpLoadFile(WebService(), Host(), User(), Password(), Port(), "T001", "一班", items,
+                       TargetDir());
+    ASSERT_TRUE(WaitUploadSlotsIdle(std::chrono::seconds(60), std::chrono::milliseconds(5)));
+    const std::string sent = OnServer(TargetDir() + "T001/一班/课文插图.png");
+    ASSERT_TRUE(fs::exists(sent));
+    EXPECT_EQ(fs::file_size(sent), 20000u);
+    EXPECT_EQ(Public::SaveLateClass(WebService(), Host(), User(), Password(), Port(), "T001",
+                                    "一班", "t", "f", items, TargetDir()),
+              1);
+    EXPECT_EQ(Calls("InsertTeacherStatus").size(), 1u);
+}
+
+// A copy of the lesson's that is empty, or missing, while the teacher's file
+// is not: it is never sent, and the lesson is not saved (no record, the
+// report kept). The teacher's own empty file goes as it is.
+TEST_F(SavedLessonTest, AnEmptyOrMissingCopyIsNeverSentAndTheLessonIsNotSaved) {
+    const std::string picture = LocalFileOfSize("desk/课文插图.png", 20000);
+    const std::string notes = LocalFile("desk/讲义.txt", "第一课");
+    const std::string blank = LocalFile("desk/空白.txt", "");
+    const std::string empty_copy = LocalFile("pc/课文插图.png", "");
+    const std::string gone_copy = local().File("pc/讲义.txt");
+    const std::vector<FileItem> materials = {{"1", "0", "课文插图.png", empty_copy, picture},
+                                             {"2", "0", "讲义.txt", gone_copy, notes},
+                                             {"3", "0", "空白.txt", blank, blank}};
+    Public::UpLoadFile(WebService(), Host(), User(), Password(), Port(), "T001", "一班", materials,
+                       TargetDir());
+    ASSERT_TRUE(WaitUploadSlotsIdle(std::chrono::seconds(60), std::chrono::milliseconds(5)));
+    const std::string lesson = OnServer(TargetDir() + "T001/一班/");
+    EXPECT_FALSE(fs::exists(lesson + "课文插图.png"));
+    EXPECT_FALSE(fs::exists(lesson + "讲义.txt"));
+    ASSERT_TRUE(fs::exists(lesson + "空白.txt"));
+    EXPECT_EQ(fs::file_size(lesson + "空白.txt"), 0u);
+    EXPECT_TRUE(log().Has("文件" + empty_copy + "是" + picture + "的空副本，未上传！"));
+    EXPECT_TRUE(log().Has("文件" + notes + "的副本" + gone_copy + "无法读取，未上传！"));
+    EXPECT_TRUE(UploadFailed(empty_copy, "课文插图.png"));
+
+    EXPECT_EQ(Public::SaveLateClass(WebService(), Host(), User(), Password(), Port(), "T001",
+                                    "一班", "t", "f", materials, TargetDir()),
+              0);
+    EXPECT_TRUE(log().Has("文件课文插图.png未能上传，课堂未保存！"));
+    EXPECT_TRUE(log().Has("文件讲义.txt未能上传，课堂未保存！"));
+    EXPECT_TRUE(Calls("InsertTeacherStatus").empty());
+    EXPECT_FALSE(UploadReport().empty());
+
+    // The next lesson (the save's box asks for a new report) is saved on its own.
+    StartNewReportAtNextUpload();
+    g_bResetLessonFolder.store(1);
+    const std::vector<FileItem> next = {{"4", "0", "讲义.txt", notes, notes}};
+    Public::UpLoadFile(WebService(), Host(), User(), Password(), Port(), "T001", "一班", next,
+                       TargetDir());
+    ASSERT_TRUE(WaitUploadSlotsIdle(std::chrono::seconds(60), std::chrono::milliseconds(5)));
+    EXPECT_EQ(Public::SaveLateClass(WebService(), Host(), User(), Password(), Port(), "T001",
+                                    "一班", "t", "f", next, TargetDir()),
+              1);
+    EXPECT_EQ(Calls("InsertTeacherStatus").size(), 1u);
+}
+
+// The saved lesson's list on a full disk: nothing is sent or recorded.
+TEST_F(SavedLessonTest, AListThatCannotBeWrittenSavesNothing) {
+    const std::string notes = LocalFile("desk/讲义.txt", "第一课");
+    const std::vector<FileItem> materials = {{"1", "0", "讲义.txt", notes, notes}};
+    Public::UpLoadFile(WebService(), Host(), User(), Password(), Port(), "T001", "一班", materials,
+                       TargetDir());
+    ASSERT_TRUE(WaitUploadSlotsIdle(std::chrono::seconds(60), std::chrono::milliseconds(5)));
+    ASSERT_TRUE(WasUploaded(notes, "讲义.txt"));
+    crest::harness::SmallDisk disk(fs::path(SavedLessonFolder()).parent_path().string(), 64 * 1024);
+    if (!disk.ok()) GTEST_SKIP() << disk.error();
+    ASSERT_TRUE(disk.Fill());
+    EXPECT_EQ(Public::SaveLateClass(WebService(), Host(), User(), Password(), Port(), "T001",
+                                    "一班", "t", "f", materials, TargetDir()),
+              0);
+    EXPECT_TRUE(log().Has("写入Json文件失败！"));
+    EXPECT_TRUE(Calls("InsertTeacherStatus").empty());
+    std::vector<std::string> on_server;
+    for (const auto& entry : fs::directory_iterator(OnServer(TargetDir() + "T001/一班")))
+        on_server.push_back(entry.path().filename().string());
+    EXPECT_EQ(on_server, std::vector<std::string>{"讲义.txt"});
 }
 
 TEST_F(SavedLessonTest, QueryAnswersAndTheirOutputs) {

@@ -47,9 +47,10 @@ TEST_F(QuestionExport, ExpiredLoginIsShownAndEndsTheQuestioning) {
             t::Click(w, "comfirmBtn");
         },
         alive);
-    // The platform knows no such token, and its course answer refuses the form.
-    ASSERT_TRUE(peer.SetAnswer("GET", "/UserMgr/UserInfoMgr/Api/Service_UserInfo.ashx", 200,
-                               R"({"error":"1"})"));
+    // The platform knows no such token: both roster calls are refused.
+    for (const char* path : {"/UserMgr/TeachInfoMgr/Api/Service_TeachInfo.ashx",
+                             "/UserMgr/UserInfoMgr/Api/Service_UserInfo.ashx"})
+        ASSERT_TRUE(peer.SetAnswer("GET", path, 200, R"({"error":"1"})"));
     EXPECT_EQ(Kitbag().open_question(0, StartText("expired-token").c_str(), "[]"), 0);
     EXPECT_EQ(message, "用户登录已失效，请重新登录！");
     win::ProcessPendingMessages();
@@ -78,8 +79,9 @@ TEST_F(QuestionExport, ALoadedContextOpensTheComposingWindowUntilItCloses) {
         },
         alive);
     EXPECT_EQ(Kitbag().open_question(0, StartText("tk").c_str(), "[]"), 1);
-    // The class students stand in for the course roster; no prompt.
-    EXPECT_EQ(peer.RequestsTo("/UserMgr/UserInfoMgr/Api/Service_UserInfo.ashx").size(), 1u);
+    // The course roster answers; the class students are not asked, and no prompt.
+    EXPECT_EQ(peer.RequestsTo("/UserMgr/TeachInfoMgr/Api/Service_TeachInfo.ashx").size(), 1u);
+    EXPECT_TRUE(peer.RequestsTo("/UserMgr/UserInfoMgr/Api/Service_UserInfo.ashx").empty());
     EXPECT_EQ(placed.x, (1280 - 1036) / 2);
     EXPECT_EQ(placed.y, (800 - 732) / 2);
     EXPECT_EQ(placed.width, 1036);

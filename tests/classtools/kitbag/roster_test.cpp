@@ -205,8 +205,14 @@ TEST_F(Roster, StartTextAgainstThePlatform) {
     ASSERT_EQ(context.Students.size(), 2u);
     EXPECT_EQ(context.Students[1].StudentIP, "127.0.0.9");
 
-    // The platform's own course answer refuses that form; the class students stand in.
+    // The platform's own course answer: the course class's pupils.
     ASSERT_TRUE(peer->Reset());
+    ASSERT_EQ(LoadStartParameters(context, text, online, services), 0);
+    EXPECT_TRUE(context.RosterLoaded);
+    EXPECT_EQ(context.Students.size(), 3u);
+
+    // The course roster refused; the class students stand in.
+    Answer(kCourse, R"({"error":"1"})");
     ASSERT_EQ(LoadStartParameters(context, text, online, services), 0);
     EXPECT_TRUE(context.RosterLoaded);
     ASSERT_EQ(context.Students.size(), 1u);

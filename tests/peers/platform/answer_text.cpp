@@ -16,4 +16,15 @@ std::string PercentSafe(const std::string& text) {
     return out;
 }
 
+std::vector<std::string> SplitText(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        pieces.push_back(text.substr(start, at - start));
+        if (at == std::string::npos) return pieces;
+        start = at + 1;
+    }
+}
+
 }  // namespace crest::peer

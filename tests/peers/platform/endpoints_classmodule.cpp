@@ -83,16 +83,7 @@ std::string HostOf(const Request& req) {
     return it == req.headers.end() ? "127.0.0.1" : it->second;
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        pieces.push_back(text.substr(start, at - start));
-        if (at == std::string::npos) return pieces;
-        start = at + 1;
-    }
-}
+using crest::peer::SplitText;
 
 Json::Value Pupil(const Request& req, const std::string& id, const std::string& name,
                   const std::string& gender) {
@@ -108,8 +99,10 @@ Response CourseStudents(const Request& req) {
     if (req.Param("method") != "GetCourseStudents" || req.Param("token").empty()) {
         return WebApiError("token invalid");
     }
-    const std::vector<std::string> f = Split(req.Param("params"), '|');
-    if (f.size() != 3 || f[0].empty() || f[1].empty()) return WebApiError("params invalid");
+    // "course|course class|": the class module names both, the subject
+    // tools' questioning the course class alone ("|course class|").
+    const std::vector<std::string> f = SplitText(req.Param("params"), '|');
+    if (f.size() != 3 || f[1].empty()) return WebApiError("params invalid");
     Json::Value data(Json::arrayValue);
     for (const crest::peer::DemoPupil& pupil : crest::peer::DemoPupils()) {
         Json::Value p = Pupil(req, pupil.id, pupil.name, pupil.gender);
@@ -123,7 +116,7 @@ Response CourseStudents(const Request& req) {
 Response UserInfo(const Request& req) {
     if (req.Param("token").empty()) return WebApiError("token invalid");
     const std::string method = req.Param("method");
-    const std::vector<std::string> f = Split(req.Param("params"), '|');
+    const std::vector<std::string> f = SplitText(req.Param("params"), '|');
     if (method == "GetStudent") {
         if (f.size() != 9 || f[2].empty()) return WebApiError("params invalid");
         Json::Value data(Json::arrayValue);
@@ -163,7 +156,7 @@ Json::Value DirEntry(const char* id, const char* name, const char* type, const s
 
 Response Dir(const Request& req) {
     const std::string method = req.Param("method");
-    const std::vector<std::string> f = Split(req.Param("params"), '|');
+    const std::vector<std::string> f = SplitText(req.Param("params"), '|');
     if (method == "GetTeacherDirID") {
         if (f.size() != 2 || f[0].empty() || f[1] != "2") return WebApiError("params invalid");
         return WebApi("0", "DIR-" + f[0]);

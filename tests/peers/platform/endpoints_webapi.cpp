@@ -10,9 +10,11 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "answer_text.h"
 #include "endpoint_table.h"
+#include "teacher_status.h"
 
 namespace {
 
@@ -136,8 +138,36 @@ Response Course(const Request& req) {
     return WebApi("1", Json::Value());
 }
 
+// A saved lesson's record: "teacher|class|time|first material|list file".
+Response TeacherStatusCall(const std::string& method, const std::string& params) {
+    const std::vector<std::string> f = crest::peer::SplitText(params, '|');
+    if (f.size() < 2 || f[0].empty() || f[1].empty()) return WebApi("1", "params invalid");
+    if (method == "InsertTeacherStatus") {
+        if (f.size() != 5 || f[4].empty()) return WebApi("1", "params invalid");
+        crest::peer::PutTeacherStatus(f[0], f[1], {f[1], f[3], f[2], f[4]});
+        return WebApi("0", "True");
+    }
+    if (method == "DeleteTeacherStatus") {
+        crest::peer::DeleteTeacherStatus(f[0], f[1]);
+        return WebApi("0", "True");
+    }
+    Json::Value data(Json::arrayValue);
+    if (const auto status = crest::peer::FindTeacherStatus(f[0], f[1])) {
+        Json::Value s;
+        s["CourseName"] = status->course_name;
+        s["FileFtpPath"] = status->file_ftp_path;
+        s["StorePoint"] = status->store_point;
+        s["Remark"] = status->remark;
+        data.append(s);
+    }
+    return WebApi("0", data);
+}
+
 Response Teach(const Request& req) {
     const std::string method = req.Param("method");
+    if (method == "InsertTeacherStatus" || method == "GetTeacherStatus" ||
+        method == "DeleteTeacherStatus")
+        return TeacherStatusCall(method, req.Param("params"));
     if (method == "InsertTeacherSetup") return WebApi("0", "True");
     if (method == "GetTeacherSetup") {
         Json::Value s;

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "query_string.h"
+#include "teacher_status.h"
 
 namespace crest::peer {
 namespace {
@@ -267,6 +268,7 @@ Response PeerServer::Control(const Request& request) {
     if (what == "reset" && request.method == "POST") {
         answers_.Clear();
         log_.Clear();
+        ClearTeacherStatuses();
         Json::Value ok(Json::objectValue);
         ok["ok"] = true;
         return JsonAnswer(200, ok);

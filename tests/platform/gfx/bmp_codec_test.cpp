@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/gfx/bitmap_headers.h"
 
 namespace crest::gfx {
@@ -124,6 +126,76 @@ TEST(BmpCodec, Rle8IsExpanded) {
     EXPECT_EQ(img.pixel(3, 1), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(1, 0), qRgb(0, 0, 0));
+}
+
+// An RLE8 file of w x h pixels (two palette entries) with the given stream.
+std::vector<std::uint8_t> Rle8File(int w, int h, const std::vector<std::uint8_t>& stream) {
+    BitmapInfoHeader ih;
+    ih.width = w;
+    ih.height = h;
+    ih.bitCount = 8;
+    ih.compression = kBiRle8;
+    ih.clrUsed = 2;
+    ih.sizeImage = static_cast<std::uint32_t>(stream.size());
+    BitmapFileHeader fh;
+    fh.offBits = BitmapFileHeader::kSize + BitmapInfoHeader::kSize + 8;
+    fh.size = fh.offBits + static_cast<std::uint32_t>(stream.size());
+    std::vector<std::uint8_t> b;
+    for (auto x : fh.ToBytes()) b.push_back(x);
+    for (auto x : ih.ToBytes()) b.push_back(x);
+    const std::uint8_t pal[8] = {0, 0, 0, 0, 255, 255, 255, 0};
+    b.insert(b.end(), pal, pal + 8);
+    b.insert(b.end(), stream.begin(), stream.end());
+    return b;
+}
+
+// Rows of `w` pixels of index 1 in runs of 255 at most, each row ended.
+std::vector<std::uint8_t> SolidRows(int w, int h) {
+    std::vector<std::uint8_t> stream;
+    for (int y = 0; y < h; ++y) {
+        for (int left = w; left > 0; left -= 255) {
+            stream.push_back(static_cast<std::uint8_t>(std::min(left, 255)));
+            stream.push_back(1);
+        }
+        stream.push_back(0);
+        stream.push_back(0);
+    }
+    stream.push_back(0);
+    stream.push_back(1);
+    return stream;
+}
+
+TEST(BmpCodec, RleStreamsMustBeAbleToFillTheirSize) {
+    // 116 bytes that declare 2165 x 16386 pixels: deltas up to the top.
+    std::vector<std::uint8_t> deltas;
+    while (deltas.size() < 52) deltas.insert(deltas.end(), {0, 2, 0, 255});
+    deltas.resize(52);
+    deltas.insert(deltas.end(), {0, 1});
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        bool read;
+    };
+    const Case cases[] = {
+        {"a tiny file of a huge size", Rle8File(2165, 16386, deltas), false},
+        {"one run of 255 fills 255 pixels", Rle8File(255, 1, {255, 1}), true},
+        {"one run cannot fill 256 pixels", Rle8File(256, 1, {255, 1}), false},
+        {"solid rows in runs of 255", Rle8File(1920, 40, SolidRows(1920, 40)), true},
+        {"an empty stream", Rle8File(4, 4, {}), false},
+    };
+    for (const Case& c : cases) {
+        QImage img;
+        std::string error;
+        EXPECT_EQ(DecodeBmp(c.file.data(), c.file.size(), &img, &error), c.read) << c.what;
+        if (c.read) {
+            EXPECT_FALSE(img.isNull()) << c.what;
+            EXPECT_EQ(img.pixel(img.width() - 1, 0), qRgb(255, 255, 255)) << c.what;
+        } else {
+            EXPECT_TRUE(img.isNull()) << c.what;
+            EXPECT_NE(error.find("too short"), std::string::npos) << c.what << ": " << error;
+        }
+    }
+    EXPECT_EQ(cases[0].file.size(), 116u);
 }
 
 TEST(BmpCodec, BrokenFilesAreRefusedWithAReason) {

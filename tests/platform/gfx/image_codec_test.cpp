@@ -54,16 +54,63 @@ TEST_F(ImageCodec, WrittenFilesReadBackByContent) {
     EXPECT_EQ(SniffFormat(png.data(), png.size()), ImageFormat::kPng);
 }
 
+// A 35-byte GIF whose one 1 x 1 frame, a pixel of palette entry 0 (white),
+// sits on a screen of the given size.
+std::vector<std::uint8_t> OnePixelGif(std::uint16_t width, std::uint16_t height) {
+    std::vector<std::uint8_t> gif = {'G', 'I',  'F',  '8',  '9', 'a', 0, 0,    0,    0, 0x80, 0,
+                                     0,   0xff, 0xff, 0xff, 0,   0,   0, ',',  0,    0, 0,    0,
+                                     1,   0,    1,    0,    0,   2,   2, 0x44, 0x01, 0, ';'};
+    gif[6] = static_cast<std::uint8_t>(width & 0xff);
+    gif[7] = static_cast<std::uint8_t>(width >> 8);
+    gif[8] = static_cast<std::uint8_t>(height & 0xff);
+    gif[9] = static_cast<std::uint8_t>(height >> 8);
+    return gif;
+}
+
 TEST_F(ImageCodec, GifIsRead) {
-    // A 1 x 1 GIF whose one pixel is palette entry 0, white.
-    const std::uint8_t gif[] = {'G', 'I',  'F',  '8',  '9', 'a', 1, 0,    1,    0, 0x80, 0,
-                                0,   0xff, 0xff, 0xff, 0,   0,   0, ',',  0,    0, 0,    0,
-                                1,   0,    1,    0,    0,   2,   2, 0x44, 0x01, 0, ';'};
+    const std::vector<std::uint8_t> gif = OnePixelGif(1, 1);
     QImage img;
     std::string error;
-    ASSERT_TRUE(DecodeImage(gif, sizeof gif, &img, &error)) << error;
+    ASSERT_TRUE(DecodeImage(gif.data(), gif.size(), &img, &error)) << error;
     EXPECT_EQ(img.size(), QSize(1, 1));
     EXPECT_EQ(img.pixelColor(0, 0), QColor(255, 255, 255));
+}
+
+// The index of the first JPEG frame header (SOF0 or SOF2) in `jpeg`.
+std::size_t FrameHeader(const std::vector<std::uint8_t>& jpeg) {
+    for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xff && (jpeg[i + 1] == 0xc0 || jpeg[i + 1] == 0xc2)) return i;
+    return 0;
+}
+
+TEST_F(ImageCodec, PicturesLargerThanTheirBytesCanFillAreRefused) {
+    const std::vector<std::uint8_t> gif = OnePixelGif(5000, 5000);
+    QImage img;
+    std::string error;
+    EXPECT_FALSE(DecodeImage(gif.data(), gif.size(), &img, &error));
+    EXPECT_NE(error.find("larger than its bytes"), std::string::npos) << error;
+
+    // A small JPEG whose frame header is made to say 5000 x 5000.
+    std::vector<std::uint8_t> jpeg;
+    ASSERT_TRUE(EncodeImage(Quadrants(), ImageFormat::kJpeg, &jpeg));
+    const std::size_t sof = FrameHeader(jpeg);
+    ASSERT_NE(sof, 0u);
+    for (std::size_t at : {sof + 5, sof + 7}) jpeg[at] = 0x13, jpeg[at + 1] = 0x88;
+    error.clear();
+    EXPECT_FALSE(DecodeImage(jpeg.data(), jpeg.size(), &img, &error));
+    EXPECT_NE(error.find("larger than its bytes"), std::string::npos) << error;
+
+    // Large plain pictures, written as small files as they compress well, are read.
+    QImage plain(4000, 3000, QImage::Format_RGB32);
+    plain.fill(qRgb(10, 200, 30));
+    for (ImageFormat format : {ImageFormat::kPng, ImageFormat::kJpeg}) {
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(EncodeImage(plain, format, &bytes));
+        error.clear();
+        ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), &img, &error))
+            << FormatMime(format) << " of " << bytes.size() << " bytes: " << error;
+        EXPECT_EQ(img.size(), plain.size());
+    }
 }
 
 TEST_F(ImageCodec, FailuresAreReportedNotHidden) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "harness/temp_dir.h"
 #include "harness/ui_test.h"
@@ -176,18 +177,55 @@ TEST_F(PresentationEngineTest, ADamagedDeckFailsWithAReasonAndLeavesNoRunBehind)
     EXPECT_EQ(RunningConversions(), 0);
 }
 
+TEST_F(PresentationEngineTest, ADeckWhoseContainerIsCutShortOpensWithRepair) {
+    std::ifstream in(deck_, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string cut = cache_.File("断了的.pptx");
+    // Its directory at the end is lost.
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() - 200);
+    PresentationEngine engine(options_);
+    EXPECT_FALSE(engine.Open(cut));
+    ASSERT_TRUE(engine.OpenAndRepair(cut)) << engine.LastError();
+    EXPECT_EQ(engine.SlideCount(), 3);
+    ASSERT_TRUE(engine.RunShow({0, {0, 0, 640, 360}, 1}));
+    EXPECT_TRUE(ShowsColour(engine.ShownPicture(), colours_[0]));
+    EXPECT_TRUE(engine.Quit());
+    EXPECT_FALSE(engine.IsOpen());
+    EXPECT_EQ(RunningConversions(), 0);
+}
+
 TEST_F(PresentationEngineTest, QuitDuringTheConversionEndsItsRun) {
     // A deck the cache has not seen, so the open has to convert it.
     const std::string fresh = cache_.File("fresh.pptx");
     fs::copy_file(deck_, fresh);
     PresentationEngine engine(options_);
     bool sawRun = false;
+    bool quit = false;
+    bool ended = false;
     QTimer::singleShot(200, [&] {
         sawRun = RunningConversions() > 0;
-        engine.Quit();
+        quit = engine.Quit();
+        ended = RunningConversions() == 0;
     });
     EXPECT_FALSE(engine.Open(fresh));
     EXPECT_TRUE(sawRun);
+    // Quit returns once the run has ended, and says so.
+    EXPECT_TRUE(quit);
+    EXPECT_TRUE(ended);
+
+    // Without the time to wait for it, Quit says the run is still ending.
+    EngineOptions hasty = options_;
+    hasty.quitWait = std::chrono::milliseconds(0);
+    PresentationEngine hurried(hasty);
+    fs::last_write_time(fresh, fs::last_write_time(fresh) + std::chrono::seconds(2));
+    std::string why;
+    QTimer::singleShot(200, [&] {
+        quit = hurried.Quit();
+        why = hurried.LastError();
+    });
+    EXPECT_FALSE(hurried.Open(fresh));
+    EXPECT_FALSE(quit);
+    EXPECT_EQ(why, "演示文稿的转换仍未结束");
     EXPECT_TRUE(harness::WaitUntilUi([] { return RunningConversions() == 0; }));
 
     // The engine goes while its open waits: the open returns, touching nothing.

@@ -162,6 +162,14 @@ TEST(ProfileWriteTest, ReplacesTheFileInItsEncodingAndKeepsItsMode) {
     ASSERT_TRUE(WriteProfileString(path, "S", "New", "片"));
     EXPECT_EQ(crest::harness::ReadFile(path), "[S]\nK=\xD5\xD5\nNew=\xC6\xAC\n");
 
+    // GBK whose other bytes happen to be well-formed UTF-8 once the edit took
+    // out the last sequence that is not ("讯" is D1 B6): read as UTF-8 it
+    // would be another text, so the file becomes UTF-8 and keeps its values.
+    ASSERT_TRUE(crest::harness::WriteFile(path, "[S]\nA=\xD1\xB6\nB=\xD6\xD0\xCE\xC4\n"));
+    ASSERT_TRUE(WriteProfileString(path, "S", "B", "x"));
+    EXPECT_EQ(ReadProfileString(path, "S", "A"), "讯");
+    EXPECT_EQ(ReadProfileString(path, "S", "B"), "x");
+
     // Nothing is left beside it, and a file that cannot be replaced says why.
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))

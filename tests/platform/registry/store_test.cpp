@@ -4,7 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +109,49 @@ TEST_F(StoreLocationTest, WithoutAHomeThereIsNoStore) {
               Status::kSuccess);
     ::setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
     EXPECT_EQ(reg::StorePath(), home_ + "/data/cresthall/registry.db");
+}
+
+// A store file of random bytes (a foreign file, a broken disk) is moved
+// aside, named, and the store made anew; the program learns of it once, and
+// a good store is never moved.
+TEST_F(StoreLocationTest, AnUnreadableStoreIsMovedAsideAndMadeAnew) {
+    const std::string folder = Folder("broken", 0700);
+    const std::string path = folder + "/registry.db";
+    std::mt19937 random(7);
+    std::string noise(8192, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xff);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, noise.data(), noise.size()), static_cast<ssize_t>(noise.size()));
+    ::close(fd);
+    ASSERT_TRUE(Opens(path));
+    const std::optional<reg::StoreRenewal> renewal = reg::TakeStoreRenewal();
+    ASSERT_TRUE(renewal.has_value());
+    EXPECT_EQ(renewal->path, path);
+    EXPECT_EQ(renewal->moved_to.rfind(path + ".unreadable-", 0), 0u) << renewal->moved_to;
+    EXPECT_NE(renewal->reason.find(path), std::string::npos) << renewal->reason;
+    EXPECT_FALSE(reg::TakeStoreRenewal().has_value()) << "told once";
+    std::ifstream kept(renewal->moved_to, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), {}) == noise)
+        << "the unreadable file is kept as it was";
+
+    // The new store keeps what is written, and a good store stays where it is.
+    Key key;
+    ASSERT_EQ(reg::CreateKey(Root::kCurrentUser, "Software\\Anew", Access::kAll, &key),
+              Status::kSuccess);
+    ASSERT_EQ(key.SetString("Value", "kept"), Status::kSuccess);
+    key.Close();
+    ASSERT_TRUE(Opens(path));
+    EXPECT_FALSE(reg::TakeStoreRenewal().has_value());
+    std::string text;
+    ASSERT_EQ(reg::OpenKey(Root::kCurrentUser, "Software\\Anew", Access::kRead, &key),
+              Status::kSuccess);
+    ASSERT_EQ(key.GetString("Value", &text), Status::kSuccess);
+    EXPECT_EQ(text, "kept");
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        aside += entry.path().filename().string().find(".unreadable-") != std::string::npos;
+    EXPECT_EQ(aside, 1) << "moved aside once";
 }
 
 // A store that another user could have written is refused: a link, a second

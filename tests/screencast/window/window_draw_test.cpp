@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -98,6 +100,17 @@ class WindowDrawTest : public ::testing::Test {
     TestHost* host = nullptr;
     std::unique_ptr<ScreenCastReceiver> receiver;
 };
+
+// The receiver's video set-up leaves the host's SIGINT and SIGTERM as they
+// were: a host stopped with Ctrl-C or a termination still ends.
+TEST_F(WindowDrawTest, TheRendererLeavesTheHostsInterruptAndTerminationAlone) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction now {};
+        ASSERT_EQ(::sigaction(signal, nullptr, &now), 0);
+        EXPECT_TRUE(now.sa_handler == SIG_DFL || now.sa_handler == SIG_IGN)
+            << "signal " << signal << " has a handler of the renderer's";
+    }
+}
 
 // The picture is drawn centred; a turn of the tablet switches the layout; a
 // sender that goes clears the window and tells the host.

@@ -114,6 +114,31 @@ TEST_F(LecternProgramTest, ASecondStartShowsTheRunningPromptAndEnds) {
     EXPECT_EQ(first.exit_code(), 0);
 }
 
+// Without a font that covers Chinese every label is boxes: the program says
+// so in its log. With the installed fonts it says nothing of the kind.
+TEST_F(LecternProgramTest, WithoutAChineseFontTheLogSaysSo) {
+    const std::string config = dir_.File("latin-fonts.conf");
+    ASSERT_TRUE(crest::harness::WriteFile(
+        config,
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+        "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>" +
+            dir_.File("font-cache") + "</cachedir></fontconfig>\n"));
+    const char* warning = "No installed font covers Chinese text";
+    for (bool chinese : {true, false}) {
+        SCOPED_TRACE(chinese);
+        const std::string name = chinese ? "fonts" : "latin";
+        crest::harness::ChildProcess app;
+        std::vector<std::string> env;
+        if (!chinese) env.push_back("FONTCONFIG_FILE=" + config);
+        ASSERT_TRUE(Start(app, name, {}, env));
+        const win::Hwnd server_set = WaitForWindow("ServerSetWnd", app.pid());
+        ASSERT_NE(server_set, 0u) << Err(name);
+        EXPECT_EQ(Err(name).find(warning) == std::string::npos, chinese) << Err(name);
+        win::PostMessage(server_set, win::kWmClose);
+        ASSERT_TRUE(crest::harness::WaitUntil([&] { return !app.Running(); }, 10s));
+    }
+}
+
 TEST_F(LecternProgramTest, WithThePlatformPeerTheMainWindowOpens) {
     crest::harness::ChildProcess app;
     // A web start whose token is unknown to the platform: checked, then the

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "harness/harness.h"
 #include "platform/net/adapters.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/store.h"
 #include "shell/main_log.h"
 #include "shell/registry_config.h"
 #include "shell/startup_globals.h"
@@ -245,6 +247,46 @@ TEST_F(StartupFlowTest, TheRunCommandsAddressCountsOnTheFirstRunOnly) {
     flow.RunStartupLogin();
     EXPECT_EQ(ui.events, (Events{"close", "serverset"}));
     ::unsetenv("CRESTHALL_PLATFORM_URL");
+}
+
+// A settings store of random bytes: start-up goes on with a store made anew
+// (its defaults written, the server setting asked for), and the teacher is
+// told once which file could not be read and where it went.
+TEST_F(StartupFlowTest, AnUnreadableSettingsStoreIsNamedOnceAndMadeAnew) {
+    crest::harness::TempDir dir("brokenstore");
+    const std::string path = dir.File("registry.db");
+    std::string noise(4096, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 131 + 7);
+    ASSERT_TRUE(crest::harness::WriteFile(path, noise));
+    ::chmod(path.c_str(), 0600);
+    ::chmod(dir.path().c_str(), 0700);
+    const std::string own = std::getenv("CRESTHALL_REGISTRY");
+    ::setenv("CRESTHALL_REGISTRY", path.c_str(), 1);
+    reg::ResetStoreForTesting();
+
+    RecordingUi ui;
+    StartupOptions options;
+    options.args = {"lectern"};
+    options.platform_url_from_environment = false;
+    StartupFlow flow(ui, options);
+    flow.RunStartupLogin();
+    ASSERT_EQ(ui.events.size(), 3u) << testing::PrintToString(ui.events);
+    const std::string& prompt = ui.events[0];
+    EXPECT_EQ(
+        prompt.rfind(
+            "prompt:设置存储文件无法读取：" + path + "。已将其移至" + path + ".unreadable-", 0),
+        0u)
+        << prompt;
+    EXPECT_EQ(std::vector<std::string>(ui.events.begin() + 1, ui.events.end()),
+              (Events{"close", "serverset"}));
+    EXPECT_EQ(ReadRegString(reg::Root::kLocalMachine, 0, kLecternKey, "FtpPath"), "C:\\CRFTP");
+    // The next run of start-up (a new server setting) says nothing more.
+    ui.events.clear();
+    flow.RunStartupLogin();
+    EXPECT_EQ(ui.events, (Events{"close", "serverset"}));
+
+    ::setenv("CRESTHALL_REGISTRY", own.c_str(), 1);
+    reg::ResetStoreForTesting();
 }
 
 // The argument is overwritten where the log masks it, keeping its length.

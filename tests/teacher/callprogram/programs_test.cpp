@@ -194,6 +194,13 @@ TEST_F(HallkeeperTest, EachRefusalClosesTheWaitingBoxBeforeItsPrompt) {
         EXPECT_FALSE(Open(c.user_type, c.login_kind, c.prompt)) << c.prompt;
         EXPECT_EQ(TokenChecks(), c.token_checks) << c.prompt;
     }
+    // A platform that answers with an error has not said the login expired.
+    crest::harness::PeerAnswer down;
+    down.path = "/UserMgr/Login/Api/Login.ashx";
+    down.query = "method=TokenCheck";
+    down.status = 503;
+    ASSERT_TRUE(g_peer->SetAnswer(down));
+    EXPECT_FALSE(Open(0, 1, "无法连接平台服务器，请检查网络后重试！"));
     // A path that names no program gives the installation prompt too.
     TokenIs(true);
     WriteRegString(kHallkeeperKey, kHallkeeperValue, dir_.File("gone/hallkeeper"));

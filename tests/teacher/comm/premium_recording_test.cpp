@@ -158,8 +158,13 @@ TEST(PremiumRecordingTest, ARecorderThatGoesEndsItsRetries) {
     options.connect_retry = std::chrono::hours(1);
     auto recorder = std::make_unique<PremiumRecorder>(options);
     recorder->Send(true, Servers("127.0.0.1:" + std::to_string(port)));
-    recorder.reset();  // returns at once, not after the hour's pause
-    SUCCEED();
+    // Nothing listens: the command waits out its pause, which the recorder's
+    // end cuts short.
+    std::this_thread::sleep_for(100ms);
+    const auto start = std::chrono::steady_clock::now();
+    recorder.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(1))
+        << "the recorder waited out its hour's pause";
 }
 
 }  // namespace

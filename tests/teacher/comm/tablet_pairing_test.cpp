@@ -38,6 +38,7 @@ class FakeTabletOwner final : public TabletOwner {
         calls.Add("Remember " + user_id + " " + mac);
     }
     void ClearScreenCastShown() override { calls.Add("ClearScreenCastShown"); }
+    void RenewPairingKey() override { calls.Add("RenewPairingKey"); }
 
     std::mutex mutex;  // guards context
     TabletContext context;
@@ -64,10 +65,7 @@ class TabletPairingTest : public ServerFixture {
         return std::make_unique<TabletPairing>(*hub, tablet_owner, nullptr);
     }
 
-    void SetKey(const std::string& key) {
-        std::lock_guard lock(owner.state.tablet_mutex);
-        owner.state.m_strTabletKey = key;
-    }
+    void SetKey(const std::string& key) { owner.state.SetTabletKey(key); }
     void UseService() {
         ASSERT_TRUE(service.ok()) << service.error();
         std::lock_guard lock(owner.mutex);
@@ -75,6 +73,10 @@ class TabletPairingTest : public ServerFixture {
         owner.service.send_endpoint = service.RequestEndpoint();
     }
     std::vector<std::string> Calls() { return tablet_owner->calls.All(); }
+    std::size_t Renewals() {
+        const auto all = Calls();
+        return static_cast<std::size_t>(std::count(all.begin(), all.end(), "RenewPairingKey"));
+    }
     bool Asked(const std::string& call) {
         return Eventually([&] {
             const auto all = Calls();
@@ -213,6 +215,36 @@ TEST_F(TabletPairingTest, KeyAndKnownTabletRequestsSendTheConnectDataOnlyWhenThe
     TextsBeforeHeartBeat(*first);
     EXPECT_EQ(owner.state.TabletAddress(), kTablet);
     EXPECT_EQ(service.Requests().size(), sent);
+}
+
+TEST_F(TabletPairingTest, TheKeyPairsOnlyWithinItsFirstFiveTries) {
+    UseService();
+    const std::string prefix = "MT|MT_MobileConnect|AA-01|x|3|";
+    struct Case {
+        int wrong;        // wrong keys tried first
+        bool renewed;     // the key was voided and a new one asked for
+        bool then_pairs;  // the right key after them is answered
+    } cases[] = {{0, false, true}, {4, false, true}, {5, true, false}, {9, true, false}};
+    std::size_t answered = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wrong);
+        const std::size_t renewals_before = Renewals();
+        SetKey("4321");
+        for (int i = 0; i < c.wrong; ++i) hub->OnTabletKeyConnect(prefix + std::to_string(1000 + i));
+        hub->OnTabletKeyConnect(prefix + "4321");
+        if (c.then_pairs) ++answered;
+        // A wrong key is never answered, the right one only in time.
+        ASSERT_TRUE(service.WaitForRequests(answered, kDeadline));
+        EXPECT_EQ(service.Requests().size(), answered);
+        EXPECT_EQ(Renewals() - renewals_before, c.renewed ? 1u : 0u);
+        std::lock_guard lock(owner.state.tablet_mutex);
+        EXPECT_EQ(owner.state.m_strTabletKey, c.renewed ? "" : "4321");
+    }
+    // The new key the console shows starts its own five tries.
+    SetKey("8765");
+    for (int i = 0; i < 4; ++i) hub->OnTabletKeyConnect(prefix + "0000");
+    hub->OnTabletKeyConnect(prefix + "8765");
+    EXPECT_TRUE(service.WaitForRequests(answered + 1, kDeadline));
 }
 
 TEST_F(TabletPairingTest, ASecondTabletByKeyDisconnectsTheFirstOnlyOnceItHasConnected) {

@@ -2,6 +2,7 @@
 
 #include "comm/communicate.h"
 #include "comm/stand_in_owner.h"
+#include "common/records/file_list_guard.h"
 #include "memory_sink.h"
 #include "recording_handlers.h"
 
@@ -75,6 +76,20 @@ TEST_F(WindowMessageTest, GeneralFileListGoesToTheTablet) {
     EXPECT_EQ(last.target_address, "10.0.0.9");
     EXPECT_TRUE(Pass("T|PT_GeneralFileList|0|0|**0", "10.0.0.5"));
     EXPECT_EQ(last.target_address, "10.0.0.9");
+}
+
+// The class module reaches the lesson list through a pointer: it finds the
+// list's mutex by the list while the state lives, and nothing after.
+TEST(ClassroomStateTest, TheLessonListNamesItsMutexForTheStatesLife) {
+    const std::vector<FileItem>* list = nullptr;
+    {
+        ClassroomState state;
+        list = &state.m_vecMaterials;
+        const auto lock = LockFileList(list);
+        EXPECT_TRUE(lock.owns_lock());
+        EXPECT_EQ(lock.mutex(), &state.materials_mutex);
+    }
+    EXPECT_FALSE(LockFileList(list).owns_lock());
 }
 
 }  // namespace

@@ -356,6 +356,62 @@ class FakeStrip final : public TabletQRCodeStrip {
     bool hover = false;
 };
 
+// Five wrong keys void the key: the open pairing window shows a new one,
+// which is kept and published; without a window the new key is kept.
+TEST_F(ConsoleCastTest, AKeyTriedWronglyFiveTimesIsReplacedAndShown) {
+    MainWndLogic& logic = Make(true);
+    logic.Console().EditPlatform([&](PlatformFields& p) { p.m_folders.Temp = dir_.path(); });
+    logic.Console().EditLogin([](LoginFields& l) { l.m_bLoggedIn = true; });
+    crest::comm::CCommunicate* hub = logic.Hub();
+    ASSERT_NE(hub, nullptr);
+    const auto key = [&] {
+        std::lock_guard lock(logic.Classroom().tablet_mutex);
+        return logic.Classroom().m_strTabletKey;
+    };
+    const auto guess_wrongly = [&](int times) {
+        for (int i = 0; i < times; ++i)
+            hub->OnTabletKeyConnect("MT|MT_MobileConnect|AA-01|x|3|0000");
+        drive::ProcessEvents();
+    };
+    FakeStrip strip;
+    struct Case {
+        const char* window;
+        const char* control;
+    } cases[] = {{"TabletQRCodeWnd", "SecretKeyLab"}, {"TabletWnd", "PassWordEdit"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::vector<int> keys = {4321, 8765};
+        std::size_t next = 0;
+        const auto draw = [&] { return keys[next++ % keys.size()]; };
+        std::unique_ptr<ui::Owned<CTabletWnd>> tablet_wnd;
+        win::Hwnd window = 0;
+        if (std::string(c.window) == "TabletWnd") {
+            tablet_wnd = std::make_unique<ui::Owned<CTabletWnd>>(logic, draw);
+            window = tablet_wnd->Create(view_.Window(), "TabletWnd", {});
+        } else {
+            window = OpenTabletQRCodeWnd(logic, strip, 0, {900, 200, 325, 314}, draw);
+        }
+        ASSERT_NE(window, 0u);
+        auto* skinned = ui::FromHandle<ui::SkinnedWindow>(window);
+        ASSERT_NE(skinned, nullptr);
+        const auto shown = [&] { return skinned->FindControl(c.control)->GetText(); };
+        ASSERT_EQ(shown(), "4321");
+        const int published = record_.Count("Messaging.StartInClassInfoThread");
+
+        guess_wrongly(4);
+        EXPECT_EQ(key(), "4321");
+        guess_wrongly(1);
+        EXPECT_TRUE(WaitUntilUi([&] { return shown() == "8765"; })) << shown();
+        EXPECT_EQ(key(), "8765");
+        EXPECT_EQ(record_.Count("Messaging.StartInClassInfoThread"), published + 1);
+        win::DestroyWindow(window);
+        drive::ProcessEvents();
+    }
+    // No pairing window: the voided key is renewed all the same.
+    guess_wrongly(5);
+    EXPECT_TRUE(WaitUntilUi([&] { return !key().empty(); }));
+}
+
 TEST_F(ConsoleCastTest, AClickOutsideTheQrPopUpClosesIt) {
     MainWndLogic& logic = Make(false);
     logic.Console().EditPlatform([&](PlatformFields& p) { p.m_folders.Temp = dir_.path(); });

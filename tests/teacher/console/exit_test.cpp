@@ -3,6 +3,8 @@
 // student peers (one as the paired tablet).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "comm/communicate.h"
 #include "console/exit_area.h"
 #include "console/recording_bindings.h"
@@ -119,6 +121,30 @@ class ExitTest : public ::testing::Test {
     std::unique_ptr<MainWndLogic> logic_;
     int ended_ = 0;
 };
+
+// The feature file's links: each button and the label beside it show the
+// link's text; the button holds the target the file names, and nothing else.
+TEST_F(ExitTest, QuickLinksShowTheirLabelsAndHoldTheFilesTargets) {
+    const std::string program = dir_.File("bin");
+    std::filesystem::create_directories(program);
+    ASSERT_TRUE(
+        crest::harness::WriteFile(program + "/功能配置文件.txt",
+                                  "\xEF\xBB\xBF备课平台|Main/备课.png|http://10.0.0.5/prepare\r\n"
+                                  "资源库|Main/资源.png|/opt/res/res.exe\r\n"));
+    const std::string own = std::getenv("CRESTHALL_PROGRAM_DIR");
+    ::setenv("CRESTHALL_PROGRAM_DIR", program.c_str(), 1);
+    MainWndLogic& logic = Start(false);
+    view_.calls.Clear();
+    logic.Areas().exit->LayoutQuickLinks();
+    ::setenv("CRESTHALL_PROGRAM_DIR", own.c_str(), 1);
+    for (const char* call :
+         {"SetText(TeachingPlanBtn1,备课平台)", "SetText(TeachingPlanLab1,备课平台)",
+          "SetText(TeachingPlanLab2,资源库)", "SetVisible(TeachingPlanLab2,1)",
+          "SetVisible(TeachingPlanBtn3,0)",
+          "SetAttribute(TeachingPlanBtn1,userdata,http://10.0.0.5/prepare)",
+          "SetAttribute(TeachingPlanBtn2,userdata,/opt/res/res.exe)"})
+        EXPECT_TRUE(view_.calls.Has(call)) << call << ::testing::PrintToString(view_.calls.Calls());
+}
 
 TEST_F(ExitTest, ADeclinedLogoutChangesNothing) {
     MainWndLogic& logic = Start(true);

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <filesystem>
+
 #include "comm/comm_log.h"
 #include "comm/communicate.h"
 #include "console/cast_area.h"
+#include "console/console_messages.h"
 #include "console/lecture_screen_standin.h"
 #include "console/lecture_switch.h"
 #include "console/local_ftp_account.h"
@@ -19,6 +22,7 @@
 #include "platform/win/messaging.h"
 #include "shell/registry_config.h"
 #include "shell/startup_globals.h"
+#include "shell/teacher_folders.h"
 #include "student_peer/student_peer.h"
 
 namespace lectern {
@@ -129,6 +133,32 @@ TEST_F(LectureSwitchTest, ALessonWithoutMaterialsUploadsOpensSavesAndEndsEmpty) 
     RunLecture(lecture, [] {});
     EXPECT_EQ(ScheduleInsertions(), 1u);
     EXPECT_EQ(bindings_->CallsTo("CallUpLoadClassFile").size(), 2u);
+}
+
+// A lesson whose save failed: the teacher is told where its files stay, and
+// the exit sequence leaves the teacher folders alone.
+TEST_F(LectureSwitchTest, ALessonThatCouldNotBeSavedKeepsItsFilesAndSaysSo) {
+    MainWndLogic& logic = Start();
+    logic.Console().EditPlatform(
+        [this](PlatformFields& p) { p.m_folders.Dated = dir_.File("dated"); });
+    LectureSwitch lecture(logic);
+    RunLecture(lecture, [] {});
+    EXPECT_FALSE(view_.calls.Has("Prompt(" + LessonNotSavedText(dir_.File("dated")) + ")"));
+    EXPECT_FALSE(TeacherFoldersKept());
+
+    bindings_->class_saves = false;
+    RunLecture(lecture, [] {});
+    EXPECT_TRUE(view_.calls.Has("Prompt(" + LessonNotSavedText(dir_.File("dated")) + ")"));
+    EXPECT_TRUE(TeacherFoldersKept());
+    // Nothing is swept at the exit: the cleaner is not started on the folder.
+    const std::string teacher = dir_.File("ftp/Teacher/20240901_080000");
+    std::filesystem::create_directories(teacher);
+    WriteRegString(kLecternKey, "FtpPath", dir_.File("ftp"));
+    crest::peer::MainLogLines lines;
+    EXPECT_TRUE(RunDirsweep());
+    EXPECT_TRUE(lines.Has("DeleteFolder: the teacher folders stay"));
+    EXPECT_FALSE(lines.Has("dirsweep started"));
+    EXPECT_TRUE(std::filesystem::exists(teacher));
 }
 
 TEST_F(LectureSwitchTest, GroupTeachingLoadsTheViewOnceWithTheClassroomsParameters) {

@@ -430,7 +430,8 @@ TEST_F(LoginTest, ARefusedIdentityEndsTheProgramExceptForAdministrators) {
         {"refused", 5303, 1, false, false, true, true},
         {"administrator 6", 5303, 6, false, false, true, false},
         {"administrator 0", 5303, 0, false, false, true, false},
-        {"web start", 5303, 1, false, true, true, true},
+        // Checked once, by the start-up, before the first window.
+        {"web start", 5303, 1, false, true, false, false},
         {"old platform", 5300, 1, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -732,6 +733,22 @@ TEST_F(CoursePanelTest, UserCardTeacherSetupStoredOnceAndKnownTablets) {
     EXPECT_FALSE(login.m_bPhotoLoaded);
     EXPECT_EQ(login.m_nPhotoIndex, 2);
     EXPECT_EQ(view_.calls.Count("SetVisible(LoginPicture,1)"), 0);
+
+    // The platform cannot be asked: the default serves this login, and the
+    // set-up the platform may hold is not overwritten.
+    for (const int status : {200, 500}) {
+        crest::harness::PeerAnswer failing;
+        failing.path = "/Orbhall/WebApi/Teach.ashx";
+        failing.query = "method=GetTeacherSetup";
+        failing.status = status;
+        failing.body = status == 200 ? "<html>busy</html>" : R"({"error":"1","data":[]})";
+        ASSERT_TRUE(g_peer->SetAnswer(failing));
+        logic_->Console().EditLogin([](LoginFields& l) { l.m_strLayoutSide = "1"; });
+        Login().LoadUserCard();
+        EXPECT_EQ(inserts(), 1u) << status;
+        EXPECT_EQ(login.m_teacherSetup.Remark, "2#4#1#1") << status;
+        EXPECT_EQ(login.m_strLayoutSide + login.m_strColourScheme + login.m_strSignalPrompt, "211");
+    }
 }
 
 TEST_F(CoursePanelTest, LastCourseAndTextbookLinksFollowTheLoginAndTheBindings) {
@@ -755,15 +772,26 @@ TEST_F(CoursePanelTest, LastCourseAndTextbookLinksFollowTheLoginAndTheBindings) 
         EXPECT_TRUE(view_.calls.Has(call)) << call;
     EXPECT_TRUE(logs_.Has("获取上一堂课信息失败！"));
 
-    // The links of the school levels, one label set in the registry store.
+    // The links of the school levels: only those the school set, with their
+    // labels; no built-in address is offered.
     WriteRegString(kTextbookLinksKey, "School2Label", "本校教材");
+    WriteRegString(kTextbookLinksKey, "School2Url", "http://books.school.example/");
+    WriteRegString(kTextbookLinksKey, "School3Url", "http://library.school.example/");
+    WriteRegString(kTextbookLinksKey, "Other1Url", "http://other.example/");
     logic_->Console().EditPlatform([](PlatformFields& p) { p.m_strSchoolLevel = "2"; });
     Login().SetTextbookLinks();
-    EXPECT_TRUE(view_.calls.Has("SetVisible(TextbookBtn_4,1)"));
-    EXPECT_TRUE(view_.calls.Has("SetAttribute(TextbookBtn_2,tooltip,本校教材)"));
+    for (const char* call : {"SetVisible(TextbookBtn_1,0)", "SetVisible(TextbookBtn_2,1)",
+                             "SetVisible(TextbookBtn_3,1)", "SetVisible(TextbookBtn_4,0)",
+                             "SetAttribute(TextbookBtn_2,text,本校教材)",
+                             "SetAttribute(TextbookBtn_2,tooltip,本校教材)",
+                             "SetAttribute(TextbookBtn_2,userdata,http://books.school.example/)"})
+        EXPECT_TRUE(view_.calls.Has(call)) << call;
     EXPECT_TRUE(view_.calls.Has(
         "SetAttribute(TextbookBtn_3,normalimage,file='Main/Book/书1.png' source='0,0,69,85' "
         "dest='0,0,69,85' )"));
+    EXPECT_FALSE(view_.calls.Has("SetAttribute(TextbookBtn_1,userdata,http://other.example/)"));
+    for (const auto& site : LoadTextbookSites("3"))
+        EXPECT_EQ(site.url.find("smartedu"), std::string::npos);
 
     // Logged out: no previous lesson is asked for and no link is shown.
     Login().ResetCourseState();
@@ -834,7 +862,8 @@ TEST_F(LoginTest, TheConsoleShowsTheUserCardTheClassesAndTheLinksAfterALogin) {
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->GetCount(), 4);
     EXPECT_EQ(combo->GetText(), "C");
-    EXPECT_TRUE(window.FindControl("TextbookBtn_1")->IsVisible());
+    // No link of the school's is set: no tile, and no public address to open.
+    EXPECT_FALSE(window.FindControl("TextbookBtn_1")->IsVisible());
     EXPECT_FALSE(window.FindControl("LastCourseBtn")->IsEnabled());
     crest::harness::drive::SaveGrab(window, dir_.File("console-logged-in.png"));
     if (const char* keep = std::getenv("CONSOLE_PNG_DIR"))

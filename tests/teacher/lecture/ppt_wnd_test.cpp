@@ -1,11 +1,13 @@
 // The presentation viewer on the real engine: LibreOffice makes a deck of
 // three slides, each its own colour, and the show window's picture tells
 // which slide is shown. Opening embeds the show, the viewer steps, comes
-// back to the slide it was left at, its slide list jumps, a damaged deck
-// gets the second attempt and the prompt, and closing leaves no conversion.
+// back to the slide it was left at, its slide list jumps, a deck whose
+// container is damaged opens with repair, a damaged deck gets the second
+// attempt and the prompt, and closing leaves no conversion.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "harness/harness.h"
 #include "harness/ui_test.h"
@@ -130,6 +132,20 @@ TEST_F(PPTWndTest, ADeckShowsStepsAndComesBackToItsSlide) {
     ppt_->Close();
     EXPECT_EQ(crest::office::RunningConversions(), 0);
     EXPECT_FALSE(ppt_->Logic().IsRunning());
+}
+
+TEST_F(PPTWndTest, ADeckWithADamagedContainerOpensOnTheSecondAttemptWithRepair) {
+    std::ifstream in(deck_, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string cut = dir_->File("断了的.pptx");
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() - 200);
+    ASSERT_TRUE(Open(cut));
+    EXPECT_FALSE(log_->Has("prompt(1, PPT文件打开失败！)"));
+    EXPECT_EQ(ppt_->Logic().SlideCount(), 3);
+    ASSERT_TRUE(Shows(1));
+    // The close reports what the engine did: the deck closed, nothing left going.
+    EXPECT_TRUE(ppt_->Logic().ClosePresentation());
+    EXPECT_EQ(crest::office::RunningConversions(), 0);
 }
 
 TEST_F(PPTWndTest, ADamagedDeckGetsTheSecondAttemptThenThePrompt) {

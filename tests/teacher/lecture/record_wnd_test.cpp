@@ -143,6 +143,28 @@ TEST_F(RecordWndTest, ARecordingStartsRunsItsClockAndEndsSaved) {
     EXPECT_EQ(server_.Commands().back().text, "00-11-22-33-44-55|RecordServer|stop|");
 }
 
+TEST_F(RecordWndTest, TheConnectionClosesAsTheReplyIsReadBeforeThePromptWaitsForTheTeacher) {
+    Serve({.replies = {"x|1"}});
+    // The result prompt stands until the server has seen the connection end.
+    bool closed_under_prompt = false;
+    const PromptFn scripted = rec_.services.prompts.show;
+    rec_.services.prompts.show = [&](win::Hwnd owner, const std::string& text, int icon,
+                                     const std::string& confirm, const std::string& cancel,
+                                     int mode) {
+        if (text == "录制成功，可在录播中心查看！")
+            closed_under_prompt = crest::harness::WaitUntil(
+                [&] { return server_.ClosedConnections() == 1; }, std::chrono::seconds(10));
+        return scripted(owner, text, icon, confirm, cancel, mode);
+    };
+    CRecordWnd& w = Open();
+    StartRecording(w);
+    for (int s = 1; s <= 6; ++s) Tick(1000ms);
+    w.Logic().StopRecording(1);
+    ASSERT_TRUE(PanelGone());
+    EXPECT_TRUE(Prompted("录制成功，可在录播中心查看！"));
+    EXPECT_TRUE(closed_under_prompt) << "the connection stayed open while the prompt stood";
+}
+
 TEST_F(RecordWndTest, TwoOrThreeAddressesConnectButTheStartCannotBeSent) {
     Serve({});
     for (std::vector<std::string> servers :

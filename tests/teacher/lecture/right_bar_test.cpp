@@ -8,6 +8,7 @@
 
 #include "console/settings_wnds.h"
 #include "console/tablet_qrcode_wnd.h"
+#include "harness/free_port.h"
 #include "harness/platform_peer_fixture.h"
 #include "harness/ui_test.h"
 #include "lecture/class_wnd.h"
@@ -157,6 +158,29 @@ TEST_F(RightBarTest, AnExpiredTokenGivesItsPromptAndNoQuestionWindow) {
     EXPECT_TRUE(log_->Has("prompt(1, 用户登录已失效，请重新登录！)"));
     EXPECT_TRUE(console_.logging.CallsTo("CallOpenQuestionWnd").empty());
     EXPECT_FALSE(log_->Has("reporter.RecordToolUse(1, TOOLT24)"));
+}
+
+// A platform that cannot be reached (nothing listens) or that answers with an
+// error is named as such: no login expired.
+TEST_F(RightBarTest, AnUnreachablePlatformIsNamedAsSuchNotAsAnExpiredLogin) {
+    crest::harness::PeerAnswer down;
+    down.path = kLoginPath;
+    down.query = "method=TokenCheck";
+    down.status = 503;
+    down.body = "down";
+    for (bool listening : {false, true}) {
+        SCOPED_TRACE(listening);
+        log_->Clear();
+        console_.Console().platform.m_strWebServicePort =
+            std::to_string(listening ? g_peer->port() : crest::harness::FreeLoopbackPort());
+        if (listening) {
+            ASSERT_TRUE(g_peer->SetAnswer(down));
+        }
+        RunLecture([&](CClassWnd&) { ASSERT_TRUE(drive::Click(Bar(), "QuestionBtn")); });
+        EXPECT_TRUE(log_->Has("prompt(1, 无法连接平台服务器，请检查网络后重试！)"));
+        EXPECT_FALSE(log_->Has("prompt(1, 用户登录已失效，请重新登录！)"));
+        EXPECT_TRUE(console_.logging.CallsTo("CallOpenQuestionWnd").empty());
+    }
 }
 
 TEST_F(RightBarTest, TheQuestionWindowHangsOnTheVideoBarWhileAVideoIsShownElseOnTheToolBar) {

@@ -35,13 +35,29 @@ TEST(TeacherFoldersTest, ElevenFoldersUnderTheTeacherFolder) {
                                  &f.Temp, &f.PC, &f.UserCenter, &f.Source, &f.Test})
         EXPECT_TRUE(fs::is_directory(*p)) << *p;
 
-    // The same second again: the Dated folder exists, so the call fails
-    // there and the later fields keep their texts.
-    TeacherFolders again;
-    again.Data = "kept";
-    EXPECT_FALSE(PrepareTeacherFolders(again, root, "20240303_090507"));
-    EXPECT_EQ(again.Dated, f.Dated);
-    EXPECT_EQ(again.Data, "kept");
+    // The same second again (the start-up's retry): new folders of their
+    // own, the first call's left as they were.
+    crest::harness::WriteFile(f.Test + "/kept.txt", "x");
+    for (const char* suffix : {"_2", "_3"}) {
+        TeacherFolders again;
+        ASSERT_TRUE(PrepareTeacherFolders(again, root, "20240303_090507")) << suffix;
+        EXPECT_EQ(again.Dated, f.Dated + suffix);
+        EXPECT_EQ(again.Test, again.Dated + "/DownLoad/Test");
+        EXPECT_TRUE(fs::is_directory(again.Test)) << suffix;
+    }
+    EXPECT_TRUE(fs::exists(f.Test + "/kept.txt"));
+}
+
+TEST(TeacherFoldersTest, AFolderThatCannotBeMadeStopsTheCallThere) {
+    crest::harness::TempDir dir("ftproot");
+    const std::string root = dir.path() + "/root";
+    // A file where the Teacher folder would be.
+    fs::create_directories(root);
+    crest::harness::WriteFile(root + "/Teacher", "not a folder");
+    TeacherFolders f;
+    f.Data = "kept";
+    EXPECT_FALSE(PrepareTeacherFolders(f, root, "20240303_090507"));
+    EXPECT_EQ(f.Data, "kept");
 }
 
 TEST(TeacherFoldersTest, DriveLetterPathsMapUnderTheDataFolder) {

@@ -71,14 +71,19 @@ class RemoteListener : public gloox::ConnectionListener, public gloox::MUCRoomHa
         });
     }
     int Joined() const { return joined_; }
+    // Others of the room seen leaving it (their presence "unavailable").
+    int OthersGone() const { return others_gone_; }
 
     // ---- library callbacks ----
     void onConnect() override { connected_ = true; }
     void onDisconnect(gloox::ConnectionError) override { connected_ = false; }
     bool onTLSConnect(const gloox::CertInfo&) override { return true; }
     void handleMUCParticipantPresence(gloox::MUCRoom*, const gloox::MUCRoomParticipant p,
-                                      const gloox::Presence&) override {
-        if (p.flags & gloox::UserSelf) ++joined_;
+                                      const gloox::Presence& presence) override {
+        if (p.flags & gloox::UserSelf)
+            ++joined_;
+        else if (presence.presence() == gloox::Presence::Unavailable)
+            ++others_gone_;
     }
     void handleMUCMessage(gloox::MUCRoom*, const gloox::Message&, bool) override {}
     bool handleMUCRoomCreation(gloox::MUCRoom*) override { return true; }
@@ -96,6 +101,7 @@ class RemoteListener : public gloox::ConnectionListener, public gloox::MUCRoomHa
     std::atomic<bool> stop_{false};
     std::atomic<bool> connected_{false};
     std::atomic<int> joined_{0};
+    std::atomic<int> others_gone_{0};
 };
 
 }  // namespace lectern::talk::testing

@@ -6,6 +6,7 @@
 #include <json/reader.h>
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <vector>
 
@@ -151,6 +152,26 @@ class ConsoleWindow {
     std::vector<int> counts_;
 };
 
+// The console's listener (`id`) joins `room` once the client is connected,
+// on the run thread.
+void JoinOnConnect(TalkClient& teacher, int id, const std::string& room) {
+    teacher.RegisterCallback(id, [&teacher, room](const Json::Value& event) {
+        if (event["Params"]["Type"].asString() == "connected") teacher.JoinRoom(room);
+    });
+}
+
+bool ConnectTeacher(TalkClient& teacher, const std::string& user, const std::string& name) {
+    return teacher.Connect(user, name, "3", kPassword, "localhost", std::to_string(g_chat->port()),
+                           g_chat->muc_domain());
+}
+
+// `listener` logged in and in `room` (its name in lower case) as "A&B&C".
+bool ListenerInRoom(RemoteListener& listener, const std::string& room) {
+    if (!listener.Start() || !WaitUntil([&] { return listener.Connected(); })) return false;
+    listener.Join(room + "@" + g_chat->muc_domain() + "/A&B&C");
+    return WaitUntil([&] { return listener.Joined() > 0; });
+}
+
 TEST(TalkClientTest, TheCourseRoomCountsParticipantsAndPassesMessagesOn) {
     ASSERT_EQ(Register("wang", g_chat->port()), 0);
     ASSERT_TRUE(g_chat->AddAccount("stu1", kListenerPassword));
@@ -160,12 +181,8 @@ TEST(TalkClientTest, TheCourseRoomCountsParticipantsAndPassesMessagesOn) {
     TalkClient teacher;
     teacher.RegisterCallback(7, client_events.Callback());
     teacher.RegisterRoomCallback(7, room_events.Callback());
-    // The console's listener joins the room once connected, on the run thread.
-    teacher.RegisterCallback(8, [&](const Json::Value& event) {
-        if (event["Params"]["Type"].asString() == "connected") teacher.JoinRoom("LIVE001");
-    });
-    ASSERT_TRUE(teacher.Connect("wang", "王老师", "3", kPassword, "localhost",
-                                std::to_string(g_chat->port()), g_chat->muc_domain()));
+    JoinOnConnect(teacher, 8, "LIVE001");
+    ASSERT_TRUE(ConnectTeacher(teacher, "wang", "王老师"));
     ASSERT_TRUE(client_events.WaitFor("service_event", "connected"));
     ASSERT_TRUE(room_events.WaitFor("service_event", "connected"));
 
@@ -177,10 +194,7 @@ TEST(TalkClientTest, TheCourseRoomCountsParticipantsAndPassesMessagesOn) {
     EXPECT_EQ(room_events.All().back()["Params"]["Name"].asString(), "王老师");
 
     RemoteListener listener("stu1", g_chat->domain(), "web", kListenerPassword, g_chat->port());
-    ASSERT_TRUE(listener.Start());
-    ASSERT_TRUE(WaitUntil([&] { return listener.Connected(); }));
-    listener.Join("live001@" + g_chat->muc_domain() + "/A&B&C");
-    ASSERT_TRUE(WaitUntil([&] { return listener.Joined() > 0; }));
+    ASSERT_TRUE(ListenerInRoom(listener, "live001"));
     ASSERT_TRUE(WaitUntil([&] { return console.Counts().size() >= 2; }));
     EXPECT_EQ(console.Counts()[1], 1);
     ASSERT_TRUE(WaitUntil([&] {
@@ -230,6 +244,46 @@ TEST(TalkClientTest, TheCourseRoomCountsParticipantsAndPassesMessagesOn) {
     teacher.UnregisterCallback(8);
     EXPECT_TRUE(teacher.Disconnect());
     EXPECT_TRUE(teacher.Disconnect());  // twice is harmless
+}
+
+TEST(TalkClientTest, DisconnectSaysWhetherTheClientIsDown) {
+    ASSERT_EQ(Register("zhou", g_chat->port()), 0);
+    ASSERT_TRUE(g_chat->AddAccount("stu2", kListenerPassword));
+    Events room_events;
+    TalkClient teacher;
+    teacher.RegisterRoomCallback(1, room_events.Callback());
+    JoinOnConnect(teacher, 2, "LIVE002");
+    ASSERT_TRUE(ConnectTeacher(teacher, "zhou", "周老师"));
+    ASSERT_TRUE(room_events.WaitFor("room_event", "join"));
+    RemoteListener listener("stu2", g_chat->domain(), "web", kListenerPassword, g_chat->port());
+    ASSERT_TRUE(ListenerInRoom(listener, "live002"));
+    teacher.UnregisterCallback(2);
+    teacher.UnregisterRoomCallback(1);
+
+    // Down, and the room saw the teacher go.
+    EXPECT_TRUE(teacher.Disconnect());
+    EXPECT_TRUE(WaitUntil([&] { return listener.OthersGone() == 1; }));
+    EXPECT_TRUE(teacher.Disconnect());  // twice is harmless
+
+    // A listener on the run thread cannot disconnect the client: false, and
+    // the client stays up until another thread disconnects it.
+    TalkClient again;
+    std::promise<bool> on_run_thread;
+    again.RegisterCallback(1, [&](const Json::Value& event) {
+        if (event["Params"]["Type"].asString() == "connected")
+            on_run_thread.set_value(again.Disconnect());
+    });
+    ASSERT_TRUE(ConnectTeacher(again, "zhou", "周老师"));
+    auto result = on_run_thread.get_future();
+    ASSERT_EQ(result.wait_for(60s), std::future_status::ready);
+    EXPECT_FALSE(result.get());
+    again.UnregisterCallback(1);
+    Events still_up;
+    again.RegisterRoomCallback(1, still_up.Callback());
+    again.JoinRoom("LIVE002");
+    EXPECT_TRUE(still_up.WaitFor("room_event", "join"));
+    again.UnregisterRoomCallback(1);
+    EXPECT_TRUE(again.Disconnect());
 }
 
 TEST(TalkClientTest, ARefusedConnectionEndsTheRunWithADisconnect) {

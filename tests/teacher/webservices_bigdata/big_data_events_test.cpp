@@ -54,7 +54,8 @@ class EventsTest : public ::testing::Test {
 
 void ExpectEvent(const PostedEvent& event, const std::string& type, const Fields& fields) {
     EXPECT_EQ(event.event_type, type);
-    EXPECT_EQ(event.body.find('\n'), std::string::npos) << event.body;
+    // One line feed, the last byte, as the platform's writer ends a text.
+    EXPECT_EQ(event.body.find('\n'), event.body.size() - 1) << event.body;
     EXPECT_EQ(CompareFields(event.data, fields), "") << event.json_data;
 }
 
@@ -189,6 +190,13 @@ TEST_F(EventsTest, LoginIsSentAtLogoutAsItWasRecorded) {
                     {"Term", kPeerTerm},
                     {"UserID", "T001"}};
     ExpectEvent(events[0], "S28", login);
+    EXPECT_EQ(
+        events[0].body,
+        std::string(R"({"eventType":"S28","jsonData":"{\"Context\":\"CONTEXT01\",)") +
+            R"(\"IndEventID\":\"S28202403010800057\",\"LoginTime\":\"2024-03-01 08:00:05\",)" +
+            R"(\"LogoutTime\":\"2024-03-01 09:30:00\",\"MainEventID\":\"I202403010800057\",)" +
+            R"(\"SchoolID\":\"S01\",\"SysID\":\"D00\",\"Term\":\")" + kPeerTerm +
+            R"(\",\"UserID\":\"T001\"}"})" + "\n");
     login[3].second = "2024-03-01 10:00:00";
     ExpectEvent(events[1], "S28", login);
 }

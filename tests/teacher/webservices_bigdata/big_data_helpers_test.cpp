@@ -73,14 +73,14 @@ TEST(RandomId, SixteenCharactersOfTheAlphabetAndDistinctWithinASecond) {
     EXPECT_EQ(ids.size(), 200u);  // made within far less than a second
 }
 
-TEST(EventJson, EnvelopeHasNoLineBreakAndKeepsEscapedLineFeedsInValues) {
+TEST(EventJson, EnvelopeEndsInItsOneLineFeedAndKeepsEscapedLineFeedsInValues) {
     Json::Value inner(Json::objectValue);
     inner["Zeta"] = "last";
     inner["Alpha"] = "C:\\new\\note.txt";  // backslash followed by n, twice
     inner["Mid"] = "line1\nline2";
     inner["Name"] = "张老师";
     const std::string text = lectern::WrapEvent("S11", inner);
-    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
     EXPECT_EQ(text.rfind("{\"eventType\":\"S11\",\"jsonData\":\"", 0), 0u) << text;
     EXPECT_NE(text.find("张老师"), std::string::npos) << "UTF-8 is written as it is";
 

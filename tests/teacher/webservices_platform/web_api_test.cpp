@@ -200,6 +200,31 @@ TEST_F(WebApiTest, MembersOfTheWrongKindFailTheCall) {
     EXPECT_EQ(version, 5101);
 }
 
+TEST_F(WebApiTest, TeacherSetupLookupTellsNoneStoredFromAFailedCall) {
+    using Lookup = ws::TeacherSetupLookup;
+    const struct {
+        int status;
+        const char* body;
+        Lookup result;
+    } rows[] = {
+        {200, R"({"error":"0","data":[{"TeacherID":"T001","Remark":"1#3#2#1"}]})", Lookup::kFound},
+        {200, R"({"error":"1","data":[]})", Lookup::kNone},
+        {200, R"({"error":"0","data":[)", Lookup::kFailed},
+        {200, R"({"error":"1"})", Lookup::kFailed},
+        {200, R"({"error":"0","data":"x"})", Lookup::kFailed},
+        {200, R"({"error":"0","data":[{"Remark":{"a":1}}]})", Lookup::kFailed},
+        {500, R"({"error":"1","data":[]})", Lookup::kFailed},
+    };
+    const Target t = PeerTarget();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.body);
+        ASSERT_TRUE(Peer().SetAnswer("GET", "/Orbhall/WebApi/Teach.ashx", row.status, row.body));
+        lectern::TeacherSetupInfo setup;
+        EXPECT_EQ(ws::LookUpTeacherSetup(t.base, "T001", setup), row.result);
+        EXPECT_EQ(setup.Remark, row.result == Lookup::kFound ? "1#3#2#1" : "");
+    }
+}
+
 TEST_F(WebApiTest, AlterEndTimeAddsFourMinutes) {
     const struct {
         std::string given;

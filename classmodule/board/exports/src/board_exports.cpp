@@ -5,6 +5,7 @@
 #include "deskpanel/board/placement.h"
 #include "deskpanel/lectern/exported_functions.h"
 #include "deskpanel/lectern/openers.h"
+#include "deskpanel/public.h"
 #include "export_support.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
@@ -128,11 +129,10 @@ DESKPANEL_EXPORT int CloseEBoardWnd() {
         for (const char* title :
              {"TimerWnd", "RulerMainWnd", "CProtratorMain", "NormalEpenWnd", "NormalPenWnd"})
             PostToModuleWindow(title, crest::win::kWmClose);
-        // PDF pages are drawn by the suite's own engine: there is no viewer
-        // process to end.
-        log.Text("无FoxitPhantom进程需要结束（PDF由本程序显示）");
+        // 1 when a running PDF viewer was ended.
+        const int ended = Public::KillProcessByName("FoxitPhantom.exe");
         log.Exit();
-        return 0;
+        return ended;
     });
 }
 

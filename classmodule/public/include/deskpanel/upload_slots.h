@@ -94,7 +94,7 @@ void ResetPeakUploadThreads();
 // What became of one material of the batch.
 enum class UploadOutcome {
     kUploaded,    // on the server
-    kFailed,      // the thread could not send it (see the log for why)
+    kFailed,      // could not be sent (see the log for why), or its copy is missing or empty
     kTooLarge,    // larger than kUploadSizeLimit: skipped
     kUnreadable,  // missing or held open for writing: skipped
     kNoFreeSlot,  // every slot was busy: skipped
@@ -112,7 +112,15 @@ struct UploadRecord {
 std::vector<UploadRecord> UploadReport();
 // True when the report holds the file as sent.
 bool WasUploaded(const std::string& local_path, const std::string& remote_name);
+// True when the report holds the file as failed: it was to be sent and could
+// not be (a transfer that failed, a copy of the lesson's that is missing or
+// empty while the teacher's file is not). Skips are no failures.
+bool UploadFailed(const std::string& local_path, const std::string& remote_name);
 // Starts a new report (the saved lesson does this when it has read it).
 void ClearUploadReport();
+// The next Public::UpLoadFile starts a new report (the save's waiting window
+// asks for it once a save ended, saved or not): the next lesson's failures
+// are its own.
+void StartNewReportAtNextUpload();
 
 }  // namespace deskpanel

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <boost/asio.hpp>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,11 @@
 namespace relaynet {
 
 inline constexpr std::size_t kMaxDatagram = 25001;
+
+// The text event of a received datagram, nullopt for one that is not worth
+// one (IsValidDatagram): the bytes behind the header, with the header's
+// length of the text and its NUL.
+std::optional<NetEvent> DatagramEvent(std::span<const std::byte> datagram);
 
 class MulticastPart {
   public:

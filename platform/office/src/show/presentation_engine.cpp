@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QObject>
 #include <QPointer>
+#include <fstream>
+#include <string_view>
 #include <thread>
 
 #include "platform/office/office_run.h"
@@ -28,6 +30,13 @@ struct OpenJob {
     QEventLoop* loop = nullptr;  // GUI thread only
 };
 
+// A ZIP container (.pptx, .odp, ...): its first bytes are a local header.
+bool IsPackage(const std::string& deck) {
+    std::ifstream in(deck, std::ios::binary);
+    char magic[4] = {};
+    return in.read(magic, sizeof magic) && std::string_view(magic, 4) == "PK\x03\x04";
+}
+
 }  // namespace
 
 class PresentationEngine::Impl {
@@ -42,13 +51,15 @@ class PresentationEngine::Impl {
         EndShow();
     }
 
-    bool Open(const std::string& deck) {
+    bool Open(const std::string& deck, bool repair) {
         if (job_) return Fail("演示文稿正在打开");
         Close();
         auto job = std::make_shared<OpenJob>();
         job_ = job;
         const std::shared_ptr<bool> alive = alive_;
         DeckPdfOptions pdfOptions = options_.pdf;
+        // Only a package can be repaired; any other deck is converted again.
+        pdfOptions.repair = repair && IsPackage(deck);
         std::thread([job, deck, pdfOptions]() mutable {
             pdfOptions.cancel = &job->cancel;
             job->result = ConvertDeckToPdf(deck, pdfOptions);
@@ -150,12 +161,20 @@ class PresentationEngine::Impl {
         });
     }
 
-    void Quit() {
-        if (job_) {
-            job_->cancel = true;
-            if (job_->loop != nullptr) job_->loop->quit();
+    bool Quit() {
+        const std::shared_ptr<OpenJob> job = job_;
+        if (job) {
+            job->cancel = true;
+            if (job->loop != nullptr) job->loop->quit();
         }
         Close();
+        if (!job) return true;
+        // The worker ends the run it started within a tenth of a second.
+        const auto deadline = std::chrono::steady_clock::now() + options_.quitWait;
+        while (!job->done && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!job->done) return Fail("演示文稿的转换仍未结束");
+        return true;
     }
 
     win::Hwnd ShowWindow() const { return inShow_ && show_ ? show_->GetHWND() : 0; }
@@ -257,7 +276,8 @@ bool PresentationEngine::Available() {
 void PresentationEngine::SetEvents(PresentationEvents events) {
     impl_->events_ = std::move(events);
 }
-bool PresentationEngine::Open(const std::string& deck) { return impl_->Open(deck); }
+bool PresentationEngine::Open(const std::string& deck) { return impl_->Open(deck, false); }
+bool PresentationEngine::OpenAndRepair(const std::string& deck) { return impl_->Open(deck, true); }
 bool PresentationEngine::IsOpen() const { return impl_->IsOpen(); }
 const std::string& PresentationEngine::DeckPath() const { return impl_->deck_; }
 int PresentationEngine::SlideCount() const { return IsOpen() ? impl_->renderer_.Count() : 0; }
@@ -271,7 +291,7 @@ bool PresentationEngine::GoTo(int slide) { return impl_->GoTo(slide); }
 bool PresentationEngine::ExitShow() { return impl_->ExitShow(); }
 bool PresentationEngine::Activate() { return impl_->Activate(); }
 void PresentationEngine::Close() { impl_->Close(); }
-void PresentationEngine::Quit() { impl_->Quit(); }
+bool PresentationEngine::Quit() { return impl_->Quit(); }
 const std::string& PresentationEngine::LastError() const { return impl_->error_; }
 QImage PresentationEngine::ShownPicture() const { return impl_->ShownPicture(); }
 int PresentationEngine::DrawnPictures() const { return impl_->renderer_.Drawn(); }

@@ -68,6 +68,10 @@ class StartupFlow {
 
     void OpenStartWindow(int kind);
 
+    // A settings store that could not be read was moved aside and made anew
+    // in this process: logged, and the teacher told once, naming both files.
+    void TellOfARenewedStore();
+
     int runs() const { return runs_; }
 
   private:

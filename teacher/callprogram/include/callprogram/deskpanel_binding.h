@@ -59,8 +59,9 @@ class DeskpanelBinding {
                              const std::string& ftp_user, const std::string& ftp_password,
                              const std::string& teacher_id, const std::string& class_name,
                              const Files& files);
-    // `start_time` "hh:mm:ss"; `now_hhmm` the current "HH:MM".
-    void CallSaveClass(const std::string& web, const std::string& ftp_address,
+    // `start_time` "hh:mm:ss"; `now_hhmm` the current "HH:MM". False only
+    // when the module was asked and answered that the save failed.
+    bool CallSaveClass(const std::string& web, const std::string& ftp_address,
                        const std::string& ftp_user, const std::string& ftp_password,
                        const std::string& teacher_id, const std::string& class_name,
                        const std::string& start_time, const Files& files,

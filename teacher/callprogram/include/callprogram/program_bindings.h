@@ -52,7 +52,7 @@ class ProgramBindings : public ShellBindings {
                              const std::string& ftp_user, const std::string& ftp_password,
                              const std::string& teacher_id, const std::string& class_name,
                              const std::vector<crest::FileItem>& files) override;
-    void CallSaveClass(const std::string& web_base, const std::string& ftp_url,
+    bool CallSaveClass(const std::string& web_base, const std::string& ftp_url,
                        const std::string& ftp_user, const std::string& ftp_password,
                        const std::string& teacher_id, const std::string& class_name,
                        const std::string& start_time,

@@ -50,6 +50,11 @@ struct ClassStudent {
 };
 
 struct ClassroomState {
+    ClassroomState();
+    ~ClassroomState();
+    ClassroomState(const ClassroomState&) = delete;
+    ClassroomState& operator=(const ClassroomState&) = delete;
+
     // Read by the server thread for late joiners, written by the message
     // thread and the main window's thread.
     mutable std::mutex class_state_mutex;
@@ -60,6 +65,8 @@ struct ClassroomState {
     std::string m_strTabletAddress;      // guarded by tablet_mutex
     std::string m_strPrevTabletAddress;  // guarded by tablet_mutex
     std::string m_strTabletKey;          // guarded by tablet_mutex
+    // Wrong keys tried against m_strTabletKey; each new key starts again at 0.
+    int m_nWrongTabletKeys = 0;  // guarded by tablet_mutex
     // The MAC addresses of the tablets the logged-in teacher has paired with.
     std::vector<std::string> m_vecKnownTablets;  // guarded by tablet_mutex
 
@@ -68,6 +75,9 @@ struct ClassroomState {
 
     // The lesson's materials, the files shared with the students, and the
     // paths offered to the live course's upload so far (each at most once).
+    // The class module's material windows change m_vecMaterials through a
+    // pointer: they find materials_mutex by the list (file_list_guard.h),
+    // which the state names for as long as it lives.
     mutable std::mutex materials_mutex;
     std::vector<FileItem> m_vecMaterials;  // guarded by materials_mutex
     // The path of the material the lecture screen shows; empty for none.
@@ -101,6 +111,12 @@ struct ClassroomState {
         std::lock_guard lock(tablet_mutex);
         m_strTabletAddress = std::move(address);
     }
+    // A new pairing key (empty: none), with no wrong tries against it yet.
+    void SetTabletKey(std::string key) {
+        std::lock_guard lock(tablet_mutex);
+        m_strTabletKey = std::move(key);
+        m_nWrongTabletKeys = 0;
+    }
     ClassStateTexts ClassState() const {
         std::lock_guard lock(class_state_mutex);
         return class_state;
@@ -114,6 +130,11 @@ struct ClassroomState {
     std::vector<StudentQuestionItem> QuestionList() const {
         std::lock_guard lock(question_mutex);
         return m_vecStudentQuestions;
+    }
+    // The question list is longer than what the question window was given.
+    bool HasUnreadQuestions() const {
+        std::lock_guard lock(question_mutex);
+        return static_cast<int>(m_vecStudentQuestions.size()) > m_nQuestionsSeen;
     }
     // The entry of `address`, if the student introduced itself.
     std::optional<ClassStudent> FindClassStudent(const std::string& address) const;

@@ -40,6 +40,10 @@ class TabletOwner {
     // Keeps a new pairing of the logged-in user in the MAC list file.
     virtual void RememberTablet(const std::string& user_id, const std::string& mac) = 0;
     virtual void ClearScreenCastShown() = 0;
+    // The pairing key was tried wrongly too often and is void: a new one is
+    // made, kept and published, and the open pairing window shows it. An
+    // owner that does not leaves key pairing off until a window makes a key.
+    virtual void RenewPairingKey() {}
 };
 
 }  // namespace crest::comm

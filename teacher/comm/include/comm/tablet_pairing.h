@@ -4,6 +4,10 @@
 // the file list the tablet sees and sends back, its photos and file
 // switches, its screen cast and its going.
 //
+// Key pairing is answered only for the key shown, tried rightly within the
+// first kMaxWrongTabletKeys tries: the last wrong one voids the key and the
+// console makes and shows a new one. A wrong key gets no answer.
+//
 // Pairing answers a request with the connect data; the tablet then connects,
 // registers and says "PC_GeneralConnect", which makes it the current tablet
 // only while an answer is outstanding for it. A tablet it replaces is told to
@@ -25,6 +29,9 @@
 namespace crest::comm {
 
 class CCommunicate;
+
+// Wrong keys one pairing key may be tried with; the last of them voids it.
+inline constexpr int kMaxWrongTabletKeys = 5;
 
 class TabletPairing final : public TabletHandlers {
   public:

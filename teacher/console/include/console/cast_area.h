@@ -57,6 +57,7 @@ class ConsoleCast final : public CastArea {
     // Messages of the area's own window: the tablet handlers' pairing steps.
     static constexpr crest::win::MessageId kClosePairingWindowsMsg = crest::win::kWmUser + 1;
     static constexpr crest::win::MessageId kResetTabletButtonMsg = crest::win::kWmUser + 2;
+    static constexpr crest::win::MessageId kRenewPairingKeyStep = crest::win::kWmUser + 3;
 
   private:
     void PrepareScreenCast();
@@ -66,6 +67,8 @@ class ConsoleCast final : public CastArea {
     void StartReceiver(crest::win::Hwnd cast);
     std::string ReceiverFilter() const;
     crest::win::Lresult OnStep(crest::win::Message& m);
+    // A new pairing key, shown by the open pairing window.
+    void RenewPairingKey();
     void SetScreenCastShown(bool shown);
 
     MainWndLogic& console_;

@@ -47,6 +47,11 @@ inline constexpr const char* kKnownText = "知道了";
 
 inline constexpr const char* kNoClassText = "暂无班级";
 
+// The notice of a lesson that could not be saved; its files stay in `folder`.
+inline std::string LessonNotSavedText(const std::string& folder) {
+    return "课堂保存失败：有文件未能复制或上传到服务器。本节课的文件已保留在本机：" + folder;
+}
+
 }  // namespace lectern
 
 namespace lectern {

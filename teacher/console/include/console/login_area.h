@@ -34,7 +34,8 @@ class ConsoleLogin final : public LoginArea {
 
     // ---- the steps of a login ----
     void AfterLogin();
-    // True unless the identity was refused (the program is then ended).
+    // True unless the identity was refused (the program is then ended). A
+    // start from the web page is not asked again: the start-up checked it.
     bool CheckUserIdentity();
     void LoadCoursePanel();
     void LoadUserCard();

@@ -36,6 +36,7 @@ class RecordingBindings : public ShellBindings {
     bool photo_downloads = true;
     bool qr_written = true;
     int save_class_info = 0;  // 1: CallGetSaveClassInfo answers with the texts below
+    bool class_saves = true;  // CallSaveClass's answer
     std::string saved_course_name, saved_ftp_path, saved_at, saved_remark;
     std::vector<crest::FileItem> recovered_files;  // what CallRecoverClass restores
     std::vector<TextbookLink> chosen_books;        // what CallOpenAddBook adds
@@ -80,7 +81,7 @@ class RecordingBindings : public ShellBindings {
                              const std::string& ftp_user, const std::string& ftp_password,
                              const std::string& teacher_id, const std::string& class_name,
                              const std::vector<crest::FileItem>& files) override;
-    void CallSaveClass(const std::string& web_base, const std::string& ftp_url,
+    bool CallSaveClass(const std::string& web_base, const std::string& ftp_url,
                        const std::string& ftp_user, const std::string& ftp_password,
                        const std::string& teacher_id, const std::string& class_name,
                        const std::string& start_time,

@@ -135,7 +135,10 @@ class ShellBindings {
                                      const std::string& ftp_user, const std::string& ftp_password,
                                      const std::string& teacher_id, const std::string& class_name,
                                      const std::vector<crest::FileItem>& files) = 0;
-    virtual void CallSaveClass(const std::string& web_base, const std::string& ftp_url,
+    // False when the class module saved nothing because the save failed (a
+    // file not copied or sent, the record refused); true when it saved the
+    // lesson or there was no save to make (no teacher, share or module).
+    virtual bool CallSaveClass(const std::string& web_base, const std::string& ftp_url,
                                const std::string& ftp_user, const std::string& ftp_password,
                                const std::string& teacher_id, const std::string& class_name,
                                const std::string& start_time,

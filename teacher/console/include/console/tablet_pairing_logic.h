@@ -14,9 +14,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/win/types.h"
+
 namespace lectern {
 
 class ConsoleOwner;
+
+// Sent to an open pairing window when its key was tried wrongly too often:
+// it makes, keeps and shows a new one (TabletPairingLogic::Refresh).
+inline constexpr crest::win::MessageId kRenewPairingKeyMsg = crest::win::kWmUser + 0x51;
 
 // The right tool strip's image of its tablet button when no pop-up is open.
 inline constexpr const char* kTabletButtonFirstImage =

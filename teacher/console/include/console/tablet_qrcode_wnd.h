@@ -4,7 +4,8 @@
 // ("SecretKeyLab") beside the right tool strip that opened it. It holds the
 // mouse capture, so a press anywhere reaches it: a press outside it closes
 // it (tablet_pairing_logic.h says what happens to the strip first); a press
-// inside goes to its controls. Each opening makes a new key.
+// inside goes to its controls. Each opening makes a new key, and so does a
+// key tried wrongly too often (kRenewPairingKeyMsg).
 
 #include "console/tablet_pairing_logic.h"
 #include "platform/ui/ui.h"

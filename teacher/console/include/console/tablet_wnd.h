@@ -2,7 +2,8 @@
 // The tablet window ("TabletWnd", skin "TabletWnd.xml"), run modally from
 // the console's "TabletPCBtn": the QR code a tablet scans ("QRcodeLab") and
 // the key it can type instead ("PassWordEdit"), a new key ("RefreshBtn"),
-// "MinBtn" and "CloseBtn". Each opening makes a new key (tablet_pairing_logic.h).
+// "MinBtn" and "CloseBtn". Each opening makes a new key (tablet_pairing_logic.h),
+// and so does a key tried wrongly too often (kRenewPairingKeyMsg).
 // The key field keeps ASCII characters only.
 
 #include "console/tablet_pairing_logic.h"

@@ -4,8 +4,9 @@
 // school levels of primary and secondary schools ("1", "2", "6", "7", "9")
 // and one for every other level. Labels and addresses are settings in the
 // registry store under the product key's "TextbookLinks" subkey:
-// "School<n>Label"/"School<n>Url" and "Other<n>Label"/"Other<n>Url", n = 1..4;
-// a missing value keeps its default.
+// "School<n>Label"/"School<n>Url" and "Other<n>Label"/"Other<n>Url", n = 1..4.
+// There are no built-in ones: a link the school has not set opens nothing
+// and is not shown.
 
 #include <array>
 #include <string>
@@ -23,7 +24,7 @@ struct TextbookSite {
 // True for the school levels of the first set.
 bool IsSchoolLevel(const std::string& level);
 
-// The four sites for a school level.
+// The four sites for a school level (empty texts where nothing is set).
 std::array<TextbookSite, 4> LoadTextbookSites(const std::string& school_level);
 
 // The picture of button n (0 to 3), as the button's image.

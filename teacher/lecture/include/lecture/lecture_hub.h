@@ -34,8 +34,9 @@ class LectureHub {
     virtual bool HasUnreadQuestions() const = 0;
 };
 
-// The console's hub as the lecture screen reaches it. Each call the hub
-// does not offer yet is written to the main log with its arguments.
+// The console's hub (CCommunicate) as the lecture screen reaches it; the
+// unread questions are the console's question list against what the
+// question window was given.
 std::unique_ptr<LectureHub> MakeConsoleLectureHub(ConsoleOwner& console);
 
 // Records every call in `log` as "hub.<Name>(<args>)".

@@ -24,4 +24,8 @@ bool InstallFontFile(const std::string& path, const std::string& fonts_folder = 
 // Installs `program_folder`/skin/Digiface.ttf when the family is not known.
 void InstallSkinFont(const std::string& program_folder);
 
+// Logs a warning when no installed font covers Chinese: every label of the
+// program would show as boxes. False then.
+bool WarnWithoutChineseFont();
+
 }  // namespace lectern

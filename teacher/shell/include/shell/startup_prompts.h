@@ -18,4 +18,8 @@ inline constexpr const char* kGroupWorking = "分组教学";
 // given any command-line text.
 std::string AlreadyRunningText(const std::string& working, bool has_argument);
 
+// The notice of a settings store that could not be read: it lay at `path`,
+// was moved to `moved_to` and made anew, so the settings are the defaults.
+std::string StoreRenewedText(const std::string& path, const std::string& moved_to);
+
 }  // namespace lectern

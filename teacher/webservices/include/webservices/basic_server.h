@@ -36,8 +36,22 @@ bool GetLoginServer(std::string ip, std::string port, std::string& login_server,
 bool WS_UserMgr_G_GetUserInfo(std::string ip, std::string port, std::string token,
                               std::string system_code, UserInfo& user);
 
+// The platform's word on a token: valid (it answered exactly "{0},{True}"),
+// refused (any other answer), or none (it could not be reached, or answered
+// with an error status).
+enum class TokenState { kValid, kRefused, kNoAnswer };
+TokenState CheckToken(std::string ip, std::string port, std::string token);
+
 // True only when the platform answers exactly "{0},{True}".
 bool TokenCheck(std::string ip, std::string port, std::string token);
+
+// What the teacher is told when a token was not confirmed: the login expired,
+// or the platform could not be reached (no login is to blame then).
+inline constexpr const char* kLoginExpiredText = "用户登录已失效，请重新登录！";
+inline constexpr const char* kPlatformUnreachableText = "无法连接平台服务器，请检查网络后重试！";
+inline const char* TokenRefusalText(TokenState state) {
+    return state == TokenState::kNoAnswer ? kPlatformUnreachableText : kLoginExpiredText;
+}
 
 // The base platform's configuration text (its version): the first string.
 bool WS_G_GetSysConfigInfo(std::string ip, std::string port, std::string& config);

@@ -40,7 +40,16 @@ bool GetServerInfo(std::string base, std::string kind, ServerInfo& server);
 // the platform cannot be asked or answers no JSON, else the value of "error".
 int InsertTeacherSetup(std::string base, const TeacherSetupInfo& setup);
 
+// True when the platform holds a set-up for the teacher (copied into `setup`).
 bool GetTeacherSetup(std::string base, std::string teacher_id, TeacherSetupInfo& setup);
+
+// The same, telling "none stored" (an answer whose "data" is an array with
+// no element) from a failed call (the platform not reached, an answer that
+// is not JSON, or "data" that is no list of set-ups): only the first may be
+// answered by storing a default.
+enum class TeacherSetupLookup { kFound, kNone, kFailed };
+TeacherSetupLookup LookUpTeacherSetup(std::string base, std::string teacher_id,
+                                      TeacherSetupInfo& setup);
 
 // The platform's package version; unchanged on failure (callers start at 5101).
 bool GetPackageVersion(std::string base, int& version);

@@ -92,7 +92,9 @@ class PathTrail {
 // the list itself), in the order of its chosen rows. The host's list is
 // shared with other pickers and the main window: a record is taken out of it
 // by its content, one copy of it, never by row number, so another picker's
-// records stay whatever happened to the list meanwhile.
+// records stay whatever happened to the list meanwhile. Each change of the
+// host's list holds the mutex its owner named for it (file_list_guard.h):
+// the teacher program's server thread reads and reorders the same list.
 class PickedRecords {
   public:
     explicit PickedRecords(std::vector<FileItem>* host = nullptr) : host_(host) {}

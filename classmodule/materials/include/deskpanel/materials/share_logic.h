@@ -80,9 +80,15 @@ class ShareList {
 };
 
 // --- the share worker ----------------------------------------------------------------
-// Copies every entry into the share folder under its file name, over an
-// older copy of that name; a file that is already the target counts as
-// copied. Stops at the first failure (false). Logs each file.
+// The share folder on disk: a relative folder (the host passes the teacher's
+// user id) lies in the data folder, with all the suite keeps beside the
+// program, never in whatever folder the program was started from. Empty
+// when there is no data folder.
+std::string ShareFolderOnDisk(const std::string& folder);
+
+// Copies every entry into the share folder (ShareFolderOnDisk) under its
+// file name, over an older copy of that name; a file that is already the
+// target counts as copied. Stops at the first failure (false). Logs each file.
 bool CopySharedFiles(const std::vector<SharedFileEntry>& entries, const std::string& folder);
 
 // Posts the list of `entries` to all pupils (the host's message thread);

@@ -19,7 +19,8 @@ bool EncodeBmp(const QImage& image, int bits, std::vector<std::uint8_t>* out,
 
 // Reads a BMP file (BI_RGB, BI_BITFIELDS at 16/32 bits, RLE4/RLE8, bottom-up or
 // top-down). Returns false, with the reason, for truncated or inconsistent
-// bytes; never reads past `len`.
+// bytes, and for an RLE stream too short to set every pixel of the declared
+// size (at most 255 pixels per two bytes); never reads past `len`.
 bool DecodeBmp(const std::uint8_t* data, std::size_t len, QImage* out,
                std::string* error = nullptr);
 

@@ -11,6 +11,11 @@ namespace crest::gfx {
 
 enum class ImageFormat { kUnknown, kPng, kJpeg, kBmp, kGif };
 
+// The most pixels a byte of a compressed picture can describe: one-bit
+// pixels at deflate's best ratio (1032 to 1), above what LZW (4096 pixels a
+// 12-bit code) or a baseline JPEG can reach.
+inline constexpr std::int64_t kMaxPixelsPerByte = 8 * 1032;
+
 // By the file's extension, ignoring case (".jpg" and ".jpeg" are JPEG).
 ImageFormat FormatFromPath(const std::string& path);
 // By the first bytes of the data.
@@ -18,6 +23,11 @@ ImageFormat SniffFormat(const std::uint8_t* data, std::size_t len);
 // The encoder's MIME-like name: "image/png", "image/jpeg", "image/bmp", "image/gif".
 const char* FormatMime(ImageFormat format);
 
+// Reads a picture of any of the four formats. One that declares more pixels
+// than its bytes could fill at the densest coding of its format is refused
+// before its pixels are allocated (BMP: see DecodeBmp; PNG, JPEG and GIF:
+// more than kMaxPixelsPerByte per byte of the file, a GIF by its logical
+// screen as well as its first frame).
 bool DecodeImage(const std::uint8_t* data, std::size_t len, QImage* out,
                  std::string* error = nullptr);
 // Reads a file of any of the four formats (by content, whatever the name).

@@ -4,8 +4,14 @@
 // it has a GUI application, and fontconfig's cache refreshed for the folder.
 
 #include <string>
+#include <vector>
 
 namespace crest::gfx {
+
+// The installed font families that cover simplified Chinese (Qt's writing
+// system); empty without a QGuiApplication, or when no font does: then every
+// Chinese text shows as boxes.
+std::vector<std::string> ChineseFontFamilies();
 
 // True when a font family of that name (any case) is known to this process;
 // false without a GUI application.

@@ -116,4 +116,11 @@ class FtpClient {
 // lines that hold no entry ("total 12", ".", "..", garbage).
 bool ParseFtpListLine(const std::string& line, FtpEntry& entry);
 
+// A whole listing as the server sent it, split into lines (LF or CR LF),
+// its names converted from the wire `encoding` (ftp_names.h): the entries of
+// a LIST answer, and the names of a name-only answer (each without the path
+// in front of its last '/', ".", ".." and empty lines left out).
+std::vector<FtpEntry> ParseFtpListing(const std::string& text, const std::string& encoding);
+std::vector<std::string> ParseFtpNameListing(const std::string& text, const std::string& encoding);
+
 }  // namespace crest::net

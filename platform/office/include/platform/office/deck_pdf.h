@@ -25,6 +25,9 @@ struct DeckPdfOptions {
     const std::atomic<bool>* cancel = nullptr;
     // How many PDFs the folder keeps; the least recently used go first.
     int keep = 16;
+    // A deck that is a package is converted from its repaired copy
+    // (package_repair.h); the PDF is kept under the deck's own name.
+    bool repair = false;
 };
 
 // "tmp/slides" in the suite's data folder.

@@ -16,7 +16,9 @@
 // Each run gets a fresh run folder with its own LibreOffice profile (macros
 // disabled in it), its own output folder and its own temporary folder (TMPDIR,
 // TMP and TEMP of the child), is started from an argument vector and is
-// given a time limit; the run folder goes when the run ends, killed or not.
+// given a time limit; the run folder goes when the run ends, killed or not,
+// and so does the single-instance pipe that a killed LibreOffice leaves in
+// /tmp (the one its own profile named; no other run's).
 // The source is handed over as a file:// URL of a short, fixed-length name
 // staged in the run folder, so neither its length nor bytes that are not
 // UTF-8 reach LibreOffice, and runs in parallel never collide.
@@ -50,6 +52,9 @@ struct OfficeRun {
     std::chrono::milliseconds timeLimit{120000};
     // When it becomes true the run is ended within a tenth of a second.
     const std::atomic<bool>* cancel = nullptr;
+    // LibreOffice gets the source's whole entries in a new package
+    // (package_repair.h) in place of the source itself.
+    bool repairPackage = false;
 };
 
 // Takes what the run wrote while its folder still exists: the converted file
@@ -60,7 +65,7 @@ using TakeOutput = std::function<bool(const std::filesystem::path& written,
 
 // Runs one conversion and hands the result to `take`. False with the reason
 // in *why (in Chinese, for the logs that quote it): no run folder, a source
-// that cannot be read, LibreOffice not started, a non-zero exit, the time
+// that cannot be read (or repaired), LibreOffice not started, a non-zero exit, the time
 // limit ("转换超时"), a cancel ("转换已取消"), nothing written, or `take`
 // failing.
 bool RunConversion(const OfficeRun& run, const TakeOutput& take, std::string* why);

@@ -22,6 +22,7 @@
 
 #include <QImage>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,9 @@ struct ShowSettings {
 
 struct EngineOptions {
     DeckPdfOptions pdf;  // converter, cache folder, time limit
+    // How long Quit waits for a conversion it ends (a cut-off run takes a
+    // tenth of a second to end and clean up).
+    std::chrono::milliseconds quitWait{2000};
 };
 
 class PresentationEngine {
@@ -67,6 +71,10 @@ class PresentationEngine {
 
     // Opens a deck in place of the one open (which is closed first).
     bool Open(const std::string& deck);
+    // The same from a repaired copy of a deck that is a package (a .pptx or
+    // .odp whose ZIP container is damaged: package_repair.h); a deck of
+    // another kind is converted as it stands.
+    bool OpenAndRepair(const std::string& deck);
     bool IsOpen() const;
     const std::string& DeckPath() const;
     int SlideCount() const;  // 0 without a deck
@@ -92,7 +100,9 @@ class PresentationEngine {
     // Ends the show and closes the deck.
     void Close();
     // Closes, and ends every conversion this engine started that still runs.
-    void Quit();
+    // True when nothing of the engine's is left going; false (LastError says
+    // so) when a conversion had not ended within EngineOptions::quitWait.
+    bool Quit();
 
     const std::string& LastError() const;
     // The picture the show window shows now (null without a show).

@@ -12,7 +12,9 @@ std::string ProgramFolder();
 
 // Where what the design keeps "beside the program" is written (logs, "tmp",
 // "Mac.xml", ...): the program folder when it is writable and ours alone
-// (owned by us, writable by nobody else), else UserDataFolder().
+// (owned by us, writable by nobody else), else UserDataFolder(). A run with a
+// home of its own ($CRESTHALL_TEST_HOME set: the tests, the run command's
+// demo) always writes to UserDataFolder(), never into the build's folder.
 std::string DataFolder(std::string* error = nullptr);
 
 // The user's data folder of the suite, $XDG_DATA_HOME/cresthall (or

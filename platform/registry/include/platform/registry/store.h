@@ -11,6 +11,7 @@
 // (see SetBusyTimeout) rather than failed.
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "platform/registry/registry.h"
@@ -19,6 +20,17 @@ namespace crest::registry {
 
 // The file that the next opening of the store uses; empty when there is none.
 std::string StorePath();
+
+// A store file that could not be read (no database, or a damaged one) is
+// moved aside and the store made anew, empty: this process's settings then
+// start from their defaults. The first caller after that learns of it, once,
+// so the program can tell the user; nullopt otherwise.
+struct StoreRenewal {
+    std::string path;      // the store's file
+    std::string moved_to;  // where the unreadable file now lies
+    std::string reason;    // what SQLite said of it
+};
+std::optional<StoreRenewal> TakeStoreRenewal();
 
 // Closes this process's connection to the store; the next call opens it again
 // from the environment. Keys open at that moment keep the old connection.

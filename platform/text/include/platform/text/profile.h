@@ -68,8 +68,8 @@ std::string CutToUtf16Units(std::string_view utf8, std::size_t limit);
 std::optional<std::string> UpdateProfileText(std::string_view text, std::string_view section,
                                              std::string_view key, std::string_view value);
 // The edit of a file (created when missing): kept in its encoding (UTF-8
-// with or without its mark, UTF-16LE, or the ANSI code page while the value
-// fits it, else UTF-8) and replaced in one step (a new file renamed over
+// with or without its mark, UTF-16LE, or the ANSI code page while the text
+// fits it and does not read as UTF-8, else UTF-8) and replaced in one step (a new file renamed over
 // it), so a reader sees the old file or the new one, never half of one.
 // False with the reason in *error.
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
