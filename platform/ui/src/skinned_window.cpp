@@ -890,6 +890,9 @@ void SkinnedWindow::TakeBackdropIfWanted() {
 void SkinnedWindow::SetVeiled(bool veiled) {
     veils_ = std::max(0, veils_ + (veiled ? 1 : -1));
     ApplyBounding();
+    // A picture of the screen it wanted while it was off the screen (another
+    // window's take veiled it) is taken now: without one it stays unshown.
+    if (veils_ == 0) TakeBackdropIfWanted();
 }
 
 void SkinnedWindow::BackdropTaken() {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/ui/skinned_window.h"
+#include "platform/win/window.h"
 #include "x11_window.h"
 
 namespace crest::ui {
@@ -74,12 +75,58 @@ void UnregisterWindow(SkinnedWindow* w) {
     }
 }
 
+namespace {
+
+// True when `w` is owned by (or a child of) `by`, directly or through others.
+bool BelongsTo(const SkinnedWindow* w, win::Hwnd by) {
+    if (by == 0) return false;
+    win::Hwnd at = w->GetHWND();
+    for (int depth = 0; at != 0 && depth < 64; ++depth) {
+        const win::Hwnd owner = win::GetOwner(at);
+        at = owner != 0 ? owner : win::GetParent(at);
+        if (at == by) return true;
+    }
+    return false;
+}
+
+// In the topmost band: topmost itself, or owned by a window that is (as an
+// owned window stays above its owner).
+bool InBand(const SkinnedWindow* w) {
+    if (w->IsTopmost()) return true;
+    win::Hwnd at = w->GetHWND();
+    for (int depth = 0; at != 0 && depth < 64; ++depth) {
+        const win::Hwnd owner = win::GetOwner(at);
+        if (owner == 0) return false;
+        if (auto info = win::GetWindowInfo(owner); info && info->topmost) return true;
+        at = owner;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool RaiseWindow(SkinnedWindow* w) {
+    // The window goes up with the windows it owns, which stay above it in
+    // their order (the owners are read before the stack's lock is taken).
+    std::vector<SkinnedWindow*> all;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        all = g_stack;
+    }
+    if (std::find(all.begin(), all.end(), w) == all.end()) return false;
+    std::vector<SkinnedWindow*> rising{w};
+    for (SkinnedWindow* s : all)
+        if (s != w && BelongsTo(s, w->GetHWND())) rising.push_back(s);
     std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = std::find(g_stack.begin(), g_stack.end(), w);
-    if (it == g_stack.end() || std::next(it) == g_stack.end()) return false;
-    g_stack.erase(it);
-    g_stack.push_back(w);
+    if (g_stack.size() >= rising.size() &&
+        std::equal(rising.begin(), rising.end(), g_stack.end() - rising.size()))
+        return false;
+    for (SkinnedWindow* s : rising) {
+        auto it = std::find(g_stack.begin(), g_stack.end(), s);
+        if (it == g_stack.end()) continue;  // gone meanwhile
+        g_stack.erase(it);
+        g_stack.push_back(s);
+    }
     return true;
 }
 
@@ -130,26 +177,32 @@ void RestackTopmostBand() {
     }
     for (std::size_t i = 0; i < shown.size(); ++i) {
         QWidget* widget = shown[i]->Widget();
-        if (!shown[i]->IsTopmost()) {
-            // Out of the band: no longer held above the window it was over.
-            if (auto at = g_anchors.find(NativeId(widget)); at != g_anchors.end()) {
+        // A window manager keeps a transient above its window in any layer:
+        // a full-screen window that it stacks above the "above" layer then
+        // still has the band over it. Each of the band is kept above the one
+        // right below; an owned window above its owner, as it stays there.
+        QWidget* below = nullptr;
+        if (InBand(shown[i])) {
+            if (i > 0) below = shown[i - 1]->Widget();
+        } else if (const win::Hwnd owner = win::GetOwner(shown[i]->GetHWND())) {
+            for (std::size_t j = 0; j < i && below == nullptr; ++j)
+                if (shown[j]->GetHWND() == owner) below = shown[j]->Widget();
+        }
+        const WId id = NativeId(widget);
+        if (below == nullptr) {
+            // Held above nothing now: the hint Qt had given it goes back.
+            if (auto at = g_anchors.find(id); at != g_anchors.end()) {
                 RestoreTransientFor(widget, at->second.qts);
                 g_anchors.erase(at);
             }
             continue;
         }
-        // A window manager keeps a transient above its window in any layer:
-        // a full-screen window that it stacks above the "above" layer then
-        // still has the band over it. Each is kept above the one right below.
-        if (i > 0) {
-            QWidget* below = shown[i - 1]->Widget();
-            const WId belowId = NativeId(below);
-            auto [at, added] = g_anchors.try_emplace(NativeId(widget), Anchor{});
-            if (added) at->second.qts = TransientFor(widget);
-            if (added || at->second.below != belowId) {
-                SetTransientFor(widget, below);
-                at->second.below = belowId;
-            }
+        const WId belowId = NativeId(below);
+        auto [at, added] = g_anchors.try_emplace(id, Anchor{});
+        if (added) at->second.qts = TransientFor(widget);
+        if (added || at->second.below != belowId) {
+            SetTransientFor(widget, below);
+            at->second.below = belowId;
         }
     }
     // Without a window manager the stacking is ours alone: the top window
@@ -166,7 +219,7 @@ std::vector<SkinnedWindow*> WindowsInZOrder() {
         std::lock_guard<std::mutex> lock(g_mutex);
         all.assign(g_stack.rbegin(), g_stack.rend());
     }
-    std::stable_partition(all.begin(), all.end(), [](SkinnedWindow* w) { return w->IsTopmost(); });
+    std::stable_partition(all.begin(), all.end(), [](SkinnedWindow* w) { return InBand(w); });
     return all;
 }
 

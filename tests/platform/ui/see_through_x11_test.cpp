@@ -178,5 +178,42 @@ TEST_F(SeeThrough, AnEmptyCanvasShowsTheScreenBelowAtAlphaZeroAndOne) {
     EXPECT_TRUE(ShowsBelow(610, 505)) << std::hex << Root(610, 505);
 }
 
+TEST_F(SeeThrough, TwoCanvasesGivenTheirAlphaTogetherBothShowTheScreenBelow) {
+    // The desktop pen's overlay and its canvas above it both go from alpha 0
+    // to 1 at once: the lower one's picture of the screen below takes the
+    // upper one off the screen for a moment; the upper one, owned by the
+    // lower, stays above it and still takes its own picture afterwards, and
+    // with it its whole area for the pointer.
+    Owned<Canvas> overlay, canvas;
+    WindowOptions o = At({0, 0, kWidth, kHeight});
+    o.layered = true;
+    o.topmost = true;
+    o.visible = false;
+    ASSERT_NE(overlay.Create(0, "DesktopEpenWnd", o), 0u);
+    o.topmost = false;
+    ASSERT_NE(canvas.Create(overlay.GetHWND(), "DesktopPenWnd", o), 0u);
+    for (Canvas* w : {static_cast<Canvas*>(&overlay), static_cast<Canvas*>(&canvas)}) {
+        w->SetLayeredAlpha(0);
+        w->ShowWindow(true);
+    }
+    ASSERT_TRUE(harness::WaitUntilUi(
+        [&] {
+            return test::XStackIndex(Display(), Id(canvas)) >
+                   test::XStackIndex(Display(), Id(overlay));
+        },
+        5s));
+    overlay.SetLayeredAlpha(1);
+    canvas.SetLayeredAlpha(1);
+    EXPECT_TRUE(harness::WaitUntilUi(
+        [&] {
+            return test::XShowsAt(Display(), Id(canvas), 300, 300) &&
+                   test::XTakesInputAt(Display(), Id(canvas), 300, 300);
+        },
+        5s));
+    drive::ProcessEvents();
+    EXPECT_TRUE(ShowsBelow(300, 300)) << std::hex << Root(300, 300);
+    EXPECT_TRUE(ShowsBelow(5, 5)) << std::hex << Root(5, 5);
+}
+
 }  // namespace
 }  // namespace crest::ui

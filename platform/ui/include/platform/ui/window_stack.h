@@ -1,6 +1,8 @@
 #pragma once
 // The z-order of this process's skinned windows, for our own hit test
-// across windows: topmost windows above the others, the latest raised first.
+// across windows: topmost windows above the others, the latest raised first,
+// and a window's owned windows above it (they come up with it). A window
+// owned by a topmost one is in the topmost band too.
 
 #include <QPoint>
 #include <cstdint>
@@ -12,7 +14,8 @@ class SkinnedWindow;
 
 void RegisterWindow(SkinnedWindow* w);
 void UnregisterWindow(SkinnedWindow* w);
-// Puts `w` on top of its band; true when that changed the order.
+// Puts `w` on top of its band, with the windows it owns above it; true when
+// that changed the order.
 bool RaiseWindow(SkinnedWindow* w);
 // Top first.
 std::vector<SkinnedWindow*> WindowsInZOrder();
