@@ -213,6 +213,9 @@ TEST_F(SeeThrough, TwoCanvasesGivenTheirAlphaTogetherBothShowTheScreenBelow) {
     drive::ProcessEvents();
     EXPECT_TRUE(ShowsBelow(300, 300)) << std::hex << Root(300, 300);
     EXPECT_TRUE(ShowsBelow(5, 5)) << std::hex << Root(5, 5);
+    ASSERT_TRUE(test::XClickAt(Display(), 340, 330));
+    EXPECT_TRUE(harness::WaitUntilUi([&] { return canvas.presses == 1; }, 5s));
+    EXPECT_EQ(overlay.presses, 0);
 }
 
 }  // namespace
