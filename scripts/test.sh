@@ -38,10 +38,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print
   -R "^($(echo $asan_tests | tr ' ' '|'))\$"
 
 # The booth's camera pipeline (its decoding thread, photos, stops and the
-# video window around it), and the material pickers on a list that another
-# thread reads, once more under ThreadSanitizer.
+# video window around it), the material pickers on a list that another
+# thread reads, and the drawing board's paint pass drawing bands of one
+# picture on several threads, once more under ThreadSanitizer.
 tsan="${TSAN_BUILD_DIR:-build-tsan}"
-tsan_tests="videobooth_capture_test videobooth_windows_test deskpanel_materials_logic_test"
+tsan_tests="videobooth_capture_test videobooth_windows_test deskpanel_materials_logic_test inkboard_raster_test"
 cmake -S . -B "$tsan" -G Ninja -DCRESTHALL_SANITIZE=thread -DCRESTHALL_BENCH=OFF
 # shellcheck disable=SC2086
 cmake --build "$tsan" -j "$(nproc)" --target $tsan_tests

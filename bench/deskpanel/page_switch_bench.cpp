@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "blackboard_setup.h"
 #include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/module_windows.h"
 #include "deskpanel/board/pen_tools.h"
@@ -34,16 +35,8 @@ constexpr int kPages = 10;
 constexpr int kStrokes = 1000;
 constexpr int kPoints = 12;
 
-QApplication& App() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "page_switch_bench";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-void Settle() { ui::testing::ProcessEvents(); }
+using deskpanel::bench::App;
+using deskpanel::bench::Settle;
 
 void DrawStrokes(win::Hwnd board, int page) {
     for (int s = 0; s < kStrokes; ++s) {
@@ -62,23 +55,7 @@ void DrawStrokes(win::Hwnd board, int page) {
 // The canvas of a blackboard with its ten pages drawn, made once.
 PenWnd& Canvas() {
     static PenWnd* canvas = [] {
-        App();
-        char folder[] = "/tmp/pageswitchXXXXXX";
-        const std::string home = mkdtemp(folder) ? folder : "/tmp";
-        // Skins and the drawing control from the build's program folder.
-        setenv("CRESTHALL_PROGRAM_DIR", CRESTHALL_BUILD_PROGRAM_DIR, 0);
-        setenv("CRESTHALL_REGISTRY", (home + "/registry.db").c_str(), 1);
-        win::SetScreenSize({1920, 1080});
-        deskpanel::ResetModuleForTesting();
-        crest::com::RegisterServer(crest::proc::ProgramFolder() + "/libinkboard.so");
-        ui::CreateSpec spec;
-        spec.title = "PenWnd";
-        spec.options.rect = {0, 0, 1920, 1080};
-        spec.options.visible = true;
-        spec.options.layered = true;
-        const win::Hwnd hwnd = ui::Open<PenWnd>(spec, "eBoard");
-        auto* made = ui::FromHandle<PenWnd>(hwnd);
-        if (made == nullptr) std::abort();
+        PenWnd* made = &deskpanel::bench::Blackboard();
         for (int page = 1; page <= kPages; ++page) {
             made->SelectPage(page + 1, deskpanel::kPenModeDraw);
             Settle();

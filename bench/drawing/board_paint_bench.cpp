@@ -93,15 +93,16 @@ void BM_PaintAfterErasingAStroke(benchmark::State& state) {
         state.PauseTiming();
         auto* stroke = static_cast<CLineEx*>(drawing.At(pick(rng)));
         const Point on = stroke->m_points[kPoints / 2] + Point{5, 5};
+        const std::size_t before = drawing.GetCount();
         state.ResumeTiming();
         drawing.EraseAt(on);
         board.OnPaint();
         benchmark::DoNotOptimize(board.Frame().constBits());
         painted += board.Canvas().LastPaintedCount();
         state.PauseTiming();
-        // Undo the erase: its second reference leaves the head.
-        std::shared_ptr<CEntity> erased = drawing.RemoveHead();
-        if (erased) erased->m_bErased = 0;
+        // Undo the erase: its second reference leaves the head (a point on
+        // no stroke erases nothing, and then nothing leaves).
+        if (drawing.GetCount() > before) drawing.RemoveHead()->m_bErased = 0;
         board.Invalidate(nullptr, true);
         board.OnPaint();
         state.ResumeTiming();
@@ -109,7 +110,7 @@ void BM_PaintAfterErasingAStroke(benchmark::State& state) {
     state.counters["strokes_repainted"] =
         benchmark::Counter(static_cast<double>(painted), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PaintAfterErasingAStroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintAfterErasingAStroke)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // The board's side of an expose: nothing changed, the frame drawn whole.
 void BM_ExposeWholeWindow(benchmark::State& state) {

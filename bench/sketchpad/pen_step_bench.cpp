@@ -166,7 +166,7 @@ BENCHMARK(BM_RedrawStrokesUndoRedoAndPresent)->Unit(benchmark::kMillisecond);
 // One step of a rectangle drag over the 1,000 stored strokes.
 void BM_RectangleStep(benchmark::State& state) {
     SketchCanvas canvas({kW, kH});
-    canvas.Strokes() = Strokes();
+    canvas.SetStrokes(Strokes());
     // The press: the first step paints every stroke and keeps the older ones.
     canvas.DrawStep({kRed, 5, quillpad::kToolPen, quillpad::kShapeRectangle, 300, 300, 301, 301});
     int i = 0;

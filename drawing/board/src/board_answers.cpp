@@ -111,6 +111,8 @@ bool PaintBoard::ChooseOption(const ShownPage& s, Point pt) {
             m_timuList[static_cast<std::size_t>(m_nSelTiMu)]->arrSelected = q.arrSelected;
             PostAnswer(m_nSelTiMu);
         }
+        // The question page shows another picture.
+        PagesChanged();
         Invalidate(nullptr, false);
         return true;
     }
@@ -198,6 +200,7 @@ void PaintBoard::AnswerMouseMove(const BoardPointer& e) {
                           changed;
             }
             if (changed) {
+                PagesChanged();
                 Invalidate(nullptr, false);
                 return;
             }

@@ -119,7 +119,7 @@ bool PaintBoard::SaveImage(std::string path) {
     OnPaint();
     const QImage picture =
         m_bPageMode
-            ? TopLeftPart(pagePicture_, QSize(m_nCanvasWidth, m_nCanvasHeight))
+            ? TopLeftPart(pageView_.Image(), QSize(m_nCanvasWidth, m_nCanvasHeight))
             : TopLeftPart(canvas_.Image(), QSize(m_bmBackground.width, m_bmBackground.height));
     return WritePicture(picture, path, PictureFormat(path));
 }

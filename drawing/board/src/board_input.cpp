@@ -285,7 +285,7 @@ void PaintBoard::RestoreWindow(const Rect& area) {
     const QRect r = ToQRect(area) & frame_.rect();
     if (r.isEmpty()) return;
     if (m_bPageMode)
-        CopyArea(pagePicture_, frame_, r);
+        CopyArea(pageView_.Image(), frame_, r);
     else
         CopyShifted(canvas_.Image(), frame_, r, QPoint(m_nScrollX, m_nScrollY));
     overlay_ -= r;
@@ -299,8 +299,15 @@ void PaintBoard::RubberBand(const Rect& area, const std::function<void(gfx::Canv
 }
 
 void PaintBoard::RedrawEntity(CEntity& e, const QRect& before) {
+    const PaintedExtent now = ExtentOf(e);
     canvas_.Damage(before);
-    canvas_.Damage(ToQRect(PaintedArea(e)));
+    canvas_.Damage(ToQRect(now.area));
+    if (m_bPageMode) {
+        // The page view holds it where the page's scroll shows it.
+        const QPoint shift = now.fixed ? QPoint() : QPoint(-ViewLeft(), -m_nScrollY);
+        pageView_.Damage(before.translated(shift));
+        pageView_.Damage(ToQRect(now.area).translated(shift));
+    }
     Invalidate(nullptr, true);
 }
 

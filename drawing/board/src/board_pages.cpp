@@ -65,6 +65,7 @@ int PaintBoard::StripWidth() const {
 void PaintBoard::ClearPages() {
     m_currentshowarray.clear();
     m_pageList.clear();
+    thumbnails_.Clear();
     m_doc.m_entities.RemoveAllEntities();
     PagesChanged();
 }

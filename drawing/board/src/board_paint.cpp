@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "drawing/board/board_colours.h"
 #include "drawing/board/debug_trace.h"
@@ -138,64 +137,49 @@ QRegion PaintBoard::DrawEditorTracker() {
     return QRegion(area);
 }
 
-namespace {
-
-// Moves the rows of `img` up by dy (down for a negative dy); the rows left
-// behind keep what they held.
-void ScrollRows(QImage& img, int dy) {
-    const int h = img.height();
-    const std::size_t bytes = static_cast<std::size_t>(img.bytesPerLine());
-    if (dy > 0)
-        for (int y = 0; y + dy < h; ++y)
-            std::memcpy(img.scanLine(y), img.constScanLine(y + dy), bytes);
-    else
-        for (int y = h - 1; y + dy >= 0; --y)
-            std::memcpy(img.scanLine(y), img.constScanLine(y + dy), bytes);
-}
-
-}  // namespace
-
 QRegion PaintBoard::PaintPageMode() {
     if (m_pageList.empty()) return QRegion();
     const QRect client = ClientRect();
-    if (pagePicture_.size() != client.size()) {
-        pagePicture_ = QImage(client.size(), QImage::Format_ARGB32_Premultiplied);
-        viewValid_ = false;
+    if (pageView_.Width() != client.width() || pageView_.Height() != client.height()) {
+        pageView_.Create(client.width(), client.height());
+        PagesChanged();
     }
-    if (pagePicture_.isNull()) {
+    if (pageView_.IsNull()) {
         DebugTrace("CreateCompatibleBitmap fail");
         return QRegion();
     }
-    if (m_bRescale) viewValid_ = false;
+    // The view shows the strip from its scroll position: the pages as its
+    // base, the entities over them shifted by the position. A scroll moves
+    // what stays in view and draws what came into it; another change of
+    // the pages draws the base again.
+    const int left = ViewLeft();
     const int h = client.height();
     const int dy = m_nScrollY - viewScroll_.y;
-    QRegion changed;
-    if (!viewValid_ || m_nScrollX != viewScroll_.x || std::abs(dy) >= h) {
-        viewScroll_ = {m_nScrollX, m_nScrollY};
-        RenderPageRows(0, h);
-        changed = QRegion(client);
-    } else {
-        if (dy != 0) {
-            // What stays in view moves; only the rows that came in are drawn.
-            viewScroll_ = {m_nScrollX, m_nScrollY};
-            ScrollRows(pagePicture_, dy);
-            if (dy > 0)
-                RenderPageRows(h - dy, h);
-            else
-                RenderPageRows(0, -dy);
-            changed = QRegion(client);
-        }
-        const QRect damaged = pageDamage_.boundingRect() & client;
-        if (!damaged.isEmpty()) {
-            RenderPageRows(damaged.top(), damaged.bottom() + 1);
-            changed |= QRect(0, damaged.top(), client.width(), damaged.height());
-        }
+    if (!viewValid_ || left != viewScroll_.x || std::abs(dy) >= h) {
+        pageView_.SetBaseRows([this](QImage& rows, int top) { RenderPageRows(rows, top); },
+                              ++pagesSerial_);
+    } else if (dy != 0) {
+        pageView_.ScrollBy(-dy);
     }
+    viewScroll_ = {left, m_nScrollY};
     viewValid_ = true;
+    pageView_.SetShift(QPoint(-left, -m_nScrollY));
+    for (const QRect& r : pageDamage_) pageView_.Damage(r);
     pageDamage_ = QRegion();
+    if (m_bRescale) {
+        HandScaleFactors();
+        pageView_.InvalidateAll();
+    }
+    pageView_.EntitiesChanged();
+    // With no page in view (scrolled past the strip) the view shows the
+    // backdrop alone.
+    static CEntityList nothing;
+    const QRegion changed =
+        pageView_.Update(m_currentshowarray.empty() ? nothing : m_doc.m_entities, this);
+    m_bRescale = false;
     const QRect shownArea = QRect(0, 0, m_nCanvasWidth, m_nCanvasHeight) & frame_.rect();
     QRegion shown = (changed | frameDirty_) & shownArea;
-    for (const QRect& r : shown) CopyArea(pagePicture_, frame_, r);
+    for (const QRect& r : shown) CopyArea(pageView_.Image(), frame_, r);
     // Under the bars the window is opaque, so they take their clicks.
     const QRegion underBars = QRegion(frame_.rect()) - shownArea;
     if (underBars != underBars_) {

@@ -134,7 +134,11 @@ int PaintBoard::OnInputDone() {
 }
 
 void PaintBoard::OnShowWindow(bool shown) {
-    if (!shown) CloseBlankBox();
+    if (shown) return;
+    CloseBlankBox();
+    // A hidden board (a page the class module left) keeps its pictures only.
+    canvas_.DropKept();
+    pageView_.DropKept();
 }
 
 }  // namespace crest::ink

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/text/codepage.h"
 #include "stroke_raster.h"
+#include "stroke_shape.h"
 
 namespace crest::ink {
 namespace {
@@ -123,22 +125,27 @@ class GdiPen {
 class Painter final : public EntityVisitor {
   public:
     Painter(gfx::Canvas& dc, const IDrawBoard* board)
-        : dc_(dc), pageMode_(board != nullptr && board->PageMode()) {}
+        : dc_(dc), board_(board), pageMode_(board != nullptr && board->PageMode()) {}
 
     void Visit(CLine& e) override {
+        if (Rasterise(e)) return;
         GdiPen pen(dc_, e);
         const int y1 = pageMode_ ? e.ShiftedY(e.m_pt1.y) : e.m_pt1.y;
         const int y2 = pageMode_ ? e.ShiftedY(e.m_pt2.y) : e.m_pt2.y;
-        pen.Polyline({{e.m_pt1.x, y1}, {e.m_pt2.x, y2}});
+        const int x1 = pageMode_ ? e.ShiftedX(e.m_pt1.x) : e.m_pt1.x;
+        const int x2 = pageMode_ ? e.ShiftedX(e.m_pt2.x) : e.m_pt2.x;
+        pen.Polyline({{x1, y1}, {x2, y2}});
     }
 
     void Visit(CLineEx& e) override {
         if (e.m_points.size() < 2) return;
+        if (Rasterise(e)) return;
         GdiPen pen(dc_, e);
         if (pageMode_) {
             strokePoints_.clear();
             strokePoints_.reserve(e.m_points.size());
-            for (const Point& p : e.m_points) strokePoints_.push_back({p.x, e.ShiftedY(p.y)});
+            for (const Point& p : e.m_points)
+                strokePoints_.push_back({e.ShiftedX(p.x), e.ShiftedY(p.y)});
             pen.Polyline(strokePoints_);
         } else {
             pen.Polyline(e.m_points);
@@ -185,8 +192,8 @@ class Painter final : public EntityVisitor {
     }
 
     void Visit(CImageEntity& e) override {
-        e.m_pViewer->Render(&dc_, e.m_pt1.x, e.ShiftedY(e.m_pt1.y), e.m_pt2.x - e.m_pt1.x,
-                            e.m_pt2.y - e.m_pt1.y);
+        e.m_pViewer->Render(&dc_, e.ShiftedX(e.m_pt1.x), e.ShiftedY(e.m_pt1.y),
+                            e.m_pt2.x - e.m_pt1.x, e.m_pt2.y - e.m_pt1.y);
     }
 
     void Visit(CFill& e) override {
@@ -195,8 +202,8 @@ class Painter final : public EntityVisitor {
     }
 
     void Visit(CCube& e) override {
-        PaintCubeLines(dc_, QPointF(e.m_pt1.x, e.m_pt1.y + e.m_fShiftY),
-                       QPointF(e.m_pt2.x, e.m_pt2.y + e.m_fShiftY),
+        PaintCubeLines(dc_, QPointF(e.m_pt1.x + e.m_fShiftX, e.m_pt1.y + e.m_fShiftY),
+                       QPointF(e.m_pt2.x + e.m_fShiftX, e.m_pt2.y + e.m_fShiftY),
                        gfx::Pen::Solid(std::max(1, e.m_nWidth), e.m_crColor));
     }
 
@@ -210,7 +217,8 @@ class Painter final : public EntityVisitor {
         dc_.SelectBrush(gfx::Brush::Null());
         points_.clear();
         for (const Point& p : e.m_vertices)
-            points_.emplace_back(p.x, static_cast<double>(p.y) + e.m_fShiftY);
+            points_.emplace_back(static_cast<double>(p.x) + e.m_fShiftX,
+                                 static_cast<double>(p.y) + e.m_fShiftY);
         if (n == 2)
             dc_.Line(points_[0], points_[1]);
         else
@@ -220,12 +228,24 @@ class Painter final : public EntityVisitor {
     }
 
   private:
+    // A stroke on a 32-bit picture goes straight to the rasteriser.
+    bool Rasterise(CEntity& e) {
+        if (!CanRasterStrokes(dc_.Target())) return false;
+        StrokeShape shape;
+        if (!StrokeShapeOf(e, board_, &shape)) return false;
+        RasterTarget target = RasterTarget::Of(dc_.Target());
+        if (dc_.Clip()) target.area &= *dc_.Clip();
+        RasterStroke(target, shape);
+        return true;
+    }
+
     static Rect Shifted(const Rect& r, bool shift, const CEntity& e) {
         if (!shift) return r;
-        return {r.left, e.ShiftedY(r.top), r.right, e.ShiftedY(r.bottom)};
+        return {e.ShiftedX(r.left), e.ShiftedY(r.top), e.ShiftedX(r.right), e.ShiftedY(r.bottom)};
     }
 
     gfx::Canvas& dc_;
+    const IDrawBoard* board_;
     bool pageMode_;
     std::vector<QPointF> points_;
     std::vector<Point> strokePoints_;
@@ -234,10 +254,17 @@ class Painter final : public EntityVisitor {
 // Where each class paints, for the board's cached canvas.
 class AreaFinder final : public EntityVisitor {
   public:
-    void Visit(CLine& e) override { Stroked(Rect::FromPoints(e.m_pt1, e.m_pt2), e); }
+    void Visit(CLine& e) override {
+        Stroked(Rect::FromPoints(e.m_pt1, e.m_pt2), e);
+        stroke = true, points = 2;
+    }
     // The box the stroke keeps of its points (every change of them moves it).
-    void Visit(CLineEx& e) override { Stroked(Rect::FromPoints(e.m_pt1, e.m_pt2), e); }
+    void Visit(CLineEx& e) override {
+        Stroked(Rect::FromPoints(e.m_pt1, e.m_pt2), e);
+        stroke = e.m_points.size() >= 2, points = e.m_points.size();
+    }
     void Visit(CCheck& e) override {
+        fixed = true;
         // It reads the 20 x 20 mark area and writes its own size.
         const int side = std::max(e.m_nSize, 20);
         area = {e.m_ptPos.x, e.m_ptPos.y, e.m_ptPos.x + side, e.m_ptPos.y + side};
@@ -279,6 +306,9 @@ class AreaFinder final : public EntityVisitor {
     }
 
     Rect area;
+    bool stroke = false;
+    std::size_t points = 0;
+    bool fixed = false;
 
   private:
     static void Grow(Rect& box, Point p) {
@@ -313,7 +343,68 @@ QImage MakeMark(int mark) {
     return img;
 }
 
+// A page's shift along one axis, when it is a whole number of pixels.
+bool WholeShift(float f, int* d) {
+    if (!(f > -16777216.0f && f < 16777216.0f) || f != static_cast<float>(static_cast<int>(f)))
+        return false;
+    *d = static_cast<int>(f);
+    return true;
+}
+
+// Where float and integer additions of a whole shift agree for every point.
+bool ShiftExact(const Point* pts, std::size_t n, Point d) {
+    constexpr int kExact = 1 << 24;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::abs(pts[i].x) >= kExact || std::abs(pts[i].x + d.x) >= kExact ||
+            std::abs(pts[i].y) >= kExact || std::abs(pts[i].y + d.y) >= kExact)
+            return false;
+    return true;
+}
+
 }  // namespace
+
+bool StrokeKind(const CEntity& e, const IDrawBoard* board) {
+    if (const auto* ex = dynamic_cast<const CLineEx*>(&e)) {
+        if (ex->m_points.size() < 2) return false;
+    } else if (dynamic_cast<const CLine*>(&e) == nullptr) {
+        return false;
+    }
+    int d;
+    return board == nullptr || !board->PageMode() ||
+           (WholeShift(e.m_fShiftX, &d) && WholeShift(e.m_fShiftY, &d));
+}
+
+bool StrokeShapeOf(CEntity& e, const IDrawBoard* board, StrokeShape* out, bool boxCurrent) {
+    StrokeShape s;
+    const CLineEx* ex = dynamic_cast<CLineEx*>(&e);
+    if (ex != nullptr) {
+        if (ex->m_points.size() < 2) return false;
+        s.points = ex->m_points.data();
+        s.count = ex->m_points.size();
+    } else if (auto* line = dynamic_cast<CLine*>(&e)) {
+        s.ends[0] = line->m_pt1;
+        s.ends[1] = line->m_pt2;
+    } else {
+        return false;
+    }
+    if (board != nullptr && board->PageMode()) {
+        if (!WholeShift(e.m_fShiftX, &s.shift.x) || !WholeShift(e.m_fShiftY, &s.shift.y))
+            return false;
+        const Point box[2] = {ex != nullptr ? ex->m_pt1 : Point{},
+                              ex != nullptr ? ex->m_pt2 : Point{}};
+        const bool fromBox = ex != nullptr && boxCurrent;
+        if (!ShiftExact(fromBox ? box : s.Points(), fromBox || s.points == nullptr ? 2 : s.count,
+                        s.shift))
+            return false;
+    }
+    // The pen of the stroked classes: their width (at least 1) and colour.
+    s.width = std::max(1, e.m_nWidth);
+    const ColorRef c = e.m_crColor;
+    s.rgb = qRgb(gfx::GetRValue(c), gfx::GetGValue(c), gfx::GetBValue(c));
+    s.mask = e.m_bMaskPen != 0;
+    *out = s;
+    return true;
+}
 
 void PaintCubeLines(gfx::Canvas& dc, QPointF front1, QPointF front2, const gfx::Pen& pen) {
     const double x1 = front1.x(), y1 = front1.y(), x2 = front2.x(), y2 = front2.y();
@@ -341,10 +432,12 @@ void PaintEntity(CEntity& e, gfx::Canvas& dc, const IDrawBoard* board) {
     e.Accept(painter);
 }
 
-Rect PaintedArea(CEntity& e) {
+Rect PaintedArea(CEntity& e) { return ExtentOf(e).area; }
+
+PaintedExtent ExtentOf(CEntity& e) {
     AreaFinder finder;
     e.Accept(finder);
-    return finder.area;
+    return {finder.area, finder.stroke, finder.points, finder.fixed};
 }
 
 const QImage& MarkBitmap(int mark) {

@@ -25,11 +25,15 @@ void CLineEx::InitDefaults() {
 
 void CLineEx::RecomputeBounds() {
     if (m_points.empty()) return;
-    m_pt1 = m_pt2 = m_points.front();
+    // Four running bounds in plain locals, which the compiler keeps in
+    // vector registers: a refresh pass walks every point of every stroke.
+    std::int32_t x0 = m_points.front().x, x1 = x0, y0 = m_points.front().y, y1 = y0;
     for (const Point& p : m_points) {
-        m_pt1.x = std::min(m_pt1.x, p.x), m_pt1.y = std::min(m_pt1.y, p.y);
-        m_pt2.x = std::max(m_pt2.x, p.x), m_pt2.y = std::max(m_pt2.y, p.y);
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
+    m_pt1 = {x0, y0};
+    m_pt2 = {x1, y1};
     Rect r = Rect::FromPoints(m_pt1, m_pt2);
     if (const int w = r.Width(); w < 20) {
         r.left -= (20 - w) / 2;
@@ -66,9 +70,13 @@ void CLineEx::Serialize(ArchiveReader& ar) {
     CEntity::Serialize(ar);
 }
 
-void CLineEx::Draw(IDrawBoard* board, gfx::Canvas* dc, int drawMode) {
+void CLineEx::TraceDraw(int drawMode) {
     if (drawMode == dmNormal) DebugTrace("CLineEx::Draw------drawMode == dmNormal\n");
     if (drawMode == dmRefresh) DebugTrace("CLineEx::Draw------drawMode == dmRefresh\n");
+}
+
+void CLineEx::Draw(IDrawBoard* board, gfx::Canvas* dc, int drawMode) {
+    TraceDraw(drawMode);
     CEntity::Draw(board, dc, drawMode);
 }
 

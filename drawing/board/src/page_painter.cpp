@@ -11,6 +11,7 @@
 #include "drawing/board/debug_trace.h"
 #include "drawing/board/entity_painter.h"
 #include "drawing/board/paint_board.h"
+#include "paint_pass.h"
 #include "platform/gfx/canvas.h"
 
 namespace crest::ink {
@@ -46,12 +47,10 @@ void PaintBoard::DrawPageAt(gfx::Canvas& mem, std::size_t index, int y, const QR
     if (page->nShowWidth <= 0 || page->nShowHeight <= 0) return;
     const int x = std::max(0, (client.width() - page->nShowWidth) / 2);
     const QRect at(x, y, page->nShowWidth, page->nShowHeight);
-    // Drawn whole at its place, so the rows of a band show exactly what the
-    // same rows of the whole strip show; the target clips the rest.
-    if (!page->hBitmap.isNull())
-        mem.StretchBlt(at, page->hBitmap, QRect(), gfx::RasterOp::kSrcCopy, true);
-    else if (page->pImage && !page->pImage->isNull())
-        mem.DrawImage(at, *page->pImage);
+    // From its picture at the shown size, drawn at its place, so the rows of
+    // a band show exactly what the same rows of the whole strip show; the
+    // target clips the rest.
+    thumbnails_.Draw(*page, mem.Target(), at, mem.Target().rect());
     // The backdrop's band in the gap under a picture, but for the strip's last.
     const int gap = PageExtent(index) - std::max(0, page->nShowHeight);
     if (gap > 0 && index + 1 < m_pageList.size())
@@ -59,22 +58,19 @@ void PaintBoard::DrawPageAt(gfx::Canvas& mem, std::size_t index, int y, const QR
                       kPageBackdrop);
 }
 
-void PaintBoard::DrawEntitiesOnStrip(gfx::Canvas& mem, float shiftY, bool onlyReaching) {
+void PaintBoard::DrawEntitiesOnStrip(gfx::Canvas& mem, float shiftY) {
     if (m_bRescale) HandScaleFactors();
-    const int top = static_cast<int>(-shiftY);
-    const int bottom = top + mem.Height();
+    std::vector<PassEntity> pass;
     const auto& nodes = m_doc.m_entities.Nodes();
+    pass.reserve(nodes.size());
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         CEntity* e = it->get();
         if (e == nullptr || !e->IsLive()) continue;
-        if (onlyReaching) {
-            // Entities that cannot reach the picture's rows are passed over.
-            const Rect area = PaintedArea(*e);
-            if (area.bottom < top || area.top > bottom) continue;
-        }
+        e->m_fShiftX = 0.0f;
         e->m_fShiftY = shiftY;
-        e->Draw(this, &mem, dmRefresh);
+        pass.push_back({e, QRect()});
     }
+    RunPaintPass(mem.Target(), pass, this);
     m_bRescale = false;
 }
 
@@ -85,12 +81,13 @@ void PaintBoard::PaintPages(gfx::Canvas& dc, const QRect& client) {
         DebugTrace("m_currentshowarray is empty.");
         return;
     }
-    QImage strip;
+    // The strip's picture is kept for the next paint of the same size.
+    QImage& strip = strip_;
     for (;;) {
         if (m_nShowHeight - m_nTopOffset < client.height())
             m_nShowHeight = client.height() + m_nTopOffset;
         const int w = std::max(client.width(), m_nContentWidth), h = m_nShowHeight;
-        strip = MakeStrip(w, h);
+        if (strip.size() != QSize(w, h)) strip = MakeStrip(w, h);
         if (!strip.isNull()) break;
         char line[96];
         std::snprintf(line, sizeof line, "CreateCompatibleBitmap fail(width=%d,height=%d).", w, h);
@@ -110,24 +107,23 @@ void PaintBoard::PaintPages(gfx::Canvas& dc, const QRect& client) {
         DrawPageAt(mem, i, y, client);
         y += PageExtent(i);
     }
-    DrawEntitiesOnStrip(mem, static_cast<float>(m_nTopOffset - m_nScrollY), false);
+    DrawEntitiesOnStrip(mem, static_cast<float>(m_nTopOffset - m_nScrollY));
     dc.BitBlt(QRect(0, 0, client.width(), client.height()), strip,
               QPoint(m_nScrollX, m_nTopOffset));
 }
 
-void PaintBoard::RenderPageRows(int top, int bottom) {
+void PaintBoard::RenderPageRows(QImage& out, int top) {
     const QRect client = ClientRect();
-    const int rows = std::min(bottom, pagePicture_.height()) - std::max(top, 0);
-    if (rows <= 0) return;
-    top = std::max(top, 0);
+    const int rows = out.height();
+    if (rows <= 0 || top < 0) return;
     if (m_currentshowarray.empty()) {
-        gfx::Canvas(&pagePicture_).FillSolid(QRect(0, top, client.width(), rows), kPageBackdrop);
+        gfx::Canvas(&out).FillSolid(QRect(0, 0, client.width(), rows), kPageBackdrop);
         return;
     }
     // The rows as the strip holds them, as wide as the strip.
     QImage band = MakeStrip(std::max(client.width(), m_nContentWidth), rows);
     if (band.isNull()) {
-        if (ZoomOutForPaint()) viewValid_ = false;
+        if (ZoomOutForPaint()) PagesChanged();
         return;
     }
     band.fill(Qt::white);
@@ -141,13 +137,17 @@ void PaintBoard::RenderPageRows(int top, int bottom) {
         if (pageTop + extent > boardTop) DrawPageAt(mem, i, pageTop - boardTop, client);
         pageTop += extent;
     }
-    mem.SetClip(QRect(0, 0, band.width(), rows));
-    DrawEntitiesOnStrip(mem, static_cast<float>(-boardTop), true);
-    const int from = std::clamp(m_nScrollX, 0, std::max(0, band.width() - client.width()));
-    const std::size_t bytes = static_cast<std::size_t>(std::min(client.width(), band.width())) * 4;
+    const int from = ViewLeft();
+    const std::size_t bytes =
+        static_cast<std::size_t>(std::min({client.width(), band.width() - from, out.width()})) * 4;
     for (int r = 0; r < rows; ++r)
-        std::memcpy(pagePicture_.scanLine(top + r),
-                    band.constScanLine(r) + static_cast<std::ptrdiff_t>(from) * 4, bytes);
+        std::memcpy(out.scanLine(r), band.constScanLine(r) + static_cast<std::ptrdiff_t>(from) * 4,
+                    bytes);
+}
+
+int PaintBoard::ViewLeft() const {
+    const int stripWidth = std::max(ClientRect().width(), m_nContentWidth);
+    return std::clamp(m_nScrollX, 0, std::max(0, stripWidth - ClientRect().width()));
 }
 
 }  // namespace crest::ink

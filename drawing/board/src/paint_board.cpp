@@ -87,12 +87,14 @@ void PaintBoard::SetScale(int width, int height) {
 void PaintBoard::Invalidate(const Rect* area, bool) {
     canvas_.EntitiesChanged();
     if (area == nullptr) {
+        // The canvas, or the page view, finds out what changed; the frame
+        // shows it again wherever feedback was drawn.
         frameDirty_ += overlay_;
-        PagesChanged();
     } else {
         const QRect r = QRect(area->left, area->top, area->Width(), area->Height()).normalized();
         frameDirty_ += r;
-        pageDamage_ += r;
+        // Only the page view reads it: outside page mode it would only grow.
+        if (m_bPageMode) pageDamage_ += r;
     }
     host_.RequestPaint(nullptr);
 }

@@ -8,87 +8,33 @@
 
 #include "platform/gfx/image_codec.h"
 #include "platform/gfx/pen.h"
+#include "quillpad/stroke_paint.h"
 
 namespace quillpad {
 namespace {
 
 namespace gfx = crest::gfx;
 
-// A pen of this colour and width; round ends (and joins) or the flat default.
-QPen PenOf(Argb colour, int width, bool round) {
-    gfx::Pen pen = gfx::Pen::Solid(width, gfx::Rgb(RedOf(colour), GreenOf(colour), BlueOf(colour)),
-                                   AlphaOf(colour));
-    pen.cap = round ? gfx::PenCap::kRound : gfx::PenCap::kFlat;
-    return pen.ToQPen();
-}
-
 // The pen of a drawing step, or of a touch stroke: round when opaque.
 QPen StepPen(Argb colour, int width) { return PenOf(colour, width, AlphaOf(colour) == 255); }
 
-// The box of two corners; an empty side counts as one pixel.
-QRectF BoxOf(int x1, int y1, int x2, int y2) {
-    const int w = std::abs(x1 - x2), h = std::abs(y1 - y2);
-    return QRectF(std::min(x1, x2), std::min(y1, y2), w == 0 ? 1 : w, h == 0 ? 1 : h);
-}
-
-// What a segment of a pen this wide can touch, antialiased edges included.
-QRect SegmentArea(QPoint a, QPoint b, int width) {
-    const int r = std::max(width, 1) / 2 + 2;
-    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
-        .adjusted(-r, -r, r, r);
-}
-
 void DrawDot(QPainter& p, QPoint at) { p.drawLine(QPointF(at), QPointF(at + QPoint(1, 1))); }
 
-void DrawShapeOutline(QPainter& p, const std::string& shape, const QRectF& box) {
-    p.setBrush(Qt::NoBrush);
-    if (shape == kShapeRectangle)
-        p.drawRect(box);
-    else if (shape == kShapeEllipse)
-        p.drawEllipse(box);
-}
-
-// One stored stroke, painted the way it was drawn: an eraser stroke makes
-// its pixels transparent, a pen or highlighter stroke blends over what lies
-// below, so a repaint shows what the live strokes showed.
-void PaintRecord(QPainter& p, const StrokeRecord& r) {
-    if (r.shape != kShapeLine) {
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(PenOf(r.colour, r.width, false));
-        DrawShapeOutline(p, r.shape, BoxOf(r.x1, r.y1, r.x2, r.y2));
-        return;
-    }
-    if (r.points.empty()) return;
-    if (r.IsEraser()) {
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.setRenderHint(QPainter::Antialiasing, false);
-    } else {
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setRenderHint(QPainter::Antialiasing, true);
-    }
-    // Every stored line has round ends; only an opaque one was drawn so live.
-    p.setPen(PenOf(r.colour, r.width, true));
-    if (r.points.size() < 3) {
-        DrawDot(p, r.points.front());
-    } else if (AlphaOf(r.colour) == 255) {
-        // Segment by segment, as it was drawn: the same pixels, and for a
-        // wide antialiased pen much cheaper than one self-overlapping outline.
-        for (std::size_t i = 1; i < r.points.size(); ++i) p.drawLine(r.points[i - 1], r.points[i]);
-    } else {
-        // One outline, so a translucent stroke covers its pixels once.
-        p.drawPolyline(r.points.data(), static_cast<int>(r.points.size()));
+// The chain and areas of a list of records.
+void Describe(const std::vector<StrokeRecord>& strokes, std::vector<std::uint64_t>* chain,
+              std::vector<QRect>* areas) {
+    chain->resize(strokes.size());
+    areas->resize(strokes.size());
+    std::uint64_t before = 0;
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        (*chain)[i] = before = ChainFingerprint(before, Fingerprint(strokes[i]));
+        (*areas)[i] = RecordArea(strokes[i]);
     }
 }
-
-// The newest strokes of a repaint stay out of the kept picture, so that
-// undoing them does not paint everything again.
-constexpr std::size_t kNewestOutsideBase = 8;
 
 }  // namespace
 
-SketchCanvas::SketchCanvas(QSize size) {
+SketchCanvas::SketchCanvas(QSize size) : pictures_(size.expandedTo(QSize(1, 1))) {
     QImage img(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     surface_ = gfx::Bitmap(std::move(img));
@@ -102,36 +48,75 @@ bool SketchCanvas::LoadBackground(const std::string& path, std::string* error) {
     p.fillRect(surface_.Image().rect(), Qt::transparent);
     p.drawImage(0, 0, picture);
     Damage(surface_.Image().rect());
+    Loose(surface_.Image().rect());
     return true;
 }
 
-void SketchCanvas::PaintFromScratch(const std::vector<StrokeRecord>& strokes) {
+void SketchCanvas::Show(const std::vector<StrokeRecord>& strokes,
+                        const std::vector<std::uint64_t>& chain, const std::vector<QRect>& areas) {
+    // The surface takes the picture where it changed and wherever it showed
+    // anything else.
+    const QRegion changed = pictures_.Show(strokes, chain, areas) | QRegion(loose_);
     QImage& surface = surface_.Image();
-    Damage(surface.rect());
-    const bool baseHolds = baseStrokes_.size() <= strokes.size() &&
-                           std::equal(baseStrokes_.begin(), baseStrokes_.end(), strokes.begin());
-    if (!baseHolds) baseStrokes_.clear();
-    // Older strokes join the kept picture once, as the list grows past them.
-    const std::size_t older =
-        strokes.size() > kNewestOutsideBase ? strokes.size() - kNewestOutsideBase : 0;
-    if (older > baseStrokes_.size()) {
-        if (base_.size() != surface.size())
-            base_ = QImage(surface.size(), QImage::Format_ARGB32_Premultiplied);
-        if (baseStrokes_.empty()) base_.fill(Qt::transparent);
-        QPainter p(&base_);
-        for (std::size_t i = baseStrokes_.size(); i < older; ++i) {
-            PaintRecord(p, strokes[i]);
-            baseStrokes_.push_back(strokes[i]);
-        }
+    const QImage& picture = pictures_.Picture();
+    for (const QRect& r : changed) {
+        const QRect in = r & surface.rect();
+        const std::size_t bytes = static_cast<std::size_t>(in.width()) * 4;
+        for (int y = in.top(); y <= in.bottom(); ++y)
+            std::memcpy(surface.scanLine(y) + static_cast<std::ptrdiff_t>(in.left()) * 4,
+                        picture.constScanLine(y) + static_cast<std::ptrdiff_t>(in.left()) * 4,
+                        bytes);
     }
-    if (baseStrokes_.empty()) {
-        surface.fill(Qt::transparent);
-    } else {
-        std::memcpy(surface.bits(), base_.constBits(),
-                    static_cast<std::size_t>(surface.sizeInBytes()));
+    Damage(changed.boundingRect());
+    loose_ = QRect();
+}
+
+void SketchCanvas::Repaint() { Show(strokes_, chain_, areas_); }
+
+void SketchCanvas::RedrawStrokes(const std::vector<StrokeRecord>& strokes) {
+    if (&strokes == &strokes_) return Repaint();
+    std::vector<std::uint64_t> chain;
+    std::vector<QRect> areas;
+    Describe(strokes, &chain, &areas);
+    Show(strokes, chain, areas);
+}
+
+void SketchCanvas::Appended() {
+    const StrokeRecord& r = strokes_.back();
+    const std::uint64_t before = chain_.empty() ? 0 : chain_.back();
+    chain_.push_back(ChainFingerprint(before, Fingerprint(r)));
+    areas_.push_back(RecordArea(r));
+    // The kept picture takes the stroke now when it holds the ones before.
+    const std::size_t n = strokes_.size();
+    if (pictures_.Count() == n - 1 && (n == 1 || pictures_.Chain().back() == chain_[n - 2])) {
+        pictures_.Show(strokes_, chain_, areas_);
+        Loose(areas_.back());
     }
-    QPainter p(&surface);
-    for (std::size_t i = baseStrokes_.size(); i < strokes.size(); ++i) PaintRecord(p, strokes[i]);
+}
+
+bool SketchCanvas::PopStroke(StrokeRecord* out) {
+    if (strokes_.empty()) return false;
+    *out = std::move(strokes_.back());
+    strokes_.pop_back();
+    chain_.pop_back();
+    areas_.pop_back();
+    return true;
+}
+
+void SketchCanvas::PushStroke(StrokeRecord record) {
+    strokes_.push_back(std::move(record));
+    Appended();
+}
+
+void SketchCanvas::ClearStrokes() {
+    strokes_.clear();
+    chain_.clear();
+    areas_.clear();
+}
+
+void SketchCanvas::SetStrokes(std::vector<StrokeRecord> strokes) {
+    strokes_ = std::move(strokes);
+    Describe(strokes_, &chain_, &areas_);
 }
 
 void SketchCanvas::DrawStep(const DrawRequest& q) {
@@ -143,13 +128,19 @@ void SketchCanvas::DrawStep(const DrawRequest& q) {
             p.setPen(StepPen(q.colour, q.width));
             p.drawLine(a, b);
             Damage(SegmentArea(a, b, q.width));
+            Loose(SegmentArea(a, b, q.width));
         } else if (q.shape == kShapeRectangle || q.shape == kShapeEllipse) {
-            PaintFromScratch(strokes_);
+            Repaint();
             QPainter p(&surface_.Image());
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             p.setRenderHint(QPainter::Antialiasing, true);
             p.setPen(StepPen(q.colour, q.width));
-            DrawShapeOutline(p, q.shape, BoxOf(q.x1, q.y1, q.x2, q.y2));
+            const QRectF box = BoxOf(q.x1, q.y1, q.x2, q.y2);
+            DrawShapeOutline(p, q.shape, box);
+            const int reach = std::max(q.width, 1) / 2 + 2;
+            const QRect outline = box.toAlignedRect().adjusted(-reach, -reach, reach, reach);
+            Damage(outline);
+            Loose(outline);
         }
         return;
     }
@@ -160,10 +151,9 @@ void SketchCanvas::DrawStep(const DrawRequest& q) {
         p.setPen(PenOf(0, kEraserWidth, true));
         p.drawLine(a, b);
         Damage(SegmentArea(a, b, kEraserWidth));
+        Loose(SegmentArea(a, b, kEraserWidth));
     }
 }
-
-void SketchCanvas::RedrawStrokes(std::vector<StrokeRecord> strokes) { PaintFromScratch(strokes); }
 
 int SketchCanvas::HasInkNear(int x, int y) const {
     const QImage& img = surface_.Image();
@@ -187,6 +177,7 @@ void SketchCanvas::AddStroke(const StrokeInput& s) {
     r.shape = s.shape;
     r.points = s.points;
     strokes_.push_back(std::move(r));
+    Appended();
 }
 
 void SketchCanvas::DrawTouchStep(Argb colour, int width, const std::vector<QPoint>& points) {
@@ -198,9 +189,11 @@ void SketchCanvas::DrawTouchStep(Argb colour, int width, const std::vector<QPoin
         const QPoint a = points[points.size() - 2], b = points.back();
         p.drawLine(a, b);
         Damage(SegmentArea(a, b, width));
+        Loose(SegmentArea(a, b, width));
     } else {
         DrawDot(p, points.front());
         Damage(SegmentArea(points.front(), points.front() + QPoint(1, 1), width));
+        Loose(SegmentArea(points.front(), points.front() + QPoint(1, 1), width));
     }
 }
 

@@ -147,29 +147,27 @@ void SketchPad::Eraser() {
 
 void SketchPad::Clear() {
     PassInput(true);
-    canvas_.Strokes().clear();
+    canvas_.ClearStrokes();
     redo_.clear();
-    canvas_.RedrawStrokes(canvas_.Strokes());
+    canvas_.Repaint();
     view_.PresentCanvas();
     toolMode_ = kToolPen;
 }
 
 bool SketchPad::Recall() {
-    std::vector<StrokeRecord>& stored = canvas_.Strokes();
-    if (stored.empty()) return false;
-    redo_.push_back(stored.back());
-    stored.pop_back();
-    canvas_.RedrawStrokes(stored);
+    StrokeRecord newest;
+    if (!canvas_.PopStroke(&newest)) return false;
+    redo_.push_back(std::move(newest));
+    canvas_.Repaint();
     view_.PresentCanvas();
     return true;
 }
 
 bool SketchPad::Recover() {
     if (redo_.empty()) return false;
-    std::vector<StrokeRecord>& stored = canvas_.Strokes();
-    stored.push_back(redo_.back());
+    canvas_.PushStroke(std::move(redo_.back()));
     redo_.pop_back();
-    canvas_.RedrawStrokes(stored);
+    canvas_.Repaint();
     view_.PresentCanvas();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "board_stand_in.h"
 #include "drawing/board/board_canvas.h"
@@ -12,6 +13,7 @@
 #include "drawing/board/circle.h"
 #include "drawing/board/cube.h"
 #include "drawing/board/entity_list.h"
+#include "drawing/board/entity_painter.h"
 #include "drawing/board/fill.h"
 #include "drawing/board/image_entity.h"
 #include "drawing/board/line.h"
@@ -189,6 +191,95 @@ TEST_F(BoardCanvasTest, AStrokeOnTopPaintsOnlyItselfAndReportsItsArea) {
     // Nothing changed: nothing is painted.
     cache.EntitiesChanged();
     EXPECT_TRUE(cache.Update(list, &board).isEmpty());
+}
+
+// A crowded canvas keeps checkpoints, and every edit, whether above them,
+// below them or across them, still leaves what a full rebuild leaves.
+TEST_F(BoardCanvasTest, EditsOfACrowdedCanvasAcrossItsCheckpoints) {
+    std::mt19937 rng(21);
+    std::uniform_int_distribution<int> x(0, 799), y(0, 599), step(-8, 8), width(1, 6);
+    std::vector<CLineEx*> strokes;
+    auto stroke = [&] {
+        std::vector<Point> pts{{x(rng), y(rng)}};
+        for (int i = 1; i < 100; ++i)
+            pts.push_back({pts.back().x + step(rng), pts.back().y + step(rng)});
+        strokes.push_back(Add(Styled(new CLineEx(pts, nullptr), rng() & 0xFFFFFF, width(rng),
+                                     strokes.size() % 5 == 0)));
+    };
+    for (int i = 0; i < 1200; ++i) stroke();
+    auto* text = Add(Styled(new CText({100, 100}, {400, 160}, "under the strokes"),
+                            gfx::Rgb(0, 0, 0), 20, false));
+    auto* mark = Add(new CCheck({300, 300}, CCheck::kRight, nullptr));
+    for (int i = 0; i < 1300; ++i) stroke();
+    ExpectSameAsRebuild("the first paint");
+    ASSERT_FALSE(cache.CheckpointCounts().empty());
+    const std::size_t total = list.LiveCount();
+
+    std::vector<std::shared_ptr<CEntity>> undone;
+    auto undo = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            undone.push_back(list.RemoveHead());
+            ExpectSameAsRebuild("undo " + std::to_string(undone.size()));
+            ASSERT_LT(cache.LastPaintedCount(), total / 4);
+        }
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const std::vector<Step> steps = {
+        {"strokes on top, past another checkpoint",
+         [&] {
+             for (int i = 0; i < 700; ++i) stroke();
+         }},
+        {"undoing the newest strokes", [&] { undo(3); }},
+        {"redoing one",
+         [&] {
+             list.AddHead(undone.back());
+             undone.pop_back();
+         }},
+        {"undoing across the newest checkpoint",
+         [&] {
+             for (int i = 0; i < 40; ++i) {
+                 for (int k = 0; k < 19; ++k) undone.push_back(list.RemoveHead());
+                 undo(1);
+             }
+         }},
+        {"erasing a stroke far below",
+         [&] {
+             list.EraseAt(strokes[40]->m_points[50] + Point{5, 5});
+         }},
+        {"erasing one near the top",
+         [&] {
+             list.EraseAt(strokes[1900]->m_points[50] + Point{5, 5});
+         }},
+        {"moving a stroke below the checkpoints",
+         [&] {
+             for (Point& p : strokes[100]->m_points) p = p + Point{30, 20};
+             strokes[100]->RecomputeBounds();
+         }},
+        {"the text edited in place",
+         [&] {
+             const Rect before = PaintedArea(*text);
+             text->m_strText = "other words";
+             cache.Damage(QRect(before.left, before.top, before.Width(), before.Height()));
+             cache.Damage(QRect(before.left, before.top, before.Width(), before.Height()));
+         }},
+        {"the mark moved under the strokes",
+         [&] {
+             mark->m_ptPos = {320, 310};
+         }},
+        {"strokes on top again",
+         [&] {
+             for (int i = 0; i < 300; ++i) stroke();
+         }},
+        // More entities than a clear can take back: they are deleted.
+        {"clearing", [&] { list.ClearAll(); }},
+    };
+    for (const Step& s : steps) {
+        s.edit();
+        ExpectSameAsRebuild(s.name);
+    }
 }
 
 }  // namespace

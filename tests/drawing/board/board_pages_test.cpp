@@ -7,11 +7,15 @@
 
 #include <QPainter>
 #include <fstream>
+#include <functional>
+#include <random>
 
 #include "board_host_stand_in.h"
 #include "drawing/board/board_messages.h"
+#include "drawing/board/entity_painter.h"
 #include "drawing/board/line_ex.h"
 #include "drawing/board/paint_board.h"
+#include "drawing/board/text.h"
 #include "harness/temp_dir.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image_codec.h"
@@ -67,6 +71,29 @@ class BoardPagesTest : public ::testing::Test {
         board->OnPagesDone();
     }
     int Open(const std::string& list) { return board->OnOpenPictures(&list); }
+    // Four pictures of 900 x 500 as pages, each with a black bar.
+    void FourPictures() {
+        std::string list;
+        const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+        for (int i = 0; i < 4; ++i) {
+            QImage img(900, 500, QImage::Format_RGB32);
+            img.fill(colours[i]);
+            QPainter(&img).fillRect(100 + 50 * i, 100, 300, 40, Qt::black);
+            const std::string path = data.File("p" + std::to_string(i) + ".png");
+            ASSERT_TRUE(gfx::SaveImageFile(img, path));
+            list += (i ? "|" : "") + path;
+        }
+        Open(list);
+    }
+    // The board's page view after a paint, against the whole-strip painter.
+    void ExpectViewAsWholeStrip(const std::string& step) {
+        board->OnPaint();
+        QImage whole(800, 600, QImage::Format_ARGB32_Premultiplied);
+        gfx::Canvas dc(&whole);
+        board->PaintPages(dc, QRect(0, 0, 800, 600));
+        const QRect shown(0, 0, board->m_nCanvasWidth, board->m_nCanvasHeight);
+        ASSERT_EQ(board->Frame().copy(shown), whole.copy(shown)) << step;
+    }
 
     harness::TempDir data{"pages"};
     BoardHostStandIn host;
@@ -281,17 +308,7 @@ TEST_F(BoardPagesTest, ScrollToShiTiFindsTheFirstQuestionPage) {
 // After every scroll, zoom or drawing step the board's page view equals the
 // whole-strip painter's picture.
 TEST_F(BoardPagesTest, ThePageViewDrawsWhatTheWholeStripPainterDraws) {
-    std::string list;
-    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
-    for (int i = 0; i < 4; ++i) {
-        QImage img(900, 500, QImage::Format_RGB32);
-        img.fill(colours[i]);
-        QPainter(&img).fillRect(100 + 50 * i, 100, 300, 40, Qt::black);
-        const std::string path = data.File("p" + std::to_string(i) + ".png");
-        ASSERT_TRUE(gfx::SaveImageFile(img, path));
-        list += (i ? "|" : "") + path;
-    }
-    Open(list);
+    FourPictures();
     for (int i = 0; i < 30; ++i) {
         std::vector<Point> pts;
         for (int k = 0; k < 8; ++k) pts.push_back({40 + 25 * k + 7 * i, 60 * i + 13 * k});
@@ -301,14 +318,7 @@ TEST_F(BoardPagesTest, ThePageViewDrawsWhatTheWholeStripPainterDraws) {
         board->Drawing().AddEntity(std::move(stroke));
     }
     board->Invalidate(nullptr, true);
-    const auto same = [&](const std::string& step) {
-        board->OnPaint();
-        QImage whole(800, 600, QImage::Format_ARGB32_Premultiplied);
-        gfx::Canvas dc(&whole);
-        board->PaintPages(dc, QRect(0, 0, 800, 600));
-        const QRect shown(0, 0, board->m_nCanvasWidth, board->m_nCanvasHeight);
-        EXPECT_EQ(board->Frame().copy(shown), whole.copy(shown)) << step;
-    };
+    const auto same = [&](const std::string& step) { ExpectViewAsWholeStrip(step); };
     same("opened");
     for (int i = 0; i < 12; ++i) {
         board->OnMouseWheel(-120, false, false);
@@ -328,6 +338,74 @@ TEST_F(BoardPagesTest, ThePageViewDrawsWhatTheWholeStripPainterDraws) {
     same("zoomed, wheel");
     board->GetDrawText("标注", Rect{300, 300, 500, 360});
     same("text added");
+}
+
+// The page view keeps its picture and paints only what an edit changed:
+// after every edit of a crowded strip, scrolled or not, it still shows what
+// the whole-strip painter shows.
+TEST_F(BoardPagesTest, EditsOfACrowdedStripShowWhatTheWholeStripPainterShows) {
+    FourPictures();
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> x(0, 899), y(0, 2000), step(-9, 9), width(1, 7);
+    auto stroke = [&] {
+        std::vector<Point> pts{{x(rng), y(rng)}};
+        for (int k = 1; k < 100; ++k)
+            pts.push_back({pts.back().x + step(rng), pts.back().y + step(rng)});
+        auto e = std::make_unique<CLineEx>(pts, board.get());
+        e->m_crColor = rng() & 0xFFFFFF;
+        e->m_nWidth = width(rng);
+        e->m_bMaskPen = rng() % 4 == 0;
+        board->AddNew(std::move(e), false);
+    };
+    const std::string saved = data.File("strip.crd");
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const std::vector<Step> steps = {
+        {"strokes drawn",
+         [&] {
+             for (int i = 0; i < 600; ++i) stroke();
+         }},
+        {"undone", [&] { board->Undo(); }},
+        {"undone again", [&] { board->Undo(); }},
+        {"redone", [&] { board->Redo(); }},
+        {"a stroke erased far below", [&] { board->EraseSelect(500); }},
+        {"scrolled down", [&] { board->OnMouseWheel(-120, false, false); }},
+        {"a stroke drawn there", [&] { stroke(); }},
+        {"the erase undone", [&] { board->Undo(), board->Undo(); }},
+        {"scrolled far",
+         [&] {
+             for (int i = 0; i < 15; ++i) board->OnMouseWheel(-120, false, false);
+         }},
+        {"scrolled sideways", [&] { board->OnHScroll(kSbLineDown, 0); }},
+        {"an undo while scrolled", [&] { board->Undo(); }},
+        {"a text drawn, then edited where it stands",
+         [&] {
+             const int top = board->m_nScrollY + 80;  // in view
+             board->GetDrawText("板书", Rect{100, top, 400, top + 60});
+             board->OnPaint();
+             auto* text = dynamic_cast<CText*>(board->Drawing().Nodes().front().get());
+             ASSERT_NE(text, nullptr);
+             const Rect was = PaintedArea(*text);
+             text->m_strText = "另一段文字";
+             board->RedrawEntity(*text, QRect(was.left, was.top, was.Width(), was.Height()));
+         }},
+        {"saved and cleared",
+         [&] {
+             ASSERT_TRUE(board->SaveDocument(saved));
+             board->Clear();
+         }},
+        {"the clear undone", [&] { board->Undo(); }},
+        {"cleared again", [&] { board->Clear(); }},
+        {"the saved drawing opened", [&] { ASSERT_TRUE(board->OpenDocument(saved)); }},
+        {"zoomed in", [&] { board->Zoom(true); }},
+        {"scrolled up", [&] { board->OnMouseWheel(120, false, false); }},
+    };
+    for (const Step& s : steps) {
+        s.edit();
+        ExpectViewAsWholeStrip(s.name);
+    }
 }
 
 }  // namespace

@@ -210,5 +210,30 @@ TEST_F(PaintBoardTest, CloseReportsZeroThroughACellTheSessionMayHaveDropped) {
     EXPECT_TRUE(watch.expired());
 }
 
+// A crowded board keeps checkpoints of its canvas while shown; hidden, it
+// lets them go and still shows the same picture, and undo still holds.
+TEST_F(PaintBoardTest, AHiddenBoardLetsGoOfItsCheckpoints) {
+    WriteBackground(400, 300);
+    auto board = Make();
+    board->OnInitDialog();
+    for (int s = 0; s < 600; ++s) {
+        std::vector<Point> pts;
+        for (int k = 0; k < 100; ++k) pts.push_back({(s * 7 + k * 3) % 400, (s * 11 + k) % 300});
+        board->Drawing().AddEntity(std::make_unique<CLineEx>(pts, board.get()));
+    }
+    board->Invalidate(nullptr, true);
+    board->OnPaint();
+    ASSERT_FALSE(board->Canvas().CheckpointCounts().empty());
+    const QImage shown = board->CanvasImage();
+    board->OnShowWindow(false);
+    EXPECT_TRUE(board->Canvas().CheckpointCounts().empty());
+    EXPECT_EQ(board->CanvasImage(), shown);
+    board->Undo();
+    board->OnPaint();
+    const QImage undone = board->CanvasImage();
+    board->RefreshWhiteBoard();
+    EXPECT_EQ(board->CanvasImage(), undone);
+}
+
 }  // namespace
 }  // namespace crest::ink

@@ -7,11 +7,13 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/bitmap.h"
 #include "quillpad/stroke.h"
+#include "quillpad/stroke_pictures.h"
 
 namespace quillpad {
 
@@ -31,11 +33,12 @@ class SketchCanvas {
     // points; another shape draws nothing. Eraser mode: the segment becomes
     // transparent, 50 pixels wide with round ends.
     void DrawStep(const DrawRequest& request);
-    // Clears the surface and repaints it from `strokes` (a copy of the
-    // stored list, dropped afterwards). Each stroke is painted as it was
-    // drawn: eraser strokes make their pixels transparent, pen and
-    // highlighter strokes blend over what lies below.
-    void RedrawStrokes(std::vector<StrokeRecord> strokes);
+    // Clears the surface and repaints it from `strokes`. Each stroke is
+    // painted as it was drawn: eraser strokes make their pixels transparent,
+    // pen and highlighter strokes blend over what lies below.
+    void RedrawStrokes(const std::vector<StrokeRecord>& strokes);
+    // The same from the stored strokes.
+    void Repaint();
     // 1 when a pixel that is not fully transparent lies within 25 pixels
     // (a square) of the point, else 0; the surface's outside holds no ink.
     int HasInkNear(int x, int y) const;
@@ -46,9 +49,16 @@ class SketchCanvas {
     // or more the segment between the last two, else a dot at the first.
     void DrawTouchStep(Argb colour, int width, const std::vector<QPoint>& points);
 
-    // The stored strokes, oldest first: undo, redo and clear edit it.
-    std::vector<StrokeRecord>& Strokes() { return strokes_; }
+    // The stored strokes, oldest first, edited by undo, redo and clear.
     const std::vector<StrokeRecord>& Strokes() const { return strokes_; }
+    // Takes the newest stored stroke out into `out`; false with none.
+    bool PopStroke(StrokeRecord* out);
+    // Appends a stroke to the stored list (a redo's).
+    void PushStroke(StrokeRecord record);
+    void ClearStrokes();
+    void SetStrokes(std::vector<StrokeRecord> strokes);
+    // The strokes the kept pictures hold (for tests and benchmarks).
+    std::vector<std::size_t> CheckpointCounts() const { return pictures_.CheckpointCounts(); }
 
     const crest::gfx::Bitmap& Surface() const { return surface_; }
     QSize Size() const { return surface_.Image().size(); }
@@ -57,19 +67,28 @@ class SketchCanvas {
 
   private:
     void Damage(const QRect& r) { damage_ |= r & surface_.Image().rect(); }
-    // The surface cleared and `strokes` painted on it.
-    void PaintFromScratch(const std::vector<StrokeRecord>& strokes);
+    // Drawn on the surface but not in the kept picture: a repaint takes it away.
+    void Loose(const QRect& r) { loose_ |= r & surface_.Image().rect(); }
+    // The surface shows the picture of `strokes` (chain and areas theirs).
+    void Show(const std::vector<StrokeRecord>& strokes, const std::vector<std::uint64_t>& chain,
+              const std::vector<QRect>& areas);
+    void Appended();
 
     crest::gfx::Bitmap surface_;
     std::vector<StrokeRecord> strokes_;
+    // Per stored stroke: the fingerprint of the list up to it, and its area.
+    std::vector<std::uint64_t> chain_;
+    std::vector<QRect> areas_;
     QRect damage_;
-    // A repaint does not paint every stroke again: base_ holds the picture
-    // of baseStrokes_, the older strokes of the last repaint, and a repaint
-    // whose list begins with them starts from it and paints only the newer
-    // ones. Undo, redo and each step of a shape drag change only the newest
-    // strokes, so they cost a copy of the picture and a few strokes.
-    QImage base_;
-    std::vector<StrokeRecord> baseStrokes_;
+    // The surface equals the kept picture but here (the background, the
+    // stroke under way, touch strokes).
+    QRect loose_;
+    // A repaint does not paint every stroke again: the picture of the list
+    // painted last is kept with checkpoints of its first strokes, and a
+    // repaint paints only where the strokes that changed reach. A stored
+    // stroke joins the picture as it is stored, so the first repaint of a
+    // long drawing costs no more than the next.
+    StrokePictures pictures_;
 };
 
 }  // namespace quillpad

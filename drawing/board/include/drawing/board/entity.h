@@ -104,6 +104,10 @@ class CEntity {
     std::int32_t ShiftedY(std::int32_t y) const {
         return static_cast<std::int32_t>(static_cast<float>(y) + m_fShiftY);
     }
+    // x plus the horizontal shift of a page view scrolled sideways, alike.
+    std::int32_t ShiftedX(std::int32_t x) const {
+        return static_cast<std::int32_t>(static_cast<float>(x) + m_fShiftX);
+    }
 
     ColorRef m_crColor = 0;
     ColorRef m_crFill = 0xFFFFFF;
@@ -115,6 +119,7 @@ class CEntity {
     std::int32_t m_nType = 0;
     std::int32_t m_nId = 0;
     float m_fShiftY = 0.0f;
+    float m_fShiftX = 0.0f;
     float m_fScaleX = 1.0f;
     float m_fScaleY = 1.0f;
     std::int32_t m_bErased = 0;

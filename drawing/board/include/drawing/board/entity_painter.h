@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <cstddef>
 
 #include "drawing/board/geometry.h"
 
@@ -30,6 +31,20 @@ void PaintCubeLines(gfx::Canvas& dc, QPointF front1, QPointF front2, const gfx::
 // every such pixel lies inside. A text box reaches the right edge, as words
 // too long for its width run past it.
 Rect PaintedArea(CEntity& e);
+
+// PaintedArea with what else the board's canvas asks of each entity at
+// every update, found in the same visit.
+struct PaintedExtent {
+    Rect area;
+    // A line or a freehand stroke of two points or more (the rasteriser's).
+    bool stroke = false;
+    // The points of a freehand stroke, 2 for a line, else 0.
+    std::size_t points = 0;
+    // It keeps its place on the window in page mode (a mark) instead of
+    // moving with the page.
+    bool fixed = false;
+};
+PaintedExtent ExtentOf(CEntity& e);
 
 // The hatched border and, with the resize style, the eight handles.
 void DrawTracker(const RectTracker& tracker, gfx::Canvas& dc);

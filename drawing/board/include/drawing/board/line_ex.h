@@ -20,6 +20,8 @@ class CLineEx : public CEntity {
     void InitDefaults() override;
     int GetType() const override { return kTypeLine; }
     void Draw(IDrawBoard* board, gfx::Canvas* dc, int drawMode) override;
+    // The trace line Draw writes for a drawing mode.
+    static void TraceDraw(int drawMode);
     void ReDraw(IDrawBoard* board, int dx, int dy) override;
     // Tests pt - (5, 5) against the tracker rectangle.
     bool Pick(Point pt) override;

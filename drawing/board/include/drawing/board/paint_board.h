@@ -29,6 +29,7 @@
 #include "drawing/board/board_primitives.h"
 #include "drawing/board/draw_doc.h"
 #include "drawing/board/owner_state.h"
+#include "drawing/board/page_thumbnails.h"
 #include "drawing/board/polygons.h"
 #include "drawing/board/question_layout.h"
 #include "drawing/board/question_records.h"
@@ -114,6 +115,7 @@ class PaintBoard final : public IDrawBoard {
     const QImage& Frame() const { return frame_; }
     const QImage& CanvasImage() const { return canvas_.Image(); }
     const BoardCanvas& Canvas() const { return canvas_; }
+    const BoardCanvas& PageView() const { return pageView_; }
     // The page strip painter: the visible pages with their bands, then the
     // entities over them, the client-sized part at the scroll position into dc.
     void PaintPages(gfx::Canvas& dc, const QRect& client);
@@ -249,7 +251,8 @@ class PaintBoard final : public IDrawBoard {
     bool CloseBlankBox();
     // UM_INPUT_DONE from the box or the host: the box ends. 0.
     int OnInputDone();
-    // WM_SHOWWINDOW: a board that is hidden ends its blank box.
+    // WM_SHOWWINDOW: a board that is hidden ends its blank box and lets go
+    // of what its pictures keep beside them (checkpoints).
     void OnShowWindow(bool shown);
     TiMuFlags Flags() const;
 
@@ -445,14 +448,15 @@ class PaintBoard final : public IDrawBoard {
     // step out; false when the zoom cannot go further out.
     bool ZoomOutForPaint();
     QRegion PaintPageMode();
-    // The page view: the client-sized picture of the strip at the scroll
-    // position, kept between paints. A scroll copies what stays in view and
-    // draws what came into it; any other change draws it whole.
-    void RenderPageRows(int top, int bottom);
+    // The pages of the page view's rows from `top` on into `rows` (as many
+    // as it holds), the strip at the scroll position: the base the view's
+    // entities lie on.
+    void RenderPageRows(QImage& rows, int top);
+    // The strip's column the view starts at.
+    int ViewLeft() const;
     void DrawPageAt(gfx::Canvas& mem, std::size_t index, int y, const QRect& client);
-    // Every live entity, oldest first, shifted by shiftY; with `onlyReaching`
-    // those that cannot reach the picture are passed over.
-    void DrawEntitiesOnStrip(gfx::Canvas& mem, float shiftY, bool onlyReaching);
+    // Every live entity, oldest first, shifted by shiftY.
+    void DrawEntitiesOnStrip(gfx::Canvas& mem, float shiftY);
     void InsertPage(std::unique_ptr<PICTUREPAGE> page);
     void ClearPages();
     void ScrollStandard(bool vertical, int code, int thumb);
@@ -486,9 +490,18 @@ class PaintBoard final : public IDrawBoard {
     QRegion overlay_;
     // Window areas to take from the canvas at the next paint.
     QRegion frameDirty_;
-    // The page view as last painted (drag feedback restores from it).
-    QImage pagePicture_;
+    // The page view: the client-sized picture of the strip at the scroll
+    // position with the entities over it, kept between paints like the
+    // canvas (drag feedback restores from it).
+    BoardCanvas pageView_;
+    // Names the pages' picture for the view's base.
+    std::uint64_t pagesSerial_ = 0;
+    // The picture pages at their shown size.
+    PageThumbnails thumbnails_;
+    // The whole-strip painter's picture of the visible pages.
+    QImage strip_;
     bool viewValid_ = false;
+    // The strip's column and row the view showed from at the last paint.
     Point viewScroll_;
     // Window areas of the page view to draw again at the next paint.
     QRegion pageDamage_;
