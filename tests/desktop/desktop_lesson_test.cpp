@@ -278,9 +278,22 @@ class DesktopLesson : public ::testing::Test {
         green.fill(kBoardGreen);
         const auto strokes = ThreeStrokes(screen_->width(), screen_->height());
         const QRect page(200, 120, screen_->width() - 400, screen_->height() - 280);
-        EXPECT_TRUE(d.WaitForScreen("the green board", [&](const QImage& grab) {
+        // Its top-left corner holds the logo and nothing else over the page
+        // (no window of the drawing control's own).
+        const QImage logo(QString::fromStdString(SkinFolder() + "/deskpanel/eboard/9.png"));
+        const QRect corner(0, 0, 400, 120);
+        EXPECT_TRUE(d.WaitForScreen("the green board with its logo", [&](const QImage& grab) {
+            std::string problem;
             const double share = ShareOf(grab, page, kBoardGreen);
-            return share > 0.95 ? "" : "the page is " + Percent(share) + " board green";
+            if (share < 0.95) problem += "the page is " + Percent(share) + " board green; ";
+            const auto badge = d.Shown(kBoardLogo);
+            if (!badge) return problem + "the logo is not shown";
+            const QRect at = RectOf(badge->rect);
+            const double shown = PictureShown(grab, at.topLeft(), logo);
+            if (shown < 0.9) problem += "the logo shows " + Percent(shown) + " of its picture; ";
+            const double over = ChangedShare(grab.copy(corner), green.copy(corner), {at});
+            if (over > 0.01) problem += Percent(over) + " of the page's top-left corner is covered";
+            return problem;
         })) << d.failure();
         Draw(d, strokes);
         EXPECT_TRUE(d.WaitForScreen(
