@@ -1,5 +1,6 @@
 #include "platform/ui/window_stack.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
@@ -92,6 +93,31 @@ void ScheduleTopmostRestack() {
     });
 }
 
+namespace {
+
+// The program's modal dialog that is none of its skinned windows (a file
+// dialog), shown: it stands above them all, the topmost band too, as the
+// answer the program waits for (a mask of the band would take its clicks).
+// A window manager keeps it above the top window as that one's transient.
+QWidget* ModalDialogOver(const std::vector<SkinnedWindow*>& shown) {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr || !dialog->isWindow() || !dialog->isVisible()) return nullptr;
+    for (SkinnedWindow* w : shown)
+        if (w->Widget() == dialog) return nullptr;
+    if (shown.empty()) return dialog;
+    QWidget* top = shown.back()->Widget();
+    const WId topId = NativeId(top);
+    auto [at, added] = g_anchors.try_emplace(NativeId(dialog), Anchor{});
+    if (added) at->second.qts = TransientFor(dialog);
+    if (added || at->second.below != topId) {
+        SetTransientFor(dialog, top);
+        at->second.below = topId;
+    }
+    return dialog;
+}
+
+}  // namespace
+
 void RestackTopmostBand() {
     if (!OnX11()) return;
     WatchMapping(&Mapped);
@@ -130,6 +156,7 @@ void RestackTopmostBand() {
     // goes up and the others in order right below it.
     std::vector<QWidget*> topFirst;
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) topFirst.push_back((*it)->Widget());
+    if (QWidget* dialog = ModalDialogOver(shown)) topFirst.insert(topFirst.begin(), dialog);
     RestackNative(topFirst);
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QTimer>
+
 #include "desktop_fixture.h"
 #include "harness/ui_test.h"
 #include "harness/wait_until.h"
@@ -112,6 +115,43 @@ TEST_F(TopmostBand, AWindowOutOfTheBandGoesBelowAWindowShownAfterIt) {
     EXPECT_TRUE(Above(board, left)) << "board at " << At(board) << ", bar at " << At(left);
     EXPECT_TRUE(Above(board, right)) << "board at " << At(board) << ", bar at " << At(right);
     EXPECT_TRUE(Above(board, screen));
+}
+
+TEST_F(TopmostBand, AModalDialogOfABarStaysAboveTheBandsMask) {
+    // The board's save: its bar opens a mask over the screen, topmost, then
+    // asks for a folder in a modal dialog the bar owns.
+    Owned<test::RecordingWindow> bar;
+    ASSERT_NE(bar.Create(0, "工具条", Shown({20, kHeight - 120, 400, 100}, true)), 0u);
+    Owned<test::RecordingWindow> mask;
+    ASSERT_NE(mask.Create(bar.GetHWND(), "MaskWnd", Shown({0, 0, kWidth, kHeight}, true)), 0u);
+    ASSERT_TRUE(Above(mask, bar));
+    QDialog dialog(bar.Widget());
+    dialog.setWindowTitle("保存");
+    dialog.resize(400, 300);
+    int dialogAt = -1, maskAt = -1;
+    QTimer::singleShot(0, &dialog, [&] {
+        // While it waits for its answer, the stacking settles and the mask
+        // is brought forward once more (a click on it).
+        harness::WaitUntilUi(
+            [&] {
+                dialogAt = test::XStackIndex(Display(), dialog.winId());
+                maskAt = At(mask);
+                return dialogAt > maskAt && maskAt >= 0;
+            },
+            5s);
+        mask.Activate();
+        drive::ProcessEvents();
+        harness::WaitUntilUi(
+            [&] {
+                dialogAt = test::XStackIndex(Display(), dialog.winId());
+                maskAt = At(mask);
+                return dialogAt > maskAt && maskAt >= 0;
+            },
+            5s);
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_GT(dialogAt, maskAt) << "the dialog at " << dialogAt << ", the mask at " << maskAt;
 }
 
 }  // namespace
