@@ -10,11 +10,12 @@
 #   scripts/demo.sh [BUILD_DIR]
 #
 # With a display it runs until lectern exits (or Ctrl-C). With none
-# ($DISPLAY empty) it runs the program under Xvfb through the first minutes
-# of a lesson and saves pictures of the main window (DEMO_PNG, default
-# demo.png in a new folder cresthall-demo-pictures.* of the temporary
-# folder), the lecture screen (...-lecture.png) and the blackboard with ink
-# (...-board.png), then exits.
+# ($DISPLAY empty) it runs the program on an X screen of its own (Xvfb,
+# openbox, picom) through the first minutes of a lesson, driven with the real
+# pointer and keys, and saves grabs of the screen: the main window
+# (DEMO_PNG, default demo.png in a new folder cresthall-demo-pictures.* of the
+# temporary folder), the lecture screen (...-lecture.png) and the blackboard
+# with a stroke of ink (...-board.png), then exits.
 #
 # The demo keeps everything it writes under a folder of its own: the
 # registry store, the program's data, logs and lesson folders, the

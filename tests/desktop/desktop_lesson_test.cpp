@@ -45,8 +45,8 @@ constexpr const char* kClassName = "七年级1班语文";
 constexpr const char* kDocument = "第一课讲义.txt";
 constexpr const char* kPicture = "课文插图.png";
 constexpr QRgb kPictureColour = 0xff1e7a3c;
-// The attendance sheet's head.
-constexpr QRgb kSheetHead = 0xff2d8cf0;
+// The head of the attendance sheet and of the add-material dialog.
+constexpr QRgb kPopupHead = 0xff2d8cf0;
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -70,6 +70,25 @@ double BrightnessAround(const QImage& image, const QRect& hole) {
 }
 
 std::string Percent(double share) { return std::to_string(static_cast<int>(share * 100)) + "%"; }
+
+// What is wrong with a pop-up at `popup` on `grab` over the screen that
+// `under` showed before it: its head (the top `head_height` rows) shows in
+// the head colour, and the screen around it is dimmed, not hidden: it keeps
+// at least `kept` of its brightness (a black mask keeps none). "" when
+// nothing is.
+std::string PopupOverDimmedScreen(const QImage& grab, const QImage& under, const QRect& popup,
+                                  int head_height, double kept) {
+    std::string problem;
+    const double head =
+        ShareOf(grab, QRect(popup.x(), popup.y(), popup.width(), head_height), kPopupHead);
+    if (head < 0.6) problem += "its head shows " + Percent(head) + " of its blue; ";
+    const double dimmed =
+        BrightnessAround(grab, popup) / std::max(1.0, BrightnessAround(under, popup));
+    if (dimmed < kept)
+        problem +=
+            "around it the screen keeps " + Percent(dimmed) + " of its brightness (a black mask); ";
+    return problem;
+}
 
 class DesktopLesson : public ::testing::Test {
   protected:
@@ -235,17 +254,10 @@ class DesktopLesson : public ::testing::Test {
                 const auto sheet = d.Shown("AttenderWnd");
                 if (!sheet) return std::string("the sheet is not shown");
                 const QRect r = RectOf(sheet->rect);
-                const double head = ShareOf(grab, QRect(r.x(), r.y(), r.width(), 60), kSheetHead);
+                std::string problem = PopupOverDimmedScreen(grab, roll_call, r, 60, 0.5);
                 const double body =
                     ShareOf(grab, r.adjusted(0, 100, 0, -84), qRgb(255, 255, 255), 8);
-                const double dimmed =
-                    BrightnessAround(grab, r) / std::max(1.0, BrightnessAround(roll_call, r));
-                std::string problem;
-                if (head < 0.6) problem += "the sheet's head shows " + Percent(head) + " blue; ";
-                if (body < 0.3) problem += "its rows show " + Percent(body) + " white; ";
-                if (dimmed < 0.5)
-                    problem += "around it the roll call keeps " + Percent(dimmed) +
-                               " of its brightness (a black mask)";
+                if (body < 0.3) problem += "its rows show " + Percent(body) + " white";
                 return problem;
             }))
             << d.failure();
@@ -266,9 +278,22 @@ class DesktopLesson : public ::testing::Test {
         green.fill(kBoardGreen);
         const auto strokes = ThreeStrokes(screen_->width(), screen_->height());
         const QRect page(200, 120, screen_->width() - 400, screen_->height() - 280);
-        EXPECT_TRUE(d.WaitForScreen("the green board", [&](const QImage& grab) {
+        // Its top-left corner holds the logo and nothing else over the page
+        // (no window of the drawing control's own).
+        const QImage logo(QString::fromStdString(SkinFolder() + "/deskpanel/eboard/9.png"));
+        const QRect corner(0, 0, 400, 120);
+        EXPECT_TRUE(d.WaitForScreen("the green board with its logo", [&](const QImage& grab) {
+            std::string problem;
             const double share = ShareOf(grab, page, kBoardGreen);
-            return share > 0.95 ? "" : "the page is " + Percent(share) + " board green";
+            if (share < 0.95) problem += "the page is " + Percent(share) + " board green; ";
+            const auto badge = d.Shown(kBoardLogo);
+            if (!badge) return problem + "the logo is not shown";
+            const QRect at = RectOf(badge->rect);
+            const double shown = PictureShown(grab, at.topLeft(), logo);
+            if (shown < 0.9) problem += "the logo shows " + Percent(shown) + " of its picture; ";
+            const double over = ChangedShare(grab.copy(corner), green.copy(corner), {at});
+            if (over > 0.01) problem += Percent(over) + " of the page's top-left corner is covered";
+            return problem;
         })) << d.failure();
         Draw(d, strokes);
         EXPECT_TRUE(d.WaitForScreen(
@@ -332,6 +357,25 @@ class DesktopLesson : public ::testing::Test {
                 ASSERT_TRUE(d.Click(kBoardToolBar, "tool")) << d.failure();
                 ASSERT_TRUE(d.Click("KitbagWnd", button)) << d.failure();
                 ASSERT_TRUE(d.WaitShown(window)) << d.failure();
+                d.ParkPointer();
+                // The tool's panel over the board, which stays in sight
+                // around it: each panel covers less than a fifth of the screen.
+                EXPECT_TRUE(d.WaitForScreen(
+                    std::string(window) + " over the board",
+                    [&](const QImage& grab) {
+                        const auto close = d.ShownControl(window, "btn_close");
+                        if (!close) return std::string("its close button is not shown");
+                        const double shown =
+                            ChangedShare(grab.copy(RectOf(*close)), before.copy(RectOf(*close)));
+                        const double changed = ChangedShare(
+                            grab, before, WindowRects(d, {kBoardToolBar, "KitbagWnd"}));
+                        std::string problem;
+                        if (shown < 0.3)
+                            problem += "its close button shows at " + Percent(shown) + "; ";
+                        if (changed > 0.25) problem += Percent(changed) + " of the board is hidden";
+                        return problem;
+                    }))
+                    << d.failure();
                 d.Save(d.Grab(), std::string("tool-") + window);
                 ASSERT_TRUE(d.Click(window, "btn_close")) << d.failure();
                 ASSERT_TRUE(d.WaitGone(window)) << d.failure();
@@ -448,10 +492,23 @@ TEST_F(DesktopLesson, TheLectureScreensBarsStayAboveItAndItsMaterial) {
     d.ParkPointer();
     EXPECT_TRUE(d.WaitForScreen("the tool bars above the lecture screen", bars_shown))
         << d.failure();
-    d.Save(d.Grab(), "lecture-screen");
+    const QImage lecture = d.Grab();
+    d.Save(lecture, "lecture-screen");
 
-    // The document and the picture added from the lower bar.
+    // The document and the picture added from the lower bar, in the
+    // add-material dialog over the dimmed lecture screen.
     ASSERT_TRUE(d.Click("ClassLowerRightWnd", "AddResBtn")) << d.failure();
+    ASSERT_TRUE(d.WaitShown("AddFileWnd")) << d.failure();
+    d.ParkPointer();
+    EXPECT_TRUE(d.WaitForScreen("the add-material dialog over the dimmed lecture screen",
+                                [&](const QImage& grab) {
+                                    const auto dialog = d.Shown("AddFileWnd");
+                                    if (!dialog) return std::string("the dialog is not shown");
+                                    return PopupOverDimmedScreen(grab, lecture,
+                                                                 RectOf(dialog->rect), 50, 0.3);
+                                }))
+        << d.failure();
+    d.Save(d.Grab(), "add-material");
     for (const char* tile : {"桌面", kDocument, kPicture})
         ASSERT_TRUE(d.Click("AddFileWnd", "", std::string(tile))) << d.failure();
     ASSERT_TRUE(d.Click("AddFileWnd", "ensure")) << d.failure();
