@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QMenu>
 #include <QTimer>
 
 #include "desktop_fixture.h"
 #include "harness/ui_test.h"
 #include "harness/wait_until.h"
 #include "platform/ui/window_owner.h"
+#include "platform/ui/window_stack.h"
 #include "ui_app.h"
 #include "x_probe.h"
 
@@ -152,6 +154,27 @@ TEST_F(TopmostBand, AModalDialogOfABarStaysAboveTheBandsMask) {
     });
     dialog.exec();
     EXPECT_GT(dialogAt, maskAt) << "the dialog at " << dialogAt << ", the mask at " << maskAt;
+}
+
+TEST_F(TopmostBand, AnOpenPopUpStaysAboveTheBand) {
+    // A completion list or a menu opened over the band stays on top as the
+    // band is brought forward again.
+    Owned<test::RecordingWindow> bar;
+    ASSERT_NE(bar.Create(0, "工具条", Shown({20, kHeight - 120, 400, 100}, true)), 0u);
+    QMenu menu(bar.Widget());
+    menu.addAction("一");
+    menu.addAction("二");
+    menu.popup(QPoint(40, kHeight - 100));
+    ASSERT_TRUE(harness::WaitUntilUi(
+        [&] { return test::XStackIndex(Display(), menu.winId()) > At(bar); }, 5s));
+    bar.Activate();
+    RestackTopmostBand();
+    drive::ProcessEvents();
+    EXPECT_TRUE(harness::WaitUntilUi(
+        [&] { return test::XStackIndex(Display(), menu.winId()) > At(bar); }, 5s))
+        << "the menu at " << test::XStackIndex(Display(), menu.winId()) << ", the bar at "
+        << At(bar);
+    menu.close();
 }
 
 }  // namespace
