@@ -398,6 +398,16 @@ class DesktopLesson : public ::testing::Test {
         ASSERT_TRUE(d.WaitGone(kMainTitle)) << d.failure();
         ASSERT_TRUE(d.Click(kDesktopPenBar, "pen")) << d.failure();
         const auto strokes = ThreeStrokes(screen_->width(), screen_->height());
+        // As long as a hand takes from the tool bar to the strokes: the pen
+        // chosen, a press there reaches its canvas (or the canvas's drawing
+        // control) rather than the overlay below.
+        const ScreenPoint start = strokes.front().front();
+        ASSERT_TRUE(d.WaitFor("a press at the strokes to reach the desktop pen's canvas",
+                              [&] {
+                                  return d.Reaching(kDesktopPenCanvas, start).empty() ||
+                                         d.Reaching(kDrawingControl, start).empty();
+                              }))
+            << d.failure() << "a press there reaches " << PressedAt(strokes);
         Draw(d, strokes);
         EXPECT_TRUE(d.WaitForScreen("the desktop under the desktop pen's ink", [&](const QImage&
                                                                                        grab) {
