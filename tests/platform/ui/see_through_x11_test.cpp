@@ -37,16 +37,7 @@ bool Near(std::uint32_t a, std::uint32_t b, int by = 3) {
     return true;
 }
 
-// An empty canvas over the whole screen (the pen canvas) that counts presses.
-class Canvas : public test::RecordingWindow {
-  public:
-    Canvas() : RecordingWindow("deskpanel/pen.xml", "PenWnd") {}
-    bool OnLButtonDown(QPoint) override {
-        ++presses;
-        return false;
-    }
-    int presses = 0;
-};
+using test::Canvas;
 
 class SeeThrough : public test::DesktopTest {
   protected:
@@ -79,6 +70,15 @@ class SeeThrough : public test::DesktopTest {
     // Waits until the root shows `colour` (nearly) at a point.
     static bool Shows(int x, int y, std::uint32_t colour) {
         return harness::WaitUntilUi([&] { return Near(Root(x, y), colour); }, 5s);
+    }
+    // Waits until the window shows at a point of its own and takes the pointer there.
+    static bool ShowsAndTakesInputAt(SkinnedWindow& w, int x, int y) {
+        return harness::WaitUntilUi(
+            [&] {
+                return test::XShowsAt(Display(), Id(w), x, y) &&
+                       test::XTakesInputAt(Display(), Id(w), x, y);
+            },
+            5s);
     }
     // Waits until the root shows there what the window below does.
     bool ShowsBelow(int x, int y) { return Shows(x, y, Below(x, y)); }
@@ -158,12 +158,7 @@ TEST_F(SeeThrough, AnEmptyCanvasShowsTheScreenBelowAtAlphaZeroAndOne) {
     // The pen is chosen: the canvas takes every press, and still shows the
     // window below, not black.
     canvas.SetLayeredAlpha(1);
-    ASSERT_TRUE(harness::WaitUntilUi(
-        [&] {
-            return test::XShowsAt(Display(), Id(canvas), 300, 300) &&
-                   test::XTakesInputAt(Display(), Id(canvas), 300, 300);
-        },
-        5s));
+    ASSERT_TRUE(ShowsAndTakesInputAt(canvas, 300, 300));
     drive::ProcessEvents();
     EXPECT_TRUE(ShowsBelow(5, 5)) << std::hex << Root(5, 5);
     EXPECT_TRUE(ShowsBelow(300, 300)) << std::hex << Root(300, 300);
@@ -204,12 +199,7 @@ TEST_F(SeeThrough, TwoCanvasesGivenTheirAlphaTogetherBothShowTheScreenBelow) {
         5s));
     overlay.SetLayeredAlpha(1);
     canvas.SetLayeredAlpha(1);
-    EXPECT_TRUE(harness::WaitUntilUi(
-        [&] {
-            return test::XShowsAt(Display(), Id(canvas), 300, 300) &&
-                   test::XTakesInputAt(Display(), Id(canvas), 300, 300);
-        },
-        5s));
+    EXPECT_TRUE(ShowsAndTakesInputAt(canvas, 300, 300));
     drive::ProcessEvents();
     EXPECT_TRUE(ShowsBelow(300, 300)) << std::hex << Root(300, 300);
     EXPECT_TRUE(ShowsBelow(5, 5)) << std::hex << Root(5, 5);

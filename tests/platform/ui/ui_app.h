@@ -39,4 +39,16 @@ class RecordingWindow : public SkinnedWindow {
     std::string skin_, class_;
 };
 
+// An empty see-through canvas over the screen (the pen canvas) that counts
+// the presses it gets.
+class Canvas : public RecordingWindow {
+  public:
+    Canvas() : RecordingWindow("deskpanel/pen.xml", "PenWnd") {}
+    bool OnLButtonDown(QPoint) override {
+        ++presses;
+        return false;
+    }
+    int presses = 0;
+};
+
 }  // namespace crest::ui::test

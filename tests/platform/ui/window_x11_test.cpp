@@ -104,16 +104,7 @@ TEST_F(WindowX11, AClickOnAKeyColouredPixelReachesTheWindowBelow) {
                                      std::chrono::seconds(5)));
 }
 
-// An empty see-through canvas (the pen canvas) that counts the presses it gets.
-class Canvas : public test::RecordingWindow {
-  public:
-    Canvas() : RecordingWindow("deskpanel/pen.xml", "PenWnd") {}
-    bool OnLButtonDown(QPoint) override {
-        ++presses;
-        return false;
-    }
-    int presses = 0;
-};
+using test::Canvas;
 
 TEST_F(WindowX11, AnEmptyCanvasAtAlphaOneTakesThePointerEverywhereAndAtZeroNone) {
     Owned<test::RecordingWindow> below;
