@@ -210,6 +210,9 @@ void RestackTopmostBand() {
     std::vector<QWidget*> topFirst;
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) topFirst.push_back((*it)->Widget());
     if (QWidget* dialog = ModalDialogOver(shown)) topFirst.insert(topFirst.begin(), dialog);
+    // An open pop-up of Qt's (a dialog's completion list) stays above it all.
+    if (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr && popup->isVisible())
+        topFirst.insert(topFirst.begin(), popup);
     RestackNative(topFirst);
 }
 

@@ -212,7 +212,16 @@ void RestackNative(const std::vector<QWidget*>& topFirst) {
     if (WindowManagerRuns(display)) {
         // The windows are the window manager's to stack (a raise of one of
         // them may be refused): each raised in turn from the bottom up.
-        for (auto it = ids.rbegin(); it != ids.rend(); ++it) AskRaise(display, *it);
+        // A pop-up (a menu, a completion list) is no window of theirs: it is
+        // raised itself.
+        for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, *it, &attributes) != 0 &&
+                attributes.override_redirect)
+                XRaiseWindow(display, *it);
+            else
+                AskRaise(display, *it);
+        }
     } else {
         XRaiseWindow(display, ids.front());
         if (ids.size() > 1) XRestackWindows(display, ids.data(), static_cast<int>(ids.size()));
