@@ -54,12 +54,9 @@ function(crest_add_subfolders)
 endfunction()
 
 # crest_library(name SHARED|STATIC SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...]
-#               [LEVEL logic|windows])
-# A library with its include/ folder public, the defaults applied.
-# LEVEL logic: an area's models and logic; the level check fails when it
-# links Qt Widgets, crest_ui or SDL, even through another library.
-# LEVEL windows: an area's windows; the skin check links it to see the
-# binding tables its windows register.
+#               LEVEL platform|logic|windows|deliverable)
+# A library with its include/ folder public, the defaults applied, at its
+# level (crest_level).
 function(crest_library name kind)
   cmake_parse_arguments(ARG "" "LEVEL" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} ${kind} ${ARG_SOURCES})
@@ -73,14 +70,30 @@ function(crest_library name kind)
   endif()
 endfunction()
 
-# crest_level(target logic|windows): the same marks for a library made
-# without crest_library.
+# crest_level(target platform|logic|windows|deliverable): the level of a
+# library, as the house has four (the level check fails on a library with
+# none, and on one that links a library of a level above its own):
+#   platform     platform/*: the layer in place of the Windows facilities.
+#   logic        models, protocols and logic: no Qt Widgets, crest_ui or SDL,
+#                even through another library.
+#   windows      windows and engines; the skin check links these to see the
+#                binding tables their windows register.
+#   deliverable  the thin .so with its exports (or its body), which others
+#                reach only through those exports.
+set(CRESTHALL_LEVELS platform logic windows deliverable)
 function(crest_level name level)
+  if(NOT level IN_LIST CRESTHALL_LEVELS)
+    message(FATAL_ERROR
+      "crest_level: ${name}: level must be one of ${CRESTHALL_LEVELS}, not ${level}")
+  endif()
+  get_target_property(had ${name} CRESTHALL_LEVEL)
+  if(had AND NOT had STREQUAL level)
+    message(FATAL_ERROR "crest_level: ${name} is already at level ${had}, not ${level}")
+  endif()
+  set_target_properties(${name} PROPERTIES CRESTHALL_LEVEL ${level})
   if(level STREQUAL "logic")
     set_property(GLOBAL APPEND PROPERTY CRESTHALL_LOGIC_LIBRARIES ${name})
   elseif(level STREQUAL "windows")
     set_property(GLOBAL APPEND PROPERTY CRESTHALL_WINDOW_LIBRARIES ${name})
-  else()
-    message(FATAL_ERROR "crest_level: ${name}: level must be logic or windows, not ${level}")
   endif()
 endfunction()

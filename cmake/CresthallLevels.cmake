@@ -1,7 +1,8 @@
-# The level check: a library marked LEVEL logic (crest_library / crest_level)
-# must not link Qt Widgets, crest_ui, SDL or a library marked LEVEL windows,
-# directly or through any library it links.
-
+# The level check: every library of the suite declares its level
+# (crest_library LEVEL / crest_level), and none links a library of a level
+# above its own, directly or through any library it links; a logic library
+# links no Qt Widgets, crest_ui or SDL either. The libraries of tests/,
+# fuzz/ and bench/ stand outside the levels.
 
 # Strips the generator expressions that wrap a link item: $<LINK_ONLY:x>,
 # $<LINK_LIBRARY:feature,x>, $<$<cond>:x>.
@@ -20,13 +21,52 @@ function(_crest_link_item item out)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-# Writes `file`: one line "<logic library>|<reached>|<path>" per library that
-# a logic library reaches, for the check script to judge.
+# The library targets made in `dir` and the folders below it, skipping the
+# folders of tests, fuzz targets and benchmarks.
+function(_crest_libraries_below dir out)
+  set(found "")
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+  if(NOT rel MATCHES "^(tests|fuzz|bench)(/|$)")
+    if(NOT rel STREQUAL "")
+      get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+      foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT|INTERFACE)_LIBRARY$")
+          list(APPEND found "${target}|${rel}")
+        endif()
+      endforeach()
+    endif()
+    get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(child IN LISTS children)
+      _crest_libraries_below(${child} more)
+      list(APPEND found ${more})
+    endforeach()
+  endif()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Writes `file` for the check script (check_levels.cmake) to judge:
+#   level|<library>|<its level, or none>|<its folder>   per library of the suite
+#   link|<library>|<reached>|<path>                     per library it reaches
+# A deliverable's own links are not listed: it is the top level.
 function(crest_write_level_links file)
-  get_property(logic GLOBAL PROPERTY CRESTHALL_LOGIC_LIBRARIES)
-  get_property(windows GLOBAL PROPERTY CRESTHALL_WINDOW_LIBRARIES)
+  _crest_libraries_below(${CMAKE_SOURCE_DIR} libraries)
   set(lines "")
-  foreach(root IN LISTS logic)
+  set(roots "")
+  foreach(entry IN LISTS libraries)
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 name)
+    list(GET fields 1 folder)
+    get_target_property(level ${name} CRESTHALL_LEVEL)
+    if(NOT level)
+      set(level none)
+    endif()
+    string(APPEND lines "level|${name}|${level}|${folder}\n")
+    if(NOT level STREQUAL "deliverable")
+      list(APPEND roots ${name})
+    endif()
+  endforeach()
+  foreach(root IN LISTS roots)
     set(queue ${root})
     set(seen ${root})
     set(path_${root} ${root})
@@ -53,12 +93,7 @@ function(crest_write_level_links file)
         endif()
         list(APPEND seen ${item})
         set(path_${item} "${path_${current}} -> ${item}")
-        if(item IN_LIST windows)
-          set(kind "windows:")
-        else()
-          set(kind "")
-        endif()
-        string(APPEND lines "${root}|${kind}${item}|${path_${item}}\n")
+        string(APPEND lines "link|${root}|${item}|${path_${item}}\n")
         list(APPEND queue ${item})
       endforeach()
     endwhile()

@@ -28,7 +28,7 @@ ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600
 # or never, a callback into a freed player, or the class module freeing what
 # it should not as it is unloaded, would show.
 asan="${ASAN_BUILD_DIR:-build-asan}"
-asan_tests="deskpanel_unload_test comm_tablet_test console_lecture_switch_test common_passphrase_test platform_win_post_test platform_win_send_test platform_win_timer_test frame_codec_test comm_unit_test comm_server_test relaynet_reassembly_test teacher_webservices_bigdata_test classtools_kitbag_question_test console_tables_test siteprobe_queries_test common_vlc_player_test teacher_shell_net_test msgpush_test console_messaging_test inkboard_transfer_test inkboard_capture_test inkboard_window_test deskpanel_pen_windows_test sketchpad_library_test"
+asan_tests="deskpanel_unload_test comm_burst_test comm_tablet_test console_lecture_switch_test common_passphrase_test platform_win_post_test platform_win_send_test platform_win_timer_test frame_codec_test comm_unit_test comm_server_test relaynet_reassembly_test teacher_webservices_bigdata_test classtools_kitbag_question_test console_tables_test siteprobe_queries_test common_vlc_player_test teacher_shell_net_test msgpush_test console_messaging_test inkboard_transfer_test inkboard_capture_test inkboard_window_test deskpanel_pen_windows_test sketchpad_library_test"
 cmake -S . -B "$asan" -G Ninja -DCRESTHALL_SANITIZE=address,undefined -DCRESTHALL_BENCH=OFF
 # shellcheck disable=SC2086
 cmake --build "$asan" -j "$(nproc)" --target $asan_tests platform_peer
@@ -42,7 +42,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print
 # thread reads, and the drawing board's paint pass drawing bands of one
 # picture on several threads, once more under ThreadSanitizer.
 tsan="${TSAN_BUILD_DIR:-build-tsan}"
-tsan_tests="videobooth_capture_test videobooth_windows_test deskpanel_materials_logic_test inkboard_raster_test"
+tsan_tests="videobooth_capture_test videobooth_windows_test deskpanel_materials_logic_test inkboard_raster_test platform_thread_test"
 cmake -S . -B "$tsan" -G Ninja -DCRESTHALL_SANITIZE=thread -DCRESTHALL_BENCH=OFF
 # shellcheck disable=SC2086
 cmake --build "$tsan" -j "$(nproc)" --target $tsan_tests

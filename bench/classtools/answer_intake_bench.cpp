@@ -170,14 +170,20 @@ void BM_AnswerWindowBesideCountingWindow(benchmark::State& state) {
         std::vector<double> ours_ms, stand_in_ms;
         for (int round = 0; round < rounds; ++round) {
             // The answer window's round, from a question asked again.
-            ui::testing::Click(window, "btn_stop");
+            if (!ui::testing::Click(window, "btn_stop")) {
+                state.SkipWithError("no stop button to click");
+                return;
+            }
             if (!PumpUntil([&] {
                     return window.FindControl("text_count")->GetText() == "答案收取完毕";
                 })) {
                 state.SkipWithError("the stop did not end");
                 return;
             }
-            ui::testing::Click(window, "btn_again");
+            if (!ui::testing::Click(window, "btn_again")) {
+                state.SkipWithError("no again button to click");
+                return;
+            }
             if (window.FindControl("text_count")->GetText() != "（0/60）") {
                 state.SkipWithError("again did not clear the answers");
                 return;

@@ -1,7 +1,8 @@
 // 300 loopback clients send framed texts to the message server; the figures
 // are messages per second and the 99th-percentile latency from the client's
-// send to the host window's handler, beside a plain Boost.Asio server that
-// cuts the same frames and echoes them, measured in the same run.
+// send to the host window's handler (and to a sink on the delivery thread,
+// without the window), beside a plain Boost.Asio server that cuts the same
+// frames and echoes them, in alternating rounds of the same run.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -293,34 +294,51 @@ std::optional<Figures> MeasureRelay(int per_client, std::chrono::microseconds pa
     return figures;
 }
 
+std::optional<Figures> MeasureEcho(int per_client, std::chrono::microseconds pace) {
+    const std::size_t total = static_cast<std::size_t>(kClients) * per_client;
+    Samples samples;
+    EchoServer server(samples);
+    return Measure(server.port(), per_client, pace, samples, [&] { WaitFor(samples, total); });
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Rounds of the three, one after the other, so all see the same machine; the
+// figures are the medians of the rounds (a loaded machine's stray stall
+// then shows in one round, not in the ratio).
 void BM_RelaynetBesideAsioEcho(benchmark::State& state) {
+    constexpr int kRounds = 5;
     const int per_client = static_cast<int>(state.range(0));
     const std::chrono::microseconds pace(state.range(1));
-    const std::size_t total = static_cast<std::size_t>(kClients) * per_client;
     for (auto _ : state) {
-        const auto windowed = MeasureRelay(per_client, pace, true);
-        const auto direct = MeasureRelay(per_client, pace, false);
-        if (!windowed || !direct) {
-            state.SkipWithError("the message server did not start");
-            return;
-        }
-        const Figures relay = *windowed;
-        Figures echo;
-        {
-            Samples samples;
-            EchoServer server(samples);
-            echo =
-                Measure(server.port(), per_client, pace, samples, [&] { WaitFor(samples, total); });
+        std::vector<double> relay_rate, relay_p99, sink_rate, sink_p99, echo_rate, echo_p99;
+        for (int round = 0; round < kRounds; ++round) {
+            const auto relay = MeasureRelay(per_client, pace, true);
+            const auto echo = MeasureEcho(per_client, pace);
+            const auto sink = MeasureRelay(per_client, pace, false);
+            if (!relay || !echo || !sink) {
+                state.SkipWithError("the message server did not start");
+                return;
+            }
+            relay_rate.push_back(relay->messages_per_second);
+            relay_p99.push_back(relay->p99_us);
+            echo_rate.push_back(echo->messages_per_second);
+            echo_p99.push_back(echo->p99_us);
+            sink_rate.push_back(sink->messages_per_second);
+            sink_p99.push_back(sink->p99_us);
         }
         state.SetIterationTime(1);
-        state.counters["relay_msgs_per_s"] = relay.messages_per_second;
-        state.counters["relay_p99_us"] = relay.p99_us;
-        state.counters["echo_msgs_per_s"] = echo.messages_per_second;
-        state.counters["echo_p99_us"] = echo.p99_us;
-        state.counters["sink_msgs_per_s"] = direct->messages_per_second;
-        state.counters["sink_p99_us"] = direct->p99_us;
-        state.counters["throughput_ratio"] = relay.messages_per_second / echo.messages_per_second;
-        state.counters["p99_ratio"] = echo.p99_us > 0 ? relay.p99_us / echo.p99_us : 0;
+        state.counters["relay_msgs_per_s"] = Median(relay_rate);
+        state.counters["relay_p99_us"] = Median(relay_p99);
+        state.counters["echo_msgs_per_s"] = Median(echo_rate);
+        state.counters["echo_p99_us"] = Median(echo_p99);
+        state.counters["sink_msgs_per_s"] = Median(sink_rate);
+        state.counters["sink_p99_us"] = Median(sink_p99);
+        state.counters["throughput_ratio"] = Median(relay_rate) / Median(echo_rate);
+        state.counters["p99_ratio"] = Median(relay_p99) / Median(echo_p99);
     }
 }
 

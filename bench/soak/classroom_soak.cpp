@@ -9,14 +9,16 @@
 //   classroom_soak [SECONDS]
 //
 // Prints the texts sent and received, the lost, cut and out-of-order ones
-// among the staying students' streams, and the process figures at the
-// start, at their highest and after the students left. Exits 1 when a
+// among the staying students' streams, and the process figures before and
+// after a short warm-up (ten students that come, talk and go), at their
+// highest and after the students left. Exits 1 when a
 // staying student lost or got a garbled or misordered text, or a figure did
 // not come back within 10 % of its start.
 
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -25,10 +27,9 @@
 #include <thread>
 #include <vector>
 
-#include "comm/comm_log.h"
 #include "comm/server_events.h"
-#include "comm/tcp_server.h"
 #include "common/frame/registration.h"
+#include "loopback_classroom.h"
 #include "process_figures.h"
 #include "soak_run.h"
 #include "soak_texts.h"
@@ -41,6 +42,7 @@ using namespace std::chrono_literals;
 
 constexpr int kStaying = 30;
 constexpr int kComing = 30;
+constexpr int kWarmingUp = 10;
 constexpr auto kBroadcastEvery = 20ms;
 constexpr auto kDirectEvery = 5ms;  // one staying student after the other
 constexpr auto kStudentSendEvery = 100ms;
@@ -52,6 +54,7 @@ using soak::kDirectFiller;
 
 std::string StayingAddress(int i) { return "127.0.4." + std::to_string(i + 1); }
 std::string ComingAddress(int i) { return "127.0.5." + std::to_string(i + 1); }
+std::string WarmUpAddress(int i) { return "127.0.6." + std::to_string(i + 1); }
 bool IsStaying(const std::string& address) { return address.rfind("127.0.4.", 0) == 0; }
 
 // ---- the students' side (the child process) ----------------------------------
@@ -165,6 +168,31 @@ void ComeAndGo(int index, int port, Clock::time_point stop_at, StudentCounts& co
     counts.Add(tally, connects, false);
 }
 
+// Students that register, send a few texts, read what comes for a while
+// and leave by close or reset.
+void WarmUp(int port) {
+    std::vector<std::thread> students;
+    for (int i = 0; i < kWarmingUp; ++i) {
+        students.emplace_back([port, i] {
+            const std::string address = WarmUpAddress(i);
+            crest::peers::StudentPeer peer;
+            if (!peer.Connect(address, "127.0.0.1", port, 60s) || !peer.Register()) return;
+            const auto leave_at = Clock::now() + 2s;
+            for (std::int64_t sent = 0; Clock::now() < leave_at; ++sent) {
+                peer.SendText(address + "S|" +
+                              soak::NumberedText('C', 1, sent, kClientFiller[0], kClientFiller[1]));
+                peer.Receive(kStudentSendEvery);
+            }
+            if (i % 2 == 0) {
+                peer.Reset();
+            } else {
+                peer.Close();
+            }
+        });
+    }
+    for (auto& student : students) student.join();
+}
+
 soak::ClientReport RunStudents(int port, int seconds) {
     StudentCounts counts;
     const auto stop_at = Clock::now() + std::chrono::seconds(seconds);
@@ -194,6 +222,7 @@ class CountingEvents : public crest::comm::ServerEvents {
             }
             return;
         }
+        if (!counting_) return;  // the warm-up's texts
         const std::string sender = server_.PeerAddress(connection).value_or("");
         const std::size_t mark = text.find("S|");
         if (mark == std::string::npos || text.compare(0, mark, sender) != 0) {
@@ -205,10 +234,12 @@ class CountingEvents : public crest::comm::ServerEvents {
     void OnClientLeft(const std::string&, const std::string&) override {}
     std::string TabletAddress() override { return {}; }
     soak::SentTexts& texts() { return texts_; }
+    void StartCounting() { counting_ = true; }
 
   private:
     crest::comm::CTcpServer& server_;
     soak::SentTexts texts_;
+    std::atomic<bool> counting_{false};
 };
 
 }  // namespace
@@ -219,28 +250,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [SECONDS]\n", argv[0]);
         return 2;
     }
-    soak::ClientProcess students([seconds](int port) { return RunStudents(port, seconds); });
+    soak::ClientProcess students(WarmUp,
+                                 [seconds](int port) { return RunStudents(port, seconds); });
     if (!students.ok()) return 2;
 
-    crest::comm::CommLog log(nullptr);
-    crest::comm::ServerOptions options;
-    options.listen_address = "127.0.0.1";
-    options.backlog = 128;
-    crest::comm::CTcpServer server(log, options);
+    soak::LoopbackClassroom classroom;
+    crest::comm::CTcpServer& server = classroom.server();
     CountingEvents events(server);
-    server.SetEvents(&events);
-    std::thread loop([&] { server.RunEventLoop(0); });
-    const auto bound = server.WaitUntilListening(60s);
-    if (!bound) {
-        std::fprintf(stderr, "classroom_soak: the server did not listen\n");
-        server.Stop();
-        loop.join();
-        return 2;
-    }
-    const soak::ProcessFigures at_start = soak::ReadProcessFigures();
-    soak::ProcessFigures highest = at_start;
+    const auto bound = classroom.Start(events, "classroom_soak");
+    if (!bound) return 2;
     const int port = *bound;
-    if (!students.Go(port)) return 2;
+    const soak::ProcessFigures first = soak::ReadProcessFigures();
+    if (!students.WarmUp(port)) return 2;
+    // The server talks to the warm-up's students as it will in the run.
+    for (std::int64_t i = 0; !students.WarmedUp(kBroadcastEvery); ++i) {
+        server.Broadcast(soak::NumberedText('W', 0, i, kBroadcastFiller[0], kBroadcastFiller[1]));
+        server.SendTo(WarmUpAddress(static_cast<int>(i % kWarmingUp)),
+                      soak::NumberedText('W', 1, i, kDirectFiller[0], kDirectFiller[1]));
+    }
+    const soak::ProcessFigures at_start = classroom.SettledFigures();
+    events.StartCounting();
+    soak::ProcessFigures highest = at_start;
+    if (!students.Go()) return 2;
 
     std::int64_t broadcasts = 0, directs = 0, missed_direct = 0;
     std::vector<std::int64_t> direct_seq(kStaying, 0);
@@ -276,17 +307,15 @@ int main(int argc, char** argv) {
     const auto report = students.Finish();
 
     // Gone students leave the table; the figures settle.
-    soak::WaitFor([&] { return server.ClientCount() == 0; }, 60s);
-    std::this_thread::sleep_for(2s);
     soak::RunResult run;
-    run.end = soak::ReadProcessFigures();
+    run.end = classroom.SettledFigures();
+    run.first = first;
     run.start = at_start;
     run.highest = highest;
     run.server = events.texts().tally();
     run.server_finals = finals;
     run.clients = report;
-    server.Stop();
-    loop.join();
+    classroom.Stop();
     run.title = "classroom soak: " + std::to_string(seconds) + " s, " + std::to_string(kStaying) +
                 " staying and " + std::to_string(kComing) + " coming and going students";
     run.sent = "server sent     broadcasts " + std::to_string(broadcasts) + ", direct " +

@@ -1,5 +1,7 @@
 #include "process_figures.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -26,7 +28,12 @@ std::size_t StatusNumber(const std::string& key) {
 ProcessFigures ReadProcessFigures() {
     ProcessFigures figures;
     figures.resident_kib = StatusNumber("VmRSS:");
+    figures.anonymous_kib = StatusNumber("RssAnon:");
+    figures.file_kib = StatusNumber("RssFile:");
     figures.threads = StatusNumber("Threads:");
+    const struct mallinfo2 heap = ::mallinfo2();
+    figures.heap_used_kib = heap.uordblks / 1024;
+    figures.heap_free_kib = heap.fordblks / 1024;
     std::error_code error;
     for (auto it = std::filesystem::directory_iterator("/proc/self/fd", error);
          !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
@@ -36,8 +43,15 @@ ProcessFigures ReadProcessFigures() {
 }
 
 ProcessFigures Highest(const ProcessFigures& a, const ProcessFigures& b) {
-    return {std::max(a.resident_kib, b.resident_kib), std::max(a.descriptors, b.descriptors),
-            std::max(a.threads, b.threads)};
+    ProcessFigures highest;
+    highest.resident_kib = std::max(a.resident_kib, b.resident_kib);
+    highest.anonymous_kib = std::max(a.anonymous_kib, b.anonymous_kib);
+    highest.file_kib = std::max(a.file_kib, b.file_kib);
+    highest.heap_used_kib = std::max(a.heap_used_kib, b.heap_used_kib);
+    highest.heap_free_kib = std::max(a.heap_free_kib, b.heap_free_kib);
+    highest.descriptors = std::max(a.descriptors, b.descriptors);
+    highest.threads = std::max(a.threads, b.threads);
+    return highest;
 }
 
 bool BackNearStart(const ProcessFigures& start, const ProcessFigures& end, double share) {
@@ -49,9 +63,13 @@ bool BackNearStart(const ProcessFigures& start, const ProcessFigures& end, doubl
 }
 
 std::string Describe(const char* when, const ProcessFigures& figures) {
-    char line[160];
-    std::snprintf(line, sizeof(line), "%-8s resident %8zu KiB  descriptors %5zu  threads %4zu",
-                  when, figures.resident_kib, figures.descriptors, figures.threads);
+    char line[240];
+    std::snprintf(line, sizeof(line),
+                  "%-8s resident %8zu KiB (own %8zu, files %8zu; heap used %6zu, free %6zu)  "
+                  "descriptors %5zu  threads %4zu",
+                  when, figures.resident_kib, figures.anonymous_kib, figures.file_kib,
+                  figures.heap_used_kib, figures.heap_free_kib, figures.descriptors,
+                  figures.threads);
     return line;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What a soak run watches in the server's process: resident memory, open
-// descriptors and threads, read from /proc at the start, at their highest,
-// and at the end; and the line that reports them.
+// descriptors and threads, read from /proc, and the heap's own count of used
+// and freed-but-kept bytes, at the start, at their highest, and at the end;
+// and the line that reports them.
 
 #include <cstddef>
 #include <string>
@@ -10,6 +11,15 @@ namespace soak {
 
 struct ProcessFigures {
     std::size_t resident_kib = 0;
+    // Of the resident memory: the process's own (heap, stacks) and mapped
+    // files (code and data of the program and its libraries, paged in as
+    // they are first used).
+    std::size_t anonymous_kib = 0;
+    std::size_t file_kib = 0;
+    // Of the heap: what live blocks take, and what freed blocks hold that the
+    // allocator has not given back (all its arenas together).
+    std::size_t heap_used_kib = 0;
+    std::size_t heap_free_kib = 0;
     std::size_t descriptors = 0;
     std::size_t threads = 0;
 };

@@ -10,7 +10,8 @@
 //
 // Prints the texts sent and received, the lost, cut and out-of-order ones
 // among the staying clients' streams, refused sends, and the process figures
-// at the start, at their highest and after the clients left. Exits 1 when a
+// before and after a short warm-up (thirty clients that come, talk and go),
+// at their highest and after the clients left. Exits 1 when a
 // staying client lost or got a garbled or misordered text, or a figure did
 // not come back within 10 % of its start.
 
@@ -21,6 +22,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +49,7 @@ using namespace std::chrono_literals;
 
 constexpr int kStaying = 150;
 constexpr int kComing = 150;
+constexpr int kWarmingUp = 30;
 constexpr int kClientThreads = 10;
 constexpr auto kBroadcastEvery = 20ms;
 constexpr auto kDirectEvery = 2ms;  // one staying client after the other
@@ -56,6 +59,7 @@ constexpr std::uint32_t kMaxPayload = 1u << 20;
 
 std::string StayingName(int i) { return "127.0.1." + std::to_string(i + 1); }
 std::string ComingName(int i) { return "127.0.2." + std::to_string(i + 1); }
+std::string WarmUpName(int i) { return "127.0.3." + std::to_string(i + 1); }
 bool IsStaying(const std::string& name) { return name.rfind("127.0.1.", 0) == 0; }
 
 // ---- the clients' side (the child process) ----------------------------------
@@ -113,6 +117,35 @@ bool WriteAll(int fd, const std::string& bytes) {
 bool SendText(Client& client, const std::string& text) {
     const auto frame = relaynet::BuildTextFrame(text, kMaxPayload);
     return frame && WriteAll(client.fd, *frame);
+}
+
+// Clients that register, send a few texts, read what comes for a while and
+// leave by reset or close.
+void WarmUp(int port) {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kWarmingUp; ++i) {
+        threads.emplace_back([port, i] {
+            Client client(WarmUpName(i), false, i);
+            client.fd = ConnectFrom(client.name, port);
+            if (client.fd < 0) return;
+            std::string registration(relaynet::kRegistrationMarker);
+            SendText(client, registration + "," + client.name);
+            char chunk[65536];
+            const auto leave_at = Clock::now() + 2s;
+            for (std::int64_t sent = 0; Clock::now() < leave_at; ++sent) {
+                SendText(client,
+                         soak::NumberedText('C', 1, sent, kClientFiller[0], kClientFiller[1]));
+                pollfd watched{client.fd, POLLIN, 0};
+                if (::poll(&watched, 1, 100) == 1) ::recv(client.fd, chunk, sizeof(chunk), 0);
+            }
+            if (i % 2 == 0) {
+                linger hard{1, 0};
+                ::setsockopt(client.fd, SOL_SOCKET, SO_LINGER, &hard, sizeof(hard));
+            }
+            ::close(client.fd);
+        });
+    }
+    for (auto& thread : threads) thread.join();
 }
 
 class ClientRun {
@@ -296,11 +329,16 @@ class CountingSink : public relaynet::HostSink {
   public:
     explicit CountingSink(soak::SentTexts& texts) : texts_(texts) {}
     void Deliver(int k, std::uintptr_t, std::string payload, std::string sender) override {
-        if (k == 0) texts_.Take(sender, IsStaying(sender), payload.substr(0, payload.find('\0')));
+        if (k == 0 && counting_) {
+            texts_.Take(sender, IsStaying(sender), payload.substr(0, payload.find('\0')));
+        }
     }
+    // The warm-up's texts are not counted.
+    void StartCounting() { counting_ = true; }
 
   private:
     soak::SentTexts& texts_;
+    std::atomic<bool> counting_{false};
 };
 
 }  // namespace
@@ -311,7 +349,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [SECONDS]\n", argv[0]);
         return 2;
     }
-    soak::ClientProcess clients([seconds](int port) { return ClientRun(port, seconds).Run(); });
+    soak::ClientProcess clients(WarmUp,
+                                [seconds](int port) { return ClientRun(port, seconds).Run(); });
     if (!clients.ok()) return 2;
 
     relaynet::Settings settings;
@@ -320,15 +359,34 @@ int main(int argc, char** argv) {
     settings.listen_backlog = 1024;
     soak::SentTexts counts;
     auto sink = std::make_unique<CountingSink>(counts);
+    CountingSink& counting = *sink;
     relaynet::MessageServer server(settings);
     int port = 0;
     if (server.Start("", 0, 0, &port, std::move(sink)) != 0) {
         std::fprintf(stderr, "relaynet_soak: the server did not start\n");
         return 2;
     }
+    const soak::ProcessFigures first = soak::ReadProcessFigures();
+    if (!clients.WarmUp(port)) return 2;
+    // The server talks to the warm-up's clients as it will in the run.
+    for (std::int64_t i = 0; !clients.WarmedUp(kBroadcastEvery); ++i) {
+        const std::string text =
+            soak::NumberedText('W', 0, i, kBroadcastFiller[0], kBroadcastFiller[1]);
+        server.Send(text.c_str(), "", relaynet::kSendToAll);
+        server.Send(text.c_str(), WarmUpName(static_cast<int>(i % kWarmingUp)).c_str(),
+                    relaynet::kSendToName);
+    }
+    const auto table_empty = [&] {
+        auto running = server.server();
+        std::lock_guard lock(running->table().mutex());
+        return running->table().connected_count() == 0;
+    };
+    soak::WaitFor(table_empty, 60s);
+    std::this_thread::sleep_for(2s);
+    counting.StartCounting();
     const soak::ProcessFigures at_start = soak::ReadProcessFigures();
     soak::ProcessFigures highest = at_start;
-    if (!clients.Go(port)) return 2;
+    if (!clients.Go()) return 2;
 
     std::int64_t broadcasts = 0, directs = 0, refused_to_all = 0, refused_direct = 0;
     std::vector<std::int64_t> direct_seq(kStaying, 0);
@@ -368,16 +426,11 @@ int main(int argc, char** argv) {
     const auto report = clients.Finish();
 
     // Gone clients leave the table; the figures settle.
-    soak::WaitFor(
-        [&] {
-            auto running = server.server();
-            std::lock_guard lock(running->table().mutex());
-            return running->table().connected_count() == 0;
-        },
-        60s);
+    soak::WaitFor(table_empty, 60s);
     std::this_thread::sleep_for(2s);
     soak::RunResult run;
     run.end = soak::ReadProcessFigures();
+    run.first = first;
     run.start = at_start;
     run.highest = highest;
     run.server = counts.tally();

@@ -1,5 +1,6 @@
 #include "soak_run.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,7 +9,8 @@
 
 namespace soak {
 
-ClientProcess::ClientProcess(const std::function<ClientReport(int port)>& clients) {
+ClientProcess::ClientProcess(const std::function<void(int port)>& warm_up,
+                             const std::function<ClientReport(int port)>& clients) {
     int start[2];
     int report[2];
     if (::pipe(start) != 0) return;
@@ -23,6 +25,10 @@ ClientProcess::ClientProcess(const std::function<ClientReport(int port)>& client
         ::close(report[0]);
         int port = 0;
         if (::read(start[0], &port, sizeof(port)) != sizeof(port)) ::_exit(2);
+        warm_up(port);
+        const char warmed = 'w';
+        char go = 0;
+        if (::write(report[1], &warmed, 1) != 1 || ::read(start[0], &go, 1) != 1) ::_exit(2);
         const ClientReport result = clients(port);
         const bool sent = ::write(report[1], &result, sizeof(result)) == sizeof(result);
         ::_exit(sent ? 0 : 2);
@@ -33,8 +39,20 @@ ClientProcess::ClientProcess(const std::function<ClientReport(int port)>& client
     report_ = report[0];
 }
 
-bool ClientProcess::Go(int port) {
+bool ClientProcess::WarmUp(int port) {
     return start_ >= 0 && ::write(start_, &port, sizeof(port)) == sizeof(port);
+}
+
+bool ClientProcess::WarmedUp(std::chrono::milliseconds wait) {
+    pollfd watched{report_, POLLIN, 0};
+    if (::poll(&watched, 1, static_cast<int>(wait.count())) != 1) return false;
+    char warmed = 0;
+    return ::read(report_, &warmed, 1) == 1 && warmed == 'w';
+}
+
+bool ClientProcess::Go() {
+    const char go = 'g';
+    return start_ >= 0 && ::write(start_, &go, 1) == 1;
 }
 
 std::optional<ClientReport> ClientProcess::Finish() {
@@ -67,16 +85,18 @@ int Report(const RunResult& run) {
             "clients got     %lld texts; lost %lld, cut %lld, out of order %lld; "
             "connections %lld\n",
             n(c.received), n(c.lost), n(c.cut), n(c.out_of_order), n(run.clients->connects));
-        std::printf(
-            "server got      %lld texts (%lld sent, and each staying one's last "
-            "number); lost %lld, cut %lld, out of order %lld\n",
-            n(run.server.received), n(c.sent), n(run.server.lost), n(run.server.cut),
-            n(run.server.out_of_order));
+        if (run.server_counts)
+            std::printf(
+                "server got      %lld texts (%lld sent, and each staying one's last "
+                "number); lost %lld, cut %lld, out of order %lld\n",
+                n(run.server.received), n(c.sent), n(run.server.lost), n(run.server.cut),
+                n(run.server.out_of_order));
     } else {
         std::printf("clients sent no report\n");
     }
-    std::printf("%s\n%s\n%s\n", Describe("start", run.start).c_str(),
-                Describe("highest", run.highest).c_str(), Describe("end", run.end).c_str());
+    std::printf("%s\n%s\n%s\n%s\n", Describe("first", run.first).c_str(),
+                Describe("start", run.start).c_str(), Describe("highest", run.highest).c_str(),
+                Describe("end", run.end).c_str());
     const bool clean = run.clients && run.clients->ended && run.server_finals &&
                        run.clients->tally.lost == 0 && run.clients->tally.cut == 0 &&
                        run.clients->tally.out_of_order == 0 && run.server.lost == 0 &&

@@ -2,6 +2,11 @@
 // What the two soak runs share: the clients' process, made before the
 // server's threads so the server's figures are its own, and the report that
 // prints and judges a run.
+//
+// A run begins with a short warm-up: a few clients come, talk and go, so the
+// code the run executes is paged in and every thread has made its first
+// allocations before the start figure is taken. The run's figures are then
+// judged against that start; the figure before the warm-up is printed too.
 
 #include <sys/types.h>
 
@@ -23,14 +28,20 @@ struct ClientReport {
 };
 
 // Forks the clients' process at once (call it before any thread is made):
-// the child waits for the server's port, runs `clients` and sends back its
-// report; the parent carries on.
+// the child waits for the server's port, runs `warm_up`, says so, waits for
+// the word to go on, runs `clients` and sends back its report; the parent
+// carries on.
 class ClientProcess {
   public:
-    explicit ClientProcess(const std::function<ClientReport(int port)>& clients);
+    ClientProcess(const std::function<void(int port)>& warm_up,
+                  const std::function<ClientReport(int port)>& clients);
     bool ok() const { return child_ > 0; }
-    // Tells the clients the port: their run starts.
-    bool Go(int port);
+    // Tells the clients the port: the warm-up starts.
+    bool WarmUp(int port);
+    // True once the warm-up's clients have gone; waits at most `wait`.
+    bool WarmedUp(std::chrono::milliseconds wait);
+    // The clients' run starts.
+    bool Go();
     // Waits for the report and the child's end; nullopt when none came.
     std::optional<ClientReport> Finish();
 
@@ -47,8 +58,10 @@ struct RunResult {
     std::string title;           // the first line
     std::string sent;            // what the server sent, one line
     Tally server;                // what the server saw of the clients' texts
+    bool server_counts = true;   // false: the clients send nothing to count
     bool server_finals = false;  // every staying client's last number came
     std::optional<ClientReport> clients;
+    ProcessFigures first;  // before the warm-up
     ProcessFigures start, highest, end;
 };
 

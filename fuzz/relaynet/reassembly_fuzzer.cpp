@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <span>
 
 #include "relaynet/client_table.h"
 #include "relaynet/event_queue.h"
@@ -18,7 +18,7 @@ namespace {
 
 class NullLink final : public relaynet::ClientLink {
   public:
-    bool SendFrame(std::string) override { return true; }
+    bool SendFrame(relaynet::BufferRef) override { return true; }
     void Close() override { closed = true; }
     int socket_number() const override { return 3; }
     bool closed = false;
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto& credit = first ? credit1 : credit2;
         credit->Take(take);
         relaynet::ReceiveEntry entry{first ? 1u : 2u, relaynet::ReceiveEntry::Kind::kData,
-                                     std::string(reinterpret_cast<const char*>(data + at), take),
+                                     std::as_bytes(std::span(data + at, take)),
                                      relaynet::HeldBytes(credit, take)};
         reassembly.ReassembleFrames(entry);
         at += take;

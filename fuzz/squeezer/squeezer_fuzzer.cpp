@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "squeezer/base64.h"
+#include "common/codec/base64.h"
 #include "squeezer/squeezer.h"
 #include "squeezer/zlib_codec.h"
 
@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 3) {
         case 0:
-            if (const auto bytes = squeezer::DecodeBase64(input)) {
+            if (const auto bytes = crest::codec::DecodeBase64(input)) {
                 Check(bytes->size() <= input.size());
-                const auto again = squeezer::DecodeBase64(squeezer::EncodeBase64(*bytes));
+                const auto again = crest::codec::DecodeBase64(crest::codec::EncodeBase64(*bytes));
                 Check(again && *again == *bytes);
             }
             break;

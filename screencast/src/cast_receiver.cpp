@@ -3,8 +3,10 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,8 +47,7 @@ CastReceiver::CastReceiver(ReceiverSettings settings, HostNotifier& notifier, Fr
       notifier_(notifier),
       sink_(sink),
       chunks_(settings_.chunk_queue_chunks),
-      frames_(settings_.frame_queue_frames, settings_.frame_queue_bytes),
-      decoder_(settings_.decoder_threads) {}
+      frames_(settings_.frame_queue_frames, settings_.frame_queue_bytes) {}
 
 CastReceiver::~CastReceiver() { Stop(); }
 
@@ -81,7 +82,7 @@ bool CastReceiver::StartWorkers() {
     if (!listener_.valid() || running_ || stop_) return false;
     CastLog("run 开始运行");
     running_ = true;
-    first_reported_connection_ = slot_.CurrentOrNextId();
+    slot_.KeepReplaced();
     receive_thread_ = NamedThread("mrc-receive", [this] {
         Guarded("WorkThreadFunByDeviceServiceProcess", [this] { ReceiveLoop(); });
     });
@@ -118,6 +119,8 @@ ReceiverStats CastReceiver::stats() const {
     s.drops = drops_;
     s.frames_decoded = frames_decoded_;
     s.pictures = pictures_;
+    s.decoders = decoders_;
+    s.decoding = decoder_held_;
     s.queue = frames_.stats();
     return s;
 }
@@ -152,72 +155,83 @@ void CastReceiver::AcceptLoop() {
 
 void CastReceiver::ReceiveLoop() {
     std::vector<std::uint8_t> buffer(settings_.read_size);
-    // The connection this thread reads. It is kept from one turn to the next,
-    // so a connection that the accept thread replaced between two reads is
-    // still seen to go, whichever comes first: its end or the new connection.
-    std::shared_ptr<Connection> reading;
-    // Connections are numbered in the order they were accepted: one that was
-    // replaced before this thread took it up is a drop too.
-    std::uint64_t next_to_take = first_reported_connection_;
-    bool had_none = true;
+    // The connections are read in the order they came: one a newer sender
+    // replaced is read up to what it had sent, then it ends; the current one
+    // until its sender closes it or it is replaced too.
+    std::uint64_t taken = 0;
     while (!stop_) {
-        std::shared_ptr<Connection> current = slot_.Current();
-        if (reading && current != reading) {
-            // Replaced: the new sender wins and the old one has gone (or the
-            // receiver is stopping, which is no drop).
-            slot_.Release(reading);
-            reading.reset();
-            if (stop_) break;
-            HandleDrop();
-        }
-        if (!current) {
-            had_none = true;
+        const std::shared_ptr<Connection> reading = slot_.Oldest();
+        if (!reading) {
             std::this_thread::sleep_for(settings_.no_connection_wait);
             continue;
         }
-        if (!reading) {
-            for (; next_to_take < current->id && !stop_; ++next_to_take) HandleDrop();
-            next_to_take = current->id + 1;
-            if (had_none && running_) CastLog("客户端重连成功");
-            had_none = false;
-            reading = std::move(current);
-            active_connection_ = reading->id;
+        if (reading->id != taken) {
+            // Every sender's turn is logged, also one that replaced another
+            // without a moment between them.
+            taken = reading->id;
+            CastLog("客户端重连成功");
         }
-
+        if (!slot_.IsCurrent(reading)) {
+            // Replaced (or the receiver is stopping, which is no drop). The
+            // replaced sender is cut off once what it had sent is read.
+            const bool read = !stop_ && ReadRest(*reading, buffer);
+            reading->socket.ResetOnClose();
+            slot_.Release(reading);
+            if (!read) break;
+            EndConnection(reading->id);
+            continue;
+        }
         if (!WaitReadable(reading->socket.fd(), settings_.poll_interval)) continue;
-        ssize_t n = ::recv(reading->socket.fd(), buffer.data(), buffer.size(), 0);
+        ssize_t n = ::recv(reading->socket.fd(), buffer.data(), buffer.size(), MSG_DONTWAIT);
         if (n > 0) {
             if (!running_) continue;
-            DataBlock chunk;
-            chunk.bytes.assign(buffer.begin(), buffer.begin() + n);
-            chunk.connection = reading->id;
-            if (!chunks_.Push(std::move(chunk))) break;
+            if (!PushChunk(reading->id, buffer.data(), static_cast<std::size_t>(n))) break;
             continue;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        slot_.Release(reading);
-        reading.reset();
-        if (stop_) break;
-        HandleDrop();
+        // Its sender closed it or the network broke, unless it was replaced
+        // under the read: then what it had sent is read first, above.
+        if (slot_.IsCurrent(reading) || n < 0) {
+            slot_.Release(reading);
+            if (stop_) break;
+            EndConnection(reading->id);
+        }
     }
 }
 
-// The sender closed, the network broke or a newer sender replaced this one.
-void CastReceiver::HandleDrop() {
-    active_connection_ = 0;
-    ++drops_;
-    ClearData();
-    CastLog("客户端掉线，重新进入等待重连状态");
-    CastLog("UpdateScreen 刷新屏幕");
-    sink_.OnClear();
-    CastLog("SendStopMsg发送停止投屏消息");
-    notifier_.SenderGone();
+bool CastReceiver::ReadRest(const Connection& connection, std::vector<std::uint8_t>& buffer) {
+    // What had arrived when the connection was replaced, and no more: a
+    // sender that goes on sending into it is not followed.
+    int queued = 0;
+    if (::ioctl(connection.socket.fd(), FIONREAD, &queued) != 0) return true;
+    while (queued > 0 && !stop_) {
+        const std::size_t want = std::min(buffer.size(), static_cast<std::size_t>(queued));
+        const ssize_t n = ::recv(connection.socket.fd(), buffer.data(), want, MSG_DONTWAIT);
+        if (n <= 0) break;
+        queued -= static_cast<int>(n);
+        if (running_ && !PushChunk(connection.id, buffer.data(), static_cast<std::size_t>(n)))
+            return false;
+    }
+    return !stop_;
 }
 
-void CastReceiver::ClearData() {
-    CastLog("开始清空数据");
-    frames_.Clear();
-    chunks_.Clear();
+bool CastReceiver::PushChunk(std::uint64_t connection, const std::uint8_t* bytes,
+                             std::size_t size) {
+    DataBlock chunk;
+    chunk.bytes.assign(bytes, bytes + size);
+    chunk.connection = connection;
+    return chunks_.Push(std::move(chunk));
+}
+
+// The sender closed, the network broke or a newer sender replaced this one:
+// the end follows its data to the decoder (FinishSender).
+void CastReceiver::EndConnection(std::uint64_t id) {
+    ++drops_;
+    CastLog("客户端掉线，重新进入等待重连状态");
+    DataBlock end;
+    end.connection = id;
+    end.end = true;
+    chunks_.Push(std::move(end));
 }
 
 void CastReceiver::AssemblyLoop() {
@@ -228,32 +242,80 @@ void CastReceiver::AssemblyLoop() {
         std::optional<DataBlock> chunk = chunks_.Pop(settings_.poll_interval);
         if (!chunk) continue;
         if (chunk->connection != connection) {
-            // A new sender: whatever the old one left half-sent is dropped.
             connection = chunk->connection;
             assembler.Reset();
             joiner.Reset(connection);
+        }
+        if (chunk->end) {
+            // Whatever the sender left half-sent is dropped.
+            assembler.Reset();
+            joiner.Reset(0);
+            connection = 0;
+            frames_.OnEncodedFrame(EncodedFrame{{}, chunk->connection, FrameKind::kEnd});
+            continue;
         }
         assembler.Feed(chunk->bytes);
     }
 }
 
 void CastReceiver::DecodeLoop() {
-    std::uint64_t decoding = 0;
     while (!stop_) {
         std::optional<EncodedFrame> frame = frames_.Pop(settings_.poll_interval);
         if (!frame) continue;
-        if (frame->connection != active_connection_) continue;  // its sender has gone
-        if (frame->connection != decoding) {
-            decoder_.Flush();
-            decoding = frame->connection;
+        if (frame->kind == FrameKind::kEnd) {
+            FinishSender();
+            continue;
         }
         if (show_mode_ == 1) Dump(*frame);
-        if (!decoder_.ok()) continue;
-        decoder_.Decode(frame->bytes, sink_);
+        Decode(*frame);
         ++frames_decoded_;
-        pictures_ = decoder_.stats().pictures_out;
         if (settings_.decode_pause.count() > 0) std::this_thread::sleep_for(settings_.decode_pause);
     }
+    decoder_.reset();
+    decoder_held_ = false;
+}
+
+void CastReceiver::Decode(const EncodedFrame& frame) {
+    if (frame.bytes.empty()) return;  // packets that carried nothing
+    if (frame.connection != decoding_) {
+        // A new sender's stream starts afresh, on a decoder of its own.
+        decoder_.reset();
+        decoding_ = frame.connection;
+        decoder_ = std::make_unique<H264Decoder>(settings_.decoder_threads);
+        ++decoders_;
+        if (!decoder_->ok()) CastLog("decoder set-up failed; the sender's frames are dropped");
+        decoder_held_ = true;
+    }
+    if (!decoder_->ok() || decoder_->refused()) return;
+    decoder_->Decode(frame.bytes, sink_);
+    if (decoder_->refused()) {
+        // Its frames are dropped until its end, which follows the cut.
+        CastLog("the sender is cut off: its picture is too large");
+        slot_.CutOff(frame.connection);
+        return;
+    }
+    // With no further frame waiting, the pictures still inside the decoder
+    // come out now rather than with the next frames.
+    if (frames_.size() == 0) decoder_->Settle(sink_);
+    pictures_ += decoder_->stats().pictures_out - pictures_counted_;
+    pictures_counted_ = decoder_->stats().pictures_out;
+}
+
+void CastReceiver::FinishSender() {
+    CastLog("开始清空数据");
+    if (decoder_) {
+        decoder_->Settle(sink_);
+        pictures_ += decoder_->stats().pictures_out - pictures_counted_;
+    }
+    // What the decoder held goes back with it.
+    decoder_.reset();
+    decoder_held_ = false;
+    decoding_ = 0;
+    pictures_counted_ = 0;
+    CastLog("UpdateScreen 刷新屏幕");
+    sink_.OnClear();
+    CastLog("SendStopMsg发送停止投屏消息");
+    notifier_.SenderGone();
 }
 
 void CastReceiver::Dump(const EncodedFrame& frame) {

@@ -25,12 +25,6 @@ std::optional<DataBlock> ChunkQueue::Pop(std::chrono::milliseconds timeout) {
     return chunk;
 }
 
-void ChunkQueue::Clear() {
-    std::lock_guard lock(mutex_);
-    chunks_.clear();
-    changed_.notify_all();
-}
-
 void ChunkQueue::Close() {
     std::lock_guard lock(mutex_);
     closed_ = true;

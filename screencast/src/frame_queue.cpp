@@ -10,6 +10,14 @@ FrameQueue::FrameQueue(std::size_t max_frames, std::size_t max_bytes)
 void FrameQueue::OnEncodedFrame(EncodedFrame frame) {
     std::lock_guard lock(mutex_);
     if (closed_) return;
+    if (frame.kind == FrameKind::kEnd) {
+        // The next sender's stream starts afresh, at its first key frame.
+        awaiting_key_ = true;
+        frames_.push_back(std::move(frame));
+        ++stats_.pushed;
+        changed_.notify_all();
+        return;
+    }
     if (frame.kind == FrameKind::kKey) awaiting_key_ = false;
     if (awaiting_key_ && frame.kind == FrameKind::kDelta) {
         ++stats_.dropped;
@@ -31,12 +39,12 @@ void FrameQueue::OnEncodedFrame(EncodedFrame frame) {
 }
 
 // Drops every queued picture; parameter sets stay, the decoder needs them for
-// the key frame that comes next.
+// the key frame that comes next, and so do the ends of connections.
 void FrameQueue::DropPicturesLocked() {
     std::deque<EncodedFrame> kept;
     bytes_ = 0;
     for (auto& frame : frames_) {
-        if (frame.kind == FrameKind::kConfig) {
+        if (frame.kind == FrameKind::kConfig || frame.kind == FrameKind::kEnd) {
             bytes_ += frame.bytes.size();
             kept.push_back(std::move(frame));
         } else {
@@ -56,13 +64,6 @@ std::optional<EncodedFrame> FrameQueue::Pop(std::chrono::milliseconds timeout) {
     frames_.pop_front();
     bytes_ -= frame.bytes.size();
     return frame;
-}
-
-void FrameQueue::Clear() {
-    std::lock_guard lock(mutex_);
-    frames_.clear();
-    bytes_ = 0;
-    awaiting_key_ = true;
 }
 
 void FrameQueue::Close() {

@@ -12,16 +12,22 @@ bool LatestFrameBuffer::Put(const AVFrame& picture) {
     return true;
 }
 
-AvFramePtr LatestFrameBuffer::Take(std::chrono::milliseconds timeout) {
+LatestFrameBuffer::Taken LatestFrameBuffer::Take(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, timeout, [&] { return pending_ != nullptr || woken_; });
+    changed_.wait_for(lock, timeout, [&] { return pending_ != nullptr || cleared_ || woken_; });
     woken_ = false;
-    return std::move(pending_);
+    Taken taken;
+    taken.cleared = cleared_;
+    cleared_ = false;
+    taken.picture = std::move(pending_);
+    return taken;
 }
 
-void LatestFrameBuffer::Discard() {
+void LatestFrameBuffer::Clear() {
     std::lock_guard lock(mutex_);
     pending_.reset();
+    cleared_ = true;
+    changed_.notify_all();
 }
 
 void LatestFrameBuffer::Wake() {

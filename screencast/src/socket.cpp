@@ -32,6 +32,11 @@ void Socket::Shutdown() const {
     if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
 }
 
+void Socket::ResetOnClose() const {
+    const linger reset{1, 0};
+    if (fd_ >= 0) ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+}
+
 std::string PeerAddress(int fd) {
     sockaddr_in addr{};
     socklen_t len = sizeof addr;

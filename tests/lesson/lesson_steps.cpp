@@ -137,10 +137,10 @@ void LogInThroughTheWindow(LessonScript& script) {
         [] {
             ui::SkinnedWindow& w = *ShownByClass("LoginForm");
             if (ControlText(&w, "txtUserID") != kTeacherAccount) {
-                drive::Click(w, "lbUserTip");
+                EXPECT_TRUE(drive::Click(w, "lbUserTip"));
                 EXPECT_TRUE(drive::Type(w, "txtUserID", kTeacherAccount));
             }
-            drive::Click(w, "lbPwdTip");
+            EXPECT_TRUE(drive::Click(w, "lbPwdTip"));
             EXPECT_TRUE(drive::Type(w, "txtPwd", kTeacherPassword));
             EXPECT_TRUE(drive::Click(w, "btnLogin"));
         });

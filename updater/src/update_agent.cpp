@@ -14,6 +14,7 @@
 #include "patchpull/waiting_box.h"
 #include "platform/proc/process_list.h"
 #include "platform/text/codepage.h"
+#include "platform/thread/named_thread.h"
 #include "platform/win/message_window.h"
 #include "platform/win/messaging.h"
 #include "platform/win/modal.h"
@@ -75,7 +76,7 @@ int UpdateAgent::Run() {
                               [this](win::Message& message) { return HandleMessage(message); });
     if (window.hwnd() == 0) return 1;
     hwnd_ = window.hwnd();
-    worker_ = std::thread(&UpdateAgent::StartupWorker, this);
+    worker_ = crest::thread::StartNamed("update-start", &UpdateAgent::StartupWorker, this);
     win::RunModal(window.hwnd());
     hwnd_ = 0;
     closing_ = true;
@@ -151,7 +152,8 @@ bool UpdateAgent::ConnectUpdateServer() {
         if (!link_.Connect(crest::text::Utf8ToAnsi(server), parts_.settings.server_port))
             return false;
         Log("连接自动更新服务器Socket成功！");
-        receiver_ = std::thread(&UpdateAgent::ReceiveUpdateFrames, this);
+        receiver_ =
+            crest::thread::StartNamed("update-receive", &UpdateAgent::ReceiveUpdateFrames, this);
         SendUpdateText(HelloText(address, mac, version));
         connected_ = true;
         return true;

@@ -2,6 +2,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/registry/settings.h"
+#include "platform/thread/named_thread.h"
 #include "platform/win/messaging.h"
 #include "tallybox/card_text.h"
 #include "tallybox/control_info.h"
@@ -58,7 +59,7 @@ CTallyboxCtrl::CTallyboxCtrl(std::chrono::milliseconds poll_interval)
             }
             return crest::win::DefWindowProc(m);
         });
-    poll_thread_ = std::thread([this] { PollLoop(); });
+    poll_thread_ = crest::thread::StartNamed("tally-poll", [this] { PollLoop(); });
 }
 
 CTallyboxCtrl::~CTallyboxCtrl() {

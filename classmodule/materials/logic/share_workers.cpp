@@ -1,4 +1,5 @@
 #include "deskpanel/materials/share_workers.h"
+#include "platform/thread/named_thread.h"
 
 #include <utility>
 
@@ -6,7 +7,8 @@ namespace deskpanel {
 
 int ShareWorkers::Start(std::function<void(int serial)> job) {
     const int serial = next_++;
-    threads_.emplace(serial, std::thread([job = std::move(job), serial] { job(serial); }));
+    threads_.emplace(serial, crest::thread::StartNamed(
+                                 "share-work", [job = std::move(job), serial] { job(serial); }));
     return serial;
 }
 

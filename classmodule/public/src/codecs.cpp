@@ -31,23 +31,7 @@ std::unique_ptr<char[]> Utf8ToAnsiArray(std::string_view utf8) {
 }
 
 std::string UrlEncodeComponent(std::string_view bytes) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size() * 3);
-    for (unsigned char c : bytes) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '~';
-        if (keep) {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += "%20";
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    return crest::http::PercentEncode(bytes, crest::http::kUnreservedMarks);
 }
 
 std::string QueryValue(std::string_view utf8) { return crest::http::UrlEncode(Utf8ToAnsi(utf8)); }

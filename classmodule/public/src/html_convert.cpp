@@ -11,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "common/codec/html_text.h"
 #include "deskpanel/public.h"
 #include "deskpanel/routine_log.h"
 #include "deskpanel/safe_paths.h"
@@ -40,25 +41,9 @@ class Utf8Check {
     bool ok_ = true;
 };
 
+// '&', '<' and '>' as entities, so the text shows as written in the pre block.
 std::string Escape(const std::string& line) {
-    std::string out;
-    out.reserve(line.size());
-    for (char c : line) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+    return crest::codec::EscapeHtml(line, crest::codec::HtmlQuotes::kKeep);
 }
 
 // One UTF-8 sequence at a time, so what GBK cannot hold becomes '?', as the

@@ -15,6 +15,7 @@
 #include "deskpanel/routine_log.h"
 #include "deskpanel/safe_paths.h"
 #include "ftp_internal.h"
+#include "platform/thread/named_thread.h"
 #include "upload_report.h"
 
 namespace deskpanel {
@@ -275,7 +276,7 @@ void Public::UpLoadFile(std::string webService, std::string host, std::string us
         slot->m_strTargetDir = targetDir;
         slot->m_strRemoteName = item.Name;
         try {
-            std::thread thread(&UploadThreadProc, slot);
+            std::thread thread = crest::thread::StartNamed("upload-slot", &UploadThreadProc, slot);
             slot->m_dwThreadID =
                 static_cast<std::uint32_t>(std::hash<std::thread::id>{}(thread.get_id()));
             thread.detach();

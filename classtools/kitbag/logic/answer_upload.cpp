@@ -15,6 +15,7 @@
 #include "platform/registry/registry.h"
 #include "platform/registry/settings.h"
 #include "platform/text/codepage.h"
+#include "platform/thread/named_thread.h"
 
 namespace kitbag {
 
@@ -58,13 +59,15 @@ class Uploads {
         std::lock_guard lock(mutex_);
         Reap();
         auto done = std::make_shared<bool>(false);
-        threads_.push_back({std::thread([this, content = std::move(content), wait, done] {
-                                UploadAnswers(content, wait);
-                                std::lock_guard inner(mutex_);
-                                *done = true;
-                                changed_.notify_all();
-                            }),
-                            done});
+        threads_.push_back(
+            {crest::thread::StartNamed("answer-upload",
+                                       [this, content = std::move(content), wait, done] {
+                                           UploadAnswers(content, wait);
+                                           std::lock_guard inner(mutex_);
+                                           *done = true;
+                                           changed_.notify_all();
+                                       }),
+             done});
     }
     // Sleeps `wait`, or less when the program ends; false when it ends.
     bool Sleep(std::chrono::milliseconds wait) {

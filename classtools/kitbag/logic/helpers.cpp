@@ -72,25 +72,6 @@ int RunProgram(const std::string& program, const std::string& parameters) {
     return 42;
 }
 
-std::string PercentEscape(std::string_view text, std::string_view keep, bool space_as_plus) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-            keep.find(ch) != std::string_view::npos) {
-            out += ch;
-        } else if (c == ' ' && space_as_plus) {
-            out += '+';
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string CutToUtf16Units(const std::string& utf8, std::size_t max_units) {
     const std::u16string wide = crest::text::Utf8ToUtf16(utf8);
     if (wide.size() <= max_units) return utf8;

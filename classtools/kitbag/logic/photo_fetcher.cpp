@@ -4,6 +4,7 @@
 
 #include "kitbag/file_utils.h"
 #include "kitbag/operation_log.h"
+#include "platform/thread/named_thread.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
 
@@ -40,9 +41,10 @@ void PhotoFetcher::Start(crest::win::Hwnd window, crest::win::MessageId message,
                          std::vector<PhotoJob> jobs) {
     Stop();
     stop_ = std::make_shared<std::atomic<bool>>(false);
-    thread_ = std::thread([window, message, jobs = std::move(jobs), stop = stop_] {
-        RunPass(window, message, jobs, *stop);
-    });
+    thread_ = crest::thread::StartNamed("photo-fetch",
+                                        [window, message, jobs = std::move(jobs), stop = stop_] {
+                                            RunPass(window, message, jobs, *stop);
+                                        });
 }
 
 void PhotoFetcher::Stop() {

@@ -1,5 +1,6 @@
 #include "kitbag/platform_calls.h"
 
+#include "common/http/url_codec.h"
 #include "kitbag/helpers.h"
 #include "kitbag/operation_log.h"
 #include "kitbag/roster_reply.h"
@@ -33,7 +34,10 @@ int TakeRoster(const RosterReply& reply, StudentList& list) {
 
 }  // namespace
 
-std::string UrlEncodeKeepPunct(std::string_view text) { return PercentEscape(text, "-._~", true); }
+std::string UrlEncodeKeepPunct(std::string_view text) {
+    return crest::http::PercentEncode(text, crest::http::kUnreservedMarks,
+                                      crest::http::SpaceForm::kPlus);
+}
 
 int GetCourseStudents(const std::string& platform_url, const std::string& token,
                       const std::string& course_class_id, StudentList& list) {

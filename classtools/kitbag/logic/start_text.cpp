@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "common/http/url_codec.h"
 #include "common/log/mask.h"
 #include "kitbag/helpers.h"
 #include "platform/text/winpath.h"
@@ -59,7 +60,9 @@ LogRoot MapLogRoot(std::string_view root, std::string_view data_folder) {
     return mapped;
 }
 
-std::string EscapeFileNamePart(std::string_view text) { return PercentEscape(text, "-_", false); }
+std::string EscapeFileNamePart(std::string_view text) {
+    return crest::http::PercentEncode(text, "-_");
+}
 
 std::string MaskToken(std::string_view text, std::string_view token) {
     if (token.empty()) return std::string(text);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "common/dialogs/generic_waiting_wnd.h"
+#include "platform/thread/named_thread.h"
 #include "platform/ui/gui_thread.h"
 #include "platform/ui/window_owner.h"
 #include "platform/win/message_loop.h"
@@ -137,7 +138,7 @@ void RunWithWaitingWindow(win::Hwnd parent, const std::string& message,
     // Ends the wait below when the work is done (a queued call: it waits for
     // the loop to run, and goes with `waiting` if nobody waits any more).
     QEventLoop waiting;
-    std::thread worker([&] {
+    std::thread worker = crest::thread::StartNamed("wait-work", [&] {
         try {
             JobScope job(ticket);
             work();

@@ -27,17 +27,16 @@ unsigned char HexPairToByte(char high, char low) {
     return static_cast<unsigned char>(((hi < 0 ? 15 : hi) << 4) | lo);
 }
 
-std::string UrlEncode(std::string_view ansi) {
+std::string PercentEncode(std::string_view bytes, std::string_view keep, SpaceForm space) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    const std::size_t zero = ansi.find('\0');
-    const std::string utf8 = GbkToUtf8(ansi.substr(0, zero));
     std::string out;
-    out.reserve(utf8.size() * 3);
-    for (char ch : utf8) {
+    out.reserve(bytes.size() * 3);
+    for (const char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
-        if (IsAsciiAlnum(c)) {
+        if (IsAsciiAlnum(c) || keep.find(ch) != std::string_view::npos) {
             out += ch;
-        } else if (IsCSpace(c)) {
+        } else if ((space == SpaceForm::kPlus && c == ' ') ||
+                   (space == SpaceForm::kPlusWhiteSpace && IsCSpace(c))) {
             out += '+';
         } else {
             out += '%';
@@ -48,21 +47,38 @@ std::string UrlEncode(std::string_view ansi) {
     return out;
 }
 
-std::string UrlDecodeBytes(std::string_view bytes) {
+std::optional<std::string> PercentDecode(std::string_view bytes, PercentRule rule) {
+    const bool form = rule == PercentRule::kForm;
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
-        if (c == '%' && i + 2 < bytes.size()) {
-            out += static_cast<char>(HexPairToByte(bytes[i + 1], bytes[i + 2]));
-            i += 2;
-        } else if (c == '+') {
+        if (c == '%') {
+            if (i + 2 < bytes.size() &&
+                (form || (HexValue(bytes[i + 1]) >= 0 && HexValue(bytes[i + 2]) >= 0))) {
+                out += static_cast<char>(HexPairToByte(bytes[i + 1], bytes[i + 2]));
+                i += 2;
+            } else if (form) {
+                out += c;
+            } else {
+                return std::nullopt;
+            }
+        } else if (c == '+' && form) {
             out += ' ';
         } else {
             out += c;
         }
     }
     return out;
+}
+
+std::string UrlEncode(std::string_view ansi) {
+    const std::size_t zero = ansi.find('\0');
+    return PercentEncode(GbkToUtf8(ansi.substr(0, zero)), {}, SpaceForm::kPlusWhiteSpace);
+}
+
+std::string UrlDecodeBytes(std::string_view bytes) {
+    return *PercentDecode(bytes, PercentRule::kForm);
 }
 
 std::string UrlDecode(std::string_view bytes) {

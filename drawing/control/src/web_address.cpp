@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/http/url_codec.h"
 #include "platform/net/http_client.h"
 
 namespace crest::ink {
@@ -12,19 +13,7 @@ namespace {
 
 // Keeps what a query may hold as it stands; encodes the rest.
 std::string EncodeQueryValue(const std::string& text) {
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) != 0 || c == '-' || c == '.' || c == '_' || c == '~' || c == '/' ||
-            c == ':') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    return out;
+    return http::PercentEncode(text, "-._~/:");
 }
 
 }  // namespace

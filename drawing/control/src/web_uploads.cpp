@@ -9,6 +9,7 @@
 
 #include "drawing/control/web_address.h"
 #include "platform/net/http_client.h"
+#include "platform/thread/named_thread.h"
 
 namespace crest::ink {
 namespace {
@@ -74,7 +75,7 @@ bool WebUploads::Start(UploadKind kind, const std::string& url, TransferFile fil
         RequestUrl(*address), std::move(file), settings_,
         settings_.holdModule ? settings_.holdModule() : std::shared_ptr<void>());
     try {
-        std::thread([job, request = std::move(request)] {
+        crest::thread::StartNamed("web-upload", [job, request = std::move(request)] {
             std::ifstream in(request->file.Path(), std::ios::binary);
             std::string body((std::istreambuf_iterator<char>(in)), {});
             if (!in.good() && !in.eof()) body.clear();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "common/http/url_codec.h"
 #include "platform/registry/registry.h"
 #include "platform/text/codepage.h"
 
@@ -51,19 +52,7 @@ std::string AppendCacheBuster(const std::string& url) {
 }
 
 std::string WireUrl(std::string_view url) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(url.size());
-    for (unsigned char c : url) {
-        if (c <= 0x20 || c >= 0x7F) {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+    return crest::http::PercentEncode(url, crest::http::kPrintableMarks);
 }
 
 std::string HttpGetText(const std::string& url, const HttpSettings& settings) {

@@ -12,24 +12,19 @@
 #include "platform/ui/text_measure.h"
 #include "platform/ui/window_owner.h"
 #include "platform/win/messaging.h"
+#include "skin/gatepass/LoginWnd.h"
 
 namespace gatepass {
 namespace {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
+namespace skin = crest::skin::gatepass::LoginWnd;
 
 constexpr win::MessageId kLoginTimerMessage = win::kWmUser + 0x160;
 constexpr int kFirstModelFont = 100;
 constexpr int kPanelTitleFont = 200;
 constexpr int kPanelTextFont = 201;
-
-// The message panel's controls.
-constexpr const char* kPanel = "MsgPanel";
-constexpr const char* kPanelTitle = "lbMsgTitle";
-constexpr const char* kPanelIcon = "MsgIcon";
-constexpr const char* kPanelText = "lbMsgText";
-constexpr const char* kPanelOk = "btnMsgOk";
 
 double ScreenDpi() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -89,19 +84,21 @@ QFont LoginWnd::GetFont(int id) const {
 const ui::BindingTable& LoginWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<LoginWnd>("LoginForm", {"gatepass/LoginWnd.xml"})
-            .Bind(&LoginWnd::account_, ctl::kUserId)
-            .Bind(&LoginWnd::password_, ctl::kPwd)
-            .Bind(&LoginWnd::panel_, kPanel)
-            .Bind(&LoginWnd::panelTitle_, kPanelTitle)
-            .Bind(&LoginWnd::panelIcon_, kPanelIcon)
-            .Bind(&LoginWnd::panelText_, kPanelText)
-            .Bind(&LoginWnd::panelOk_, kPanelOk)
-            .OnText(ctl::kUserId, &LoginWnd::OnBoxText)
-            .OnText(ctl::kPwd, &LoginWnd::OnBoxText)
-            .On(ui::kNotifySetFocus, ctl::kUserId, &LoginWnd::OnBoxFocus)
-            .On(ui::kNotifySetFocus, ctl::kPwd, &LoginWnd::OnBoxFocus)
-            .On(ui::kNotifyKillFocus, ctl::kUserId, &LoginWnd::OnBoxBlur)
-            .On(ui::kNotifyKillFocus, ctl::kPwd, &LoginWnd::OnBoxBlur)
+            .Bind(&LoginWnd::account_, skin::txtUserID)
+            .Bind(&LoginWnd::password_, skin::txtPwd)
+            .Bind(&LoginWnd::panel_, skin::MsgPanel)
+            .Bind(&LoginWnd::panelTitle_, skin::lbMsgTitle)
+            .Bind(&LoginWnd::panelIcon_, skin::MsgIcon)
+            .Bind(&LoginWnd::panelText_, skin::lbMsgText)
+            .Bind(&LoginWnd::panelOk_, skin::btnMsgOk)
+            .OnText(skin::txtUserID, &LoginWnd::OnAccountText)
+            .OnText(skin::txtPwd, &LoginWnd::OnPasswordText)
+            .On(ui::kNotifySetFocus, skin::txtUserID,
+                [](LoginWnd& w) { w.OnBoxFocus(ctl::kUserId); })
+            .On(ui::kNotifySetFocus, skin::txtPwd, [](LoginWnd& w) { w.OnBoxFocus(ctl::kPwd); })
+            .On(ui::kNotifyKillFocus, skin::txtUserID,
+                [](LoginWnd& w) { w.OnBoxBlur(ctl::kUserId); })
+            .On(ui::kNotifyKillFocus, skin::txtPwd, [](LoginWnd& w) { w.OnBoxBlur(ctl::kPwd); })
             .OnMessage(kLoginTimerMessage, &LoginWnd::OnLoginTimer);
     return table;
 }
@@ -228,21 +225,23 @@ bool LoginWnd::OnKeyDown(int qtKey) {
     return false;
 }
 
-void LoginWnd::OnBoxText(ui::NotifyMsg& msg) {
-    if (msg.senderName == ctl::kUserId)
-        flow_.AccountChanged(account_->GetText());
-    else
-        flow_.PasswordChanged(password_->GetText());
+void LoginWnd::OnAccountText() {
+    flow_.AccountChanged(account_->GetText());
     Sync();
 }
 
-void LoginWnd::OnBoxFocus(ui::NotifyMsg& msg) {
-    flow_.FocusChanged(msg.senderName);
+void LoginWnd::OnPasswordText() {
+    flow_.PasswordChanged(password_->GetText());
     Sync();
 }
 
-void LoginWnd::OnBoxBlur(ui::NotifyMsg& msg) {
-    if (flow_.focused() == msg.senderName) flow_.FocusChanged("");
+void LoginWnd::OnBoxFocus(const char* box) {
+    flow_.FocusChanged(box);
+    Sync();
+}
+
+void LoginWnd::OnBoxBlur(const char* box) {
+    if (flow_.focused() == box) flow_.FocusChanged("");
     Sync();
 }
 

@@ -1,59 +1,19 @@
 #include "gatepass/service_codec.h"
 
-#include <cstring>
-
+#include "common/http/url_codec.h"
 #include "platform/text/codepage.h"
 
 namespace gatepass {
-namespace {
-
-bool IsUnreserved(unsigned char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    return c != '\0' && std::strchr("-_.!~*'()", c) != nullptr;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::optional<std::string> EncodeComponent(std::string_view utf8) {
     if (!crest::text::IsValidUtf8(utf8)) return std::nullopt;
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(utf8.size() * 3);
-    for (unsigned char c : utf8) {
-        if (IsUnreserved(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        }
-    }
-    return out;
+    return crest::http::PercentEncode(utf8, crest::http::kUriComponentMarks);
 }
 
 std::optional<std::string> DecodeComponent(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        int high = HexValue(text[i + 1]);
-        int low = HexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    if (!crest::text::IsValidUtf8(out)) return std::nullopt;
+    std::optional<std::string> out =
+        crest::http::PercentDecode(text, crest::http::PercentRule::kStrict);
+    if (!out || !crest::text::IsValidUtf8(*out)) return std::nullopt;
     return out;
 }
 

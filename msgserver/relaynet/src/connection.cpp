@@ -6,12 +6,13 @@ namespace relaynet {
 
 namespace asio = boost::asio;
 
-Connection::Connection(asio::ip::tcp::socket socket, std::uint64_t id, ConnectionOwner& owner,
-                       std::size_t receive_size, std::size_t max_queued_bytes,
+Connection::Connection(ClientSocket socket, std::uint64_t id, ConnectionOwner& owner,
+                       BufferPool& buffers, std::size_t receive_size, std::size_t max_queued_bytes,
                        std::size_t max_held_bytes, SendBudget& budget, std::string peer)
     : socket_(std::move(socket)),
       id_(id),
       owner_(owner),
+      buffers_(buffers),
       socket_number_(static_cast<int>(socket_.native_handle())),
       receive_size_(receive_size),
       max_queued_bytes_(max_queued_bytes),
@@ -28,28 +29,30 @@ Connection::~Connection() {
     budget_.RemoveClient();
 }
 
-void Connection::StartReceive() {
-    asio::post(socket_.get_executor(), [self = shared_from_this()] {
-        // The credit resumes reading on the strand; it holds the connection
-        // weakly, since its shares may outlive it.
-        std::weak_ptr<Connection> weak = self;
-        self->credit_ = std::make_shared<ReceiveCredit>(self->max_held_bytes_, [weak] {
-            if (auto connection = weak.lock()) {
-                asio::post(connection->socket_.get_executor(),
-                           [connection] { connection->ReceiveNext(); });
-            }
-        });
-        self->receive_buffer_.resize(self->receive_size_);
-        self->ReceiveNext();
+void Connection::Prepare() {
+    // The credit resumes reading on the strand; it holds the connection
+    // weakly, since its shares may outlive it.
+    std::weak_ptr<Connection> weak = shared_from_this();
+    credit_ = std::make_shared<ReceiveCredit>(max_held_bytes_, [weak] {
+        if (auto connection = weak.lock()) {
+            asio::post(connection->socket_.get_executor(),
+                       [connection] { connection->ReceiveNext(); });
+        }
     });
+    receive_buffer_ = buffers_.Get(receive_size_);
+}
+
+void Connection::StartReceive() {
+    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->ReceiveNext(); });
 }
 
 void Connection::ReceiveNext() {
     socket_.async_read_some(
-        asio::buffer(receive_buffer_),
-        [self = shared_from_this()](const boost::system::error_code& error, std::size_t count) {
+        asio::buffer(receive_buffer_->data(), receive_buffer_->size()),
+        WithMemory(receive_memory_, [self = shared_from_this()](
+                                        const boost::system::error_code& error, std::size_t count) {
             self->OnReceive(error, count);
-        });
+        }));
 }
 
 void Connection::OnReceive(const boost::system::error_code& error, std::size_t count) {
@@ -58,7 +61,7 @@ void Connection::OnReceive(const boost::system::error_code& error, std::size_t c
         // reach the reassembly in order. Over the cap no receive is posted:
         // the credit posts it once the server has let enough go.
         const bool more = credit_->Take(count);
-        owner_.OnReceived(id_, std::string(receive_buffer_.data(), count),
+        owner_.OnReceived(id_, std::as_bytes(std::span(receive_buffer_->data(), count)),
                           HeldBytes(credit_, count));
         if (more) ReceiveNext();
         return;
@@ -72,12 +75,12 @@ void Connection::OnReceive(const boost::system::error_code& error, std::size_t c
     }
     budget_.Give(dropped);
     ShutDown();  // ends a write still in progress
-    std::vector<char>().swap(receive_buffer_);
+    receive_buffer_.reset();
     owner_.OnClosed(id_, normally);
 }
 
-bool Connection::SendFrame(std::string frame) {
-    const std::size_t size = frame.size();
+bool Connection::SendFrame(BufferRef frame) {
+    const std::size_t size = frame->size();
     const char* refused_by = nullptr;
     std::size_t queued = 0;
     {
@@ -121,20 +124,22 @@ void Connection::WriteNext() {
             return;
         }
         // Frames queued meanwhile go out in one gathered write.
-        for (auto& frame : send_queue_) writing_now_.push_back(std::move(frame));
-        std::deque<std::string>().swap(send_queue_);
+        writing_now_.swap(send_queue_);
     }
     write_buffers_.clear();
-    for (const std::string& frame : writing_now_) write_buffers_.push_back(asio::buffer(frame));
+    for (const BufferRef& frame : writing_now_) {
+        write_buffers_.push_back(asio::buffer(frame->data(), frame->size()));
+    }
     asio::async_write(socket_, write_buffers_,
-                      [self = shared_from_this()](const boost::system::error_code& error,
-                                                  std::size_t) { self->OnWritten(error); });
+                      WithMemory(write_memory_, [self = shared_from_this()](
+                                                    const boost::system::error_code& error,
+                                                    std::size_t) { self->OnWritten(error); }));
 }
 
 void Connection::OnWritten(const boost::system::error_code& error) {
     std::size_t done = 0;
-    for (const std::string& frame : writing_now_) done += frame.size();
-    std::vector<std::string>().swap(writing_now_);
+    for (const BufferRef& frame : writing_now_) done += frame->size();
+    writing_now_.clear();
     write_buffers_.clear();
     {
         std::lock_guard lock(send_mutex_);
@@ -151,8 +156,8 @@ void Connection::OnWritten(const boost::system::error_code& error) {
 
 std::size_t Connection::DropQueueLocked() {
     std::size_t bytes = 0;
-    for (const std::string& frame : send_queue_) bytes += frame.size();
-    std::deque<std::string>().swap(send_queue_);
+    for (const BufferRef& frame : send_queue_) bytes += frame->size();
+    std::vector<BufferRef>().swap(send_queue_);
     queued_bytes_ -= bytes;
     return bytes;
 }

@@ -1,6 +1,7 @@
 #include "relaynet/event_delivery.h"
 
 #include <chrono>
+#include <vector>
 
 #include "platform/win/message_loop.h"
 #include "relaynet/host_text.h"
@@ -44,8 +45,9 @@ void EventDelivery::Stop() {
 }
 
 void EventDelivery::Run() {
+    std::vector<NetEvent> batch;
     for (;;) {
-        auto batch = events_.WaitTakeAll();
+        events_.WaitSwap(batch);
         for (auto& event : batch) {
             if (IsFileFrame(event.kind)) {
                 // The save queue bounds file frames itself; they no longer
@@ -60,6 +62,7 @@ void EventDelivery::Run() {
             event.held.Release();  // the host has it: the sender may send more
             if (events_.stop_requested()) break;
         }
+        batch.clear();  // keeps its room for the next swap
         if (events_.stop_requested()) break;
     }
     done_ = true;

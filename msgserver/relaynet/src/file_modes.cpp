@@ -126,11 +126,11 @@ void FileModes::CloseUploads() {
 }
 
 void FileModes::SendToAllConnected(std::string_view text) {
-    const auto frame = BuildTextFrame(text, settings_.max_payload());
+    const BufferRef frame = BufferRef::Copy(*BuildTextFrame(text, settings_.max_payload()));
     std::lock_guard table(table_.mutex());
     for (std::size_t i = table_.size(); i-- > 0;) {
         ClientSlot& slot = table_.at(i);
-        if (slot.connected() && slot.link) slot.link->SendFrame(*frame);
+        if (slot.connected() && slot.link) slot.link->SendFrame(frame);
     }
 }
 
@@ -141,8 +141,8 @@ void FileModes::AddRound(std::int64_t bytes, std::int64_t flow) {
 }
 
 void FileModes::RunPoll(bool test) {
-    const std::string frame =
-        *BuildTextFrame(test ? kTestPoll : kSavePoll, settings_.max_payload());
+    const BufferRef frame =
+        BufferRef::Copy(*BuildTextFrame(test ? kTestPoll : kSavePoll, settings_.max_payload()));
     for (;;) {
         std::int64_t bytes = 0;
         std::int64_t flow = 0;

@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::string_view kHaveExit = "HAVEEXIT";
 
-std::span<const std::byte> AsBytes(const std::string& text) {
-    return std::as_bytes(std::span<const char>(text.data(), text.size()));
-}
-
 }  // namespace
 
 void Reassembly::ReassembleFrames(ReceiveEntry& entry) {
@@ -26,23 +22,33 @@ void Reassembly::ReassembleFrames(ReceiveEntry& entry) {
         return;
     }
     if (slot->closing) return;
-    slot->pending.Append(AsBytes(entry.bytes));
     slot->pending_held.Merge(std::move(entry.held));
-    Cut(*slot);
+    if (slot->pending.empty()) {
+        // Most receives hold whole frames: they are cut where they lie, and
+        // only a partial one at the end is kept.
+        const std::size_t done = Cut(*slot, entry.bytes);
+        if (!slot->closing && done < entry.bytes.size()) {
+            slot->pending.Append(entry.bytes.subspan(done));
+        }
+        return;
+    }
+    slot->pending.Append(entry.bytes);
+    slot->pending.Consume(Cut(*slot, slot->pending.view()));
 }
 
-void Reassembly::Cut(ClientSlot& slot) {
-    // Every whole frame is cut in arrival order; a partial one stays pending.
-    while (!slot.pending.empty()) {
-        const auto bytes = slot.pending.view();
-        const CutResult cut = CutFrame(bytes, max_payload_);
+std::size_t Reassembly::Cut(ClientSlot& slot, std::span<const std::byte> bytes) {
+    // Every whole frame is cut in arrival order; a partial one stays.
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const auto rest = bytes.subspan(at);
+        const CutResult cut = CutFrame(rest, max_payload_);
         switch (cut.status) {
             case CutStatus::kNeedMore:
-                return;
+                return at;
             case CutStatus::kBadHeader:
                 slot.pending.Clear();
                 slot.pending_held.Release();
-                return;
+                return bytes.size();
             case CutStatus::kTooLong:
                 // Such a frame can never complete: end the connection rather
                 // than keep a client whose every later byte would be lost.
@@ -50,7 +56,7 @@ void Reassembly::Cut(ClientSlot& slot) {
                 slot.pending_held.Release();
                 slot.closing = true;
                 if (slot.link) slot.link->Close();
-                return;
+                return bytes.size();
             case CutStatus::kFrame:
                 break;
         }
@@ -60,12 +66,13 @@ void Reassembly::Cut(ClientSlot& slot) {
         event.length = cut.length;
         event.flow = cut.flow;
         event.kind = cut.kind;
-        const auto payload = bytes.subspan(crest::frame::kHeadSize, cut.length);
+        const auto payload = rest.subspan(crest::frame::kHeadSize, cut.length);
         event.payload.assign(reinterpret_cast<const char*>(payload.data()), payload.size());
-        slot.pending.Consume(cut.frame_size);
+        at += cut.frame_size;
         event.held = slot.pending_held.Split(cut.frame_size);
         Deliver(slot, std::move(event));
     }
+    return at;
 }
 
 bool Reassembly::Deliver(ClientSlot& slot, NetEvent event) {
@@ -74,7 +81,7 @@ bool Reassembly::Deliver(ClientSlot& slot, NetEvent event) {
             if (table_.RegisterClientName(slot, *name) == ClientTable::Registration::kRefused) {
                 if (slot.link) {
                     if (auto frame = BuildTextFrame(kHaveExit, max_payload_))
-                        slot.link->SendFrame(std::move(*frame));
+                        slot.link->SendFrame(BufferRef::Copy(*frame));
                 }
                 return false;
             }

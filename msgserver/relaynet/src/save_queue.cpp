@@ -10,19 +10,19 @@ bool SaveQueue::Push(NetEvent event) {
     return true;
 }
 
-std::deque<NetEvent> SaveQueue::WaitTakeAll() {
+std::vector<NetEvent> SaveQueue::WaitTakeAll() {
     auto taken = queue_.WaitTakeAll();
     Forget(taken);
     return taken;
 }
 
-std::deque<NetEvent> SaveQueue::TakeAll() {
+std::vector<NetEvent> SaveQueue::TakeAll() {
     auto taken = queue_.TakeAll();
     Forget(taken);
     return taken;
 }
 
-void SaveQueue::Forget(const std::deque<NetEvent>& taken) {
+void SaveQueue::Forget(const std::vector<NetEvent>& taken) {
     std::size_t size = 0;
     for (const auto& event : taken) size += event.payload.size();
     bytes_ -= size;

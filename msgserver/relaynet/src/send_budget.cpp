@@ -1,7 +1,5 @@
 #include "relaynet/send_budget.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 
 namespace relaynet {
@@ -34,9 +32,7 @@ void SendBudget::Trim() {
     std::unique_lock lock(trim_mutex_, std::try_to_lock);
     if (!lock.owns_lock()) return;  // another thread trims now
     given_since_trim_ = 0;
-    // The frames were allocated by many threads, so they lie in several
-    // arenas and amid other blocks: without this glibc keeps the pages.
-    ::malloc_trim(0);
+    if (trim_) trim_();
 }
 
 }  // namespace relaynet

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "relaynet/mapped_allocator.h"
 #include "relaynet/wire.h"
 
 namespace relaynet {
@@ -21,7 +22,7 @@ namespace {
 
 // Keep-alive as the server wants it: probes after an idle time, then at a
 // short interval (whole seconds on Linux).
-bool SetKeepAlive(tcp::socket& socket, const Settings& settings) {
+bool SetKeepAlive(ClientSocket& socket, const Settings& settings) {
     const int fd = socket.native_handle();
     const int on = 1;
     const int idle = std::max<int>(1, static_cast<int>(settings.keepalive_idle.count() / 1000));
@@ -38,7 +39,7 @@ Server::Server(Settings settings, std::unique_ptr<HostSink> sink,
                std::function<std::string()> save_folder)
     : settings_(std::move(settings)),
       sink_(std::move(sink)),
-      send_budget_(settings_.max_total_send_queue_bytes),
+      send_budget_(settings_.max_total_send_queue_bytes, [this] { buffers_.Trim(); }),
       table_(settings_.prepared_slots, settings_.max_connections),
       save_queue_(settings_.max_queued_file_bytes),
       reassembly_(table_, events_, settings_.max_payload()) {
@@ -81,8 +82,6 @@ std::optional<int> Server::Start() {
         });
     }
     delivery_->Start();
-    receive_queue_.ClearStop();
-    reassembly_thread_ = std::thread([this] { RunReassembly(); });
     wake_fd_ = ::eventfd(0, EFD_CLOEXEC);
     accept_thread_ = std::thread([this] { RunAccept(); });
     return port_;
@@ -129,7 +128,7 @@ void Server::RunAccept() {
             continue;
         }
         boost::system::error_code error;
-        tcp::socket socket(asio::make_strand(*io_));
+        ClientSocket socket(asio::make_strand(io_->get_executor()));
         socket.assign(tcp::v4(), fd, error);
         if (error) {
             ::close(fd);
@@ -139,7 +138,7 @@ void Server::RunAccept() {
     }
 }
 
-void Server::OnAccepted(tcp::socket socket) {
+void Server::OnAccepted(ClientSocket socket) {
     if (!SetKeepAlive(socket, settings_)) return;  // closed at once, never registered
     boost::system::error_code error;
     socket.set_option(tcp::no_delay(true), error);
@@ -148,10 +147,11 @@ void Server::OnAccepted(tcp::socket socket) {
     if (!error && peer.address().is_v4()) peer_address = htonl(peer.address().to_v4().to_uint());
     const std::uint64_t id = next_id_++;
     std::string peer_text = error ? std::string("?") : peer.address().to_string(error);
-    auto connection =
-        std::make_shared<Connection>(std::move(socket), id, *this, settings_.receive_buffer_bytes,
-                                     settings_.max_send_queue_bytes, settings_.held_receive_cap(),
-                                     send_budget_, std::move(peer_text));
+    auto connection = std::allocate_shared<Connection>(
+        MappedAllocator<Connection>(), std::move(socket), id, *this, buffers_,
+        settings_.receive_buffer_bytes, settings_.max_send_queue_bytes,
+        settings_.held_receive_cap(), send_budget_, std::move(peer_text));
+    connection->Prepare();
     {
         std::lock_guard lock(table_.mutex());
         // Over the connection cap the connection is closed at once.
@@ -160,29 +160,23 @@ void Server::OnAccepted(tcp::socket socket) {
     connection->StartReceive();
 }
 
-void Server::OnReceived(std::uint64_t id, std::string bytes, HeldBytes held) {
+// The worker that received the bytes cuts them into frames itself, on the
+// connection's strand: a client's chunks come one after the other in order,
+// and the frames reach the event queue without waking another thread first
+// (on a loaded machine that wake cost more than the cutting).
+void Server::OnReceived(std::uint64_t id, std::span<const std::byte> bytes, HeldBytes held) {
     if (!running_) return;
-    receive_queue_.Push(
-        ReceiveEntry{id, ReceiveEntry::Kind::kData, std::move(bytes), std::move(held)});
+    ReceiveEntry entry{id, ReceiveEntry::Kind::kData, bytes, std::move(held)};
+    reassembly_.ReassembleFrames(entry);
 }
 
 void Server::OnClosed(std::uint64_t id, bool normally) {
-    receive_queue_.Push(ReceiveEntry{
+    ReceiveEntry entry{
         id,
         normally ? ReceiveEntry::Kind::kClosedNormally : ReceiveEntry::Kind::kClosedAbnormally,
         {},
-        {}});
-}
-
-void Server::RunReassembly() {
-    for (;;) {
-        auto batch = receive_queue_.WaitTakeAll();
-        for (auto& entry : batch) {
-            reassembly_.ReassembleFrames(entry);
-            if (receive_queue_.stop_requested()) return;
-        }
-        if (receive_queue_.stop_requested()) return;
-    }
+        {}};
+    reassembly_.ReassembleFrames(entry);
 }
 
 void Server::StartMulticast(const std::string& group, int port) {
@@ -209,18 +203,20 @@ bool Server::SendText(std::uint64_t id, std::string_view payload) {
         std::lock_guard lock(table_.mutex());
         if (ClientSlot* slot = table_.FindById(id)) link = slot->link;
     }
-    return link != nullptr && link->SendFrame(std::move(*frame));
+    return link != nullptr && link->SendFrame(buffers_.Copy(*frame));
 }
 
 bool Server::SendTextToMany(std::string_view payload, bool all, std::int32_t group) {
-    const auto frame = BuildTextFrame(payload, settings_.max_payload());
-    if (!frame) return false;
+    const auto built = BuildTextFrame(payload, settings_.max_payload());
+    if (!built) return false;
+    // One buffer for every client it goes to.
+    const BufferRef frame = buffers_.Copy(*built);
     bool every = true;
     std::lock_guard lock(table_.mutex());
     for (std::size_t i = table_.size(); i-- > 0;) {
         ClientSlot& slot = table_.at(i);
         if (slot.connected() && slot.link && (all || slot.group == group))
-            every = slot.link->SendFrame(*frame) && every;
+            every = slot.link->SendFrame(frame) && every;
     }
     return every;
 }
@@ -250,8 +246,6 @@ void Server::Stop() {
     }
     delivery_->Stop();
     modes_->StopAll();
-    receive_queue_.RequestStop();
-    if (reassembly_thread_.joinable()) reassembly_thread_.join();
     StopWorkers();
     {
         std::lock_guard lock(table_.mutex());
@@ -259,7 +253,6 @@ void Server::Stop() {
     }
     events_.TakeAll();
     save_queue_.TakeAll();
-    receive_queue_.TakeAll();
     multicast_.reset();
     acceptor_.reset();
     io_.reset();

@@ -1,4 +1,5 @@
 #include "platform/proc/process.h"
+#include "platform/thread/named_thread.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -57,7 +58,7 @@ bool WaitReadable(pid_t pid, std::chrono::milliseconds limit) {
 Child::~Child() {
     if (ended_ || Reap(false)) return;
     pid_t pid = pid_;
-    std::thread([pid] {
+    crest::thread::StartNamed("proc-reap", [pid] {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "peer_directory.h"
+#include "platform/thread/named_thread.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
 #include "window_table.h"
@@ -95,7 +96,7 @@ void PeerLink::Start() {
             return;
         }
         std::atexit(RemoveOwnPeerFiles);
-        std::thread([this, fd] { Listen(fd); }).detach();
+        crest::thread::StartNamed("peer-listen", [this, fd] { Listen(fd); }).detach();
         started_ = true;
     });
     Publish();

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <vector>
 
+#include "platform/thread/named_thread.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/types.h"
 #include "window_table.h"
@@ -36,7 +37,7 @@ TimerService& TimerService::Instance() {
 TimerService* TimerService::IfStarted() { return g_service.load(); }
 
 TimerService::TimerService() : clock_(std::make_shared<SteadyClock>()) {
-    worker_ = std::thread([this] { Run(); });
+    worker_ = crest::thread::StartNamed("win-timers", [this] { Run(); });
     worker_.detach();
 }
 

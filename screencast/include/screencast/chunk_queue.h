@@ -14,10 +14,12 @@
 
 namespace crest::cast {
 
-// One read from the sender's connection, as it came.
+// One read from the sender's connection, as it came; or, with `end` set and
+// no bytes, the end of that connection (after its last read).
 struct DataBlock {
     std::vector<std::uint8_t> bytes;
     std::uint64_t connection = 0;
+    bool end = false;
 };
 
 class ChunkQueue {
@@ -30,7 +32,6 @@ class ChunkQueue {
     // Waits up to `timeout` for a chunk; empty on time-out or when closed.
     std::optional<DataBlock> Pop(std::chrono::milliseconds timeout);
 
-    void Clear();
     void Close();  // wakes every waiter; later pushes fail
     std::size_t size() const;
 

@@ -10,6 +10,7 @@ enum class FrameKind {
     kDelta,   // depends on earlier pictures
     kConfig,  // parameter sets only (SPS/PPS), no picture
     kKey,     // holds an IDR picture: decoding can start here
+    kEnd,     // no bytes: the sender's connection has ended (it came after its last frame)
 };
 
 struct EncodedFrame {

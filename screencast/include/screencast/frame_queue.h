@@ -9,6 +9,9 @@
 // A frame lost to damage on the wire is not such a drop: it costs that frame
 // only, and the decoder goes on with the next one (the tablet cannot be asked
 // for a key frame, and a stream with intra refresh never sends one).
+//
+// The end of a sender's connection is never dropped; the next sender's delta
+// frames before its first key frame are.
 
 #include <chrono>
 #include <condition_variable>
@@ -37,8 +40,6 @@ class FrameQueue : public EncodedFrameSink {
 
     std::optional<EncodedFrame> Pop(std::chrono::milliseconds timeout);
 
-    // Empties the queue; after it, delta frames are dropped until a key frame.
-    void Clear();
     void Close();
 
     FrameQueueStats stats() const;

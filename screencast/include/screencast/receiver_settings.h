@@ -25,7 +25,10 @@ struct ReceiverSettings {
     std::chrono::milliseconds poll_interval{100};  // how often idle threads look at stop
     std::chrono::milliseconds no_connection_wait{10};
     std::chrono::milliseconds decode_pause{5};  // after each decoded frame
-    int decoder_threads = 0;
+    // Frames decoded in parallel. More than four gain little on a stream of
+    // predicted pictures (each waits for the rows of the one before), and
+    // every thread more costs an empty unit per frame to settle.
+    int decoder_threads = 4;
     std::string dump_path = "Titanic.ts";  // show mode 1 appends every frame here
 };
 

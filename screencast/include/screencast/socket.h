@@ -24,6 +24,11 @@ class Socket {
     // descriptor stays open until Close, so it cannot be reused under that thread.
     void Shutdown() const;
 
+    // Makes Close reset the connection: a peer blocked in a send learns at
+    // once that the connection is gone (a plain close after everything was
+    // read lets it wait for its next window probe, which can be minutes).
+    void ResetOnClose() const;
+
   private:
     int fd_ = -1;
 };

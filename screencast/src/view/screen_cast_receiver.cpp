@@ -32,7 +32,7 @@ bool ScreenCastReceiver::Init(int port, const char* client_ip, ReceiverSettings 
     base.client_filter = filter;
     renderer_ = std::make_unique<SdlRenderer>(*host_, width, height);
     receiver_ = std::make_unique<CastReceiver>(std::move(base), *host_, *renderer_);
-    if (!receiver_->decoder_ok()) CastLog("decoder set-up failed; frames will be dropped");
+    if (!H264Decoder::Available()) CastLog("decoder set-up failed; frames will be dropped");
     return receiver_->StartListening();
 }
 
@@ -46,12 +46,12 @@ bool ScreenCastReceiver::Run() {
     if (!receiver_ || running_ || !receiver_->StartWorkers()) return false;
     running_ = true;
     std::string error;
-    if (!renderer_->Start(&error)) {
-        CastLog("Could not initialize SDL - %s\n", error.c_str());
-        return false;
-    }
+    const bool drawing = renderer_->Start(&error);
+    if (!drawing) CastLog("Could not initialize SDL - %s\n", error.c_str());
+    // Decoding runs even so: a sender's end reaches the host through it, and
+    // the renderer tries SDL again at the next sender.
     if (!receiver_->StartDecoding()) CastLog("Could not create thread,error = %d", errno);
-    return true;
+    return drawing;
 }
 
 int ScreenCastReceiver::State() const { return receiver_ ? receiver_->State() : -1; }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "platform/win/screen.h"
 #include "shell/comm_log.h"
 #include "shell/crash_dumps.h"
+#include "shell/exit_signals.h"
 #include "shell/keyboard_filter.h"
 #include "shell/log_folder.h"
 #include "shell/main_log.h"
@@ -163,6 +165,12 @@ int RunLecternWindows(const LecternRun& run) {
     RegisterToolWindowFactory(MakeToolWindowFactory());
     ui_options.end_program = run.end_program;
     WindowStartupUi ui(ui_options);
+    // A session's logout or a service stop ends the program as its close does.
+    const ExitSignals exit_signals([&ui](int signal) {
+        LOG(WARNING) << "Signal " << signal << " (" << strsignal(signal)
+                     << "): the program ends through its exit sequence";
+        ui.RequestExit();
+    });
     ui.KeepWaitingTicket(crest::dialogs::ShowWaitingWindow(0, kConnectingServerText));
 
     const int publishers = GetProcessCountByNameA("pub");

@@ -10,7 +10,9 @@
 #include <exception>
 #include <thread>
 
+#include "comm/message_ids.h"
 #include "common/dialogs/prompt_window.h"
+#include "platform/win/messaging.h"
 #include "platform/win/window.h"
 #include "shell/processes.h"
 #include "shell/server_setting_wnd.h"
@@ -74,6 +76,7 @@ void WindowStartupUi::CloseWaitingWindow() {
 }
 
 void WindowStartupUi::OpenMainWindow() {
+    if (exit_requested_) return;
     bool end_requested = false;
     MainWndOptions options = options_.main_window;
     if (options.tcp_port == 0) {
@@ -91,13 +94,16 @@ void WindowStartupUi::OpenMainWindow() {
     Place(window, rect);
     window.ToggleLogin();
     Place(window, rect);
+    main_window_ = window.GetHWND();
     window.ShowModal();
+    main_window_ = 0;
     // The exit sequence ran: the program ends itself here, once the window's
     // loop has returned.
     if (end_requested) EndProgram();
 }
 
 void WindowStartupUi::OpenServerSetWindow() {
+    if (exit_requested_) return;
     CServerSetWnd window(host_);
     if (window.Create(0, kServerSetTitle) == 0) {
         LOG(ERROR) << "The server-setting window could not be created";
@@ -108,11 +114,22 @@ void WindowStartupUi::OpenServerSetWindow() {
     window.MoveWindow(rect.x, rect.y);
     window.CenterWindow();
     window.ShowWindow(true);
+    server_set_window_ = window.GetHWND();
     window.ShowModal();
+    server_set_window_ = 0;
 }
 
 void WindowStartupUi::EndProgram() {
     if (options_.end_program) options_.end_program();
+}
+
+void WindowStartupUi::RequestExit() {
+    exit_requested_ = true;
+    if (main_window_ != 0) {
+        crest::win::PostMessage(main_window_, crest::comm::WM_EXIT_PROGRAM_MSG);
+    } else if (server_set_window_ != 0) {
+        crest::win::PostMessage(server_set_window_, crest::win::kWmClose);
+    }
 }
 
 }  // namespace lectern

@@ -52,6 +52,14 @@ std::vector<ConnectionId> ClientTable::UnregisteredSince(
     return ids;
 }
 
+std::optional<ConnectionId> ClientTable::OldestUnregistered() const {
+    // Ids grow in accept order, and the map keeps them sorted.
+    for (const auto& [id, entry] : entries_) {
+        if (entry.registered_address.empty()) return id;
+    }
+    return std::nullopt;
+}
+
 RegisterResult ClientTable::Register(ConnectionId id, const std::string& address) {
     RegisterResult result;
     ClientEntry* entry = Find(id);

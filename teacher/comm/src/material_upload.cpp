@@ -15,6 +15,7 @@
 #include "comm/outside_names.h"
 #include "platform/net/ftp_client.h"
 #include "platform/text/codepage.h"
+#include "platform/thread/named_thread.h"
 #include "webservices/web_server.h"
 
 namespace crest::comm {
@@ -234,7 +235,7 @@ bool CCommunicate::StartMaterialUpload() {
     }
     auto done = std::make_shared<std::atomic<bool>>(false);
     try {
-        std::thread thread([this, done] {
+        std::thread thread = crest::thread::StartNamed("material-up", [this, done] {
             try {
                 MaterialUploadThread(*this);
             } catch (const std::exception& error) {

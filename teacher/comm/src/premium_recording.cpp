@@ -12,6 +12,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/registry/settings.h"
+#include "platform/thread/named_thread.h"
 
 namespace crest::comm {
 namespace {
@@ -83,12 +84,14 @@ void PremiumRecorder::Send(bool start, std::vector<std::string> servers) {
     const std::uint64_t command = ++latest_;
     changed_.notify_all();
     auto done = std::make_shared<bool>(false);
-    workers_.push_back({std::thread([this, start, servers = std::move(servers), command, done] {
-                            Run(start, servers, command);
-                            std::lock_guard finished(mutex_);
-                            *done = true;
-                        }),
-                        done});
+    workers_.push_back(
+        {crest::thread::StartNamed("rec-start",
+                                   [this, start, servers = std::move(servers), command, done] {
+                                       Run(start, servers, command);
+                                       std::lock_guard finished(mutex_);
+                                       *done = true;
+                                   }),
+         done});
 }
 
 bool PremiumRecorder::Current(std::uint64_t command) const {

@@ -3,42 +3,10 @@
 #include <cstdio>
 
 #include "comm/service_messages.h"
+#include "common/codec/json_text.h"
 
 namespace crest::comm {
 namespace {
-
-void AppendQuoted(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x",
-                                  static_cast<unsigned char>(c));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (prefix.empty() || text.size() < prefix.size()) return false;
@@ -59,9 +27,9 @@ std::string CompactJsonObject(
     for (const auto& [name, value] : members) {
         if (!first) out += ',';
         first = false;
-        AppendQuoted(out, name);
+        crest::codec::AppendJsonString(out, name);
         out += ':';
-        AppendQuoted(out, value);
+        crest::codec::AppendJsonString(out, value);
     }
     out += "}\n";
     return out;

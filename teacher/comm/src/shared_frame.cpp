@@ -14,13 +14,12 @@ constexpr std::size_t kReferenceFrom = 4096;
 
 }  // namespace
 
-bool SharedFrame::AppendTo(evbuffer* output) {
-    if (bytes_.size() < kReferenceFrom) {
-        return evbuffer_add(output, bytes_.data(), bytes_.size()) == 0;
-    }
+bool SharedFrame::AppendTo(evbuffer* output, std::size_t from) {
+    const char* data = bytes_.data() + from;
+    const std::size_t size = bytes_.size() - from;
+    if (size < kReferenceFrom) return evbuffer_add(output, data, size) == 0;
     refs_.fetch_add(1, std::memory_order_relaxed);
-    if (evbuffer_add_reference(output, bytes_.data(), bytes_.size(), &SharedFrame::Unreferenced,
-                               this) == 0) {
+    if (evbuffer_add_reference(output, data, size, &SharedFrame::Unreferenced, this) == 0) {
         return true;
     }
     Drop();  // a refused reference is not cleaned up by the buffer

@@ -23,9 +23,9 @@ class SharedFrame {
 
     const std::string& bytes() const { return bytes_; }
     std::size_t size() const { return bytes_.size(); }
-    // Appends the bytes to `output` whole (by reference when large); false
-    // (and no reference kept) when the buffer refuses them.
-    bool AppendTo(evbuffer* output);
+    // Appends the bytes from `from` on to `output` (by reference when
+    // large); false (and no reference kept) when the buffer refuses them.
+    bool AppendTo(evbuffer* output, std::size_t from);
 
   private:
     explicit SharedFrame(std::string bytes) : bytes_(std::move(bytes)) {}

@@ -57,127 +57,168 @@ void HostCommands::ShowAddedMaterial(const std::string& name, const std::string&
     if (crest::comm::CCommunicate* hub = console_.Hub()) hub->SendGeneralFileList();
 }
 
-void HostCommands::OnHostCommand(const std::string& text) {
-    const auto f = SplitString(text, '|');
-    if (f.size() < 2) return;
-    const std::string& word = f[1];
-    const std::size_t n = f.size();
-    const bool group_on = console_.Console().CopyLesson().m_bGroupTeachOn;
-    LectureScreen* lecture = console_.ClassWnd();
-    const auto logged = [&] { WriteCommLog(kLogTitle, text); };
-    // A forwarded row goes unchanged to the group-teaching view while that mode is on.
-    const auto forwarded = [&] {
-        if (!group_on) return false;
-        console_.Bindings().CallNotifyToViewdeck(text);
-        return true;
-    };
-    const auto materials_empty = [&] {
-        std::lock_guard lock(console_.Classroom().materials_mutex);
-        return console_.Classroom().m_vecMaterials.empty();
-    };
+void HostCommands::Logged(const HostText& text) { WriteCommLog(kLogTitle, text.text); }
 
-    if (word == "HideMainWnd") {
-        logged();
-        console_.View().ShowConsole(false);
-    } else if (word == "ShowMainWnd") {
-        logged();
+bool HostCommands::Forwarded(const HostText& text) {
+    if (!text.group_on) return false;
+    console_.Bindings().CallNotifyToViewdeck(text.text);
+    return true;
+}
+
+bool HostCommands::MaterialsEmpty() {
+    std::lock_guard lock(console_.Classroom().materials_mutex);
+    return console_.Classroom().m_vecMaterials.empty();
+}
+
+void HostCommands::HideEBoard(const HostText& t) {
+    Logged(t);
+    if (Forwarded(t)) return;
+    if (t.lecture != nullptr) {
+        t.lecture->ReturnToClass("");
+        t.lecture->RaiseToolStrips();
+    } else {
         console_.View().ShowConsole(true);
-    } else if (word == "HideResourceWnd") {
-        logged();
-        g_bLectureHidden = true;
-    } else if (word == "ShowResourceWnd") {
-        logged();
-        g_bLectureHidden = false;
-    } else if (word == "SecretKey") {
-        if (n < 3) return;
-        logged();
-        console_.Classroom().SetTabletKey(f[2]);
-        console_.StartInClassInfoThread();
-    } else if (word == "ExtraPoints") {
-        if (n != 4) return;
-        logged();
-        console_.Console().EditLesson(
-            [&](LessonFields& l) { l.m_vecExtraPoints.emplace_back(f[2], f[3]); });
-    } else if (word == "HideEBoardWnd") {
-        logged();
-        if (forwarded()) return;
-        if (lecture != nullptr) {
-            lecture->ReturnToClass("");
-            lecture->RaiseToolStrips();
-        } else {
-            console_.View().ShowConsole(true);
-        }
-        if (materials_empty()) SwitchConsolePremiumRecording(console_, 2);
-    } else if (word == "ScreenCapture") {
-        if (!group_on && n != 3) return;
-        logged();
-        if (forwarded()) return;
-        const std::string& path = f[2];
-        if (lecture != nullptr) {
-            lecture->ReturnToClass(path);
-        } else if (!path.empty()) {
-            const std::string name = FileNameOf(path);
-            AddMaterial(name, "5", name, path);
-            win::PostMessage(console_.ConsoleWindow(), crest::comm::WM_BEGIN_CLASS_MSG);
-        } else {
-            console_.View().ShowConsole(true);
-        }
-    } else if (word == "DesktopEpenWnd") {
-        if (!group_on && n != 3) return;
-        logged();
-        if (forwarded()) return;
-        const std::string& path = f[2];
+    }
+    if (MaterialsEmpty()) SwitchConsolePremiumRecording(console_, 2);
+}
+
+void HostCommands::ScreenCapture(const HostText& t) {
+    if (!t.group_on && t.count() != 3) return;
+    Logged(t);
+    if (Forwarded(t)) return;
+    const std::string& path = t.fields[2];
+    if (t.lecture != nullptr) {
+        t.lecture->ReturnToClass(path);
+    } else if (!path.empty()) {
         const std::string name = FileNameOf(path);
         AddMaterial(name, "5", name, path);
-        if (lecture != nullptr) lecture->ReturnToClass("");
-        ShowAddedMaterial(name, path, "5");
-    } else if (word == "BeginClass") {
-        logged();
-        console_.Areas().lesson->StartMaterialDownload();
-    } else if (word == "ChangeClass") {
-        if (n != 4) return;
-        logged();
-        ChangeClass(f[2], f[3]);
-    } else if (word == "UploadPhoto") {
-        const std::string download = console_.Console().CopyPlatform().m_folders.DownLoad;
-        if (group_on) {
-            if (n < 3) return;
-            console_.Bindings().CallNotifyToViewdeck("T|UploadPhoto|" + download + "/" + f[2]);
-            return;
-        }
-        if (n != 3) return;
-        const std::string path = crest::comm::FileInFolder(download, f[2]);
-        if (path.empty()) {
-            LOG(ERROR) << "UploadPhoto: the name is no plain file name: " << f[2];
-            return;
-        }
-        AddMaterial(f[2], "4", f[2], path);
-        ShowAddedMaterial(f[2], path, "4");
-        if (lecture != nullptr) lecture->ReturnToClass("");
-    } else if (word == "SwitchFile") {
-        if (n < 3 || lecture == nullptr) return;
-        std::optional<crest::FileItem> found;
-        {
-            std::lock_guard lock(console_.Classroom().materials_mutex);
-            for (const crest::FileItem& item : console_.Classroom().m_vecMaterials) {
-                if (item.Name == f[2]) {
-                    found = item;
-                    break;
-                }
+        win::PostMessage(console_.ConsoleWindow(), crest::comm::WM_BEGIN_CLASS_MSG);
+    } else {
+        console_.View().ShowConsole(true);
+    }
+}
+
+void HostCommands::DesktopPen(const HostText& t) {
+    if (!t.group_on && t.count() != 3) return;
+    Logged(t);
+    if (Forwarded(t)) return;
+    const std::string& path = t.fields[2];
+    const std::string name = FileNameOf(path);
+    AddMaterial(name, "5", name, path);
+    if (t.lecture != nullptr) t.lecture->ReturnToClass("");
+    ShowAddedMaterial(name, path, "5");
+}
+
+void HostCommands::UploadPhoto(const HostText& t) {
+    const std::string download = console_.Console().CopyPlatform().m_folders.DownLoad;
+    if (t.group_on) {
+        if (t.count() < 3) return;
+        console_.Bindings().CallNotifyToViewdeck("T|UploadPhoto|" + download + "/" + t.fields[2]);
+        return;
+    }
+    if (t.count() != 3) return;
+    const std::string& file = t.fields[2];
+    const std::string path = crest::comm::FileInFolder(download, file);
+    if (path.empty()) {
+        LOG(ERROR) << "UploadPhoto: the name is no plain file name: " << file;
+        return;
+    }
+    AddMaterial(file, "4", file, path);
+    ShowAddedMaterial(file, path, "4");
+    if (t.lecture != nullptr) t.lecture->ReturnToClass("");
+}
+
+void HostCommands::SwitchFile(const HostText& t) {
+    if (t.count() < 3 || t.lecture == nullptr) return;
+    std::optional<crest::FileItem> found;
+    {
+        std::lock_guard lock(console_.Classroom().materials_mutex);
+        for (const crest::FileItem& item : console_.Classroom().m_vecMaterials) {
+            if (item.Name == t.fields[2]) {
+                found = item;
+                break;
             }
         }
-        if (!found) return;
-        if (console_.Console().CopyLesson().m_bScreenCastShown) {
-            if (crest::comm::CCommunicate* hub = console_.Hub())
-                hub->BroadcastDataShow(found->Name, found->Path,
-                                       console_.Classroom().class_state.m_strDataShowText);
-        } else if (win::IsWindowVisible(lecture->Window())) {
-            lecture->OpenContentFile(found->Path, found->Name);
-        }
-    } else if (word == "QuestionWndClose") {
-        logged();
-        LOG(INFO) << "关闭随堂提问！";
-        if (lecture != nullptr) lecture->ResetQuestionButton();
+    }
+    if (!found) return;
+    if (console_.Console().CopyLesson().m_bScreenCastShown) {
+        if (crest::comm::CCommunicate* hub = console_.Hub())
+            hub->BroadcastDataShow(found->Name, found->Path,
+                                   console_.Classroom().class_state.m_strDataShowText);
+    } else if (win::IsWindowVisible(t.lecture->Window())) {
+        t.lecture->OpenContentFile(found->Path, found->Name);
+    }
+}
+
+// The host command words, in the order a reader looks them up.
+const HostCommands::HostRow HostCommands::kHostRows[] = {
+    {"HideMainWnd",
+     [](HostCommands& c, const HostText& t) {
+         c.Logged(t);
+         c.console_.View().ShowConsole(false);
+     }},
+    {"ShowMainWnd",
+     [](HostCommands& c, const HostText& t) {
+         c.Logged(t);
+         c.console_.View().ShowConsole(true);
+     }},
+    {"HideResourceWnd",
+     [](HostCommands& c, const HostText& t) {
+         c.Logged(t);
+         g_bLectureHidden = true;
+     }},
+    {"ShowResourceWnd",
+     [](HostCommands& c, const HostText& t) {
+         c.Logged(t);
+         g_bLectureHidden = false;
+     }},
+    {"SecretKey",
+     [](HostCommands& c, const HostText& t) {
+         if (t.count() < 3) return;
+         c.Logged(t);
+         c.console_.Classroom().SetTabletKey(t.fields[2]);
+         c.console_.StartInClassInfoThread();
+     }},
+    {"ExtraPoints",
+     [](HostCommands& c, const HostText& t) {
+         if (t.count() != 4) return;
+         c.Logged(t);
+         c.console_.Console().EditLesson(
+             [&](LessonFields& l) { l.m_vecExtraPoints.emplace_back(t.fields[2], t.fields[3]); });
+     }},
+    {"HideEBoardWnd", [](HostCommands& c, const HostText& t) { c.HideEBoard(t); }},
+    {"ScreenCapture", [](HostCommands& c, const HostText& t) { c.ScreenCapture(t); }},
+    {"DesktopEpenWnd", [](HostCommands& c, const HostText& t) { c.DesktopPen(t); }},
+    {"BeginClass",
+     [](HostCommands& c, const HostText& t) {
+         c.Logged(t);
+         c.console_.Areas().lesson->StartMaterialDownload();
+     }},
+    {"ChangeClass",
+     [](HostCommands& c, const HostText& t) {
+         if (t.count() != 4) return;
+         c.Logged(t);
+         c.ChangeClass(t.fields[2], t.fields[3]);
+     }},
+    {"UploadPhoto", [](HostCommands& c, const HostText& t) { c.UploadPhoto(t); }},
+    {"SwitchFile", [](HostCommands& c, const HostText& t) { c.SwitchFile(t); }},
+    {"QuestionWndClose",
+     [](HostCommands& c, const HostText& t) {
+         c.Logged(t);
+         LOG(INFO) << "关闭随堂提问！";
+         if (t.lecture != nullptr) t.lecture->ResetQuestionButton();
+     }},
+};
+
+void HostCommands::OnHostCommand(const std::string& text) {
+    const auto fields = SplitString(text, '|');
+    if (fields.size() < 2) return;
+    for (const HostRow& row : kHostRows) {
+        if (row.word != fields[1]) continue;
+        const HostText routed{text, fields, console_.Console().CopyLesson().m_bGroupTeachOn,
+                              console_.ClassWnd()};
+        row.handle(*this, routed);
+        return;
     }
 }
 
@@ -222,6 +263,34 @@ void HostCommands::ChangeClass(const std::string& id, const std::string& name) {
     state.EditCourse([&](CourseFields& c) { c.m_nClassItems = static_cast<int>(entries.size()); });
 }
 
+void HostCommands::CloseLectern() {
+    if (LectureScreen* lecture = console_.ClassWnd()) lecture->ExitClass(false);
+    console_.ShutdownProgram(false);
+}
+
+void HostCommands::OpenRollCall() {
+    if (LectureScreen* lecture = console_.ClassWnd()) {
+        lecture->PauseVideo();
+        ShowRollCall(console_, win::FindWindowByTitle("NormalPenWnd"));
+    } else {
+        console_.Areas().tools->OpenRollCall();
+    }
+}
+
+void HostCommands::PlayOrPause(bool play) {
+    LectureScreen* lecture = console_.ClassWnd();
+    if (lecture == nullptr || !lecture->HasVideo()) return;
+    const bool playing = lecture->IsVideoPlaying() && lecture->VideoPlayingFlag();
+    const bool stopped = !lecture->IsVideoPlaying() && !lecture->VideoPlayingFlag();
+    if ((play && stopped) || (!play && playing)) lecture->PlayOrPause();
+}
+
+void HostCommands::TurnSlide(bool forward) {
+    LectureScreen* lecture = console_.ClassWnd();
+    if (lecture == nullptr || !lecture->HasPresentation()) return;
+    forward ? lecture->NextSlide() : lecture->PreviousSlide();
+}
+
 void HostCommands::StartRecord() {
     LectureScreen* lecture = console_.ClassWnd();
     if (lecture == nullptr) return;
@@ -245,71 +314,85 @@ void HostCommands::StartRecord() {
     panel->StartRecording();
 }
 
-void HostCommands::DispatchRemoteCommand(const std::string& word) {
+void HostCommands::StopRecord() {
+    RecordPanel* panel = console_.RecordWnd();
+    if (console_.ClassWnd() != nullptr && panel != nullptr && panel->IsRecording())
+        panel->StopRecording(2);
+}
+
+void HostCommands::StartCast() {
+    if (LectureScreen* lecture = console_.ClassWnd()) {
+        lecture->OpenTabletQRCode();
+    } else {
+        console_.Areas().cast->OpenTabletWnd();
+    }
+}
+
+void HostCommands::StopCast() {
+    crest::comm::PostScreenCastCode(console_.ConsoleWindow(), 3);
+    if (crest::comm::CCommunicate* hub = console_.Hub()) hub->SendScreenCastExit();
+}
+
+void HostCommands::OpenBooth() {
+    if (LectureScreen* lecture = console_.ClassWnd()) {
+        lecture->OpenBooth();
+    } else {
+        console_.Areas().lesson->OpenBooth();
+    }
+}
+
+void HostCommands::CloseBooth() {
+    if (const win::Hwnd booth = win::FindWindowByTitle("DoridedFrame"))
+        win::PostMessage(booth, win::kWmClose);
     LectureScreen* lecture = console_.ClassWnd();
-    ConsoleAreas& areas = console_.Areas();
-    if (word == "OpenLectern") {
-        // Accepted; the lecture opens from the console.
-    } else if (word == "CloseLectern") {
-        if (lecture != nullptr) lecture->ExitClass(false);
-        console_.ShutdownProgram(false);
-    } else if (word == "OpenLogin") {
-        if (lecture != nullptr) {
-            lecture->PauseVideo();
-            ShowRollCall(console_, win::FindWindowByTitle("NormalPenWnd"));
-        } else {
-            areas.tools->OpenRollCall();
+    win::PostMessage(lecture != nullptr ? lecture->Window() : console_.ConsoleWindow(),
+                     crest::comm::WM_BOOTH_CLOSED_MSG);
+}
+
+void HostCommands::OpenBoard() {
+    if (LectureScreen* lecture = console_.ClassWnd()) {
+        lecture->OpenBlackboard();
+    } else {
+        console_.Areas().tools->OpenEBoard();
+    }
+}
+
+void HostCommands::TurnQuestion(bool forward) {
+    if (const win::Hwnd answer = win::FindWindowByTitle("AnswerWnd"))
+        win::PostMessage(answer, crest::comm::WM_TOOL_WND_MSG, 0, 0,
+                         win::MakePayload<std::string>(forward ? "T|Command|NextQuestion"
+                                                               : "T|Command|LastQuestion"));
+}
+
+// The remote command words of the live-course channel.
+const HostCommands::RemoteRow HostCommands::kRemoteRows[] = {
+    // Accepted; the lecture opens from the console.
+    {"OpenLectern", [](HostCommands&) {}},
+    {"CloseLectern", [](HostCommands& c) { c.CloseLectern(); }},
+    {"OpenLogin", [](HostCommands& c) { c.OpenRollCall(); }},
+    {"CloseLogin", [](HostCommands& c) { c.console_.Bindings().CallCloseRollCallWnd(); }},
+    {"StartPlay", [](HostCommands& c) { c.PlayOrPause(true); }},
+    {"PausePlay", [](HostCommands& c) { c.PlayOrPause(false); }},
+    {"PrePage", [](HostCommands& c) { c.TurnSlide(false); }},
+    {"NextPage", [](HostCommands& c) { c.TurnSlide(true); }},
+    {"StartRecord", [](HostCommands& c) { c.StartRecord(); }},
+    {"StopRecord", [](HostCommands& c) { c.StopRecord(); }},
+    {"StartBoardcast", [](HostCommands& c) { c.StartCast(); }},
+    {"StopBoardcast", [](HostCommands& c) { c.StopCast(); }},
+    {"OpenCamera", [](HostCommands& c) { c.OpenBooth(); }},
+    {"CloseCamera", [](HostCommands& c) { c.CloseBooth(); }},
+    {"OpenBlackboard", [](HostCommands& c) { c.OpenBoard(); }},
+    {"CloseBlackboard", [](HostCommands& c) { c.console_.Bindings().CallCloseEboardWnd_(); }},
+    {"PreQuestion", [](HostCommands& c) { c.TurnQuestion(false); }},
+    {"NextQuestion", [](HostCommands& c) { c.TurnQuestion(true); }},
+};
+
+void HostCommands::DispatchRemoteCommand(const std::string& word) {
+    for (const RemoteRow& row : kRemoteRows) {
+        if (row.word == word) {
+            row.handle(*this);
+            return;
         }
-    } else if (word == "CloseLogin") {
-        console_.Bindings().CallCloseRollCallWnd();
-    } else if (word == "StartPlay" || word == "PausePlay") {
-        if (lecture == nullptr || !lecture->HasVideo()) return;
-        const bool playing = lecture->IsVideoPlaying() && lecture->VideoPlayingFlag();
-        const bool stopped = !lecture->IsVideoPlaying() && !lecture->VideoPlayingFlag();
-        if ((word == "StartPlay" && stopped) || (word == "PausePlay" && playing))
-            lecture->PlayOrPause();
-    } else if (word == "PrePage" || word == "NextPage") {
-        if (lecture == nullptr || !lecture->HasPresentation()) return;
-        word == "PrePage" ? lecture->PreviousSlide() : lecture->NextSlide();
-    } else if (word == "StartRecord") {
-        StartRecord();
-    } else if (word == "StopRecord") {
-        RecordPanel* panel = console_.RecordWnd();
-        if (lecture != nullptr && panel != nullptr && panel->IsRecording()) panel->StopRecording(2);
-    } else if (word == "StartBoardcast") {
-        if (lecture != nullptr) {
-            lecture->OpenTabletQRCode();
-        } else {
-            areas.cast->OpenTabletWnd();
-        }
-    } else if (word == "StopBoardcast") {
-        crest::comm::PostScreenCastCode(console_.ConsoleWindow(), 3);
-        if (crest::comm::CCommunicate* hub = console_.Hub()) hub->SendScreenCastExit();
-    } else if (word == "OpenCamera") {
-        if (lecture != nullptr) {
-            lecture->OpenBooth();
-        } else {
-            areas.lesson->OpenBooth();
-        }
-    } else if (word == "CloseCamera") {
-        if (const win::Hwnd booth = win::FindWindowByTitle("DoridedFrame"))
-            win::PostMessage(booth, win::kWmClose);
-        win::PostMessage(lecture != nullptr ? lecture->Window() : console_.ConsoleWindow(),
-                         crest::comm::WM_BOOTH_CLOSED_MSG);
-    } else if (word == "OpenBlackboard") {
-        if (lecture != nullptr) {
-            lecture->OpenBlackboard();
-        } else {
-            areas.tools->OpenEBoard();
-        }
-    } else if (word == "CloseBlackboard") {
-        console_.Bindings().CallCloseEboardWnd_();
-    } else if (word == "PreQuestion" || word == "NextQuestion") {
-        if (const win::Hwnd answer = win::FindWindowByTitle("AnswerWnd"))
-            win::PostMessage(
-                answer, crest::comm::WM_TOOL_WND_MSG, 0, 0,
-                win::MakePayload<std::string>(word == "PreQuestion" ? "T|Command|LastQuestion"
-                                                                    : "T|Command|NextQuestion"));
     }
 }
 

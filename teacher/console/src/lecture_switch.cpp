@@ -3,6 +3,7 @@
 #include <glog/logging.h>
 
 #include "comm/communicate.h"
+#include "common/codec/json_text.h"
 #include "console/console_messages.h"
 #include "console/local_ftp_account.h"
 #include "console/login_area.h"
@@ -17,39 +18,6 @@
 
 namespace lectern {
 namespace {
-
-// A JSON string of `text`: quotes, backslashes and control characters escaped.
-std::string JsonText(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
-}
 
 // The value as the view gets it: through the ANSI code page and back, so a
 // character that code page lacks arrives as the view would see it.
@@ -111,15 +79,16 @@ std::string BuildGroupTeachParams(MainWndLogic& console) {
     };
     std::string json = "{";
     for (const auto& [name, value] : members)
-        json += JsonText(name) + ":" + JsonText(ThroughAnsi(value)) + ",";
+        json += crest::codec::JsonString(name) + ":" +
+                crest::codec::JsonString(ThroughAnsi(value)) + ",";
     json += "\"StuClassInfo\":[";
     bool first = true;
     for (const crest::comm::ClassStudent& student : console.Classroom().StudentList()) {
         if (!first) json += ",";
         first = false;
-        json += "{\"StudentIP\":" + JsonText(ThroughAnsi(student.address)) +
-                ",\"StudentID\":" + JsonText(ThroughAnsi(student.student_id)) +
-                ",\"StudentName\":" + JsonText(ThroughAnsi(student.student_name)) +
+        json += "{\"StudentIP\":" + crest::codec::JsonString(ThroughAnsi(student.address)) +
+                ",\"StudentID\":" + crest::codec::JsonString(ThroughAnsi(student.student_id)) +
+                ",\"StudentName\":" + crest::codec::JsonString(ThroughAnsi(student.student_name)) +
                 ",\"IsLogin\":\"1\"}";
     }
     return json + "]}";

@@ -14,6 +14,7 @@
 #include "console/main_wnd_logic.h"
 #include "console/shell_bindings.h"
 #include "console/tool_windows.h"
+#include "platform/thread/named_thread.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
 #include "shell/processes.h"
@@ -145,7 +146,7 @@ bool LessonMaterials::RefusedWhileBusy() const {
 void LessonMaterials::StartWorker(std::function<void()> work) {
     if (worker_.joinable()) worker_.join();
     busy_ = true;
-    worker_ = std::thread(std::move(work));
+    worker_ = crest::thread::StartNamed("lesson-files", std::move(work));
 }
 
 win::Lresult LessonMaterials::OnNotice(win::Message& m) {

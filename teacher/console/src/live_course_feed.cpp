@@ -8,6 +8,7 @@
 
 #include "brokerlink/brokerlink.h"
 #include "console/service_relay.h"
+#include "platform/thread/named_thread.h"
 #include "webservices/publisher_launch.h"
 
 namespace lectern {
@@ -61,7 +62,8 @@ bool StartLiveCourseSubscription(std::string broker, LiveCourseSubscribe subscri
         LOG(INFO) << "The live-course subscription runs already";
         return false;
     }
-    std::thread([broker = std::move(broker), subscribe = std::move(subscribe)] {
+    crest::thread::StartNamed("course-feed", [broker = std::move(broker),
+                                              subscribe = std::move(subscribe)] {
         const bool subscribed = subscribe(broker, kLiveCourseTopic);
         LOG(INFO) << "SubMsg " << (subscribed ? "ended" : "FAILED") << ": " << broker;
         g_subscription_runs = false;

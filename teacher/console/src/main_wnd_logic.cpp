@@ -13,6 +13,7 @@
 #include "console/console_messages.h"
 #include "console/lecture_screen.h"
 #include "console/net_thread.h"
+#include "platform/thread/named_thread.h"
 #include "platform/win/input.h"
 #include "platform/win/messaging.h"
 #include "platform/win/screen.h"
@@ -324,9 +325,10 @@ Lresult MainWndLogic::OnSignalSwitch(Message& m) {
     const PlatformFields& platform = console_.platform;
     // The worker gets its values now and answers by a post: the console may be
     // gone when it ends, and the post then fails harmlessly.
-    std::thread([mode, central_ip = platform.m_room.centralIp,
-                 central_port = platform.m_room.centralPort, service = platform.m_strRoomService,
-                 console = view_.Window()] {
+    crest::thread::StartNamed("room-report", [mode, central_ip = platform.m_room.centralIp,
+                                              central_port = platform.m_room.centralPort,
+                                              service = platform.m_strRoomService,
+                                              console = view_.Window()] {
         const bool accepted = SwitchSignalSource(mode, central_ip, central_port, service);
         crest::win::PostMessage(console, WM_SIGNAL_SWITCHED_MSG,
                                 static_cast<crest::win::Wparam>(mode), accepted ? 1 : 0);

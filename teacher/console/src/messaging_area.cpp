@@ -12,6 +12,7 @@
 #include "console/live_course_clock.h"
 #include "console/main_wnd_logic.h"
 #include "console/service_relay.h"
+#include "platform/thread/named_thread.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
 #include "shell/processes.h"
@@ -144,10 +145,12 @@ void ConsoleMessaging::StartInClassInfoThread() {
     std::erase_if(in_class_posts_, [](std::future<void>& post) {
         return post.wait_for(0s) == std::future_status::ready;
     });
-    in_class_posts_.push_back(
-        std::async(std::launch::async,
-                   [base = platform.m_strWebBase, version = platform.m_nServerVersion,
-                    info = std::move(info)] { InClassInfoThreadProc(base, version, info); }));
+    in_class_posts_.push_back(std::async(
+        std::launch::async, [base = platform.m_strWebBase, version = platform.m_nServerVersion,
+                             info = std::move(info)] {
+            crest::thread::NameThisThread("in-class-post");
+            InClassInfoThreadProc(base, version, info);
+        }));
 }
 
 void ConsoleMessaging::WaitForInClassPosts() {

@@ -9,6 +9,7 @@
 
 #include "comm/message_ids.h"
 #include "comm/msg_send_data.h"
+#include "platform/thread/named_thread.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messaging.h"
 
@@ -30,7 +31,7 @@ bool CNetThread::CreateNetThread() {
     std::condition_variable started;
     bool ready = false;
     try {
-        thread_ = std::thread([&] {
+        thread_ = crest::thread::StartNamed("console-net", [&] {
             thread_id_ = win::CurrentThreadId();  // makes the queue
             {
                 // Notified under the lock: the waiter cannot return (and take

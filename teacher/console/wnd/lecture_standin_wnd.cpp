@@ -1,13 +1,16 @@
 #include "console/lecture_standin_wnd.h"
 
 #include "platform/win/screen.h"
+#include "skin/LectureStandIn.h"
 
 namespace lectern {
+
+namespace standin_skin = crest::skin::LectureStandIn;
 
 const crest::ui::BindingTable& CLectureStandInWnd::Table() {
     static const crest::ui::BindingTable table =
         crest::ui::Bindings<CLectureStandInWnd>("课堂讲解", {"LectureStandIn.xml"})
-            .OnClick("ExitBtn", &CLectureStandInWnd::OnExit);
+            .OnClick(standin_skin::ExitBtn, &CLectureStandInWnd::OnExit);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CLectureStandInWnd);

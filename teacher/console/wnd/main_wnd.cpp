@@ -9,28 +9,35 @@
 #include "shell/logout_wnd.h"
 #include "shell/praise_wnd.h"
 #include "shell/startup_globals.h"
+#include "skin/MainWnd.h"
+#include "skin/MainWnd2.h"
 
 namespace lectern {
 
 using crest::ui::Bindings;
 using crest::ui::BindingTable;
+using crest::ui::InEvery;
+// The two skins (the group-teaching one second): every bound control is in both.
+namespace one = crest::skin::MainWnd;
+namespace two = crest::skin::MainWnd2;
 
 const BindingTable& CMainWnd::Table() {
     static const BindingTable table = [] {
         Bindings<CMainWnd> b(kMainWndClass, {"MainWnd.xml", "MainWnd2.xml"});
-        b.Bind(&CMainWnd::topLay_, "MTopLay")
-            .Bind(&CMainWnd::middleLay_, "MMiddleLay")
-            .Bind(&CMainWnd::bottomLay_, "MBottomLay")
-            .Bind(&CMainWnd::switchTab_, "SwitchTab")
-            .Bind(&CMainWnd::campusNetworkBtn_, "CampusNetworkBtn")
-            .Bind(&CMainWnd::bkControl_, "BkControl")
-            .Bind(&CMainWnd::setBtn_, "setBtn")
-            .Bind(&CMainWnd::loginNameBtn_, "LoginNameBtn")
-            .Bind(&CMainWnd::loginPictureBtn_, "LoginPictureBtn")
-            .Bind(&CMainWnd::loginPicture_, "LoginPicture")
-            .Bind(&CMainWnd::logoutBtn_, "LogoutBtn")
-            .Bind(&CMainWnd::rollCallBtn_, "RollCallBtn")
-            .Bind(&CMainWnd::classCombo_, "ClassCombo");
+        b.Bind(&CMainWnd::topLay_, InEvery(one::MTopLay, two::MTopLay))
+            .Bind(&CMainWnd::middleLay_, InEvery(one::MMiddleLay, two::MMiddleLay))
+            .Bind(&CMainWnd::bottomLay_, InEvery(one::MBottomLay, two::MBottomLay))
+            .Bind(&CMainWnd::switchTab_, InEvery(one::SwitchTab, two::SwitchTab))
+            .Bind(&CMainWnd::campusNetworkBtn_,
+                  InEvery(one::CampusNetworkBtn, two::CampusNetworkBtn))
+            .Bind(&CMainWnd::bkControl_, InEvery(one::BkControl, two::BkControl))
+            .Bind(&CMainWnd::setBtn_, InEvery(one::setBtn, two::setBtn))
+            .Bind(&CMainWnd::loginNameBtn_, InEvery(one::LoginNameBtn, two::LoginNameBtn))
+            .Bind(&CMainWnd::loginPictureBtn_, InEvery(one::LoginPictureBtn, two::LoginPictureBtn))
+            .Bind(&CMainWnd::loginPicture_, InEvery(one::LoginPicture, two::LoginPicture))
+            .Bind(&CMainWnd::logoutBtn_, InEvery(one::LogoutBtn, two::LogoutBtn))
+            .Bind(&CMainWnd::rollCallBtn_, InEvery(one::RollCallBtn, two::RollCallBtn))
+            .Bind(&CMainWnd::classCombo_, InEvery(one::ClassCombo, two::ClassCombo));
         // The logic's tables, row by row; any other click last (a web link by
         // the control's name).
         for (const auto& row : MainWndLogic::ControlTable())

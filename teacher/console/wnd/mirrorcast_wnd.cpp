@@ -4,9 +4,11 @@
 #include "comm/message_ids.h"
 #include "comm/window_posts.h"
 #include "console/console_owner.h"
+#include "skin/MirrorcastCtrlWnd.h"
 
 namespace lectern {
 
+namespace ctrl_skin = crest::skin::MirrorcastCtrlWnd;
 namespace ui = crest::ui;
 
 const ui::BindingTable& CMirrorcastWnd::Table() {
@@ -26,7 +28,7 @@ crest::win::Lresult CMirrorcastWnd::OnReceiverClosed(crest::win::Message&) {
 const ui::BindingTable& CMirrorcastCtrlWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CMirrorcastCtrlWnd>("MirrorcastCtrlWnd", {"MirrorcastCtrlWnd.xml"})
-            .OnClick("CloseBtn", &CMirrorcastCtrlWnd::OnClose);
+            .OnClick(ctrl_skin::CloseBtn, &CMirrorcastCtrlWnd::OnClose);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CMirrorcastCtrlWnd);

@@ -6,19 +6,26 @@
 #include "console/tool_area.h"
 #include "console/tool_windows.h"
 #include "platform/ui/cursor.h"
+#include "skin/MoreSetWnd.h"
+#include "skin/SystemSetWnd.h"
+#include "skin/TeachSetWnd.h"
 
 namespace lectern {
 
+namespace more_skin = crest::skin::MoreSetWnd;
+namespace system_skin = crest::skin::SystemSetWnd;
+namespace teach_skin = crest::skin::TeachSetWnd;
 namespace ui = crest::ui;
 
 // ---- the pop-up ----
 
 const ui::BindingTable& CMoreSetWnd::Table() {
-    static const ui::BindingTable table = ToolWindowBindings<CMoreSetWnd>(kMoreSetWndTitle)
-                                              .OnClick("SettingBtn", &CMoreSetWnd::OnSetting)
-                                              .OnClick("HelpManualBtn", &CMoreSetWnd::OnHelpManual)
-                                              .OnClick("NewHandsHelpingBtn", &CMoreSetWnd::OnOther)
-                                              .OnClick("AboutBtn", &CMoreSetWnd::OnOther);
+    static const ui::BindingTable table =
+        ToolWindowBindings<CMoreSetWnd>(kMoreSetWndTitle)
+            .OnClick(more_skin::SettingBtn, &CMoreSetWnd::OnSetting)
+            .OnClick(more_skin::HelpManualBtn, &CMoreSetWnd::OnHelpManual)
+            .OnClick(more_skin::NewHandsHelpingBtn, &CMoreSetWnd::OnOther)
+            .OnClick(more_skin::AboutBtn, &CMoreSetWnd::OnOther);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CMoreSetWnd);
@@ -70,17 +77,19 @@ bool CMoreSetWnd::OnLButtonDown(QPoint pt) {
 const ui::BindingTable& CSystemSetWnd::Table() {
     static const ui::BindingTable table =
         ToolWindowBindings<CSystemSetWnd>(kSystemSetWndTitle)
-            .Bind(&CSystemSetWnd::phraseBox_, "koulingCheck")
-            .Bind(&CSystemSetWnd::anyTextBox_, "renyizifuCheck")
-            .Bind(&CSystemSetWnd::phraseEdit_, "koulingEdit")
-            .Bind(&CSystemSetWnd::serverEdit_, "serverEdit")
-            .OnClick("ConfirmBtn", &CSystemSetWnd::OnConfirm)
-            .OnClick("CloseBtn", &CSystemSetWnd::OnCancel)
-            .OnClick("CancelBtn", &CSystemSetWnd::OnCancel)
-            .OnClick("Button1", [](CSystemSetWnd& w) { w.OnTab("Button1"); })
-            .OnClick("Button2", [](CSystemSetWnd& w) { w.OnTab("Button2"); })
-            .OnSelect("koulingCheck", &CSystemSetWnd::OnPhraseBox)
-            .OnText("koulingEdit", &CSystemSetWnd::OnPhraseEdited);
+            .Bind(&CSystemSetWnd::phraseBox_, system_skin::koulingCheck)
+            .Bind(&CSystemSetWnd::anyTextBox_, system_skin::renyizifuCheck)
+            .Bind(&CSystemSetWnd::phraseEdit_, system_skin::koulingEdit)
+            .Bind(&CSystemSetWnd::serverEdit_, system_skin::serverEdit)
+            .OnClick(system_skin::ConfirmBtn, &CSystemSetWnd::OnConfirm)
+            .OnClick(system_skin::CloseBtn, &CSystemSetWnd::OnCancel)
+            .OnClick(system_skin::CancelBtn, &CSystemSetWnd::OnCancel)
+            .OnClick(system_skin::Button1,
+                     [](CSystemSetWnd& w) { w.OnTab(system_skin::Button1.name); })
+            .OnClick(system_skin::Button2,
+                     [](CSystemSetWnd& w) { w.OnTab(system_skin::Button2.name); })
+            .OnSelect(system_skin::koulingCheck, &CSystemSetWnd::OnPhraseBox)
+            .OnText(system_skin::koulingEdit, &CSystemSetWnd::OnPhraseEdited);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CSystemSetWnd);
@@ -153,9 +162,12 @@ constexpr const char* kOtherBorder = "#FFe6e6e6";
 const ui::BindingTable& CTeachSetWnd::Table() {
     static const ui::BindingTable table = [] {
         auto b = ToolWindowBindings<CTeachSetWnd>(kTeachSetWndTitle);
-        b.OnClick("ConfirmBtn", &CTeachSetWnd::OnConfirm)
-            .OnClick("CloseBtn", &CTeachSetWnd::OnCancel)
-            .OnClick("CancelBtn", &CTeachSetWnd::OnCancel);
+        b.Bind(&CTeachSetWnd::classNameEdit_, teach_skin::classnameEdit)
+            .Bind(&CTeachSetWnd::leftOpt_, teach_skin::LeftOpt)
+            .Bind(&CTeachSetWnd::rightOpt_, teach_skin::RightOpt)
+            .OnClick(teach_skin::ConfirmBtn, &CTeachSetWnd::OnConfirm)
+            .OnClick(teach_skin::CloseBtn, &CTeachSetWnd::OnCancel)
+            .OnClick(teach_skin::CancelBtn, &CTeachSetWnd::OnCancel);
         for (const SchemeOption& option : kSchemes)
             b.OnClick(option.name,
                       [](CTeachSetWnd& w, ui::NotifyMsg& m) { w.MarkScheme(m.senderName); });
@@ -170,9 +182,8 @@ CTeachSetWnd::CTeachSetWnd(MainWndLogic& console)
 
 void CTeachSetWnd::InitControls() {
     loaded_ = LoadTeachSettings(console_);
-    if (ui::Control* edit = FindControl("classnameEdit")) edit->SetText(loaded_.class_name);
-    if (auto* side = Find<ui::Option>(loaded_.side == "1" ? "LeftOpt" : "RightOpt"))
-        side->Selected(true, false);
+    classNameEdit_->SetText(loaded_.class_name);
+    (loaded_.side == "1" ? leftOpt_ : rightOpt_)->Selected(true, false);
     for (const SchemeOption& option : kSchemes) {
         auto* opt = Find<ui::Option>(option.name);
         if (opt == nullptr) continue;
@@ -198,9 +209,9 @@ void CTeachSetWnd::MarkScheme(const std::string& clicked) {
 
 void CTeachSetWnd::OnConfirm() {
     TeachSettings chosen;
-    if (ui::Control* edit = FindControl("classnameEdit")) chosen.class_name = edit->GetText();
-    if (auto* left = Find<ui::Option>("LeftOpt"); left && left->IsSelected()) chosen.side = "1";
-    if (auto* right = Find<ui::Option>("RightOpt"); right && right->IsSelected()) chosen.side = "2";
+    chosen.class_name = classNameEdit_->GetText();
+    if (leftOpt_->IsSelected()) chosen.side = "1";
+    if (rightOpt_->IsSelected()) chosen.side = "2";
     chosen.scheme = ChosenScheme();
     ApplyTeachSettings(console_, loaded_, chosen, setup_);
     Close(1);

@@ -3,18 +3,27 @@
 #include "console/settings_wnds.h"
 #include "console/tool_windows.h"
 #include "platform/win/messaging.h"
+#include "skin/SignalPromptWnd.h"
+#include "skin/SignalSourceWnd.h"
 
 namespace lectern {
 
+namespace source_skin = crest::skin::SignalSourceWnd;
+namespace prompt_skin = crest::skin::SignalPromptWnd;
 namespace ui = crest::ui;
 
 const ui::BindingTable& CSignalSourceWnd::Table() {
     static const ui::BindingTable table =
         ToolWindowBindings<CSignalSourceWnd>(kSignalSourceWndTitle)
-            .OnClick("DoridedDeviceOpt", &CSignalSourceWnd::OnDisplayDevice)
-            .OnClick("LaptopOpt", &CSignalSourceWnd::OnLaptop)
-            .OnClick("CloseBtn", &CSignalSourceWnd::OnClose)
-            .OnClick("CancelBtn", &CSignalSourceWnd::OnClose);
+            .Bind(&CSignalSourceWnd::deviceOpt_, source_skin::DoridedDeviceOpt)
+            .Bind(&CSignalSourceWnd::laptopOpt_, source_skin::LaptopOpt)
+            .Bind(&CSignalSourceWnd::deviceMark_, source_skin::CurLab1)
+            .Bind(&CSignalSourceWnd::laptopMark_, source_skin::CurLab2)
+            .Bind(&CSignalSourceWnd::cover_, source_skin::BkControl)
+            .OnClick(source_skin::DoridedDeviceOpt, &CSignalSourceWnd::OnDisplayDevice)
+            .OnClick(source_skin::LaptopOpt, &CSignalSourceWnd::OnLaptop)
+            .OnClick(source_skin::CloseBtn, &CSignalSourceWnd::OnClose)
+            .OnClick(source_skin::CancelBtn, &CSignalSourceWnd::OnClose);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CSignalSourceWnd);
@@ -28,10 +37,9 @@ CSignalSourceWnd::CSignalSourceWnd(ConsoleOwner& console) : console_(console) {
 }
 
 void CSignalSourceWnd::MarkCurrent(bool laptop) {
-    if (auto* opt = Find<ui::Option>(laptop ? "LaptopOpt" : "DoridedDeviceOpt"))
-        opt->Selected(true, false);
-    if (ui::Control* c = FindControl("CurLab1")) c->SetVisible(!laptop);
-    if (ui::Control* c = FindControl("CurLab2")) c->SetVisible(laptop);
+    (laptop ? laptopOpt_ : deviceOpt_)->Selected(true, false);
+    deviceMark_->SetVisible(!laptop);
+    laptopMark_->SetVisible(laptop);
 }
 
 void CSignalSourceWnd::InitControls() { MarkCurrent(mode_ == 2); }
@@ -43,8 +51,7 @@ void CSignalSourceWnd::OnDisplayDevice() {
 
 void CSignalSourceWnd::OnLaptop() {
     if (prompt_ == "1" || prompt_.empty()) {
-        ui::Control* cover = FindControl("BkControl");
-        if (cover != nullptr) cover->SetVisible(true);
+        cover_->SetVisible(true);
         ui::Owned<CSignalPromptWnd> prompt;
         const crest::win::Rect rect = GetRect();
         ui::WindowOptions options;
@@ -53,7 +60,7 @@ void CSignalSourceWnd::OnLaptop() {
         int result = 2;
         if (prompt.Create(GetHWND(), kSignalPromptWndTitle, options) != 0)
             result = prompt.ShowModal();
-        if (cover != nullptr) cover->SetVisible(false);
+        cover_->SetVisible(false);
         if (result == 1) {
             ApplyNoSignalPrompt(console_, web_base_, setup_);
             const LoginFields login = console_.Console().CopyLogin();
@@ -68,15 +75,13 @@ void CSignalSourceWnd::OnLaptop() {
 const ui::BindingTable& CSignalPromptWnd::Table() {
     static const ui::BindingTable table =
         ToolWindowBindings<CSignalPromptWnd>(kSignalPromptWndTitle)
-            .OnClick("closeBtn", &CSignalPromptWnd::OnClose)
-            .OnClick("comfirmBtn", &CSignalPromptWnd::OnConfirm);
+            .Bind(&CSignalPromptWnd::noPromptOpt_, prompt_skin::NoPromptOpt)
+            .OnClick(prompt_skin::closeBtn, &CSignalPromptWnd::OnClose)
+            .OnClick(prompt_skin::comfirmBtn, &CSignalPromptWnd::OnConfirm);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CSignalPromptWnd);
 
-void CSignalPromptWnd::OnConfirm() {
-    auto* option = Find<ui::Option>("NoPromptOpt");
-    Close(option != nullptr && option->IsSelected() ? 1 : 2);
-}
+void CSignalPromptWnd::OnConfirm() { Close(noPromptOpt_->IsSelected() ? 1 : 2); }
 
 }  // namespace lectern

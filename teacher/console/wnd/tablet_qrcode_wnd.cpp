@@ -3,16 +3,18 @@
 #include "console/cast_windows.h"
 #include "console/tablet_wnd.h"
 #include "shell/startup_globals.h"
+#include "skin/TabletQRCodeWnd.h"
 
 namespace lectern {
 
+namespace skin = crest::skin::TabletQRCodeWnd;
 namespace ui = crest::ui;
 
 const ui::BindingTable& CTabletQRCodeWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CTabletQRCodeWnd>(kTabletQRCodeWndTitle, {"TabletQRCodeWnd.xml"})
-            .Bind(&CTabletQRCodeWnd::qrCode_, "QRcodeLab")
-            .Bind(&CTabletQRCodeWnd::key_, "SecretKeyLab")
+            .Bind(&CTabletQRCodeWnd::qrCode_, skin::QRcodeLab)
+            .Bind(&CTabletQRCodeWnd::key_, skin::SecretKeyLab)
             .OnMessage(kRenewPairingKeyMsg,
                        [](CTabletQRCodeWnd& w) { w.key_->SetText(w.logic_.Refresh()); });
     return table;

@@ -1,18 +1,21 @@
 #include "console/tablet_wnd.h"
 
+#include "skin/TabletWnd.h"
+
 namespace lectern {
 
+namespace skin = crest::skin::TabletWnd;
 namespace ui = crest::ui;
 
 const ui::BindingTable& CTabletWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CTabletWnd>("TabletWnd", {"TabletWnd.xml"})
-            .Bind(&CTabletWnd::qrCode_, "QRcodeLab")
-            .Bind(&CTabletWnd::keyEdit_, "PassWordEdit")
-            .OnClick("CloseBtn", &CTabletWnd::OnClose)
-            .OnClick("MinBtn", &CTabletWnd::OnMin)
-            .OnClick("RefreshBtn", &CTabletWnd::OnRefresh)
-            .OnText("PassWordEdit", &CTabletWnd::OnKeyEdited)
+            .Bind(&CTabletWnd::qrCode_, skin::QRcodeLab)
+            .Bind(&CTabletWnd::keyEdit_, skin::PassWordEdit)
+            .OnClick(skin::CloseBtn, &CTabletWnd::OnClose)
+            .OnClick(skin::MinBtn, &CTabletWnd::OnMin)
+            .OnClick(skin::RefreshBtn, &CTabletWnd::OnRefresh)
+            .OnText(skin::PassWordEdit, &CTabletWnd::OnKeyEdited)
             .OnMessage(kRenewPairingKeyMsg, &CTabletWnd::OnRefresh);
     return table;
 }

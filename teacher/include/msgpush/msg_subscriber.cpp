@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "msgpush/msg_service.h"
+#include "platform/thread/named_thread.h"
 
 namespace lectern {
 namespace {
@@ -50,8 +51,8 @@ void MsgSubscriber::Start() {
         std::lock_guard lock(queue_mutex_);
         running_ = true;
     }
-    receive_thread_ = std::thread([this] { ReceiveLoop(); });
-    dispatch_thread_ = std::thread([this] { DispatchLoop(); });
+    receive_thread_ = crest::thread::StartNamed("msg-receive", [this] { ReceiveLoop(); });
+    dispatch_thread_ = crest::thread::StartNamed("msg-dispatch", [this] { DispatchLoop(); });
 }
 
 void MsgSubscriber::Stop() {

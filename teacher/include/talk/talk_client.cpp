@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/thread/named_thread.h"
 #include "talk/talk_connection_listener.h"
 #include "talk/talk_disco_handler.h"
 #include "talk/talk_events.h"
@@ -64,7 +65,7 @@ bool TalkClient::Connect(const std::string& user, const std::string& display_nam
         Disconnect();
         return false;
     }
-    run_thread_ = std::thread([this] { Run(); });
+    run_thread_ = crest::thread::StartNamed("talk-client", [this] { Run(); });
     return true;
 }
 

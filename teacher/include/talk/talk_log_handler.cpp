@@ -2,6 +2,7 @@
 
 #include <glog/logging.h>
 
+#include "common/codec/base64.h"
 #include "talk/talk_client.h"
 
 namespace lectern::talk {
@@ -45,33 +46,6 @@ void MaskAll(std::string& text, const std::string& secret) {
     }
 }
 
-std::string Base64(const std::string& bytes) {
-    static const char* const kDigits =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
-                           (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                           static_cast<unsigned char>(bytes[i + 2]);
-        for (int shift = 18; shift >= 0; shift -= 6) out += kDigits[(v >> shift) & 63];
-    }
-    if (i + 1 == bytes.size()) {
-        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        out += kDigits[(v >> 18) & 63];
-        out += kDigits[(v >> 12) & 63];
-        out += "==";
-    } else if (i + 2 == bytes.size()) {
-        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
-                           (static_cast<unsigned char>(bytes[i + 1]) << 8);
-        out += kDigits[(v >> 18) & 63];
-        out += kDigits[(v >> 12) & 63];
-        out += kDigits[(v >> 6) & 63];
-        out += '=';
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string MaskSecrets(const std::string& line, const std::string& password) {
@@ -81,7 +55,7 @@ std::string MaskSecrets(const std::string& line, const std::string& password) {
     // The password in Base64, at each of the three offsets it can have in the
     // encoded bytes: the digits of the groups that hold password bytes only.
     for (std::size_t lead = 0; lead < 3; ++lead) {
-        const std::string encoded = Base64(std::string(lead, '\0') + password);
+        const std::string encoded = crest::codec::EncodeBase64(std::string(lead, '\0') + password);
         const std::size_t first = lead == 0 ? 0 : 1;
         const std::size_t last = (lead + password.size()) / 3;
         if (last > first) MaskAll(text, encoded.substr(4 * first, 4 * (last - first)));

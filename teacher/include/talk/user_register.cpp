@@ -4,6 +4,7 @@
 #include <gloox/client.h>
 #include <gloox/registration.h>
 
+#include "platform/thread/named_thread.h"
 #include "talk/talk_connection_listener.h"
 #include "talk/talk_events.h"
 #include "talk/talk_log_handler.h"
@@ -61,7 +62,7 @@ bool UserRegister::Connect(const std::string& user, const std::string& name,
         return false;
     }
     running_ = true;
-    run_thread_ = std::thread([this] { Run(); });
+    run_thread_ = crest::thread::StartNamed("talk-register", [this] { Run(); });
     return true;
 }
 

@@ -3,24 +3,27 @@
 #include <initializer_list>
 
 #include "platform/ui/bindings.h"
+#include "skin/LogoutWnd.h"
 
 namespace lectern {
 
 namespace ui = crest::ui;
+namespace skin = crest::skin::LogoutWnd;
 
 const ui::BindingTable& CLogoutWnd::Table() {
-    static const ui::BindingTable table = ui::Bindings<CLogoutWnd>("LogoutWnd", {"LogoutWnd.xml"})
-                                              .Bind(&CLogoutWnd::photo_, "touxiang")
-                                              .Bind(&CLogoutWnd::staffNumber_, "gonghao")
-                                              .Bind(&CLogoutWnd::name_, "xingming")
-                                              .Bind(&CLogoutWnd::role_, "shenfen")
-                                              .Bind(&CLogoutWnd::staffNumberLabel_, "gonghaoText")
-                                              .Bind(&CLogoutWnd::nameLabel_, "xingmingText")
-                                              .Bind(&CLogoutWnd::roleLabel_, "shenfenText")
-                                              .Bind(&CLogoutWnd::message_, "MessageText")
-                                              .OnClick("zhuxiaoBtn", &CLogoutWnd::OnLogout)
-                                              .OnClick("CloseBtn", &CLogoutWnd::OnClose)
-                                              .OnClick("guanbiBtn", &CLogoutWnd::OnClose);
+    static const ui::BindingTable table =
+        ui::Bindings<CLogoutWnd>("LogoutWnd", {"LogoutWnd.xml"})
+            .Bind(&CLogoutWnd::photo_, skin::touxiang)
+            .Bind(&CLogoutWnd::staffNumber_, skin::gonghao)
+            .Bind(&CLogoutWnd::name_, skin::xingming)
+            .Bind(&CLogoutWnd::role_, skin::shenfen)
+            .Bind(&CLogoutWnd::staffNumberLabel_, skin::gonghaoText)
+            .Bind(&CLogoutWnd::nameLabel_, skin::xingmingText)
+            .Bind(&CLogoutWnd::roleLabel_, skin::shenfenText)
+            .Bind(&CLogoutWnd::message_, skin::MessageText)
+            .OnClick(skin::zhuxiaoBtn, &CLogoutWnd::OnLogout)
+            .OnClick(skin::CloseBtn, &CLogoutWnd::OnClose)
+            .OnClick(skin::guanbiBtn, &CLogoutWnd::OnClose);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CLogoutWnd);

@@ -5,6 +5,7 @@
 #include "platform/win/screen.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
+#include "skin/PraiseWnd.h"
 
 namespace lectern {
 
@@ -13,7 +14,7 @@ namespace win = crest::win;
 const crest::ui::BindingTable& CPraiseWnd::Table() {
     static const crest::ui::BindingTable table =
         crest::ui::Bindings<CPraiseWnd>("PraiseWnd", {"PraiseWnd.xml"})
-            .Bind(&CPraiseWnd::message_, "MessageText")
+            .Bind(&CPraiseWnd::message_, crest::skin::PraiseWnd::MessageText)
             .OnTimer(kPraiseTimerId, &CPraiseWnd::OnShown);
     return table;
 }

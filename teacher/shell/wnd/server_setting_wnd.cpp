@@ -7,15 +7,15 @@
 #include "platform/ui/bindings.h"
 #include "platform/win/messaging.h"
 #include "shell/registry_config.h"
+#include "skin/ServerSetWnd.h"
 
 namespace lectern {
 
 namespace ui = crest::ui;
 namespace win = crest::win;
+namespace skin = crest::skin::ServerSetWnd;
 
 namespace {
-constexpr const char* kAddressEdit = "IP_Edit";
-constexpr const char* kPortEdit = "Port_Edit";
 constexpr const char* kAddressValue = "WebServiceIP";
 constexpr const char* kPortValue = "WebServicePort";
 }  // namespace
@@ -25,12 +25,12 @@ CServerSetWnd::CServerSetWnd(win::Hwnd host) : host_(host), model_(*this) {}
 const ui::BindingTable& CServerSetWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CServerSetWnd>("IPPortPromptWnd", {"ServerSetWnd.xml"})
-            .Bind(&CServerSetWnd::address_, kAddressEdit)
-            .Bind(&CServerSetWnd::port_, kPortEdit)
-            .OnClick("CloseBtn", &CServerSetWnd::OnClose)
-            .OnClick("OkBtn", &CServerSetWnd::SaveServerAddress)
-            .OnText(kAddressEdit, &CServerSetWnd::OnAddressEdited)
-            .OnText(kPortEdit, &CServerSetWnd::OnPortEdited)
+            .Bind(&CServerSetWnd::address_, skin::IP_Edit)
+            .Bind(&CServerSetWnd::port_, skin::Port_Edit)
+            .OnClick(skin::CloseBtn, &CServerSetWnd::OnClose)
+            .OnClick(skin::OkBtn, &CServerSetWnd::SaveServerAddress)
+            .OnText(skin::IP_Edit, &CServerSetWnd::OnAddressEdited)
+            .OnText(skin::Port_Edit, &CServerSetWnd::OnPortEdited)
             .OnMessage(kWmServerSetEnterMsg, &CServerSetWnd::OnEnter)
             .OnMessage(kWmServerSetTabMsg, &CServerSetWnd::OnTab);
     return table;

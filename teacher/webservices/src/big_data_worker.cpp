@@ -4,6 +4,7 @@
 
 #include "big_data_log.h"
 #include "platform/registry/registry.h"
+#include "platform/thread/named_thread.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messaging.h"
 #include "shell/registry_config.h"
@@ -52,7 +53,8 @@ std::unique_ptr<BigDataWorker> BigDataWorker::Start(std::string post_url) {
     std::future<void> ready = queue_ready.get_future();
     try {
         BigDataWorker* self = worker.get();
-        worker->thread_ = std::thread(
+        worker->thread_ = crest::thread::StartNamed(
+            "big-data",
             [self, url = std::move(post_url), queue_ready = std::move(queue_ready)]() mutable {
                 self->thread_id_ = crest::win::CurrentThreadId();
                 queue_ready.set_value();

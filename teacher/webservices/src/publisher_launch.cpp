@@ -8,6 +8,7 @@
 #include "big_data_log.h"
 #include "platform/proc/process.h"
 #include "platform/registry/registry.h"
+#include "platform/thread/named_thread.h"
 
 namespace lectern {
 namespace {
@@ -87,7 +88,8 @@ int PublishLiveCourseMessage(PubMsgTask task) {
 bool StartPublishThread(std::string broker, std::string message, std::string program_folder) {
     PubMsgTask task{std::move(broker), std::move(message), std::move(program_folder)};
     try {
-        std::thread(PublishLiveCourseMessage, std::move(task)).detach();
+        crest::thread::StartNamed("course-publish", PublishLiveCourseMessage, std::move(task))
+            .detach();
     } catch (const std::exception& e) {
         BIGDATA_LOG(ERROR, std::string("PUB MSG: cannot start the publishing thread: ") + e.what());
     }

@@ -52,10 +52,12 @@ TEST_F(DesktopPen, TheHandleDragsWithinTheScreenAndOnlyAStillClickToggles) {
     EXPECT_TRUE(fs::is_directory(boardFolder_ + "/temp"));
 
     // A drag far right and up: left edge at ScreenWidth - 60, top 0, the bar following.
-    drive::PostMouse(handle->GetHWND(), ui::MouseAction::kDown, ui::MouseButton::kLeft, {40, 40});
-    drive::PostMouse(handle->GetHWND(), ui::MouseAction::kMove, ui::MouseButton::kLeft,
-                     {40 + 3000, 40 - 3000});
-    drive::PostMouse(handle->GetHWND(), ui::MouseAction::kUp, ui::MouseButton::kLeft, {40, 40});
+    EXPECT_TRUE(drive::PostMouse(handle->GetHWND(), ui::MouseAction::kDown, ui::MouseButton::kLeft,
+                                 {40, 40}));
+    EXPECT_TRUE(drive::PostMouse(handle->GetHWND(), ui::MouseAction::kMove, ui::MouseButton::kLeft,
+                                 {40 + 3000, 40 - 3000}));
+    EXPECT_TRUE(drive::PostMouse(handle->GetHWND(), ui::MouseAction::kUp, ui::MouseButton::kLeft,
+                                 {40, 40}));
     Pump();
     EXPECT_EQ(handle->GetRect(), (win::Rect{kScreenWidth - 60, 0, 78, 78}));
     EXPECT_EQ(win::GetWindowInfo(d->ToolBar())->rect, (win::Rect{kScreenWidth, 7, 427, 64}));

@@ -50,9 +50,10 @@ class Blackboard : public PenTest {
     std::string Label(const char* name) const { return pageBar->FindControl(name)->GetText(); }
     bool Enabled(const char* name) const { return pageBar->FindControl(name)->IsEnabled(); }
     void Press(int y) {
-        drive::PostMouse(pageBar->GetHWND(), ui::MouseAction::kDown, ui::MouseButton::kLeft,
-                         {37, y});
-        drive::PostMouse(pageBar->GetHWND(), ui::MouseAction::kUp, ui::MouseButton::kLeft, {37, y});
+        EXPECT_TRUE(drive::PostMouse(pageBar->GetHWND(), ui::MouseAction::kDown,
+                                     ui::MouseButton::kLeft, {37, y}));
+        EXPECT_TRUE(drive::PostMouse(pageBar->GetHWND(), ui::MouseAction::kUp,
+                                     ui::MouseButton::kLeft, {37, y}));
         Pump();
     }
     std::string Picture(int n) const {

@@ -150,11 +150,13 @@ TEST_F(NormalPen, AStrokeThroughTheCanvasDrawsOnTheBoardAndTheEraserCursorFollow
     EXPECT_EQ(next->Size(), 96);
     EXPECT_EQ(next->GetRect().width, 96);
     // The cursor follows the pointer and ends at the release.
-    drive::PostMouse(next->GetHWND(), ui::MouseAction::kMove, ui::MouseButton::kLeft, {10, 10});
+    EXPECT_TRUE(drive::PostMouse(next->GetHWND(), ui::MouseAction::kMove, ui::MouseButton::kLeft,
+                                 {10, 10}));
     Pump();
     const win::Rect followed = next->GetRect();
     EXPECT_EQ(followed.width, 96);
-    drive::PostMouse(next->GetHWND(), ui::MouseAction::kUp, ui::MouseButton::kLeft, {10, 10});
+    EXPECT_TRUE(
+        drive::PostMouse(next->GetHWND(), ui::MouseAction::kUp, ui::MouseButton::kLeft, {10, 10}));
     Pump();
     EXPECT_TRUE(crest::harness::WaitUntilUi([] { return FindModuleWindow("EraserWnd") == 0; }));
 
@@ -176,12 +178,12 @@ TEST_F(NormalPen, TheClearSlideClearsFrom140PixelsAndReturnsToThePen) {
     EXPECT_EQ(Grab(*slider, "normal_clear").size(), QSize(210, 119));
 
     const auto slide = [&](int distance) {
-        drive::PostMouse(slider->GetHWND(), ui::MouseAction::kDown, ui::MouseButton::kLeft,
-                         {30, 85});
-        drive::PostMouse(slider->GetHWND(), ui::MouseAction::kMove, ui::MouseButton::kLeft,
-                         {30 + distance, 85});
-        drive::PostMouse(slider->GetHWND(), ui::MouseAction::kUp, ui::MouseButton::kLeft,
-                         {30 + distance, 85});
+        EXPECT_TRUE(drive::PostMouse(slider->GetHWND(), ui::MouseAction::kDown,
+                                     ui::MouseButton::kLeft, {30, 85}));
+        EXPECT_TRUE(drive::PostMouse(slider->GetHWND(), ui::MouseAction::kMove,
+                                     ui::MouseButton::kLeft, {30 + distance, 85}));
+        EXPECT_TRUE(drive::PostMouse(slider->GetHWND(), ui::MouseAction::kUp,
+                                     ui::MouseButton::kLeft, {30 + distance, 85}));
         Pump();
     };
     slide(139);

@@ -35,7 +35,9 @@ TEST_F(NoticeWindows, GenericPromptIsTrueOnlyForTheConfirmButton) {
         WhenShown<ui::SkinnedWindow>("GenericPromptWnd", [&](ui::SkinnedWindow& w) {
             rect = w.GetRect();
             topmost = w.IsTopmost();
-            if (button == "comfirmBtn") drive::SaveGrab(w, GrabFile("generic_prompt.png"));
+            if (button == "comfirmBtn") {
+                EXPECT_TRUE(drive::SaveGrab(w, GrabFile("generic_prompt.png")));
+            }
             EXPECT_TRUE(Click(w, button));
         });
         const bool confirmed = GenericPromptWnd(0, "确定要下课吗？", 5, "确定", "取消", 1);
@@ -60,7 +62,7 @@ TEST_F(NoticeWindows, AFailureNoticeCutsALongNameAndShowsItWholeAsTooltip) {
         EXPECT_EQ(w.GetRect(), (win::Rect{432, 292, 416, 216}));
         EXPECT_TRUE(w.IsTopmost());
         EXPECT_EQ(win::GetOwner(w.GetHWND()), owner.hwnd());
-        drive::SaveGrab(w, GrabFile("fail_notice.png"));
+        EXPECT_TRUE(drive::SaveGrab(w, GrabFile("fail_notice.png")));
         drive::PressKey(w, Qt::Key_Escape);  // keys do not end it
         Pump();
         EXPECT_TRUE(w.IsVisible());
@@ -89,16 +91,18 @@ TEST_F(NoticeWindows, MasksDimOrBlockAndTheirClicksSteerThePreview) {
     StandInWindow preview("PreviewWnd");
 
     // Press 5, double click 4 on a full-width mask, right press 6.
-    PostMouse(dimming, ui::MouseAction::kDown, ui::MouseButton::kLeft, {20, 20});
-    PostMouse(dimming, ui::MouseAction::kDoubleClick, ui::MouseButton::kLeft, {20, 20});
-    PostMouse(dimming, ui::MouseAction::kDown, ui::MouseButton::kRight, {20, 20});
+    EXPECT_TRUE(PostMouse(dimming, ui::MouseAction::kDown, ui::MouseButton::kLeft, {20, 20}));
+    EXPECT_TRUE(
+        PostMouse(dimming, ui::MouseAction::kDoubleClick, ui::MouseButton::kLeft, {20, 20}));
+    EXPECT_TRUE(PostMouse(dimming, ui::MouseAction::kDown, ui::MouseButton::kRight, {20, 20}));
     Pump();
     using Commands = std::vector<std::pair<win::Wparam, win::Lparam>>;
     EXPECT_EQ(preview.commands(), (Commands{{0, 5}, {0, 4}, {0, 6}}));
 
     // A narrower mask's double click gives 3.
     win::MoveWindow(dimming, {0, 0, kScreenWidth - 200, kScreenHeight});
-    PostMouse(dimming, ui::MouseAction::kDoubleClick, ui::MouseButton::kLeft, {20, 20});
+    EXPECT_TRUE(
+        PostMouse(dimming, ui::MouseAction::kDoubleClick, ui::MouseButton::kLeft, {20, 20}));
     Pump();
     EXPECT_EQ(preview.commands().back(), (std::pair<win::Wparam, win::Lparam>{0, 3}));
     dim->Destroy();
@@ -107,7 +111,7 @@ TEST_F(NoticeWindows, MasksDimOrBlockAndTheirClicksSteerThePreview) {
 TEST_F(NoticeWindows, ABoxClosesOnlyTheMaskItWasGiven) {
     const win::Hwnd own = OpenMask(0, kMaskBarrier);
     const win::Hwnd other = OpenMask(0, kMaskBarrier);  // newer: a title search finds it first
-    WhenShown<AskWnd>("AskWnd", [](AskWnd& w) { Click(w, "close"); });
+    WhenShown<AskWnd>("AskWnd", [](AskWnd& w) { EXPECT_TRUE(Click(w, "close")); });
     EXPECT_EQ(AskQuestion(own, "是否取消共享？", own), 0);
     Pump();
     EXPECT_FALSE(win::IsWindow(own));
@@ -116,8 +120,8 @@ TEST_F(NoticeWindows, ABoxClosesOnlyTheMaskItWasGiven) {
     // The page-limit notice stands on its mask, owned by it; "知道了" ends both.
     const win::Hwnd pageMask = OpenMask(0, kMaskBarrier);
     WhenShown<PromptWnd>("PromptWnd", [](PromptWnd& w) {
-        drive::SaveGrab(w, GrabFile("page_limit_prompt.png"));
-        Click(w, "close");
+        EXPECT_TRUE(drive::SaveGrab(w, GrabFile("page_limit_prompt.png")));
+        EXPECT_TRUE(Click(w, "close"));
     });
     EXPECT_EQ(ui::ShowModal<PromptWnd>({pageMask, "PromptWnd", {}}, pageMask), 0);
     Pump();
@@ -125,7 +129,7 @@ TEST_F(NoticeWindows, ABoxClosesOnlyTheMaskItWasGiven) {
     EXPECT_TRUE(win::IsWindow(other));
 
     // A box given no mask closes none.
-    WhenShown<AskWnd>("AskWnd", [](AskWnd& w) { Click(w, "comfirm"); });
+    WhenShown<AskWnd>("AskWnd", [](AskWnd& w) { EXPECT_TRUE(Click(w, "comfirm")); });
     EXPECT_EQ(AskQuestion(0, "是否清空资料？"), 1);
     Pump();
     EXPECT_TRUE(win::IsWindow(other));
@@ -139,11 +143,11 @@ TEST_F(NoticeWindows, AConfirmTellsOnlyTheWindowThatAsked) {
     WhenShown<AskWnd>("AskWnd", [&](AskWnd& w) {
         EXPECT_EQ(w.Find<ui::Label>("content")->GetText(), "是否清空资料？");
         EXPECT_EQ(win::GetOwner(w.GetHWND()), picker.hwnd());
-        drive::SaveGrab(w, GrabFile("ask.png"));
+        EXPECT_TRUE(drive::SaveGrab(w, GrabFile("ask.png")));
         drive::PressKey(w, Qt::Key_Return);  // keys do not answer it
         Pump();
         EXPECT_TRUE(w.IsVisible());
-        Click(w, "comfirm");
+        EXPECT_TRUE(Click(w, "comfirm"));
     });
     EXPECT_EQ(AskQuestion(picker.hwnd(), "是否清空资料？"), 1);
     Pump();
@@ -151,7 +155,8 @@ TEST_F(NoticeWindows, AConfirmTellsOnlyTheWindowThatAsked) {
 
     // The sharing window's own question: its confirm reaches it, a dismissal does not.
     for (auto [button, result] : {std::pair{"comfirm", 1}, std::pair{"close", 0}}) {
-        WhenShown<AskWnd>("AskWnd", [button = button](AskWnd& w) { Click(w, button); });
+        WhenShown<AskWnd>("AskWnd",
+                          [button = button](AskWnd& w) { EXPECT_TRUE(Click(w, button)); });
         EXPECT_EQ(AskQuestion(share.hwnd(), "是否取消共享？", 0, share.hwnd()), result);
     }
     Pump();

@@ -48,7 +48,7 @@ TEST_F(WaitingBoxes, TwoJobsAtOnceEachCloseTheirOwnBox) {
         // 316 x 116, centred on its owner.
         EXPECT_EQ(box.GetRect(),
                   (win::Rect{100 + (880 - 316) / 2, 100 + (550 - 116) / 2, 316, 116}));
-        drive::SaveGrab(box, std::string(std::getenv("TMPDIR")) + "/waiting.png");
+        EXPECT_TRUE(drive::SaveGrab(box, std::string(std::getenv("TMPDIR")) + "/waiting.png"));
         // A second job starts while the first one's box stands; the first
         // job ends while the second still works.
         RunBehindWaitingWnd(second_owner.hwnd(), [&] {
@@ -78,7 +78,7 @@ TEST_F(WaitingBoxes, AConversionFailureIsShownOverItsOwnJobsBoxAndTheJobGoesOn) 
     WhenShown<FailWnd>("FailWnd", [&](FailWnd& w) {
         notice_owner = win::GetOwner(w.GetHWND());
         notice_text = w.Find<ui::Label>("content")->GetText();
-        drive::Click(w, "close");
+        EXPECT_TRUE(drive::Click(w, "close"));
     });
     int converted = -1;
     bool went_on = false;

@@ -128,7 +128,7 @@ TEST_F(MaterialShareWindow, ASharedFileReachesThePupilWhoAsksForIt) {
     EXPECT_TRUE(Module().SharedFileList[1].Shared);
     EXPECT_TRUE(client->GetItemAt(1)->IsVisible());
     EXPECT_TRUE(client->GetItemAt(3)->IsVisible());
-    drive::SaveGrab(*w, GrabFile("material_share.png"));
+    EXPECT_TRUE(drive::SaveGrab(*w, GrabFile("material_share.png")));
     // The notice stands for two seconds of the window's clock.
     const win::Hwnd notice = w->notice();
     ASSERT_TRUE(win::IsWindowVisible(notice));

@@ -121,7 +121,7 @@ TEST_F(RollCallWindow, OpeningCallsThePupilsAndSignInsTurnTheirCardsPresent) {
     EXPECT_EQ(ListedStates(ListFile())[0].second, kAbsent);
     // A post from another process carries no record: it is ignored.
     ASSERT_TRUE(win::PostMessage(w->GetHWND(), crest::WM_TOOL_WND_MSG, 0, 0));
-    drive::SaveGrab(*w, GrabFile("roll_call.png"));
+    EXPECT_TRUE(drive::SaveGrab(*w, GrabFile("roll_call.png")));
 
     EXPECT_EQ(CloseRollCallWnd(), 1);
     EXPECT_EQ(Receive(*first), "T|PT_CompleteLogin");
@@ -182,7 +182,7 @@ TEST_F(RollCallWindow, TheRingAndTheTableSetStatesThatTheListKeeps) {
     const QPoint below = Ring(0)->GetPos().topLeft() + QPoint(60, 100);
     w->InputMouse(ui::ControlEvent::kMouseMove, below);
     EXPECT_EQ(Ring(0)->BkImage(), "rollcall/4-3.png");
-    drive::SaveGrab(*w, GrabFile("roll_call_picker.png"));
+    EXPECT_TRUE(drive::SaveGrab(*w, GrabFile("roll_call_picker.png")));
     drive::ClickAt(*w, below);
     EXPECT_FALSE(w->board().enlarged());
     EXPECT_EQ(Ring(0)->BkImage(), "rollcall/3-3.png");
@@ -210,7 +210,7 @@ TEST_F(RollCallWindow, TheRingAndTheTableSetStatesThatTheListKeeps) {
     // A sign-in while the table is open shows in its row.
     SignIn("127.0.0.2", "ST002");
     ASSERT_TRUE(WaitUntilUi([&] { return table->stateLabel(1)->GetText() == kPresent; }));
-    drive::SaveGrab(*table, GrabFile("attendance_table.png"));
+    EXPECT_TRUE(drive::SaveGrab(*table, GrabFile("attendance_table.png")));
 
     const win::Hwnd tableWindow = table->GetHWND();
     ASSERT_TRUE(drive::Click(*table, "close"));
@@ -250,7 +250,7 @@ TEST_F(RollCallWindow, SwitchingTheClassTellsTheHostAndLoadsItsPupils) {
     drive::ClickAt(*chooser, sixth->GetPos().center());
     EXPECT_EQ(chooser->chosen().ClassID, "C706");
     EXPECT_EQ(sixth->GetAttribute("foreimage"), "file='rollcall/11.png' dest='100,0,120,20'");
-    drive::SaveGrab(*chooser, GrabFile("class_chooser.png"));
+    EXPECT_TRUE(drive::SaveGrab(*chooser, GrabFile("class_chooser.png")));
     const win::Hwnd chooserWindow = chooser->GetHWND();
     ASSERT_TRUE(drive::Click(*chooser, "ensure"));
 

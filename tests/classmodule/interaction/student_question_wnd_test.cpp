@@ -125,7 +125,7 @@ TEST_F(StudentQuestions, RowsStackBelowEachOtherAndNewQuestionsJoinThem) {
         EXPECT_EQ(Row(w, 2)->GetFixedPos().t, 372);
         EXPECT_EQ(Row(w, 2)->FindControl("button_2")->GetUserData(), dir.File("b.png") + ",1");
         EXPECT_EQ(w.lastQuestion().sQuestion, "为什么？");
-        drive::SaveGrab(w, GrabFile("student_questions.png"));
+        EXPECT_TRUE(drive::SaveGrab(w, GrabFile("student_questions.png")));
         checked = true;
         EXPECT_TRUE(drive::Click(w, "close"));
     });

@@ -152,7 +152,7 @@ TEST_F(AddFileTest, OpensOnTheLocalTopLevelAndCancelHandsBackNothing) {
         ClickTile(w, c_);
         ClickTile(w, "讲义.txt");
         EXPECT_TRUE(w.FindControl("clear")->IsEnabled());
-        drive::SaveGrab(w, GrabFile("addfile_local.png"));
+        EXPECT_TRUE(drive::SaveGrab(w, GrabFile("addfile_local.png")));
         Click(w, "close");
     });
     EXPECT_TRUE(out.empty());
@@ -239,10 +239,10 @@ TEST_F(AddFileTest, OneChosenListGathersEverySourceAcrossTabs) {
         EXPECT_EQ(w.fileList()->GetMinHeight(), 105);
 
         // "清空" answered otherwise changes nothing; answered 1 empties all.
-        WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { drive::Click(ask, "close"); });
+        WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { EXPECT_TRUE(drive::Click(ask, "close")); });
         Click(w, "clear");
         EXPECT_EQ(w.chosen().size(), 3u);
-        WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { drive::Click(ask, "comfirm"); });
+        WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { EXPECT_TRUE(drive::Click(ask, "comfirm")); });
         Click(w, "clear");
         EXPECT_TRUE(w.chosen().empty());
         EXPECT_EQ(w.fileList()->GetMinHeight(), 0);
@@ -288,7 +288,7 @@ TEST_F(AddFileTest, PreviewsOfEachSource) {
                 boxSeen = win::FindWindowByTitle("WaitingWnd") != 0;
                 covered = w.previewCover()->IsVisible();
                 title = p.FindControl("title")->GetText();
-                drive::Click(p, "close");
+                EXPECT_TRUE(drive::Click(p, "close"));
             });
             ClickControl(w, w.chosenRows()[0].preview);
             EXPECT_FALSE(boxSeen);
@@ -300,7 +300,7 @@ TEST_F(AddFileTest, PreviewsOfEachSource) {
             PreviewKind kind = PreviewKind::kVideo;
             WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) {
                 kind = p.kind();
-                drive::Click(p, "close");
+                EXPECT_TRUE(drive::Click(p, "close"));
             });
             ClickControl(w, w.chosenRows()[1].preview);
             EXPECT_EQ(kind, PreviewKind::kPage);
@@ -316,7 +316,7 @@ TEST_F(AddFileTest, PreviewsOfEachSource) {
             WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) {
                 covered = w.previewCover()->IsVisible();
                 title = p.FindControl("title")->GetText();
-                drive::Click(p, "close");
+                EXPECT_TRUE(drive::Click(p, "close"));
             });
             ClickControl(w, w.chosenRows()[4].preview);
             EXPECT_EQ(title, "- b.mp4");
@@ -333,7 +333,7 @@ TEST_F(AddFileTest, PreviewsOfEachSource) {
             WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) {
                 title = p.FindControl("title")->GetText();
                 kind = p.kind();
-                drive::Click(p, "close");
+                EXPECT_TRUE(drive::Click(p, "close"));
             });
             ClickControl(w, w.chosenRows()[5].preview);
             EXPECT_EQ(title, "- plan5.txt");

@@ -252,8 +252,8 @@ TEST_F(DigitalResourceTest, ThePaneIsHostedAndItsNoticesMakeTheChoice) {
         EXPECT_FALSE(pane.choose[3]->IsSelected());
         ClickInPane(*pane.window, pane.choose[2]);  // R3
         ASSERT_EQ(w.picked().size(), 3);
-        WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { drive::Click(ask, "comfirm"); });
-        drive::Click(w, "clear");
+        WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { EXPECT_TRUE(drive::Click(ask, "comfirm")); });
+        EXPECT_TRUE(drive::Click(w, "clear"));
         EXPECT_EQ(removals.texts, (std::vector<std::string>{"0,R4", "0,R1", "0,R1", "0,R3"}));
         removals.Restore();
         EXPECT_TRUE(w.picked().empty());
@@ -266,7 +266,7 @@ TEST_F(DigitalResourceTest, ThePaneIsHostedAndItsNoticesMakeTheChoice) {
         // "beginclass" hands the choice back in choosing order.
         ClickInPane(*pane.window, pane.choose[3]);
         ClickInPane(*pane.window, pane.choose[0]);
-        drive::Click(w, "beginclass");
+        EXPECT_TRUE(drive::Click(w, "beginclass"));
     });
     Open(host, &out);
     ASSERT_EQ(out.size(), 2u);
@@ -278,7 +278,7 @@ TEST_F(DigitalResourceTest, ThePaneIsHostedAndItsNoticesMakeTheChoice) {
         const CloseAtEnd guard{w};
         ClickInPane(*PaneOf(w).window, PaneOf(w).choose[0]);
         EXPECT_EQ(w.picked().size(), 1);
-        drive::Click(w, "close");
+        EXPECT_TRUE(drive::Click(w, "close"));
     });
     Open(host, &out);
     EXPECT_TRUE(out.empty());
@@ -312,7 +312,7 @@ TEST_F(DigitalResourceTest, APreviewFetchesTheResourceByFtpWithTheStoredAccount)
         WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) {
             title = p.FindControl("title")->GetText();
             kind = p.kind();
-            drive::Click(p, "close");
+            EXPECT_TRUE(drive::Click(p, "close"));
         });
         ClickInPane(*pane.window, pane.view[2]);
         EXPECT_EQ(title, "- 讲义：上");
@@ -326,13 +326,13 @@ TEST_F(DigitalResourceTest, APreviewFetchesTheResourceByFtpWithTheStoredAccount)
         ClickInPane(*pane.window, pane.choose[0]);
         WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) {
             title = p.FindControl("title")->GetText();
-            drive::Click(p, "close");
+            EXPECT_TRUE(drive::Click(p, "close"));
         });
         ClickControl(w, w.chosenRows()[0].preview);
         EXPECT_EQ(title, "- 第一课");
         EXPECT_TRUE(fs::exists(TempFolder() + "/第一课.MP4"));
         EXPECT_FALSE(Logged(ftp.password()));
-        drive::Click(w, "close");
+        EXPECT_TRUE(drive::Click(w, "close"));
     });
     Open(host, &out);
     EXPECT_TRUE(out.empty());
@@ -347,7 +347,7 @@ TEST_F(DigitalResourceTest, WithoutTheLibraryThePromptShowsAndTheWindowCloses) {
     WhenShown<crest::dialogs::CGenericPromptWnd>("DesktopControlPromptWnd",
                                                  [&](crest::dialogs::CGenericPromptWnd& p) {
                                                      prompted = true;
-                                                     drive::Click(p, "comfirmBtn");
+                                                     EXPECT_TRUE(drive::Click(p, "comfirmBtn"));
                                                  });
     Open(host, &out);
     EXPECT_TRUE(prompted);
@@ -362,7 +362,7 @@ TEST_F(DigitalResourceTest, WithoutTheLibraryThePromptShowsAndTheWindowCloses) {
     WhenShown<DigitalResourceWnd>("DigitalResourceWnd", [&](DigitalResourceWnd& w) {
         const CloseAtEnd guard{w};
         EXPECT_EQ(w.paneWindow(), 0u);
-        drive::Click(w, "close");
+        EXPECT_TRUE(drive::Click(w, "close"));
     });
     Open(host, &out);
     EXPECT_TRUE(Logged("数字化资源库控件注册失败！"));

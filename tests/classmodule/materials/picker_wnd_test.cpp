@@ -111,8 +111,8 @@ TEST_F(PickerTest, RootViewsShowTheDesktopAndTheDrivesOrTheUDisks) {
     EXPECT_FALSE(Enabled(local, "return"));
     EXPECT_FALSE(Enabled(local, "beginclass"));
     EXPECT_FALSE(Enabled(local, "clear"));
-    drive::SaveGrab(local, GrabFile("picker_local_root.png"));
-    drive::Click(local, "close");
+    EXPECT_TRUE(drive::SaveGrab(local, GrabFile("picker_local_root.png")));
+    EXPECT_TRUE(drive::Click(local, "close"));
     Pump();
 
     std::vector<Drive> six;
@@ -124,7 +124,7 @@ TEST_F(PickerTest, RootViewsShowTheDesktopAndTheDrivesOrTheUDisks) {
     EXPECT_EQ(many.tiles().size(), 7u);
     EXPECT_EQ(many.client()->GetMinHeight(), 250);
     EXPECT_EQ(many.tiles()[5]->GetAttribute("pos"), "25,150,110,250");
-    drive::Click(many, "close");
+    EXPECT_TRUE(drive::Click(many, "close"));
     Pump();
 
     // No U disk yet: the notice; one plugged in, the root button lists it.
@@ -133,7 +133,7 @@ TEST_F(PickerTest, RootViewsShowTheDesktopAndTheDrivesOrTheUDisks) {
     EXPECT_TRUE(udisk.FindControl("prompt1")->IsVisible());
     EXPECT_TRUE(udisk.tiles().empty());
     Drives({{c_, DriveKind::kFixed}, {usb_, DriveKind::kRemovable}});
-    drive::Click(udisk, "udisk");
+    EXPECT_TRUE(drive::Click(udisk, "udisk"));
     Pump();
     EXPECT_FALSE(udisk.FindControl("prompt1")->IsVisible());
     EXPECT_EQ(TileTexts(udisk), (std::vector<std::string>{usb_}));
@@ -141,7 +141,7 @@ TEST_F(PickerTest, RootViewsShowTheDesktopAndTheDrivesOrTheUDisks) {
     ClickTile(udisk, "u1.txt");
     EXPECT_EQ(host.materials,
               (std::vector<FileItem>{{"", "2", "u1.txt", usb_ + "/u1.txt", usb_ + "/u1.txt"}}));
-    drive::Click(udisk, "beginclass");
+    EXPECT_TRUE(drive::Click(udisk, "beginclass"));
     Pump();
     EXPECT_EQ(host.commands(),
               (std::vector<std::string>{"T|BeginClass", "T|BeginClass", "T|BeginClass"}));
@@ -175,7 +175,7 @@ TEST_F(PickerTest, FolderListingsAndThePathBar) {
         x += b->GetMinWidth();
     }
     EXPECT_EQ(w.pathX(), x);
-    drive::Click(w, "return");
+    EXPECT_TRUE(drive::Click(w, "return"));
     Pump();
     EXPECT_EQ(w.currentFolder(), c_ + "/A");
     EXPECT_EQ(w.pathButtons().size(), 2u);
@@ -184,7 +184,7 @@ TEST_F(PickerTest, FolderListingsAndThePathBar) {
     EXPECT_EQ(w.currentFolder(), c_);
     EXPECT_EQ(w.pathButtons().size(), 1u);
     EXPECT_EQ(w.pathX(), rootWidth + w.pathButtons()[0]->GetMinWidth());
-    drive::Click(w, "return");
+    EXPECT_TRUE(drive::Click(w, "return"));
     Pump();
     EXPECT_TRUE(w.pathButtons().empty());
     EXPECT_FALSE(Enabled(w, "return"));
@@ -193,7 +193,7 @@ TEST_F(PickerTest, FolderListingsAndThePathBar) {
     // A folder that cannot be read lists as empty with the notice.
     ClickTile(w, d_);
     EXPECT_TRUE(w.FindControl("prompt")->IsVisible());
-    drive::Click(w, "close");
+    EXPECT_TRUE(drive::Click(w, "close"));
     Pump();
 }
 
@@ -212,7 +212,7 @@ TEST_F(PickerTest, TheChosenListNumbersItsRowsAndKeepsToItsRecords) {
     EXPECT_FALSE(Marked(w, "讲义.txt"));
     EXPECT_TRUE(Enabled(w, "beginclass"));
     EXPECT_TRUE(Enabled(w, "clear"));
-    drive::SaveGrab(w, GrabFile("picker_chosen.png"));
+    EXPECT_TRUE(drive::SaveGrab(w, GrabFile("picker_chosen.png")));
 
     // A tile clicked again unchooses its file.
     ClickTile(w, "f4.txt");
@@ -232,18 +232,18 @@ TEST_F(PickerTest, TheChosenListNumbersItsRowsAndKeepsToItsRecords) {
     EXPECT_EQ(host.materials.size(), 3u);
 
     // Leaving the folder and coming back shows the chosen look.
-    drive::Click(w, "return");
+    EXPECT_TRUE(drive::Click(w, "return"));
     Pump();
     ClickTile(w, c_);
     EXPECT_TRUE(LooksChosen(Tile(w, "f1.txt")));
     EXPECT_FALSE(LooksChosen(Tile(w, "f2.txt")));
 
     // "clear" answered otherwise keeps the list; answered 1 empties it.
-    WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { drive::Click(ask, "close"); });
-    drive::Click(w, "clear");
+    WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { EXPECT_TRUE(drive::Click(ask, "close")); });
+    EXPECT_TRUE(drive::Click(w, "clear"));
     EXPECT_EQ(w.chosenRows().size(), 3u);
-    WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { drive::Click(ask, "comfirm"); });
-    drive::Click(w, "clear");
+    WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { EXPECT_TRUE(drive::Click(ask, "comfirm")); });
+    EXPECT_TRUE(drive::Click(w, "clear"));
     Pump();
     EXPECT_TRUE(w.chosenRows().empty());
     EXPECT_TRUE(host.materials.empty());
@@ -263,7 +263,7 @@ TEST_F(PickerTest, TheChosenListNumbersItsRowsAndKeepsToItsRecords) {
     ClickTile(w, "f2.txt");
     std::vector<std::size_t> sizesAtCommand;
     host.onCommand = [&](const std::string&) { sizesAtCommand.push_back(host.materials.size()); };
-    drive::Click(w, "close");
+    EXPECT_TRUE(drive::Click(w, "close"));
     EXPECT_TRUE(WaitUntilUi([&] { return !host.commands().empty(); }));
     EXPECT_EQ(host.commands(), (std::vector<std::string>{"T|BeginClass"}));
     EXPECT_EQ(sizesAtCommand, (std::vector<std::size_t>{0}));
@@ -290,17 +290,17 @@ TEST_F(PickerTest, TwoPickersOnOneListRemoveOnlyTheirOwnRecords) {
     EXPECT_EQ(host.materials,
               (std::vector<FileItem>{local.picked().rows()[0], local.picked().rows()[1]}));
     ClickTile(udisk, "u1.txt");
-    WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { drive::Click(ask, "comfirm"); });
-    drive::Click(local, "clear");
+    WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { EXPECT_TRUE(drive::Click(ask, "comfirm")); });
+    EXPECT_TRUE(drive::Click(local, "clear"));
     Pump();
     ASSERT_EQ(host.materials.size(), 1u);
     EXPECT_EQ(host.materials[0].Source, "2");
     ClickTile(local, "f1.txt");
-    drive::Click(local, "close");
+    EXPECT_TRUE(drive::Click(local, "close"));
     Pump();
     ASSERT_EQ(host.materials.size(), 1u);
     EXPECT_EQ(host.materials[0].Name, "u1.txt");
-    drive::Click(udisk, "close");
+    EXPECT_TRUE(drive::Click(udisk, "close"));
     Pump();
     EXPECT_TRUE(host.materials.empty());
 }
@@ -315,7 +315,7 @@ TEST_F(PickerTest, PreviewsOpenMediaAtOnceAndPagesThroughTheWorker) {
     ClickTile(w, "CLIP.MP4");
     ClickTile(w, "讲义.txt");
     Write(c_ + "/成绩.xlsx", "a spreadsheet to be");
-    drive::Click(w, "return");
+    EXPECT_TRUE(drive::Click(w, "return"));
     Pump();
     ClickTile(w, c_);
     ClickTile(w, "成绩.xlsx");
@@ -327,7 +327,7 @@ TEST_F(PickerTest, PreviewsOpenMediaAtOnceAndPagesThroughTheWorker) {
     WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) {
         boxSeen = win::FindWindowByTitle("WaitingWnd") != 0;
         shownPath = p.FindControl("title")->GetText();
-        drive::Click(p, "close");
+        EXPECT_TRUE(drive::Click(p, "close"));
     });
     ClickControl(w, w.chosenRows()[0].preview);
     EXPECT_FALSE(boxSeen);
@@ -338,7 +338,7 @@ TEST_F(PickerTest, PreviewsOpenMediaAtOnceAndPagesThroughTheWorker) {
     WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) {
         page = p.FindControl("title")->GetText();
         EXPECT_EQ(p.kind(), PreviewKind::kPage);
-        drive::Click(p, "close");
+        EXPECT_TRUE(drive::Click(p, "close"));
     });
     ClickControl(w, w.chosenRows()[1].preview);
     EXPECT_EQ(page, "- 讲义.txt");
@@ -355,7 +355,7 @@ TEST_F(PickerTest, PreviewsOpenMediaAtOnceAndPagesThroughTheWorker) {
     bool noticed = false;
     WhenShown<FailWnd>("FailWnd", [&](FailWnd& f) {
         noticed = true;
-        drive::Click(f, "close");
+        EXPECT_TRUE(drive::Click(f, "close"));
     });
     ClickControl(w, w.chosenRows()[2].preview);
     EXPECT_TRUE(noticed);
@@ -368,12 +368,12 @@ TEST_F(PickerTest, PreviewsOpenMediaAtOnceAndPagesThroughTheWorker) {
     bool again = false;
     WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) {
         again = true;
-        drive::Click(p, "close");
+        EXPECT_TRUE(drive::Click(p, "close"));
     });
     ClickControl(w, w.chosenRows()[1].preview);
     EXPECT_TRUE(again);
     EXPECT_EQ(Count(pageOpened), pages + 1);
-    drive::Click(w, "close");
+    EXPECT_TRUE(drive::Click(w, "close"));
     Pump();
     SetConversionFailureNotice(nullptr);
 }
@@ -392,12 +392,12 @@ TEST_F(PickerTest, ADocxPreviewGoesThroughLibreOffice) {
     PreviewKind kind = PreviewKind::kVideo;
     WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) {
         kind = p.kind();
-        drive::Click(p, "close");
+        EXPECT_TRUE(drive::Click(p, "close"));
     });
     ClickControl(w, w.chosenRows()[0].preview);
     EXPECT_EQ(kind, PreviewKind::kPage);
     EXPECT_TRUE(w.previewAllowed());
-    drive::Click(w, "close");
+    EXPECT_TRUE(drive::Click(w, "close"));
     Pump();
 }
 
@@ -424,10 +424,10 @@ TEST_F(PickerTest, LocalMaterialTicksAcrossTabsAndPostsOneRecordPerTickedFile) {
     EXPECT_EQ(w.client()->GetMinHeight(), 250);
     EXPECT_EQ(w.tiles()[7]->GetAttribute("pos"), "35,150,120,250");
     EXPECT_TRUE(w.checkMarks().empty());  // root views have none
-    drive::SaveGrab(w, GrabFile("local_material_root.png"));
+    EXPECT_TRUE(drive::SaveGrab(w, GrabFile("local_material_root.png")));
 
     // "确定" with nothing ticked: the box, then an empty list.
-    drive::Click(w, "ensure");
+    EXPECT_TRUE(drive::Click(w, "ensure"));
     EXPECT_TRUE(WaitUntilUi([&] { return posted.size() == 1; }));
     EXPECT_TRUE(posted[0].empty());
     EXPECT_FALSE(w.IsVisible());
@@ -437,18 +437,18 @@ TEST_F(PickerTest, LocalMaterialTicksAcrossTabsAndPostsOneRecordPerTickedFile) {
     ClickTile(w, c_);
     ClickTile(w, "讲义.txt");
     ClickTile(w, "CLIP.MP4");
-    drive::Click(w, "udisk");
+    EXPECT_TRUE(drive::Click(w, "udisk"));
     Pump();
     EXPECT_EQ(TileTexts(w), (std::vector<std::string>{usb_}));
     EXPECT_TRUE(w.FindControl("u_disk")->IsVisible());
     EXPECT_FALSE(w.FindControl("localcomputer")->IsVisible());
     ClickTile(w, usb_);
     ClickTile(w, "u1.txt");
-    drive::Click(w, "return");  // the first level of the U-disk tab: its root
+    EXPECT_TRUE(drive::Click(w, "return"));  // the first level of the U-disk tab: its root
     Pump();
     EXPECT_EQ(TileTexts(w), (std::vector<std::string>{usb_}));
     EXPECT_FALSE(Enabled(w, "return"));
-    drive::Click(w, "local");
+    EXPECT_TRUE(drive::Click(w, "local"));
     Pump();
     ClickTile(w, c_);
     EXPECT_TRUE(LooksChosen(Tile(w, "讲义.txt")));  // the ticks stay across tabs
@@ -456,7 +456,7 @@ TEST_F(PickerTest, LocalMaterialTicksAcrossTabsAndPostsOneRecordPerTickedFile) {
     EXPECT_EQ(w.chosen()[0], (FileItem{"", "0", "讲义.txt", c_ + "/讲义.txt", ""}));
 
     for (int round = 0; round < 2; ++round) {
-        drive::Click(w, "ensure");
+        EXPECT_TRUE(drive::Click(w, "ensure"));
         ASSERT_TRUE(WaitUntilUi([&] { return posted.size() == 2u + round; }));
         const std::vector<FileItem>& list = posted.back();
         ASSERT_EQ(list.size(), 3u) << round;
@@ -470,7 +470,7 @@ TEST_F(PickerTest, LocalMaterialTicksAcrossTabsAndPostsOneRecordPerTickedFile) {
     EXPECT_EQ(w.chosen()[0].Path, c_ + "/讲义.txt");
     ClickTile(w, "讲义.txt");
     EXPECT_EQ(w.chosen().size(), 2u);
-    drive::Click(w, "close");
+    EXPECT_TRUE(drive::Click(w, "close"));
     Pump();
     EXPECT_FALSE(w.IsVisible());
 }

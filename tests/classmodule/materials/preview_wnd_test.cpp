@@ -47,7 +47,7 @@ class PreviewTest : public MaterialTest {
                 int centredOnScreen = 0) {
         WhenShown<PreviewWnd>("PreviewWnd", [step](PreviewWnd& w) {
             step(w);
-            drive::Click(w, "close");
+            EXPECT_TRUE(drive::Click(w, "close"));
         });
         return RunPreview(0, fs::path(path).filename().string(), path, centredOnScreen);
     }
@@ -104,7 +104,8 @@ TEST_F(PreviewTest, PicturesAreCopiedFittedAndCentred) {
                         Command(w, kPreviewFullScreen);
                         EXPECT_EQ(w.GetRect(), before);
                         EXPECT_TRUE(Shown(w, "head"));
-                        drive::SaveGrab(w, GrabFile(std::string("preview_") + c.name + ".png"));
+                        EXPECT_TRUE(drive::SaveGrab(
+                            w, GrabFile(std::string("preview_") + c.name + ".png")));
                     }),
             1)
             << c.name;
@@ -173,7 +174,7 @@ TEST_F(PreviewTest, PagesShowInABrowserThatRunsNoScriptAndReachesNoNetwork) {
         const std::string text = PageText(w);
         EXPECT_NE(text.find("原来的文字"), std::string::npos) << text;
         EXPECT_EQ(text.find("脚本改过"), std::string::npos);
-        drive::SaveGrab(w, GrabFile("preview_page.png"));
+        EXPECT_TRUE(drive::SaveGrab(w, GrabFile("preview_page.png")));
         w.browser()->Widget()->grab().save(
             QString::fromStdString(GrabFile("preview_page_view.png")));
         w.browser()->Navigate(remote + "/elsewhere.html");
@@ -207,9 +208,9 @@ TEST_F(PreviewTest, AnAudioTrackPlaysUnderTheAudioBar) {
         ASSERT_TRUE(WaitUntilUi([&] { return w.player().IsPlaying(); }));
 
         // The volume pop-up opens on its button and closes on a press elsewhere.
-        drive::Click(w, "voice");
+        EXPECT_TRUE(drive::Click(w, "voice"));
         EXPECT_TRUE(Shown(w, "voicebg"));
-        drive::SaveGrab(w, GrabFile("preview_audio.png"));
+        EXPECT_TRUE(drive::SaveGrab(w, GrabFile("preview_audio.png")));
         drive::ClickAt(w, {400, 300});
         EXPECT_FALSE(Shown(w, "voiceslider"));
         Slide(w, "voiceslider", 100);
@@ -228,7 +229,7 @@ TEST_F(PreviewTest, AnAudioTrackPlaysUnderTheAudioBar) {
         EXPECT_TRUE(Shown(w, "play"));
         EXPECT_FALSE(Shown(w, "pause"));
         EXPECT_FALSE(w.player().HasMedia());
-        drive::Click(w, "play");
+        EXPECT_TRUE(drive::Click(w, "play"));
         EXPECT_FALSE(w.ended());
         EXPECT_TRUE(w.player().HasMedia());
         EXPECT_TRUE(Shown(w, "pause"));
@@ -254,8 +255,8 @@ TEST_F(PreviewTest, AVideoPlaysWithItsControlWindowOverIt) {
         EXPECT_EQ(win::GetWindowInfo(w.mediaWindow())->rect, (win::Rect{0, 48, 880, 514}));
         ASSERT_TRUE(WaitUntilUi([&] { return w.player().IsPlaying(); }));
         auto& bar = *ui::FromHandle<PreviewControlWnd>(control);
-        drive::SaveGrab(w, GrabFile("preview_video.png"));
-        drive::SaveGrab(bar, GrabFile("preview_video_bar.png"));
+        EXPECT_TRUE(drive::SaveGrab(w, GrabFile("preview_video.png")));
+        EXPECT_TRUE(drive::SaveGrab(bar, GrabFile("preview_video_bar.png")));
 
         // Full screen and back, with the control window's two layouts.
         Command(w, kPreviewFullScreen);
@@ -268,7 +269,7 @@ TEST_F(PreviewTest, AVideoPlaysWithItsControlWindowOverIt) {
         EXPECT_EQ(PosOf(bar, "voice"), "990,32,0,0");
         EXPECT_TRUE(Shown(bar, "nofull"));
         EXPECT_FALSE(Shown(bar, "full"));
-        drive::Click(bar, "nofull");
+        EXPECT_TRUE(drive::Click(bar, "nofull"));
         Pump();
         EXPECT_EQ(w.GetRect(), (win::Rect{172, 129, 880, 562}));
         EXPECT_TRUE(Shown(w, "head"));
@@ -279,11 +280,11 @@ TEST_F(PreviewTest, AVideoPlaysWithItsControlWindowOverIt) {
         EXPECT_TRUE(Shown(bar, "full"));
 
         // Pause and play from the bar.
-        drive::Click(bar, "pause");
+        EXPECT_TRUE(drive::Click(bar, "pause"));
         Pump();
         EXPECT_TRUE(WaitUntilUi([&] { return !w.player().IsPlaying(); }));
         EXPECT_TRUE(Shown(bar, "play1"));
-        drive::Click(bar, "play1");
+        EXPECT_TRUE(drive::Click(bar, "play1"));
         Pump();
         EXPECT_TRUE(WaitUntilUi([&] { return w.player().IsPlaying(); }));
 
@@ -294,7 +295,7 @@ TEST_F(PreviewTest, AVideoPlaysWithItsControlWindowOverIt) {
         EXPECT_TRUE(Shown(bar, "play"));
         EXPECT_TRUE(Shown(bar, "play1"));
         EXPECT_FALSE(Shown(bar, "pause"));
-        drive::Click(bar, "play");
+        EXPECT_TRUE(drive::Click(bar, "play"));
         Pump();
         EXPECT_FALSE(w.ended());
         EXPECT_TRUE(WaitUntilUi([&] { return w.player().IsPlaying(); }));
@@ -386,7 +387,7 @@ TEST_F(PreviewDeckTest, ADeckShowsInTheDocumentAreaAndStepsOnCodesFiveAndSix) {
         // Full screen is for video only.
         Command(w, kPreviewFullScreen);
         EXPECT_TRUE(Shown(w, "head"));
-        drive::SaveGrab(w, GrabFile("preview_deck.png"));
+        EXPECT_TRUE(drive::SaveGrab(w, GrabFile("preview_deck.png")));
     });
     EXPECT_FALSE(win::IsWindow(show));
     EXPECT_TRUE(WaitUntilUi([] { return crest::office::RunningConversions() == 0; }));

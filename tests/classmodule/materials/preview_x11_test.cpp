@@ -70,7 +70,7 @@ TEST_F(PreviewX11Test, AClipPlaysIntoTheVideoSurface) {
         EXPECT_TRUE(WaitUntilUi([&] { return (second = GrabSurface(w)) != first; }, 30s))
             << "the picture did not move";
         first.save(QString::fromStdString(GrabFile("preview_x11_first.png")));
-        drive::Click(w, "close");
+        EXPECT_TRUE(drive::Click(w, "close"));
     });
     EXPECT_EQ(RunPreview(0, "clip.mp4", clip, 1), 1);
 }

@@ -143,8 +143,8 @@ TEST_F(MySpaceTest, TheEmptySpaceShowsItsNoticeAndHandsBackNothing) {
         EXPECT_TRUE(w.tiles().empty());
         for (const char* name : {"return", "clear", "beginclass"})
             EXPECT_FALSE(w.FindControl(name)->IsEnabled()) << name;
-        drive::SaveGrab(w, GrabFile("myspace_empty.png"));
-        drive::Click(w, "close");
+        EXPECT_TRUE(drive::SaveGrab(w, GrabFile("myspace_empty.png")));
+        EXPECT_TRUE(drive::Click(w, "close"));
     });
     MySpace(host.hwnd(), "http://127.0.0.1:1/", "host", &out);
     EXPECT_TRUE(out.empty());
@@ -187,7 +187,7 @@ TEST_F(MySpaceTest, EntriesAreChosenByIdAcrossFoldersAndPreviewedByDownload) {
         ClickControl(w, Tile(w, "资料夹"));
         EXPECT_EQ(w.folderId(), "d1");
         EXPECT_EQ(TileTexts(w), (std::vector<std::string>{"深处.txt"}));
-        drive::Click(w, "return");
+        EXPECT_TRUE(drive::Click(w, "return"));
         Pump();
         EXPECT_EQ(w.folderId(), "");
         EXPECT_FALSE(w.FindControl("return")->IsEnabled());
@@ -206,14 +206,14 @@ TEST_F(MySpaceTest, EntriesAreChosenByIdAcrossFoldersAndPreviewedByDownload) {
         WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) {
             title = p.FindControl("title")->GetText();
             kind = p.kind();
-            drive::Click(p, "close");
+            EXPECT_TRUE(drive::Click(p, "close"));
         });
         ClickControl(w, w.chosenRows()[1].preview);
         EXPECT_EQ(title, "- plan5.txt");
         EXPECT_EQ(kind, PreviewKind::kPage);
         EXPECT_EQ(Fetches("/space/5|plan5.txt"), 1u);
         EXPECT_TRUE(fs::exists(TempFolder() + "/plan5.txt.html"));
-        drive::Click(w, "beginclass");
+        EXPECT_TRUE(drive::Click(w, "beginclass"));
     });
     MySpace(host.hwnd(), "http://127.0.0.1:1/", "host", &out);
     ASSERT_EQ(out.size(), 2u);
@@ -275,19 +275,19 @@ TEST_F(RecordedCenterTest, ThePackageVersionPicksTheApi) {
     ASSERT_EQ(rest.tiles().size(), 12u);
     EXPECT_EQ(rest.client()->GetMinHeight(), 375);
     EXPECT_EQ(rest.tiles()[11]->GetAttribute("pos"), "135,275,220,375");
-    drive::SaveGrab(rest, GrabFile("recorded_center.png"));
+    EXPECT_TRUE(drive::SaveGrab(rest, GrabFile("recorded_center.png")));
     EXPECT_EQ(rest.tiles()[3]->GetAttribute("foreimage"), "file='file/11.png' dest='20,10,65,60'");
     ClickControl(rest, rest.tiles()[0]);
     ASSERT_EQ(host.materials.size(), 1u);
     EXPECT_EQ(host.materials[0], (FileItem{"v0", "3", "第0课.mp4", "ftp://127.0.0.1:21/a/x.mp4$u$p",
                                            "ftp://127.0.0.1:21/a/x.mp4$u$p"}));
     // Out and in again: the choice shows, matched by ID.
-    drive::Click(rest, "return");
+    EXPECT_TRUE(drive::Click(rest, "return"));
     Pump();
     EXPECT_FALSE(rest.FindControl("return")->IsEnabled());
     ClickControl(rest, Tile(rest, "一班教室"));
     EXPECT_EQ(rest.tiles()[0]->GetAttribute("bkimage"), kChosenTileImage);
-    drive::Click(rest, "close");
+    EXPECT_TRUE(drive::Click(rest, "close"));
     Pump();
     EXPECT_TRUE(host.materials.empty());
 
@@ -303,7 +303,7 @@ TEST_F(RecordedCenterTest, ThePackageVersionPicksTheApi) {
     EXPECT_EQ(old.tiles()[0]->GetName(), "folder");
     EXPECT_EQ(old.tiles()[1]->GetName(), "file");
     EXPECT_EQ(old.currentFolder(), "D7");
-    drive::Click(old, "close");
+    EXPECT_TRUE(drive::Click(old, "close"));
     Pump();
 
     // 5199 and no answer: the root button alone, nothing asked for.
@@ -315,7 +315,7 @@ TEST_F(RecordedCenterTest, ThePackageVersionPicksTheApi) {
         EXPECT_TRUE(none.tiles().empty());
         EXPECT_FALSE(none.FindControl("prompt")->IsVisible());
         EXPECT_EQ(g_peer->RequestsTo("/Orbhall/WebApi/Dir.ashx").size(), before);
-        drive::Click(none, "close");
+        EXPECT_TRUE(drive::Click(none, "close"));
         Pump();
     }
 }
@@ -345,7 +345,7 @@ TEST_F(RecordedCenterTest, APreviewFetchesTheRecordingOnceAndNeverLogsThePasswor
         std::string title;
         WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) {
             title = p.FindControl("title")->GetText();
-            drive::Click(p, "close");
+            EXPECT_TRUE(drive::Click(p, "close"));
         });
         ClickControl(w, w.chosenRows()[0].preview);
         EXPECT_EQ(title, "- b.mp4");
@@ -354,11 +354,12 @@ TEST_F(RecordedCenterTest, APreviewFetchesTheRecordingOnceAndNeverLogsThePasswor
     EXPECT_TRUE(Logged("文件已下载！"));  // the second preview used the first fetch
     // An address without its account fields: nothing fetched, the folder shown.
     std::string shownPath;
-    WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) { drive::Click(p, "close"); });
+    WhenShown<PreviewWnd>("PreviewWnd",
+                          [&](PreviewWnd& p) { EXPECT_TRUE(drive::Click(p, "close")); });
     ClickControl(w, w.chosenRows()[1].preview);
     EXPECT_TRUE(Logged("录播文件地址无法使用，未下载！"));
     EXPECT_FALSE(Logged(ftp.password()));
-    drive::Click(w, "close");
+    EXPECT_TRUE(drive::Click(w, "close"));
     Pump();
 }
 

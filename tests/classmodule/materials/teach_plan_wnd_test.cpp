@@ -209,10 +209,10 @@ TEST_F(TeachPlanTest, FirstLoadPreselectsAndShowsTheChosenTextbook) {
             // The download addresses stand on the resource root.
             EXPECT_EQ(TileNamed(*w, "讲义.txt")->GetUserData(),
                       "T1," + g_peer->Url("/res/plans/T1/讲义.txt"));
-            drive::SaveGrab(*w, GrabFile("teachplan.png"));
+            EXPECT_TRUE(drive::SaveGrab(*w, GrabFile("teachplan.png")));
         }
         EXPECT_FALSE(Logged("tk-49"));
-        drive::Click(*w, "close");
+        EXPECT_TRUE(drive::Click(*w, "close"));
         Pump();
         EXPECT_EQ(host.commands(), (std::vector<std::string>{"T|BeginClass"}));
     }
@@ -251,7 +251,7 @@ TEST_F(TeachPlanTest, NothingToBrowseClosesBeginsClassAndThenPrompts) {
             browserGone = FindModuleWindow("TeachPlanWnd") == 0 ||
                           !win::IsWindowVisible(FindModuleWindow("TeachPlanWnd"));
             EXPECT_TRUE(p.IsTopmost());
-            drive::Click(p, "comfirmBtn");
+            EXPECT_TRUE(drive::Click(p, "comfirmBtn"));
         });
         EXPECT_EQ(Open(host), nullptr);
         EXPECT_EQ(seen, (std::vector<std::string>{"T|BeginClass"}));
@@ -302,7 +302,7 @@ TEST_F(TeachPlanTest, TreeFoldsAndThePathLeadsBack) {
     EXPECT_EQ(Texts(w.tiles()), (std::vector<std::string>{"春.txt"}));
     EXPECT_TRUE(w.FindControl("return")->IsEnabled());
     // "return" from the section selects the chapter again.
-    drive::Click(w, "return");
+    EXPECT_TRUE(drive::Click(w, "return"));
     Pump();
     EXPECT_EQ(w.currentNode(), "U1");
     EXPECT_EQ(options[0]->GetAttribute("textcolor"), "#FF00A2FF");
@@ -364,7 +364,7 @@ TEST_F(TeachPlanTest, TreeFoldsAndThePathLeadsBack) {
     ClickControl(w, options[3]);
     EXPECT_TRUE(w.tiles().empty());
     EXPECT_TRUE(w.FindControl("prompt")->IsVisible());
-    drive::Click(w, "close");
+    EXPECT_TRUE(drive::Click(w, "close"));
     Pump();
 }
 
@@ -395,7 +395,7 @@ TEST_F(TeachPlanTest, ChosenRowsRenumberAndAChangeOfSubjectEmptiesThem) {
     EXPECT_EQ(w.FindControl("filelist")->GetMinHeight(), 288);
     EXPECT_TRUE(w.FindControl("beginclass")->IsEnabled());
     EXPECT_TRUE(w.checkMarks()[5]->IsVisible());
-    drive::SaveGrab(w, GrabFile("teachplan_chosen.png"));
+    EXPECT_TRUE(drive::SaveGrab(w, GrabFile("teachplan_chosen.png")));
 
     // The second deleted: the four after it become 2 to 5, 48 higher each.
     ClickControl(w, w.chosenRows()[1].remove);
@@ -413,12 +413,12 @@ TEST_F(TeachPlanTest, ChosenRowsRenumberAndAChangeOfSubjectEmptiesThem) {
     EXPECT_EQ(w.chosen().front().ID, "A3");
     // "clear" answered no keeps the list; answered yes empties it, the
     // main window's own record stays.
-    WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { drive::Click(ask, "close"); });
-    drive::Click(w, "clear");
+    WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { EXPECT_TRUE(drive::Click(ask, "close")); });
+    EXPECT_TRUE(drive::Click(w, "clear"));
     Pump();
     EXPECT_EQ(w.chosenRows().size(), 4u);
-    WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { drive::Click(ask, "comfirm"); });
-    drive::Click(w, "clear");
+    WhenShown<AskWnd>("AskWnd", [](AskWnd& ask) { EXPECT_TRUE(drive::Click(ask, "comfirm")); });
+    EXPECT_TRUE(drive::Click(w, "clear"));
     Pump();
     EXPECT_TRUE(w.chosenRows().empty());
     EXPECT_EQ(host.materials.size(), 1u);
@@ -427,7 +427,7 @@ TEST_F(TeachPlanTest, ChosenRowsRenumberAndAChangeOfSubjectEmptiesThem) {
     for (int i : {2, 3, 4, 5}) ClickControl(w, w.tiles()[i]);
 
     // The subject chooser: choosing the current subject only restores the arrow.
-    drive::Click(w, "subject");
+    EXPECT_TRUE(drive::Click(w, "subject"));
     Pump();
     EXPECT_EQ(w.FindControl("subject")->GetAttribute("foreimage"), kArrowUp);
     const win::Hwnd chooser = w.subjectChooser();
@@ -448,7 +448,7 @@ TEST_F(TeachPlanTest, ChosenRowsRenumberAndAChangeOfSubjectEmptiesThem) {
     EXPECT_EQ(w.chosen().size(), 4u);
 
     // Another subject: every chosen file goes, from the host's list too.
-    drive::Click(w, "subject");
+    EXPECT_TRUE(drive::Click(w, "subject"));
     Pump();
     Choose(w.subjectChooser(), 0);
     EXPECT_EQ(w.subjectIndex(), 0);
@@ -460,7 +460,7 @@ TEST_F(TeachPlanTest, ChosenRowsRenumberAndAChangeOfSubjectEmptiesThem) {
     EXPECT_TRUE(w.treeOptions().empty());  // 语文下册 has no chapters
 
     // The textbook chooser lists this subject's textbooks; the other one loads.
-    drive::Click(w, "book");
+    EXPECT_TRUE(drive::Click(w, "book"));
     Pump();
     ASSERT_EQ(Entries(w.bookChooser()).size(), 2u);
     EXPECT_EQ(Entries(w.bookChooser())[0]->GetText(), "语文上册");
@@ -470,14 +470,14 @@ TEST_F(TeachPlanTest, ChosenRowsRenumberAndAChangeOfSubjectEmptiesThem) {
     EXPECT_EQ(w.FindControl("book")->GetAttribute("foreimage"), kArrowDown);
 
     // A chooser left open goes with its browser.
-    drive::Click(w, "subject");
+    EXPECT_TRUE(drive::Click(w, "subject"));
     Pump();
     const win::Hwnd left = w.subjectChooser();
     ASSERT_TRUE(win::IsWindow(left));
     w.InputMouse(ui::ControlEvent::kMouseDown, {600, 300});  // a press elsewhere hides it
     w.InputMouse(ui::ControlEvent::kMouseUp, {600, 300});
     EXPECT_FALSE(win::IsWindowVisible(left));
-    drive::Click(w, "close");
+    EXPECT_TRUE(drive::Click(w, "close"));
     Pump();
     EXPECT_FALSE(win::IsWindow(left));
     EXPECT_EQ(FindModuleWindow("SubjectSelectWnd"), 0u);
@@ -503,7 +503,7 @@ TEST_F(TeachPlanTest, PreviewsDownloadAFileOfTheSameNameFromAnotherUrlAgain) {
         std::string title;
         WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) {
             title = p.FindControl("title")->GetText();
-            drive::Click(p, "close");
+            EXPECT_TRUE(drive::Click(p, "close"));
         });
         ClickControl(w, w.chosenRows()[pass == 1 ? 1 : 0].preview);
         EXPECT_EQ(title, "- 同名.txt");
@@ -521,7 +521,7 @@ TEST_F(TeachPlanTest, PreviewsDownloadAFileOfTheSameNameFromAnotherUrlAgain) {
     bool previewed = false;
     WhenShown<PreviewWnd>("PreviewWnd", [&](PreviewWnd& p) {
         previewed = true;
-        drive::Click(p, "close");
+        EXPECT_TRUE(drive::Click(p, "close"));
     });
     ClickControl(w, w.chosenRows()[2].preview);
     EXPECT_TRUE(previewed);
@@ -531,7 +531,7 @@ TEST_F(TeachPlanTest, PreviewsDownloadAFileOfTheSameNameFromAnotherUrlAgain) {
     // "close": the browser's records leave the host's list before it is told.
     std::size_t atCommand = 99;
     host.onCommand = [&](const std::string&) { atCommand = host.materials.size(); };
-    drive::Click(w, "close");
+    EXPECT_TRUE(drive::Click(w, "close"));
     Pump();
     EXPECT_EQ(atCommand, 0u);
     EXPECT_EQ(host.commands(), (std::vector<std::string>{"T|BeginClass"}));
@@ -552,7 +552,7 @@ TEST_F(TeachPlanTest, AFailedFirstAnswerIsAskedOnceMore) {
     }
     EXPECT_EQ(asked, (std::vector<std::string>{"S1", "S2", "S2", "S3"}));
     EXPECT_EQ(g_peer->RequestsTo(kPlan + "GetBookInfo").size(), 2u);
-    drive::Click(*w, "close");
+    EXPECT_TRUE(drive::Click(*w, "close"));
     Pump();
 }
 

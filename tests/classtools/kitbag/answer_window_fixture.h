@@ -47,12 +47,12 @@ class AnswerWindow : public AskWindowTest {
     // Opens the composing window with two questions and starts answering.
     CAnswerWnd& Start(const char* mode_option = "radio_all") {
         Open();
-        drive::Click(Window(), mode_option);
-        drive::Click(Window(), "btn_question_add");
+        EXPECT_TRUE(drive::Click(Window(), mode_option));
+        EXPECT_TRUE(drive::Click(Window(), "btn_question_add"));
         ClickCard(1, "radio_yes_no");
         ClickCard(0, "btn_input");
         Cards().CardPart(0, "edit_text")->SetText("哪个是质数？");
-        drive::Click(Window(), "btn_answer_start");
+        EXPECT_TRUE(drive::Click(Window(), "btn_answer_start"));
         CAnswerWnd* answer = Window().AnswerWindow();
         EXPECT_NE(answer, nullptr);
         EXPECT_TRUE(answer->IsVisible());

@@ -29,7 +29,7 @@ TEST_F(AnswerWindow, TheStripFollowsTheAnswersAndTheQuestions) {
     Post("EnetDisconnect|127.0.0.3");
     EXPECT_EQ(Text(w, "text_count"), "（1/2）");
 
-    drive::Click(w, "btn_next");
+    EXPECT_TRUE(drive::Click(w, "btn_next"));
     EXPECT_EQ(Text(w, "question_text_no"), "第二题");
     EXPECT_EQ(card.CardPart(0, "itemwnd")->GetFixedHeight(), 140);
     EXPECT_TRUE(card.CardPart(0, "answer_type_yes_no")->IsVisible());
@@ -47,18 +47,18 @@ TEST_F(AnswerWindow, TheDetailAreaOpensUpwardsAndClampsAtTheTop) {
     CAnswerWnd& w = Start();
     const win::Rect first = w.GetRect();
     EXPECT_EQ(first.height, 112);
-    drive::Click(w, "question_btn_up");
+    EXPECT_TRUE(drive::Click(w, "question_btn_up"));
     drive::ProcessEvents();
     EXPECT_EQ(w.GetRect().height, 345);
     EXPECT_EQ(w.GetRect().y, first.y - 245);
     EXPECT_TRUE(w.FindControl("container_detail")->IsVisible());
     EXPECT_TRUE(drive::SaveGrab(w, tmp.File("detail.png")));
-    drive::Click(w, "question_btn_down");
+    EXPECT_TRUE(drive::Click(w, "question_btn_down"));
     drive::ProcessEvents();
     EXPECT_EQ(w.GetRect().height, 100);
     EXPECT_EQ(w.GetRect().y, first.y);
     win::MoveWindow(w.GetHWND(), {first.x, 120, 1070, 100});
-    drive::Click(w, "question_btn_up");
+    EXPECT_TRUE(drive::Click(w, "question_btn_up"));
     drive::ProcessEvents();
     EXPECT_EQ(w.GetRect().y, 0);
 }
@@ -66,7 +66,7 @@ TEST_F(AnswerWindow, TheDetailAreaOpensUpwardsAndClampsAtTheTop) {
 TEST_F(AnswerWindow, StopCountsDownThenTheStatisticsOpenAndHandBack) {
     CAnswerWnd& w = Start();
     Send(w, AnswerFrom("127.0.0.2", "1", "ST001", 1, 0, "A"));
-    drive::Click(w, "btn_stop");
+    EXPECT_TRUE(drive::Click(w, "btn_stop"));
     EXPECT_EQ(Text(w, "text_count"), "正在收取答案...  5s");
     EXPECT_FALSE(w.FindControl("btn_stop")->IsEnabled());
     ASSERT_TRUE(
@@ -76,7 +76,7 @@ TEST_F(AnswerWindow, StopCountsDownThenTheStatisticsOpenAndHandBack) {
     Send(w, AnswerFrom("127.0.0.3", "1", "ST002", 1, 0, "B"));
     EXPECT_TRUE(Context().Students[1].Answers.empty());
 
-    drive::Click(w, "btn_detail");
+    EXPECT_TRUE(drive::Click(w, "btn_detail"));
     ui::SkinnedWindow* result = crest::harness::WaitShown("AskResultWnd");
     ASSERT_NE(result, nullptr);
     EXPECT_FALSE(w.IsVisible());
@@ -84,12 +84,12 @@ TEST_F(AnswerWindow, StopCountsDownThenTheStatisticsOpenAndHandBack) {
     EXPECT_EQ(Text(*result, "question_content"), "哪个是质数？");
     EXPECT_EQ(result->FindControl("btn_draw_single_A")->GetAttribute("height"), "108");
     EXPECT_EQ(Text(*result, "text_draw_single_non"), "1人");
-    drive::Click(*result, "closebtn");
+    EXPECT_TRUE(drive::Click(*result, "closebtn"));
     EXPECT_TRUE(crest::harness::WaitUntilUi([&] { return w.IsVisible(); }));
     EXPECT_EQ(Text(w, "question_text_no"), "第一题");
 
     // Again clears the question's answers and collects anew.
-    drive::Click(w, "btn_again");
+    EXPECT_TRUE(drive::Click(w, "btn_again"));
     EXPECT_EQ(Text(w, "text_count"), "（0/2）");
     EXPECT_TRUE(Context().Students[0].Answers.empty());
     EXPECT_TRUE(w.FindControl("btn_stop")->IsShown());
@@ -166,12 +166,12 @@ TEST_F(Statistics, BarHeightsAsATable) {
         if (c.students == 40 && c.answers.size() == 1) {
             EXPECT_TRUE(drive::SaveGrab(w, tmp.File("choice.png")));
             // A bar's click lists its students and highlights its count.
-            drive::Click(w, "btn_draw_single_A");
+            EXPECT_TRUE(drive::Click(w, "btn_draw_single_A"));
             auto& list = *w.Find<ui::Container>("tile_answer_list");
             ASSERT_EQ(list.GetCount(), 1);
             EXPECT_EQ(list.GetItemAt(0)->FindControl("btn_name")->GetText(), "学生0");
             EXPECT_EQ(w.FindControl("text_draw_single_A")->GetAttribute("textcolor"), "#ffff8400");
-            drive::Click(w, "btn_draw_single_non");
+            EXPECT_TRUE(drive::Click(w, "btn_draw_single_non"));
             EXPECT_EQ(list.GetCount(), 39);
             EXPECT_EQ(w.FindControl("text_draw_single_A")->GetAttribute("textcolor"), "#ff333333");
             EXPECT_EQ(Text(w, "list_single_result"), "未作答");
@@ -203,7 +203,7 @@ TEST_F(Statistics, AMultipleChoiceIsChartedAndReadAsText) {
     EXPECT_TRUE(w.FindControl("draw_type_short")->IsVisible());
     EXPECT_FALSE(w.FindControl("draw_type_single")->IsVisible());
     EXPECT_EQ(Text(w, "text_draw_short_answer"), "1人");
-    drive::Click(w, "btn_draw_short");
+    EXPECT_TRUE(drive::Click(w, "btn_draw_short"));
     auto& list = *w.Find<ui::Container>("tile_answer_list");
     ASSERT_EQ(list.GetCount(), 1);
     w.Render();

@@ -46,7 +46,7 @@ TEST_F(AskStudents, ArrivalsAndDeparturesWithARoster) {
     Context().Students.Add("ST001", "李明");
     Context().Students.Add("ST002", "王芳", "127.0.0.3");
     Open();
-    drive::Click(Window(), "radio_select");
+    EXPECT_TRUE(drive::Click(Window(), "radio_select"));
     ASSERT_TRUE(Window().FindControl("layout_select")->IsVisible());
     EXPECT_EQ(Tiles().GetCount(), 2);
     EXPECT_FALSE(Selectable("ST001"));
@@ -80,7 +80,7 @@ TEST_F(AskStudents, ArrivalsAndDeparturesWithARoster) {
     EXPECT_EQ(Window().SelectedStudent(), nullptr);
     EXPECT_FALSE(Window().FindControl("layout_select_stu")->IsVisible());
     EXPECT_EQ(Context().Students.size(), 2u);
-    EXPECT_EQ(ClickAnsweringPrompt([] { drive::Click(Window(), "btn_answer_start"); }),
+    EXPECT_EQ(ClickAnsweringPrompt([] { EXPECT_TRUE(drive::Click(Window(), "btn_answer_start")); }),
               "未指定学生作答！");
     EXPECT_TRUE(Posted("T|PT_QuestionStart").empty());
 }
@@ -88,13 +88,13 @@ TEST_F(AskStudents, ArrivalsAndDeparturesWithARoster) {
 TEST_F(AskStudents, WithoutARosterStudentsJoinAndLeaveTheList) {
     Context().RosterLoaded = false;
     Open();
-    drive::Click(Window(), "radio_select");
+    EXPECT_TRUE(drive::Click(Window(), "radio_select"));
     Post("127.0.0.4,PS_StudentInfo|127.0.0.4|ST004|赵磊");
     ASSERT_EQ(Tiles().GetCount(), 1);
     EXPECT_TRUE(Selectable("ST004"));
     EXPECT_EQ(Context().Students[0].Photo, kDefaultStudentPhoto);
     ChooseStudent("ST004");
-    drive::Click(Window(), "btn_answer_start");
+    EXPECT_TRUE(drive::Click(Window(), "btn_answer_start"));
     const auto starts = Posted("T|PT_QuestionStart|3|");
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_NE(starts[0].find("]\n|ST004|赵磊->"), std::string::npos) << starts[0];
@@ -104,13 +104,13 @@ TEST_F(AskStudents, AChosenStudentWhoLeftWithThePanelClosedIsRefused) {
     Context().RosterLoaded = true;
     Context().Students.Add("ST001", "李明", "127.0.0.2");
     Open();
-    drive::Click(Window(), "radio_select");
+    EXPECT_TRUE(drive::Click(Window(), "radio_select"));
     ChooseStudent("ST001");
-    drive::Click(Window(), "radio_select");  // the panel closes; the choice stays
+    EXPECT_TRUE(drive::Click(Window(), "radio_select"));  // the panel closes; the choice stays
     EXPECT_FALSE(Window().FindControl("layout_select")->IsVisible());
     Post("EnetDisconnect|127.0.0.2");
     ASSERT_NE(Window().SelectedStudent(), nullptr);
-    EXPECT_EQ(ClickAnsweringPrompt([] { drive::Click(Window(), "btn_answer_start"); }),
+    EXPECT_EQ(ClickAnsweringPrompt([] { EXPECT_TRUE(drive::Click(Window(), "btn_answer_start")); }),
               "该学生未进入课堂！");
     EXPECT_TRUE(Posted("T|PT_QuestionStart").empty());
 }
@@ -154,11 +154,11 @@ TEST_F(AskPhotos, PhotosAreFetchedOnceIntoTheWorkFolder) {
     EXPECT_FALSE(fs::exists(folder + "/ST003.png"));
     EXPECT_EQ(peer.RequestsTo("/classmodule/photo.png").size(), 2u);
 
-    drive::Click(Window(), "radio_select");
+    EXPECT_TRUE(drive::Click(Window(), "radio_select"));
     EXPECT_EQ(Tile("ST001")->FindControl("label_image")->BkImage(), folder + "/ST001.png");
     EXPECT_EQ(Tile("ST003")->FindControl("label_image")->BkImage(), kDefaultStudentPhoto);
     EXPECT_TRUE(drive::SaveGrab(Window(), tmp.File("photos.png")));
-    drive::Click(Window(), "closebtn");
+    EXPECT_TRUE(drive::Click(Window(), "closebtn"));
     drive::ProcessEvents();
     EXPECT_FALSE(fs::exists(folder));
 }

@@ -76,7 +76,7 @@ class AskWindowTest : public crest::harness::UiTest {
         crest::harness::WhenShown<crest::ui::SkinnedWindow>(
             "GenericPromptWnd", [&message, button](crest::ui::SkinnedWindow& w) {
                 message = w.FindControl("MessageText")->GetText();
-                drive::Click(w, button);
+                EXPECT_TRUE(drive::Click(w, button));
             });
         click();
         // A prompt may come from a posted report, after the click returned.

@@ -38,7 +38,7 @@ TEST_F(AskQuestions, FiveQuestionsAtMostThenThePrompt) {
     EXPECT_EQ(Captions(),
               (std::vector<std::string>{"第一题", "第二题", "第三题", "第四题", "第五题"}));
     EXPECT_TRUE(Shown(0, "btn_delete"));
-    EXPECT_EQ(ClickAnsweringPrompt([] { drive::Click(Window(), "btn_question_add"); }),
+    EXPECT_EQ(ClickAnsweringPrompt([] { EXPECT_TRUE(drive::Click(Window(), "btn_question_add")); }),
               "最多添加5道题！");
     EXPECT_EQ(Cards().GetCount(), 5);
     EXPECT_EQ(Context().QuestionList.size(), 5u);
@@ -46,8 +46,8 @@ TEST_F(AskQuestions, FiveQuestionsAtMostThenThePrompt) {
 
 TEST_F(AskQuestions, DeletingTheSecondOfThreeKeepsTheTypedTexts) {
     Open();
-    drive::Click(Window(), "btn_question_add");
-    drive::Click(Window(), "btn_question_add");
+    EXPECT_TRUE(drive::Click(Window(), "btn_question_add"));
+    EXPECT_TRUE(drive::Click(Window(), "btn_question_add"));
     const char* texts[] = {"一", "二", "三"};
     for (int i = 0; i < 3; ++i) Cards().CardPart(i, "edit_text")->SetText(texts[i]);
     // The delete buttons show on the card under the pointer.
@@ -69,7 +69,7 @@ TEST_F(AskQuestions, DeletingTheSecondOfThreeKeepsTheTypedTexts) {
 
 TEST_F(AskQuestions, TypesShowTheirPanelsAndTheHoverFrameFollowsThePointer) {
     Open();
-    drive::Click(Window(), "btn_question_add");
+    EXPECT_TRUE(drive::Click(Window(), "btn_question_add"));
     struct Step {
         const char* option;
         int type;
@@ -101,10 +101,10 @@ TEST_F(AskQuestions, ExtraOptionsComeThroughTheAddButtonAndGoThroughTheirMarks) 
     Open();
     const QuestionRecord& q = Context().QuestionList[0];
     std::vector<int> counts{q.OptionsNum};
-    drive::Click(Window(), "btn_add");
+    EXPECT_TRUE(drive::Click(Window(), "btn_add"));
     counts.push_back(q.OptionsNum);
     EXPECT_TRUE(Shown(0, "answer_E"));
-    drive::Click(Window(), "btn_add");
+    EXPECT_TRUE(drive::Click(Window(), "btn_add"));
     counts.push_back(q.OptionsNum);
     EXPECT_TRUE(Shown(0, "answer_F"));
     EXPECT_FALSE(Cards().CardPart(0, "btn_add")->IsEnabled());
@@ -185,12 +185,12 @@ TEST_F(AskQuestions, ATouchOnATextBoxOpensTheKeyboardAClickDoesNot) {
 
 TEST_F(AskQuestions, AReopeningShowsThePreviousQuestionsInModeOne) {
     Open();
-    drive::Click(Window(), "btn_question_add");
+    EXPECT_TRUE(drive::Click(Window(), "btn_question_add"));
     ClickCard(1, "btn_input");
     Cards().CardPart(1, "edit_text")->SetText("保留的题干");
-    drive::Click(Window(), "radio_rob");
+    EXPECT_TRUE(drive::Click(Window(), "radio_rob"));
     EXPECT_EQ(Window().FindControl("btn_answer_start")->GetText(), "开始抢答");
-    drive::Click(Window(), "btn_cancel");
+    EXPECT_TRUE(drive::Click(Window(), "btn_cancel"));
     drive::ProcessEvents();
     EXPECT_EQ(Posted("T|PT_QuestionFinish"), std::vector<std::string>{"T|PT_QuestionFinish->"});
     EXPECT_EQ(Window().GetHWND(), 0u);
@@ -209,7 +209,7 @@ TEST_F(AskQuestions, StartSendsTheQuestionsAndHandsOverToTheAnswerWindow) {
     Open();
     ClickCard(0, "btn_input");
     Cards().CardPart(0, "edit_text")->SetText("第一行\r第二行");
-    drive::Click(Window(), "btn_answer_start");
+    EXPECT_TRUE(drive::Click(Window(), "btn_answer_start"));
     const auto starts = Posted("T|PT_QuestionStart|1|[");
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_NE(starts[0].find("\"QueTitle\" : \"第一行\\n第二行\""), std::string::npos) << starts[0];
@@ -223,7 +223,7 @@ TEST_F(AskQuestions, StartSendsTheQuestionsAndHandsOverToTheAnswerWindow) {
 
     // The answer window's close ends the composing window with it.
     ASSERT_TRUE(fs::exists(Context().AskTempFolder));
-    drive::Click(*answer, "closebtn");
+    EXPECT_TRUE(drive::Click(*answer, "closebtn"));
     EXPECT_TRUE(crest::harness::WaitUntilUi([] { return Window().GetHWND() == 0; }));
     EXPECT_FALSE(fs::exists(Context().AskTempFolder));
     EXPECT_TRUE(Context().Students.empty());
@@ -241,22 +241,23 @@ TEST_F(AskQuestions, TheLastQuestionsComeBackOnlyWhenConfirmed) {
     Open();
     ASSERT_TRUE(Window().FindControl("btn_last")->IsShown());
     Cards().CardPart(0, "edit_text")->SetText("正在写的题");
-    EXPECT_EQ(ClickAnsweringPrompt([] { drive::Click(Window(), "btn_last"); }, "cancelBtn"),
-              "该操作将覆盖当前题目，是否继续？");
+    EXPECT_EQ(
+        ClickAnsweringPrompt([] { EXPECT_TRUE(drive::Click(Window(), "btn_last")); }, "cancelBtn"),
+        "该操作将覆盖当前题目，是否继续？");
     EXPECT_EQ(Captions(), std::vector<std::string>{"第一题"});
     EXPECT_EQ(Cards().CardPart(0, "edit_text")->GetText(), "正在写的题");
-    ClickAnsweringPrompt([] { drive::Click(Window(), "btn_last"); });
+    ClickAnsweringPrompt([] { EXPECT_TRUE(drive::Click(Window(), "btn_last")); });
     EXPECT_EQ(Captions(), (std::vector<std::string>{"第一题", "第二题"}));
     EXPECT_EQ(Cards().CardPart(0, "edit_text")->GetText(), "上次的题");
     EXPECT_TRUE(Shown(1, "answer_yes_no"));
 
     // Closing keeps what is there; a file that is gone gives the prompt.
-    drive::Click(Window(), "closebtn");
+    EXPECT_TRUE(drive::Click(Window(), "closebtn"));
     drive::ProcessEvents();
     ASSERT_EQ(LoadLastQuestions(Context().LastQuestionFile)->size(), 2u);
     fs::remove(Context().LastQuestionFile);
     Open();
-    EXPECT_EQ(ClickAnsweringPrompt([] { drive::Click(Window(), "btn_last"); }),
+    EXPECT_EQ(ClickAnsweringPrompt([] { EXPECT_TRUE(drive::Click(Window(), "btn_last")); }),
               "暂无上次提问题目信息！");
 }
 

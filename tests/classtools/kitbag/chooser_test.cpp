@@ -211,7 +211,7 @@ TEST_F(Chooser, AtMostFourTicksAndTheFifthIsRefused) {
     std::string prompt;
     crest::harness::WhenShown<ui::SkinnedWindow>("GenericPromptWnd", [&](ui::SkinnedWindow& p) {
         prompt = p.FindControl("MessageText")->GetText();
-        drive::Click(p, "comfirmBtn");
+        EXPECT_TRUE(drive::Click(p, "comfirmBtn"));
     });
     ClickTile(4, "Changebtn");
     EXPECT_EQ(prompt, "最多只能选择四本教材！");

@@ -31,17 +31,19 @@ TEST_F(KitbagDialogs, PromptBoxTrueOnlyForConfirm) {
             message_shown = w.FindControl("MessageText")->GetText();
             EXPECT_FALSE(w.FindControl("cancelBtn")->IsVisible());
             EXPECT_TRUE(w.IsTopmost());
-            t::Click(w, "closeBtn");
+            EXPECT_TRUE(t::Click(w, "closeBtn"));
         },
         alive);
     EXPECT_FALSE(ShowPromptBox(0, 4, "导出失败，请重试", "知道了", "知道了", 3));
     EXPECT_EQ(message_shown, "导出失败，请重试");
 
     test::WhenShown(
-        "GenericPromptWnd", [&](crest::ui::SkinnedWindow& w) { t::Click(w, "comfirmBtn"); }, alive);
+        "GenericPromptWnd",
+        [&](crest::ui::SkinnedWindow& w) { EXPECT_TRUE(t::Click(w, "comfirmBtn")); }, alive);
     EXPECT_TRUE(ShowPromptBox(0, 2, "确定要结束提问吗？", "确定", "取消", 1));
     test::WhenShown(
-        "GenericPromptWnd", [&](crest::ui::SkinnedWindow& w) { t::Click(w, "cancelBtn"); }, alive);
+        "GenericPromptWnd",
+        [&](crest::ui::SkinnedWindow& w) { EXPECT_TRUE(t::Click(w, "cancelBtn")); }, alive);
     EXPECT_FALSE(ShowPromptBox(0, 2, "确定要结束提问吗？", "确定", "取消", 2));
 }
 

@@ -41,11 +41,11 @@ TEST_F(KitbagExportsTest, PaletteOpensAboveTheButtonAndRefusesASecondCopy) {
         [&](crest::ui::SkinnedWindow& w) {
             rect = w.GetRect();
             topmost = w.IsTopmost();
-            t::SaveGrab(w, TempFile("kitbag_palette.png"));
+            EXPECT_TRUE(t::SaveGrab(w, TempFile("kitbag_palette.png")));
             char other[kKitbagTextBuffer] = "other";
             second_call = Kitbag().open_kitbag(anchor->hwnd(), other);
             for (const auto& info : win::EnumWindows()) palettes += info.title == "KitbagWnd";
-            t::Click(w, "closebtn");
+            EXPECT_TRUE(t::Click(w, "closebtn"));
         },
         alive);
     char text[kKitbagTextBuffer] = "D:\\截图";
@@ -78,7 +78,7 @@ TEST_F(KitbagExportsTest, ASecondClickOnTheButtonClosesThePalette) {
         "KitbagWnd",
         [&](crest::ui::SkinnedWindow& w) {
             shown = true;
-            t::Click(w, "closebtn");
+            EXPECT_TRUE(t::Click(w, "closebtn"));
         },
         closer);
     EXPECT_EQ(Kitbag().open_kitbag(anchor->hwnd(), text), 1);
@@ -118,9 +118,9 @@ TEST_F(KitbagExportsTest, AToolWhoseWindowExistsIsNotOpenedAgain) {
     WhenShown(
         "KitbagWnd",
         [&](crest::ui::SkinnedWindow& w) {
-            t::Click(w, "Rulerbtn");
+            EXPECT_TRUE(t::Click(w, "Rulerbtn"));
             still_open = w.IsVisible();
-            t::Click(w, "closebtn");
+            EXPECT_TRUE(t::Click(w, "closebtn"));
         },
         alive);
     char text[kKitbagTextBuffer] = "";
@@ -197,7 +197,7 @@ TEST_P(OutsideTool, PaletteWaitsHiddenUntilTheToolsWindowsAreGone) {
         "KitbagWnd",
         [&](crest::ui::SkinnedWindow& w) {
             palette = w.GetHWND();
-            t::Click(w, GetParam());
+            EXPECT_TRUE(t::Click(w, GetParam()));
             hidden = !w.IsVisible();
             backdrop = win::FindWindowByTitle("FullBKWnd");
             ASSERT_TRUE(Await([&] { return (tool = win::FindWindowByTitle(title)) != 0; }));
@@ -244,7 +244,7 @@ TEST_F(KitbagExportsTest, HelpWindowCoversTheScreenOverItsOwner) {
             rect = w.GetRect();
             topmost = w.IsTopmost();
             owner_enabled = win::IsWindowEnabled(anchor->hwnd());
-            t::Click(w, "closebtn");
+            EXPECT_TRUE(t::Click(w, "closebtn"));
         },
         alive);
     EXPECT_EQ(Kitbag().open_help(anchor->hwnd(), page.c_str()), 1);
@@ -284,7 +284,7 @@ TEST_F(KitbagExportsTest, ScreenshotHandsItsOutputToTheCallersBuffer) {
                     win::PostMessage(w.GetHWND(), win::kWmClose);
                 },
                 alive);
-            t::Click(palette, "Screenshotsbtn");
+            EXPECT_TRUE(t::Click(palette, "Screenshotsbtn"));
         },
         alive);
     char folder[kKitbagTextBuffer] = "/tmp";
@@ -315,7 +315,7 @@ TEST_F(KitbagExportsTest, TextbookChooserHandsTheChosenBooksToTheCaller) {
             place = w.GetRect();
             ClickTile(w, 1, "Changebtn");
             ClickTile(w, 0, "Changebtn");
-            t::Click(w, "SaveBtn");
+            EXPECT_TRUE(t::Click(w, "SaveBtn"));
         },
         alive);
     std::vector<BookRecord*> books;
@@ -331,7 +331,8 @@ TEST_F(KitbagExportsTest, TextbookChooserHandsTheChosenBooksToTheCaller) {
 
     // The subject text is not read; closing hands nothing over.
     WhenShown(
-        "AddBookWnd", [&](crest::ui::SkinnedWindow& w) { t::Click(w, "closebtn"); }, alive);
+        "AddBookWnd", [&](crest::ui::SkinnedWindow& w) { EXPECT_TRUE(t::Click(w, "closebtn")); },
+        alive);
     EXPECT_EQ(Kitbag().open_add_book(anchor->hwnd(), "数学", "中小学", &books), 1);
     EXPECT_TRUE(books.empty());
     // A chooser already open answers 1 at once.

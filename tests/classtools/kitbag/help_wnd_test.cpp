@@ -42,8 +42,8 @@ TEST(HelpWnd, ShowsTheLocalPageAndClosesOnItsButton) {
     WhenLoaded(&help, [&] {
         t::PressKey(help, Qt::Key_Space);  // swallowed: the window stays
         escape_swallowed_space = help.IsVisible();
-        t::SaveGrab(help, tmp.path() + "/help.png");
-        t::Click(help, "closebtn");
+        EXPECT_TRUE(t::SaveGrab(help, tmp.path() + "/help.png"));
+        EXPECT_TRUE(t::Click(help, "closebtn"));
     });
     EXPECT_EQ(help.ShowModal(), 1);
     EXPECT_TRUE(escape_swallowed_space);

@@ -44,7 +44,7 @@ TEST_F(QuestionExport, ExpiredLoginIsShownAndEndsTheQuestioning) {
         "GenericPromptWnd",
         [&](crest::ui::SkinnedWindow& w) {
             message = w.FindControl("MessageText")->GetText();
-            t::Click(w, "comfirmBtn");
+            EXPECT_TRUE(t::Click(w, "comfirmBtn"));
         },
         alive);
     // The platform knows no such token: both roster calls are refused.
@@ -75,7 +75,7 @@ TEST_F(QuestionExport, ALoadedContextOpensTheComposingWindowUntilItCloses) {
         [&](crest::ui::SkinnedWindow& w) {
             placed = w.GetRect();
             EXPECT_TRUE(w.IsTopmost());
-            t::Click(w, "closebtn");
+            EXPECT_TRUE(t::Click(w, "closebtn"));
         },
         alive);
     EXPECT_EQ(Kitbag().open_question(0, StartText("tk").c_str(), "[]"), 1);

@@ -103,7 +103,7 @@ class QuestionWindows : public comm::testing::ServerFixture {
         const std::function<void(crest::peers::StudentPeer&)>& leave) {
         std::vector<int> tiles;
         crest::harness::WhenShown<ui::SkinnedWindow>("AskQuestionWnd", [&](ui::SkinnedWindow& w) {
-            drive::Click(w, "radio_select");
+            EXPECT_TRUE(drive::Click(w, "radio_select"));
             tiles.push_back(TileCount(w));
             auto c = Peer("127.0.0.5");
             ASSERT_TRUE(c->SendText("127.0.0.5S|PS_StudentInfo|127.0.0.5|ST005|新同学"));
@@ -112,7 +112,7 @@ class QuestionWindows : public comm::testing::ServerFixture {
             leave(*c);
             EXPECT_TRUE(crest::harness::WaitUntilUi([&] { return TileCount(w) == 2; }));
             tiles.push_back(TileCount(w));
-            drive::Click(w, "closebtn");
+            EXPECT_TRUE(drive::Click(w, "closebtn"));
         });
         EXPECT_EQ(OpenQuestion(""), 1);
         return tiles;
@@ -141,6 +141,17 @@ std::string Golden(const std::string& mode) {
            "]\n";
 }
 
+// Opens the first card's text for typing. The process keeps the last
+// questioning's questions, so the card may be open already (its open button
+// hidden); typing into the text then checks that it is open.
+void OpenFirstText(ui::SkinnedWindow& w) {
+    ui::Control* open = w.FindControl("btn_input");
+    ASSERT_NE(open, nullptr);
+    if (open->IsShown()) {
+        EXPECT_TRUE(drive::Click(w, "btn_input"));
+    }
+}
+
 TEST_F(QuestionWindows, TheStartCommandAsTheStudentsReceiveIt) {
     struct Case {
         const char* mode_option;
@@ -155,23 +166,23 @@ TEST_F(QuestionWindows, TheStartCommandAsTheStudentsReceiveIt) {
         crest::harness::WhenShown<ui::SkinnedWindow>("AskQuestionWnd", [&](ui::SkinnedWindow& w) {
             // The process keeps the last questioning's questions: start anew.
             w.FindControl("edit_text")->SetText("");
-            drive::Click(w, "btn_input");
-            drive::Type(w, "edit_text", "第一行");
+            OpenFirstText(w);
+            EXPECT_TRUE(drive::Type(w, "edit_text", "第一行"));
             drive::PressKey(w, Qt::Key_Return);
             w.InputKey(0, "第二行");
-            drive::Click(w, c.mode_option);
+            EXPECT_TRUE(drive::Click(w, c.mode_option));
             if (std::string(c.mode_option) == "radio_select") {
                 w.Render();
                 auto& tiles = *w.Find<ui::Container>("stu_list");
                 ASSERT_EQ(tiles.GetCount(), 3);
                 drive::ClickAt(w, tiles.GetItemAt(0)->FindControl("btn_select")->GetPos().center());
             }
-            drive::Click(w, "btn_answer_start");
+            EXPECT_TRUE(drive::Click(w, "btn_answer_start"));
             received_a = NextQuestionText(*a, "T|PT_QuestionStart");
             received_b = NextQuestionText(*b, "T|PT_QuestionStart");
             ui::SkinnedWindow* answer = crest::harness::WaitShown("AnswerWnd");
             ASSERT_NE(answer, nullptr);
-            drive::Click(*answer, "closebtn");
+            EXPECT_TRUE(drive::Click(*answer, "closebtn"));
         });
         EXPECT_EQ(OpenQuestion("C01"), 1);
         EXPECT_EQ(received_a, c.expected);
@@ -203,11 +214,11 @@ TEST_F(QuestionWindows, ClosingEndsTheQuestioningAndKeepsTheQuestions) {
     crest::harness::WhenShown<ui::SkinnedWindow>("AskQuestionWnd", [&](ui::SkinnedWindow& w) {
         EXPECT_TRUE(w.FindControl("btn_last")->IsShown());
         w.FindControl("edit_text")->SetText("");
-        drive::Click(w, "btn_input");
-        drive::Type(w, "edit_text", "保存的题");
+        OpenFirstText(w);
+        EXPECT_TRUE(drive::Type(w, "edit_text", "保存的题"));
         ask_temp = crest::proc::DataFolder() + "/AskTemp";
         EXPECT_TRUE(fs::is_directory(ask_temp));
-        drive::Click(w, "closebtn");
+        EXPECT_TRUE(drive::Click(w, "closebtn"));
     });
     EXPECT_EQ(OpenQuestion("C01"), 1);
     EXPECT_EQ(NextQuestionText(*a), "T|PT_QuestionFinish");
@@ -224,11 +235,11 @@ TEST_F(QuestionWindows, ClosingEndsTheQuestioningAndKeepsTheQuestions) {
         w.FindControl("edit_text")->SetText("另一道题");
         crest::harness::WhenShown<ui::SkinnedWindow>("GenericPromptWnd", [&](ui::SkinnedWindow& p) {
             question = p.FindControl("MessageText")->GetText();
-            drive::Click(p, "comfirmBtn");
+            EXPECT_TRUE(drive::Click(p, "comfirmBtn"));
         });
-        drive::Click(w, "btn_last");
+        EXPECT_TRUE(drive::Click(w, "btn_last"));
         text = w.FindControl("edit_text")->GetText();
-        drive::Click(w, "closebtn");
+        EXPECT_TRUE(drive::Click(w, "closebtn"));
     });
     EXPECT_EQ(OpenQuestion("C01"), 1);
     EXPECT_EQ(question, "该操作将覆盖当前题目，是否继续？");
@@ -245,12 +256,12 @@ std::string AnswerFrame(const std::string& address, const std::string& kind, con
 // with the answer window, and closes the questioning from it.
 void Collect(const char* mode_option, const std::function<void(ui::SkinnedWindow&)>& collect) {
     crest::harness::WhenShown<ui::SkinnedWindow>("AskQuestionWnd", [=](ui::SkinnedWindow& w) {
-        drive::Click(w, mode_option);
-        drive::Click(w, "btn_answer_start");
+        EXPECT_TRUE(drive::Click(w, mode_option));
+        EXPECT_TRUE(drive::Click(w, "btn_answer_start"));
         ui::SkinnedWindow* answer = crest::harness::WaitShown("AnswerWnd");
         ASSERT_NE(answer, nullptr);
         collect(*answer);
-        drive::Click(*answer, "closebtn");
+        EXPECT_TRUE(drive::Click(*answer, "closebtn"));
     });
 }
 
@@ -274,7 +285,7 @@ TEST_F(QuestionWindows, AnswersAreAcknowledgedCountedAndEndAfterTheRealCountdown
         EXPECT_EQ(CountText(w), "（1/3）");
 
         const auto stopped = std::chrono::steady_clock::now();
-        drive::Click(w, "btn_stop");
+        EXPECT_TRUE(drive::Click(w, "btn_stop"));
         EXPECT_EQ(NextQuestionText(*b), "T|PT_QuestionStop");
         EXPECT_TRUE(crest::harness::WaitUntilUi([&] { return CountText(w) == "答案收取完毕"; }));
         const auto waited = std::chrono::steady_clock::now() - stopped;

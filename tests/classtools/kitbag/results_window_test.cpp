@@ -35,7 +35,7 @@ class Results : public AnswerWindow {
         AnswerWindow::TearDown();
     }
     static void EndQuestion(CAnswerWnd& w) {
-        drive::Click(w, "btn_stop");
+        EXPECT_TRUE(drive::Click(w, "btn_stop"));
         ASSERT_TRUE(crest::harness::WaitUntilUi(
             [&] { return w.FindControl("text_count")->GetText() == "答案收取完毕"; }));
     }
@@ -64,7 +64,7 @@ TEST_F(Results, AnUploadOnlyInModeOneWithACourseClass) {
         WaitForUploads();
         EXPECT_EQ(peer.RequestsTo(kReport).size(), c.posts);
         EXPECT_EQ(LogText().find("上传作答数据") != std::string::npos, c.posts > 0);
-        drive::Click(w, "closebtn");
+        EXPECT_TRUE(drive::Click(w, "closebtn"));
         drive::ProcessEvents();
     }
 }
@@ -78,12 +78,12 @@ TEST_F(Results, AQuestionLeftOpenIsReportedAfterTheWaitAsItWasLeft) {
     ASSERT_TRUE(peer.SetAnswer(slow));
     CAnswerWnd& w = Start();
     Send(w, AnswerFrom("127.0.0.2", "1", "ST001", 1, 0, "A"));
-    drive::Click(w, "btn_next");
+    EXPECT_TRUE(drive::Click(w, "btn_next"));
     // Answers to the question left still arrive, and stay out of its report.
     Send(w, AnswerFrom("127.0.0.3", "1", "ST002", 1, 0, "B"));
     EXPECT_EQ(Context().Students[1].Answers.size(), 1u);
     // The window goes on while the upload waits and the platform is slow.
-    drive::Click(w, "btn_previous");
+    EXPECT_TRUE(drive::Click(w, "btn_previous"));
     EXPECT_EQ(w.FindControl("question_text_no")->GetText(), "第一题");
     EXPECT_EQ(LogText().find("上传作答数据(结果)"), std::string::npos);
     WaitForUploads();
@@ -111,7 +111,8 @@ TEST_F(Results, TheWorkbookHoldsEveryQuestionAndStudentInIdOrder) {
     crest::ui::testing::FileDialogAnswers dialogs;
     const std::string path = tmp.File("结果.xlsx");
     dialogs.Save(path);
-    EXPECT_EQ(ClickAnsweringPrompt([&w] { drive::Click(w, "btnExport"); }), "作答结果导出完成！");
+    EXPECT_EQ(ClickAnsweringPrompt([&w] { EXPECT_TRUE(drive::Click(w, "btnExport")); }),
+              "作答结果导出完成！");
     EXPECT_FALSE(w.exporting());
     ASSERT_EQ(dialogs.Requests().size(), 1u);
     const auto& ask = dialogs.Requests()[0].saveAs;
@@ -150,9 +151,9 @@ TEST_F(Results, CancelRepeatAndFailureEachEndTheExport) {
     CAnswerWnd& w = Start();
     crest::ui::testing::FileDialogAnswers dialogs;
     dialogs.Cancel();
-    drive::Click(w, "btnExport");
+    EXPECT_TRUE(drive::Click(w, "btnExport"));
     EXPECT_FALSE(w.exporting());
-    drive::Click(w, "btnExport");  // a new export at once (nobody answers: cancelled)
+    EXPECT_TRUE(drive::Click(w, "btnExport"));  // a new export at once (nobody answers: cancelled)
     EXPECT_EQ(dialogs.Requests().size(), 2u);
     EXPECT_FALSE(w.exporting());
 
@@ -163,12 +164,13 @@ TEST_F(Results, CancelRepeatAndFailureEachEndTheExport) {
         {nullptr, [&](const ui::SaveFileRequest&) -> std::optional<std::string> {
              ++asked;
              EXPECT_TRUE(w.exporting());
-             drive::Click(w, "btnExport");
+             EXPECT_TRUE(drive::Click(w, "btnExport"));
              return path;
          }});
-    crest::harness::WhenShown<ui::SkinnedWindow>(
-        "GenericPromptWnd", [](ui::SkinnedWindow& p) { drive::Click(p, "comfirmBtn"); });
-    drive::Click(w, "btnExport");
+    crest::harness::WhenShown<ui::SkinnedWindow>("GenericPromptWnd", [](ui::SkinnedWindow& p) {
+        EXPECT_TRUE(drive::Click(p, "comfirmBtn"));
+    });
+    EXPECT_TRUE(drive::Click(w, "btnExport"));
     drive::ProcessEvents();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(fs::exists(path));
@@ -176,21 +178,22 @@ TEST_F(Results, CancelRepeatAndFailureEachEndTheExport) {
 
     // A folder that cannot be written gives the failure prompt.
     dialogs.Save(tmp.File("no/such/folder/x.xlsx"));
-    EXPECT_EQ(ClickAnsweringPrompt([&w] { drive::Click(w, "btnExport"); }), "作答结果导出失败！");
+    EXPECT_EQ(ClickAnsweringPrompt([&w] { EXPECT_TRUE(drive::Click(w, "btnExport")); }),
+              "作答结果导出失败！");
     EXPECT_FALSE(w.exporting());
 }
 
 TEST_F(Results, ClosingWhileAnExportAndAnUploadRunEndsCleanly) {
     CAnswerWnd& w = Start();
     Send(w, AnswerFrom("127.0.0.2", "1", "ST001", 1, 0, "A"));
-    drive::Click(w, "btn_next");  // an upload that waits
+    EXPECT_TRUE(drive::Click(w, "btn_next"));  // an upload that waits
     const std::string path = tmp.File("closing.xlsx");
     const auto previous = ui::SetFileDialogHandler(
         {nullptr, [&](const ui::SaveFileRequest&) -> std::optional<std::string> {
-             drive::Click(w, "closebtn");  // the questioning ends under the export
+             EXPECT_TRUE(drive::Click(w, "closebtn"));  // the questioning ends under the export
              return path;
          }});
-    drive::Click(w, "btnExport");
+    EXPECT_TRUE(drive::Click(w, "btnExport"));
     ui::SetFileDialogHandler(previous);
     EXPECT_TRUE(crest::harness::WaitUntilUi([] { return Window().GetHWND() == 0; }));
     EXPECT_EQ(w.GetHWND(), 0u);

@@ -56,7 +56,7 @@ class TimerWindow : public KitbagExportsTest {
             },
             alive);
         WhenShown(
-            "KitbagWnd", [](SkinnedWindow& w) { t::Click(w, "TimerWndbtn"); }, alive);
+            "KitbagWnd", [](SkinnedWindow& w) { EXPECT_TRUE(t::Click(w, "TimerWndbtn")); }, alive);
         char text[kKitbagTextBuffer] = "caller's text";
         auto* open = by_ordinal ? Kitbag().open_kitbag_by_ordinal : Kitbag().open_kitbag;
         EXPECT_EQ(open(anchor->hwnd(), text), 1);
@@ -108,7 +108,7 @@ TEST_F(TimerWindow, LastSecondsTurnRedThenTheCountDownFinishes) {
         EXPECT_EQ(Shown(w), "00:10");  // the first red display
         EXPECT_EQ(Colour(w), "#FFCB4242");
         EXPECT_EQ(Colour(w, "wnd_full_sec"), "#FFCB4242");
-        t::SaveGrab(w, TempFile("kitbag_timer.png"));
+        EXPECT_TRUE(t::SaveGrab(w, TempFile("kitbag_timer.png")));
         Tick(10);
         EXPECT_EQ(Shown(w), "00:00");
         EXPECT_TRUE(Visible(w, "container_start"));
@@ -120,7 +120,7 @@ TEST_F(TimerWindow, LastSecondsTurnRedThenTheCountDownFinishes) {
         EXPECT_FALSE(Enabled(w, "btn_fullscreen"));
         // The panel had collapsed while idle; finishing shows it whole again.
         EXPECT_TRUE(Visible(w, "tab_header"));
-        t::SaveGrab(w, TempFile("kitbag_timer_finished.png"));
+        EXPECT_TRUE(t::SaveGrab(w, TempFile("kitbag_timer_finished.png")));
         ASSERT_TRUE(t::Click(w, "btn_reset"));
         EXPECT_EQ(Shown(w), "00:13");
         EXPECT_EQ(Colour(w), "#FF000000");

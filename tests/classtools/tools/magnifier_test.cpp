@@ -188,7 +188,7 @@ TEST_F(MagnifierWindow, LightsOffDimsTheScreenAndTheButtonSaysLightsOn) {
     EXPECT_EQ(light->GetText(), "关灯");
     EXPECT_LT(qAlpha(t::Grab(w).pixel(50, 50)), 10);
 
-    QTimer::singleShot(0, [&w] { t::Click(w, "closebtn"); });
+    QTimer::singleShot(0, [&w] { EXPECT_TRUE(t::Click(w, "closebtn")); });
     EXPECT_EQ(w.ShowModal(), 1);
     EXPECT_EQ(w.Lens(), nullptr);
 }

@@ -157,7 +157,7 @@ TEST_F(RulerWindow, EscapeAndTheCloseButtonEndTheModalLoop) {
             if (byKey)
                 t::PressKey(w, Qt::Key_Escape);
             else
-                t::Click(w, "btn_close");
+                EXPECT_TRUE(t::Click(w, "btn_close"));
         });
         EXPECT_EQ(w.ShowModal(), 1);
         EXPECT_EQ(w.GetHWND(), 0u);

@@ -300,7 +300,7 @@ TEST_F(ScreenshotWindow, ClosingWithoutASelectionHandsBackNothing) {
                 t::PressKey(w, Qt::Key_Escape);
             } else {
                 test::Drag(w, {500, 400}, {700, 520});
-                t::Click(w, "closebtn");
+                EXPECT_TRUE(t::Click(w, "closebtn"));
             }
         });
         EXPECT_EQ(w.ShowModal(), 1) << how;

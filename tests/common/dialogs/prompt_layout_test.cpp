@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
-
-#include "platform/ui/attribute_text.h"
 
 namespace crest::dialogs {
 namespace {
+
+// A "pos" value "l,t,r,b" as four integers (missing ones are 0).
+struct Quad {
+    int l = 0, t = 0, r = 0, b = 0;
+};
+Quad ParseQuad(const std::string& text) {
+    Quad q;
+    std::sscanf(text.c_str(), "%d,%d,%d,%d", &q.l, &q.t, &q.r, &q.b);
+    return q;
+}
 
 std::string Repeat(const std::string& unit, int times) {
     std::string out;
@@ -61,8 +70,8 @@ TEST(PromptLayout, TheFourSplitMessagesTakeTwoCentredLines) {
         EXPECT_EQ(l.Value("MessageText2", "text"), c.second);
         EXPECT_EQ(l.Value("MessageText", "align"), "center");
         EXPECT_EQ(l.Value("MessageText2", "align"), "center");
-        EXPECT_EQ(ui::ParseQuad(l.Value("MessageText", "pos")).t, 60);
-        EXPECT_EQ(ui::ParseQuad(l.Value("MessageText2", "pos")).t, 96);
+        EXPECT_EQ(ParseQuad(l.Value("MessageText", "pos")).t, 60);
+        EXPECT_EQ(ParseQuad(l.Value("MessageText2", "pos")).t, 96);
         EXPECT_EQ(l.shown, std::vector<std::string>{"MessageText2"});
         if (c.icon_pos != "-") {
             EXPECT_EQ(l.Value("ImageLabel", "pos"), c.icon_pos);
@@ -171,7 +180,7 @@ TEST(PromptLayout, MessageWiderThanTheScreenWraps) {
     EXPECT_EQ(l.Value("MessageText", "multiline"), "true");
     EXPECT_EQ(l.Value("MessageText", "width"), std::to_string(1024 - 76));
     EXPECT_EQ(l.Value("MessageText", "height"), std::to_string(l.lines * kPromptLineHeight));
-    const ui::Quad text = ui::ParseQuad(l.Value("MessageText", "pos"));
+    const Quad text = ParseQuad(l.Value("MessageText", "pos"));
     const int bottom = text.t + l.lines * kPromptLineHeight;
     EXPECT_GT(l.height, kPromptHeight);
     // The buttons stay below the text.
@@ -184,8 +193,8 @@ TEST(PromptLayout, NoMessageLengthGivesNegativeOrClippedPlaces) {
         for (int n = 0; n <= 260; ++n) {
             SCOPED_TRACE("screen " + std::to_string(screen) + ", " + std::to_string(n) + " chars");
             const PromptLayout l = Lay(Repeat("字", n), 3, 1, PromptFlavour::kLectern, screen);
-            const ui::Quad icon = ui::ParseQuad(l.Value("ImageLabel", "pos"));
-            const ui::Quad text = ui::ParseQuad(l.Value("MessageText", "pos"));
+            const Quad icon = ParseQuad(l.Value("ImageLabel", "pos"));
+            const Quad text = ParseQuad(l.Value("MessageText", "pos"));
             const int width = std::stoi(l.Value("MessageText", "width"));
             ASSERT_GE(icon.l, 0);
             ASSERT_GE(text.l, 0);

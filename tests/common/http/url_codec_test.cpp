@@ -33,6 +33,54 @@ TEST(UrlDecode, DecodesPercentAndPlus) {
     EXPECT_EQ(UrlDecode("ab%00cd"), "ab");
 }
 
+// The forms the peers read differ in what stays and what a space becomes;
+// one input through each shows where they part.
+TEST(PercentEncode, EachRuleKeepsItsMarks) {
+    const std::string in = std::string("a Z9-._~!*'()/:%+|\x01\xD6\0", 21);
+    struct Case {
+        const char* rule;
+        std::string_view keep;
+        SpaceForm space;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"unreserved", kUnreservedMarks, SpaceForm::kPercent,
+         "a%20Z9-._~%21%2A%27%28%29%2F%3A%25%2B%7C%01%D6%00"},
+        {"unreserved, plus", kUnreservedMarks, SpaceForm::kPlus,
+         "a+Z9-._~%21%2A%27%28%29%2F%3A%25%2B%7C%01%D6%00"},
+        {"uri component", kUriComponentMarks, SpaceForm::kPercent,
+         "a%20Z9-._~!*'()%2F%3A%25%2B%7C%01%D6%00"},
+        {"printable", kPrintableMarks, SpaceForm::kPercent, "a%20Z9-._~!*'()/:%+|%01%D6%00"},
+        {"letters and digits", "", SpaceForm::kPlusWhiteSpace,
+         "a+Z9%2D%2E%5F%7E%21%2A%27%28%29%2F%3A%25%2B%7C%01%D6%00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PercentEncode(in, c.keep, c.space), c.out) << c.rule;
+    // Only the HTTP service's form turns every white space byte into '+'.
+    EXPECT_EQ(PercentEncode("\t\n", "", SpaceForm::kPlus), "%09%0A");
+    EXPECT_EQ(PercentEncode("\t\n", "", SpaceForm::kPlusWhiteSpace), "++");
+}
+
+TEST(PercentDecode, FormIsLenientAndStrictFails) {
+    struct Case {
+        std::string in;
+        std::string form;    // PercentRule::kForm
+        std::string strict;  // PercentRule::kStrict, "<fail>" for nullopt
+    };
+    const Case cases[] = {
+        {"%41+%2b", "A +", "A++"},
+        {"%e4%B8%ad", "\xE4\xB8\xAD", "\xE4\xB8\xAD"},
+        {"x%4", "x%4", "<fail>"},
+        {"%", "%", "<fail>"},
+        {"%4g", "\xFF", "<fail>"},  // a bad second digit
+        {"%g4", "\xF4", "<fail>"},  // a bad first digit counts as 15
+        {"%00a", std::string("\0a", 2), std::string("\0a", 2)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PercentDecode(c.in, PercentRule::kForm).value_or("<fail>"), c.form) << c.in;
+        EXPECT_EQ(PercentDecode(c.in, PercentRule::kStrict).value_or("<fail>"), c.strict) << c.in;
+    }
+}
+
 TEST(UrlCodec, RoundTripsChineseText) {
     const std::string gbk = Utf8ToGbk("课堂资料 2024/03");
     EXPECT_EQ(UrlDecode(UrlEncode(gbk)), gbk);

@@ -111,20 +111,19 @@ TEST_F(ComponentWindowTest, DoLoginOpensTheWindowAndLogsInThroughIt) {
 }
 
 TEST_F(ComponentWindowTest, ClosingTheWindowOrAWrongPasswordLogsNobodyIn) {
-    EXPECT_FALSE(DoLogin(1, "", [](crest::ui::SkinnedWindow& w) { t::Click(w, "btnClose"); }));
+    EXPECT_FALSE(
+        DoLogin(1, "", [](crest::ui::SkinnedWindow& w) { EXPECT_TRUE(t::Click(w, "btnClose")); }));
     EXPECT_EQ(LoginWindow(), nullptr);
 
     std::string message;
     EXPECT_FALSE(DoLogin(1, "", [&](crest::ui::SkinnedWindow& w) {
-        t::Click(w, "lbUserTip");
-        t::Type(w, "txtUserID", "teacher01");
-        t::Click(w, "lbPwdTip");
-        t::Type(w, "txtPwd", "654321");
-        t::Click(w, "btnLogin");
+        EXPECT_TRUE(t::Type(w, "txtUserID", "teacher01"));
+        EXPECT_TRUE(t::Type(w, "txtPwd", "654321"));
+        EXPECT_TRUE(t::Click(w, "btnLogin"));
         t::ProcessEvents();
         message = w.FindControl("lbMsgText")->GetText();
         t::PressKey(w, Qt::Key_Return);
-        t::Click(w, "btnClose");
+        EXPECT_TRUE(t::Click(w, "btnClose"));
     }));
     EXPECT_EQ(message, "用户名或密码错误");
 }

@@ -141,7 +141,7 @@ TEST_F(WindowTest, ControlsStandAtTheTablesAt96And120Dpi) {
     EXPECT_EQ(C(ctl::kClose)->GetPos(), QRect(406, 0, 34, 34));
     EXPECT_EQ(C(ctl::kTitle)->GetText(), "Aulora教学系统-登录");
     EXPECT_EQ(C(ctl::kTitle)->GetPos().topLeft(), QPoint(55, 15));
-    t::Click(*window_, ctl::kSelect);
+    EXPECT_TRUE(t::Click(*window_, ctl::kSelect));
     EXPECT_TRUE(C(ctl::kList)->IsVisible());
     EXPECT_EQ(C(ctl::kList)->GetPos(), QRect(344, 188, 85, 81));
     EXPECT_EQ(C(ctl::kSlot3)->GetPos(), QRect(345, 239, 83, 25));
@@ -183,12 +183,12 @@ TEST_F(WindowTest, MessagesHoldTheInputUntilConfirmed) {
     EXPECT_EQ(PanelText(), "请输入账号！");
     EXPECT_EQ(C("lbMsgTitle")->GetText(), "温馨提示");
     // The account box was opened behind the message; typing waits for OK.
-    t::Type(w, ctl::kUserId, "a-b");
+    EXPECT_TRUE(t::Type(w, ctl::kUserId, "a-b"));
     EXPECT_EQ(C(ctl::kUserId)->GetText(), "");
     t::PressKey(w, Qt::Key_Return);
     EXPECT_EQ(PanelText(), "");
     EXPECT_EQ(w.GetFocus(), C(ctl::kUserId));
-    t::Type(w, ctl::kUserId, "a-");
+    EXPECT_TRUE(t::Type(w, ctl::kUserId, "a-"));
     EXPECT_EQ(PanelText(), "账号格式错误");
     EXPECT_TRUE(C("MsgIcon")->IsVisible());
     EXPECT_EQ(C(ctl::kUserId)->GetAttribute("textcolor"), "#FFFF0000");
@@ -201,9 +201,9 @@ TEST_F(WindowTest, MessagesHoldTheInputUntilConfirmed) {
 
 TEST_F(WindowTest, PointerPicturesAndDragging) {
     LoginWnd& w = Open(96, kAccountLogin, "3,4");
-    t::Hover(w, ctl::kClose);
+    EXPECT_TRUE(t::Hover(w, ctl::kClose));
     EXPECT_EQ(C(ctl::kClose)->BkImage(), "gatepass/103.png");
-    t::Hover(w, ctl::kSelect);
+    EXPECT_TRUE(t::Hover(w, ctl::kSelect));
     EXPECT_EQ(C(ctl::kSelect)->BkImage(), "gatepass/osel_hover.png");
     w.InputMouse(crest::ui::ControlEvent::kMouseMove, QPoint(20, 150));
     EXPECT_EQ(C(ctl::kClose)->BkImage(), "gatepass/102.png");

@@ -17,8 +17,8 @@ using testing::TextFrame;
 
 class FakeLink final : public ClientLink {
   public:
-    bool SendFrame(std::string frame) override {
-        sent.push_back(std::move(frame));
+    bool SendFrame(BufferRef frame) override {
+        sent.emplace_back(frame->view());
         return true;
     }
     void Close() override { ++closes; }
@@ -35,7 +35,8 @@ class RelaynetReassembly : public ::testing::Test {
     }
 
     void Feed(std::string bytes, std::uint64_t id = 1, HeldBytes held = {}) {
-        ReceiveEntry entry{id, ReceiveEntry::Kind::kData, std::move(bytes), std::move(held)};
+        ReceiveEntry entry{id, ReceiveEntry::Kind::kData,
+                           std::as_bytes(std::span(bytes.data(), bytes.size())), std::move(held)};
         reassembly_.ReassembleFrames(entry);
     }
     void End(bool normally, std::uint64_t id = 1) {

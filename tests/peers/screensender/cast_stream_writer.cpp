@@ -1,6 +1,9 @@
 #include "cast_stream_writer.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <random>
 
 #include "screencast/cast_packet_header.h"
@@ -77,6 +80,16 @@ std::vector<std::uint8_t> DamagedFrame(std::span<const std::uint8_t> frame, Dama
     std::vector<std::uint8_t> good = PacketizeFrame(frame, max_payload);
     wire.insert(wire.end(), good.begin(), good.end());
     return wire;
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 }  // namespace crest::sender

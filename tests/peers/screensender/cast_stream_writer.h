@@ -26,4 +26,8 @@ enum class Damage {
 std::vector<std::uint8_t> DamagedFrame(std::span<const std::uint8_t> frame, Damage damage,
                                        std::uint32_t seed, std::size_t max_payload = 15000);
 
+// Writes all of `bytes` to the connected socket `fd` (never raising SIGPIPE);
+// false when the connection broke first.
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes);
+
 }  // namespace crest::sender

@@ -132,22 +132,13 @@ bool ClosedByPeer(int fd) {
     return p.revents & (POLLRDHUP | POLLHUP | POLLERR) || ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 bool Write(int fd, const std::vector<std::uint8_t>& bytes, std::size_t split) {
-    if (split == 0) return WriteAll(fd, bytes.data(), bytes.size());
+    if (split == 0) return crest::sender::WriteAll(fd, bytes);
     // Small pieces with pauses, so the receiver sees them as separate reads.
     for (std::size_t pos = 0; pos < bytes.size(); pos += split) {
-        if (!WriteAll(fd, bytes.data() + pos, std::min(split, bytes.size() - pos))) return false;
+        if (!crest::sender::WriteAll(
+                fd, std::span(bytes).subspan(pos, std::min(split, bytes.size() - pos))))
+            return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;

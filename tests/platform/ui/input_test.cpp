@@ -164,7 +164,8 @@ TEST_F(Input, MessageFiltersSeeMouseInputLikeAnyMessage) {
         return m.id == win::kWmRButtonUp;  // swallowed before the window
     });
     drive::ClickAt(w_, QPoint(5, 5), MouseButton::kRight);
-    drive::PostMouse(w_.GetHWND(), MouseAction::kDown, MouseButton::kRight, QPoint(5, 5));
+    EXPECT_TRUE(
+        drive::PostMouse(w_.GetHWND(), MouseAction::kDown, MouseButton::kRight, QPoint(5, 5)));
     drive::ProcessEvents();
     EXPECT_EQ(seen, 2);
     EXPECT_EQ(std::count_if(w_.mouse.begin(), w_.mouse.end(),

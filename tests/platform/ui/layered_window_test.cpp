@@ -120,7 +120,7 @@ TEST_F(KeyedWindow, OnlyTheDamagedAreaIsComposedAgainAndThePictureStaysRight) {
         [&] { w_.FindControl("note")->SetText("另一段说明"); },
         [&] { w_.FindControl("block")->SetVisible(false); },
         [&] { spot->SetAttribute("pos", "260,200,310,250"); },
-        [&] { t::Hover(w_, "note"); },
+        [&] { EXPECT_TRUE(t::Hover(w_, "note")); },
     };
     for (const auto& change : changes) {
         change();

@@ -31,8 +31,10 @@ TEST_F(MessageBoxTest, ShowsItsTextAndClosesWithOk) {
             seen = true;
             EXPECT_EQ(box.Find<Control>("title")->GetText(), "课堂") << c.how;
             EXPECT_EQ(box.Find<Control>("text")->GetText(), "无法创建文件！") << c.how;
-            if (std::string(c.how) == "OK button")
-                drive::SaveGrab(box, std::string(std::getenv("TMPDIR")) + "/message_box.png");
+            if (std::string(c.how) == "OK button") {
+                EXPECT_TRUE(
+                    drive::SaveGrab(box, std::string(std::getenv("TMPDIR")) + "/message_box.png"));
+            }
             c.close(box);
         });
         EXPECT_EQ(ShowMessageBox(0, "课堂", "无法创建文件！"), kMessageBoxOk) << c.how;

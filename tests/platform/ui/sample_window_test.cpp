@@ -132,9 +132,9 @@ TEST_F(SampleWindow, NotificationsCarryTheControlsNameAndType) {
     EXPECT_TRUE(w_.Find<Option>("opt2")->IsSelected());
 
     auto* check = w_.Find<CheckBox>("check");
-    t::Click(w_, "check");
+    EXPECT_TRUE(t::Click(w_, "check"));
     EXPECT_TRUE(check->IsChecked());
-    t::Click(w_, "check");
+    EXPECT_TRUE(t::Click(w_, "check"));
     EXPECT_FALSE(check->IsChecked());
 
     w_.log.clear();
@@ -147,7 +147,7 @@ TEST_F(SampleWindow, NotificationsCarryTheControlsNameAndType) {
     EXPECT_EQ(w_.last.type, "return");
     ASSERT_TRUE(t::Type(w_, "rich", "x"));
     t::PressKey(w_, Qt::Key_Return);
-    t::Type(w_, "rich", "y");
+    EXPECT_TRUE(t::Type(w_, "rich", "y"));
     EXPECT_EQ(w_.FindControl("rich")->GetText(), "x\ny");
 
     w_.log.clear();
@@ -180,7 +180,7 @@ TEST_F(SampleWindow, NotificationsCarryTheControlsNameAndType) {
     // Disabled and hidden controls take no clicks.
     w_.FindControl("okBtn")->SetEnabled(false);
     w_.log.clear();
-    t::Click(w_, "okBtn");
+    EXPECT_TRUE(t::Click(w_, "okBtn"));
     EXPECT_TRUE(w_.log.empty());
     w_.FindControl("okBtn")->SetVisible(false);
     EXPECT_FALSE(t::Click(w_, "okBtn"));

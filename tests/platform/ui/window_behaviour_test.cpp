@@ -63,7 +63,7 @@ TEST_F(WindowBehaviour, ModalLoopReturnsTheCloseResultAndDestroysTheWindow) {
         ASSERT_NE(w.Create(0, "GenericPromptWnd"), 0u);
         const win::Hwnd h = w.GetHWND();
         EXPECT_EQ(win::FindWindow("SampleWnd", "GenericPromptWnd"), h);
-        QTimer::singleShot(0, [&w, b = std::string(button)] { t::Click(w, b); });
+        QTimer::singleShot(0, [&w, b = std::string(button)] { EXPECT_TRUE(t::Click(w, b)); });
         EXPECT_EQ(w.ShowModal(), expected);
         EXPECT_FALSE(win::IsWindow(h));
         EXPECT_EQ(w.finals, 1);

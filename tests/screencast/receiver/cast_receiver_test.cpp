@@ -18,11 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "cast_stream_writer.h"
+#include "h264_encoder.h"
 #include "log_watch.h"
 #include "screencast/cast_log.h"
 #include "screencast/cast_packet_header.h"
 #include "sender_process.h"
 #include "test_frame_sink.h"
+#include "test_picture.h"
 
 namespace crest::cast {
 namespace {
@@ -51,6 +54,18 @@ int Connect(int port, const char* from = nullptr) {
         return -1;
     }
     return fd;
+}
+
+// The wire bytes of `count` pictures of `width` x `height`, starting with a key frame.
+std::vector<std::uint8_t> WireStream(int width, int height, int count) {
+    sender::H264Encoder encoder({width, height, 60, 300, 1000000});
+    std::vector<std::uint8_t> wire;
+    for (int i = 0; i < count; ++i) {
+        sender::DrawTestPicture(*encoder.picture(), i, 0);
+        const auto packets = sender::PacketizeFrame(encoder.Encode(i));
+        wire.insert(wire.end(), packets.begin(), packets.end());
+    }
+    return wire;
 }
 
 // True when the receiver closed `fd` within `timeout`.
@@ -133,8 +148,8 @@ TEST_F(CastReceiverTest, PicturesArriveInOrderThroughSplitGluedAndDamagedStreams
         args.insert(args.end(), c.args.begin(), c.args.end());
         SenderProcess sender(port(), args);
         ASSERT_TRUE(sender.started());
-        // The stream stays open until every picture is in: a sender that goes
-        // takes with it what the receiver has not decoded yet.
+        // The stream stays open until every picture is in, so that each
+        // case's pictures are counted before its sender's end clears them.
         ASSERT_TRUE(sink.WaitFor([&](const Pictures& p) { return p.size() >= before + 30; }));
         sender.CloseInput();
         EXPECT_EQ(sender.Wait(), 0) << sender.output();
@@ -219,6 +234,57 @@ TEST_F(CastReceiverTest, SecondSenderReplacesTheFirst) {
     EXPECT_EQ(receiver->State(), -1);
 }
 
+// A sender that closes as the next one connects: every frame it sent up to
+// its close is decoded before its picture is cleared and the host is told,
+// and each sender's turn and end are logged, whichever of the close and the
+// new connection the receiver sees first (the next sender connects just
+// before or just after the close; before, the first is replaced with its
+// last frames still unread).
+TEST_F(CastReceiverTest, EverySenderIsDecodedUpToItsCloseAndItsTurnIsLogged) {
+    Start(Lossless());
+    constexpr std::size_t kFirst = 12;
+    constexpr std::size_t kSecond = 6;
+    const auto first = WireStream(320, 240, kFirst);
+    const auto second = WireStream(240, 160, kSecond);
+    const testing::LogWatch watch;
+    constexpr int kRuns = 40;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const std::size_t before = sink.pictures().size();
+        const int gone = notifier.count();
+        const int a = Connect(port());
+        ASSERT_GE(a, 0);
+        ASSERT_TRUE(sender::WriteAll(a, first));
+        int b = -1;
+        if (run % 2 == 0) {
+            ::close(a);
+            b = Connect(port());
+        } else {
+            b = Connect(port());
+            ASSERT_TRUE(Eventually([&] { return receiver->stats().connections >= 2u * run + 2; }));
+            ::close(a);
+        }
+        ASSERT_GE(b, 0);
+        ASSERT_TRUE(sender::WriteAll(b, second));
+        ::close(b);
+        ASSERT_TRUE(notifier.WaitFor(gone + 2));
+        const Pictures all = sink.pictures();
+        ASSERT_EQ(all.size(), before + kFirst + kSecond);
+        for (std::size_t i = before; i < all.size(); ++i)
+            EXPECT_EQ(all[i].width, i < before + kFirst ? 320 : 240) << "picture " << i - before;
+        const auto marks = sink.clear_marks();
+        ASSERT_EQ(marks.size(), 2u * run + 2);
+        EXPECT_EQ(marks[marks.size() - 2], before + kFirst) << "cleared after the first's last";
+        EXPECT_EQ(marks.back(), before + kFirst + kSecond);
+        EXPECT_FALSE(receiver->stats().decoding) << "the decoder goes with its sender";
+    }
+    EXPECT_EQ(receiver->stats().decoders, 2u * kRuns);
+    const std::string log = watch.Added();
+    EXPECT_EQ(CountOf(log, "客户端重连成功"), 2u * kRuns) << log;
+    EXPECT_EQ(CountOf(log, "客户端掉线"), 2u * kRuns);
+    EXPECT_EQ(CountOf(log, "SendStopMsg"), 2u * kRuns);
+}
+
 // However the old connection's end and the new connection meet in the
 // receiver, a replaced sender is one drop: the host hears of it exactly once,
 // and the new sender stays current.
@@ -267,6 +333,29 @@ TEST_F(CastReceiverTest, ReplacedSenderIsAlwaysExactlyOneDrop) {
         }
     }
     EXPECT_EQ(receiver->stats().drops, 300u);
+}
+
+// A sender whose stream announces a picture larger than the largest screen
+// (4096 x 2160) is cut off with the reason logged, none of its pictures is
+// decoded, the host is told it has gone, and the next sender is shown.
+TEST_F(CastReceiverTest, SenderOfTooLargeAPictureIsCutOff) {
+    Start();
+    const testing::LogWatch watch;
+    SenderProcess large(port(), {"--width", "4112", "--height", "2160", "--fps", "30"});
+    EXPECT_EQ(large.Wait(kDeadline), 3) << "the endless sender ends only when cut off";
+    EXPECT_NE(large.output().find("closed"), std::string::npos);
+    ASSERT_TRUE(notifier.WaitFor(1));
+    EXPECT_TRUE(sink.pictures().empty());
+    EXPECT_FALSE(receiver->stats().decoding);
+    const std::string log = watch.Added();
+    EXPECT_EQ(CountOf(log, "announces a 4112x2160 picture"), 1u) << log;
+    EXPECT_EQ(CountOf(log, "the sender is cut off"), 1u) << log;
+
+    SenderProcess next(port(),
+                       {"--width", "320", "--height", "240", "--fps", "60", "--frames", "5"});
+    EXPECT_EQ(next.Wait(), 0);
+    EXPECT_TRUE(sink.WaitFor([](const Pictures& p) { return p.size() == 5; }));
+    EXPECT_EQ(sink.pictures().back().width, 320);
 }
 
 // A decoder that falls behind drops frames up to the next key frame: fewer

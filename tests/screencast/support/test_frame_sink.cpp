@@ -24,7 +24,7 @@ void TestFrameSink::OnFrame(const AVFrame& picture) {
 
 void TestFrameSink::OnClear() {
     std::lock_guard lock(mutex_);
-    ++clears_;
+    clear_marks_.push_back(pictures_.size());
     changed_.notify_all();
 }
 
@@ -41,7 +41,12 @@ std::vector<SeenPicture> TestFrameSink::pictures() const {
 
 int TestFrameSink::clears() const {
     std::lock_guard lock(mutex_);
-    return clears_;
+    return static_cast<int>(clear_marks_.size());
+}
+
+std::vector<std::size_t> TestFrameSink::clear_marks() const {
+    std::lock_guard lock(mutex_);
+    return clear_marks_;
 }
 
 void TestNotifier::SenderGone() {

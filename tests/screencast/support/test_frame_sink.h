@@ -30,14 +30,16 @@ class TestFrameSink : public FrameSink {
                  std::chrono::milliseconds timeout = std::chrono::seconds(60));
     std::vector<SeenPicture> pictures() const;
     int clears() const;
+    // How many pictures had come at each clear, in order.
+    std::vector<std::size_t> clear_marks() const;
 
     std::chrono::milliseconds delay{0};  // a slow sink, to make the decoder fall behind
 
   private:
     mutable std::mutex mutex_;
-    std::condition_variable changed_;    // guarded by mutex_
-    std::vector<SeenPicture> pictures_;  // guarded by mutex_
-    int clears_ = 0;                     // guarded by mutex_
+    std::condition_variable changed_;       // guarded by mutex_
+    std::vector<SeenPicture> pictures_;     // guarded by mutex_
+    std::vector<std::size_t> clear_marks_;  // guarded by mutex_
 };
 
 class TestNotifier : public HostNotifier {

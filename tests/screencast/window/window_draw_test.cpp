@@ -1,6 +1,7 @@
 // Pictures drawn into a real X window under a private Xvfb, checked from a
 // PNG grab of the window.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -11,7 +12,9 @@
 #include <memory>
 #include <thread>
 
+#include "fixed_x_host.h"
 #include "harness/xvfb_display.h"
+#include "log_watch.h"
 #include "picture_check.h"
 #include "screencast/cast_log.h"
 #include "screencast/screen_cast_receiver.h"
@@ -26,24 +29,6 @@ using testing::PictureAt;
 
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 800;
-
-// The host's window: a plain X window of the test's own.
-class TestHost : public HostWindow {
-  public:
-    explicit TestHost(std::uint64_t window) : window_(window) {}
-    std::uint64_t NativeId() const override { return window_; }
-    bool ClientSize(int& width, int& height) const override {
-        width = kWindowWidth;
-        height = kWindowHeight;
-        return true;
-    }
-    void Repaint() override {}
-    void SenderGone() override { ++gone; }
-    std::atomic<int> gone{0};
-
-  private:
-    std::uint64_t window_;
-};
 
 // How long a wait may take on a loaded machine: each ends as soon as what it
 // waits for holds.
@@ -67,7 +52,8 @@ class WindowDrawTest : public ::testing::Test {
         ::setenv("DISPLAY", xvfb.name().c_str(), 1);
         window = std::make_unique<testing::TestXWindow>(xvfb.name(), kWindowWidth, kWindowHeight);
         ASSERT_TRUE(window->ok());
-        auto owned = std::make_unique<TestHost>(window->id());
+        auto owned =
+            std::make_unique<testing::FixedXHost>(window->id(), kWindowWidth, kWindowHeight);
         host = owned.get();
         receiver = std::make_unique<ScreenCastReceiver>(std::move(owned));
         ReceiverSettings settings;
@@ -97,7 +83,7 @@ class WindowDrawTest : public ::testing::Test {
 
     harness::XvfbDisplay xvfb;
     std::unique_ptr<testing::TestXWindow> window;
-    TestHost* host = nullptr;
+    testing::FixedXHost* host = nullptr;
     std::unique_ptr<ScreenCastReceiver> receiver;
 };
 
@@ -130,6 +116,11 @@ TEST_F(WindowDrawTest, DrawsCentredFollowsTurnsAndClearsWhenTheSenderGoes) {
                                  [&](const testing::Grab& g) { return PictureAt(g, landscape); }),
                         landscape);
 
+        // In software, rows of whole converter blocks (640 pixels) go
+        // straight into the framebuffer; the portrait's rows of 360 go
+        // through the renderer's texture.
+        EXPECT_TRUE(Eventually([&] { return renderer.stats().straight >= 10; }));
+
         ASSERT_TRUE(sender.WriteLine("turn"));
         ASSERT_TRUE(Eventually([&] { return renderer.last_rect() == portrait; }));
         const auto landscape_gone = [&](const testing::Grab& g) {
@@ -141,12 +132,51 @@ TEST_F(WindowDrawTest, DrawsCentredFollowsTurnsAndClearsWhenTheSenderGoes) {
         ExpectPictureAt(turned, portrait);
         EXPECT_TRUE(landscape_gone(turned)) << "the landscape picture is gone";
         EXPECT_GE(renderer.stats().turns, 1u);
+        const RendererStats upright = renderer.stats();
+        ASSERT_TRUE(Eventually([&] { return renderer.stats().drawn >= upright.drawn + 3; }));
+        EXPECT_EQ(renderer.stats().straight, upright.straight);
     }
     ASSERT_TRUE(Eventually([&] { return host->gone >= 1 && renderer.stats().clears >= 1; }));
     const auto black_middle = [](const testing::Grab& g) {
         return Near(g.at(kWindowWidth / 2, kWindowHeight / 2), 0, 0, 0);
     };
     EXPECT_TRUE(black_middle(GrabWhen("cleared.png", black_middle)));
+}
+
+// SDL, its window and renderer (with their GL) are taken up when a sender's
+// first picture comes and let go, SDL itself included, when the sender goes;
+// the next sender's pictures are drawn again. SDL takes no signal of the
+// host's meanwhile, and loads no GL where the display has no GPU's.
+TEST_F(WindowDrawTest, SdlIsTakenUpForEachSenderAndLetGoWhenItGoes) {
+    SdlRenderer& renderer = *receiver->renderer();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "nothing of SDL before a sender casts";
+    const PictureRect centred{320, 220, 640, 360};
+    for (int sender_number = 1; sender_number <= 2; ++sender_number) {
+        SCOPED_TRACE("sender " + std::to_string(sender_number));
+        {
+            testing::SenderProcess sender(receiver->core()->port(),
+                                          {"--width", "640", "--height", "360", "--fps", "30",
+                                           "--frames", "0", "--gop", "15"});
+            ASSERT_TRUE(Eventually([&] { return PictureAt(window->Capture(), centred); }));
+            EXPECT_TRUE(renderer.stats().holds_sdl);
+            EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+            // Xvfb renders no OpenGL on a GPU: SDL's software renderer draws,
+            // and no GL driver is loaded for it.
+            EXPECT_TRUE(renderer.stats().software);
+            EXPECT_EQ(testing::ReadFile("/proc/self/maps").find("swrast_dri"), std::string::npos);
+            for (const int signal : {SIGTERM, SIGINT}) {
+                struct sigaction action {};
+                ::sigaction(signal, nullptr, &action);
+                EXPECT_EQ(action.sa_handler, SIG_DFL) << "SDL left signal " << signal << " alone";
+            }
+        }
+        ASSERT_TRUE(Eventually([&] {
+            return host->gone >= sender_number &&
+                   renderer.stats().releases >= static_cast<std::uint64_t>(sender_number);
+        }));
+        EXPECT_FALSE(renderer.stats().holds_sdl);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL ends with the last renderer";
+    }
 }
 
 }  // namespace

@@ -50,13 +50,20 @@ TEST(FrameQueueTest, ByteLimitCountsToo) {
     EXPECT_EQ(Drain(queue), "L");
 }
 
-TEST(FrameQueueTest, ClearWaitsForAKeyFrame) {
-    FrameQueue queue(8, 1 << 20);
+// A sender's end is kept through an overflow, behind its frames; the next
+// sender's delta frames wait for its key frame.
+TEST(FrameQueueTest, EndOfASenderIsKeptAndTheNextWaitsForAKeyFrame) {
+    FrameQueue queue(3, 1 << 20);
     queue.OnEncodedFrame(Frame(FrameKind::kKey, 'K'));
-    queue.Clear();
-    queue.OnEncodedFrame(Frame(FrameKind::kDelta, 'a'));
+    queue.OnEncodedFrame(Frame(FrameKind::kEnd, 'E'));
+    queue.OnEncodedFrame(Frame(FrameKind::kDelta, 'a'));  // the next sender, before its key
     queue.OnEncodedFrame(Frame(FrameKind::kKey, 'L'));
-    EXPECT_EQ(Drain(queue), "L");
+    EXPECT_EQ(Drain(queue), "KEL");
+    queue.OnEncodedFrame(Frame(FrameKind::kKey, 'M'));
+    queue.OnEncodedFrame(Frame(FrameKind::kEnd, 'F'));
+    queue.OnEncodedFrame(Frame(FrameKind::kKey, 'N'));
+    queue.OnEncodedFrame(Frame(FrameKind::kDelta, 'b'));  // full: M and N go, b with them
+    EXPECT_EQ(Drain(queue), "F");
 }
 
 TEST(NalScanTest, ClassifiesByUnitTypes) {

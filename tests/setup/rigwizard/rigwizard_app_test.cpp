@@ -38,7 +38,9 @@ TEST_F(RigwizardAppTest, AFailedSiteShowsItsBoxAndEndsWithOne) {
         "提示：", [&](crest::ui::MessageBoxWnd& box) {
             shown = true;
             EXPECT_EQ(box.Text(), "LecternFtpFTP站点发布失败！");
-            if (const char* png = std::getenv("RIGWIZARD_BOX_PNG")) drive::SaveGrab(box, png);
+            if (const char* png = std::getenv("RIGWIZARD_BOX_PNG")) {
+                EXPECT_TRUE(drive::SaveGrab(box, png));
+            }
             // Ten ticks pass before the box is closed.
             QTimer::singleShot(200, [&box] { EXPECT_TRUE(drive::Click(box, "okBtn")); });
         });

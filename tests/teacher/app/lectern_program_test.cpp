@@ -1,12 +1,18 @@
 // The program itself: a second start while one runs, the server-setting
 // window without a platform, the main window with the platform peer.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "comm/screen_cast_binding.h"
 #include "harness/harness.h"
 #include "platform/net/adapters.h"
 #include "platform/registry/registry.h"
@@ -181,6 +187,61 @@ TEST_F(LecternProgramTest, WithThePlatformPeerTheMainWindowOpens) {
     EXPECT_NE(log.find("Aulora启动参数：" + Lectern() + "  u/name/***$"), std::string::npos) << log;
     EXPECT_NE(log.find("Aulora启动：网页！"), std::string::npos);
     EXPECT_EQ(log.find("SECRETTOKEN"), std::string::npos) << log;
+}
+
+// True when something listens on 127.0.0.1:`port`.
+bool Listening(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return connected;
+}
+
+// SIGTERM (a session's logout, a service stop) and SIGINT (Ctrl-C) end the
+// program through its exit sequence, as its close does, while the
+// screen-cast receiver runs: the exit's steps are logged, the running
+// edition is cleared from the registry, and the program exits with 0.
+TEST_F(LecternProgramTest, TermAndInterruptEndThroughTheExitSequenceWithTheCastReceiverRunning) {
+    std::filesystem::create_directory_symlink(BuildProgramFolder() + "/Mirrorcast",
+                                              program_ + "/Mirrorcast");
+    const std::string web_start = "u/name/SECRETTOKEN$" + g_peer->BaseUrl() + "/Base$1/x";
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const std::string name = strsignal(signal);
+        SCOPED_TRACE(name);
+        const int cast_port = crest::harness::FreeLoopbackPort();
+        reg::Key key;
+        ASSERT_TRUE(
+            reg::Ok(reg::CreateKey(reg::Root::kLocalMachine, crest::comm::kScreenCastSettingsKey,
+                                   reg::Access::kAll, &key)));
+        ASSERT_TRUE(reg::Ok(key.SetDword("ScreenCastPort", static_cast<std::uint32_t>(cast_port))));
+
+        crest::harness::ChildProcess app;
+        ASSERT_TRUE(Start(app, name, {web_start}, {"CRESTHALL_PLATFORM_URL=" + g_peer->BaseUrl()}));
+        ASSERT_NE(WaitForWindow("Aulora", app.pid()), 0u) << Err(name);
+        ASSERT_TRUE(crest::harness::WaitUntil(
+            [&] {
+                return Err(name).find("投屏开始播放成功！") != std::string::npos &&
+                       Listening(cast_port);
+            },
+            20s))
+            << "the cast receiver runs\n"
+            << Err(name);
+        EXPECT_EQ(ReadRegString(reg::Root::kLocalMachine, 0, kVersionKey, "Working"), "广播教学");
+
+        ASSERT_EQ(::kill(app.pid(), signal), 0);
+        ASSERT_TRUE(crest::harness::WaitUntil([&] { return !app.Running(); }, 30s)) << Err(name);
+        EXPECT_EQ(app.exit_code(), 0) << "ended by its exit, not by the signal";
+        const std::string log = Err(name);
+        EXPECT_NE(log.find("系统退出！"), std::string::npos) << log;
+        EXPECT_NE(log.find("关闭投屏-结束！"), std::string::npos) << log;
+        EXPECT_NE(log.find("Close Glog!"), std::string::npos) << log;
+        EXPECT_EQ(ReadRegString(reg::Root::kLocalMachine, 0, kVersionKey, "Working"), "");
+        EXPECT_FALSE(Listening(cast_port)) << "the receiver stopped with the program";
+    }
 }
 
 }  // namespace

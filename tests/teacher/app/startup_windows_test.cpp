@@ -81,8 +81,8 @@ TEST(StartupWindowsTest, SavingAServerAddressRunsStartUpAgain) {
         seen.push_back("serverset");
         waiting_left_open = waiting_left_open || waiting_shown();
         EXPECT_EQ(w.GetRect().width, 452);
-        t::Type(w, "IP_Edit", "127.0.0.1");
-        t::Type(w, "Port_Edit", std::to_string(g_peer->port()));
+        EXPECT_TRUE(t::Type(w, "IP_Edit", "127.0.0.1"));
+        EXPECT_TRUE(t::Type(w, "Port_Edit", std::to_string(g_peer->port())));
         EXPECT_TRUE(t::Click(w, "OkBtn"));
         WhenShown("Aulora", [&](crest::ui::SkinnedWindow& main) {
             seen.push_back("main");

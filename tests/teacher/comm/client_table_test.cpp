@@ -51,5 +51,20 @@ TEST(ClientTable, BroadcastSkipsTheTabletAndUnregisteredOnlyWithoutOne) {
     EXPECT_EQ(table.BroadcastTargets("10.0.0.9"), (std::vector<ConnectionId>{1, 3}));
 }
 
+TEST(ClientTable, OldestUnregisteredIsTheFirstAcceptedThatHasNot) {
+    ClientTable table;
+    EXPECT_EQ(table.OldestUnregistered(), std::nullopt);
+    table.Add(4, 14, "10.0.0.5");
+    table.Add(7, 17, "10.0.0.6");
+    table.Add(9, 19, "10.0.0.7");
+    EXPECT_EQ(table.OldestUnregistered(), 4u);
+    table.Register(4, "10.0.0.5");
+    EXPECT_EQ(table.OldestUnregistered(), 7u);
+    table.Remove(7);
+    EXPECT_EQ(table.OldestUnregistered(), 9u);
+    table.Register(9, "10.0.0.7");
+    EXPECT_EQ(table.OldestUnregistered(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace crest::comm

@@ -1,5 +1,5 @@
 // The classroom server's limits: connection caps, the registration time-out,
-// and a listener that rests after a failed accept instead of spinning.
+// and a listener that never spins on failed accepts.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "idle_connection.h"
 #include "server_fixture.h"
 
 namespace crest::comm {
@@ -33,7 +34,7 @@ class CapsTest : public testing::ServerFixture {
     }
 };
 
-TEST_F(CapsTest, ConnectionsOverACapAreClosedAsTheyCome) {
+TEST_F(CapsTest, ConnectionsOverACapMakeRoomOrAreClosed) {
     auto a1 = Peer("127.0.0.2", false);
     auto a2 = Peer("127.0.0.2", false);
     ASSERT_TRUE(Eventually([&] { return hub->Server().ClientCount() == 2; }));
@@ -41,14 +42,22 @@ TEST_F(CapsTest, ConnectionsOverACapAreClosedAsTheyCome) {
     EXPECT_TRUE(a3->WaitClosed(testing::kDeadline)) << "a third from one address";
     auto b = Peer("127.0.0.3");
     auto c = Peer("127.0.0.4");
-    auto d = Peer("127.0.0.5", false);
-    EXPECT_TRUE(d->WaitClosed(testing::kDeadline)) << "a fifth in all";
-    // A freed place is taken again.
-    a1->Close();
-    ASSERT_TRUE(Eventually([&] { return hub->Server().ClientCount() == 3; }));
+    // A fifth in all: the oldest connection that never registered makes room.
+    auto d = Peer("127.0.0.5");
+    EXPECT_TRUE(a1->WaitClosed(testing::kDeadline));
+    EXPECT_TRUE(log.Contains("腾出连接，关闭未注册的连接(EnetDisconnect)：127.0.0.2"));
     auto e = Peer("127.0.0.6");
-    EXPECT_TRUE(hub->Server().SendTo("127.0.0.6", "T|PT_In"));
-    EXPECT_EQ(e->Receive(testing::kDeadline), "T|PT_In");
+    EXPECT_TRUE(a2->WaitClosed(testing::kDeadline));
+    // Every one has registered: a newcomer is turned away.
+    auto f = Peer("127.0.0.7", false);
+    EXPECT_TRUE(f->WaitClosed(testing::kDeadline)) << "a fifth among registered ones";
+    EXPECT_EQ(hub->Server().ClientCount(), 4u);
+    // A freed place is taken again.
+    b->Close();
+    ASSERT_TRUE(Eventually([&] { return hub->Server().ClientCount() == 3; }));
+    auto g = Peer("127.0.0.8");
+    EXPECT_TRUE(hub->Server().SendTo("127.0.0.8", "T|PT_In"));
+    EXPECT_EQ(g->Receive(testing::kDeadline), "T|PT_In");
     EXPECT_EQ(CountLines(log, "拒绝连接："), 1) << "refusals are logged now and then";
 }
 
@@ -93,18 +102,7 @@ pid_t HoldIdleConnections(int port, int count, const rlimit& limit) {
     const pid_t child = ::fork();
     if (child != 0) return child;
     ::setrlimit(RLIMIT_NOFILE, &limit);
-    for (int i = 0; i < count; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in from{};
-        from.sin_family = AF_INET;
-        from.sin_addr.s_addr = htonl(0x7F000101 + static_cast<std::uint32_t>(i));
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(static_cast<std::uint16_t>(port));
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof(from));
-        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof(to));
-    }
+    for (int i = 0; i < count; ++i) testing::IdleConnection(port, i);
     for (;;) ::pause();
 }
 
@@ -129,9 +127,9 @@ class DescriptorLimitTest : public testing::ServerFixture {
     rlimit saved_{};
 };
 
-// More idle connections than descriptors: accepts fail, the listener rests
-// and says so once per run of failures, the idle ones time out, and a
-// student who comes meanwhile is served.
+// More idle connections than descriptors: accepts fail and say so now and
+// then, the oldest idle connections make room for those that wait, the loop
+// never spins, and a student who comes meanwhile is served.
 TEST_F(DescriptorLimitTest, IdleConnectionsBeyondTheDescriptorsLeaveAStudentServed) {
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved_), 0);
     // The limit comes first: however soon the server takes the idle
@@ -143,10 +141,10 @@ TEST_F(DescriptorLimitTest, IdleConnectionsBeyondTheDescriptorsLeaveAStudentServ
     ASSERT_GT(idle_, 0);
     ASSERT_TRUE(Eventually([&] { return log.Contains("接受连接失败："); }, testing::kDeadline))
         << "the server ran out of descriptors";
-    // While out of descriptors the loop rests instead of spinning on accept.
+    // While out of descriptors the loop never spins on accept.
     const auto cpu = CpuTime();
     std::this_thread::sleep_for(500ms);
-    EXPECT_LT(CpuTime() - cpu, 250ms) << "the listener rests";
+    EXPECT_LT(CpuTime() - cpu, 250ms) << "the listener does not spin";
 
     peers::StudentPeer student;
     ASSERT_TRUE(Eventually([&] { return student.Connect("127.0.0.2", "127.0.0.1", port, 1s); },
@@ -155,7 +153,7 @@ TEST_F(DescriptorLimitTest, IdleConnectionsBeyondTheDescriptorsLeaveAStudentServ
     EXPECT_TRUE(student.WaitFor("T|PT_GetStudentInfo", testing::kDeadline));
     const int failures = CountLines(log, "接受连接失败：");
     EXPECT_GE(failures, 1);
-    EXPECT_LT(failures, 20) << "once per run of failures, not once per retry";
+    EXPECT_LT(failures, 20) << "now and then, not once per retry";
 }
 
 }  // namespace

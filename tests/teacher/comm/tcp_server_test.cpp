@@ -137,12 +137,6 @@ class StalledLoopTest : public testing::ServerFixture {
         }
         std::atomic<bool>& release;
     };
-    void Adjust(HubSettings& settings) override {
-        settings.server.max_queued_bytes = 64 * 1024;
-        // Long enough for the loop to drain on a loaded machine once let go;
-        // the send that fails waits it out once.
-        settings.server.queue_wait = 2s;
-    }
     std::unique_ptr<StudentHandlers> Students() override {
         return std::make_unique<Staller>(calls, release);
     }
@@ -153,30 +147,33 @@ class StalledLoopTest : public testing::ServerFixture {
     std::atomic<bool> release{false};
 };
 
-TEST_F(StalledLoopTest, SendsBeyondTheQueueLimitWaitThenFailUntilTheLoopCatchesUp) {
+// Senders write to the sockets themselves: a loop held up in a handler holds
+// up no text sent now and then. A burst is gathered for the loop to write
+// out, and arrives, in order behind the others, once the loop is let go.
+TEST_F(StalledLoopTest, TextsNowAndThenReachTheStudentsWhileTheLoopIsHeldUp) {
     auto a = Peer("127.0.0.2");
+    auto b = Peer("127.0.0.3");
     ASSERT_TRUE(a->SendText("127.0.0.2S|PS_StudentQuestion|q"));
     ASSERT_TRUE(Called("Question 127.0.0.2,PS_StudentQuestion|q"));
-    const std::string text = "T|PT_Big|" + std::string(10000, 'x');
-    int accepted = 0;
-    while (accepted < 100 && hub->Server().SendTo("127.0.0.2", text)) ++accepted;
-    EXPECT_EQ(accepted, 6);  // 64 KB hold six frames of 10 KB
-    EXPECT_TRUE(log.Contains("发送队列已满"));
-    // A sender that waits gets its turn once the loop moves on.
-    std::thread late([&] {
-        std::this_thread::sleep_for(20ms);
-        release = true;
-    });
-    EXPECT_TRUE(hub->Server().SendTo("127.0.0.2", text));
-    late.join();
-    ++accepted;
-    for (int i = 0; i < accepted; ++i) {
-        const auto got = a->Receive(testing::kDeadline);
-        ASSERT_TRUE(got) << i;
-        EXPECT_EQ(*got, text);
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(2ms);
+        ASSERT_TRUE(hub->Server().SendTo("127.0.0.3", "T|PT_Only|" + std::to_string(i))) << i;
+        EXPECT_EQ(b->Receive(testing::kDeadline), "T|PT_Only|" + std::to_string(i));
     }
-    EXPECT_TRUE(hub->Server().SendTo("127.0.0.2", "T|PT_After"));
-    EXPECT_EQ(a->Receive(testing::kDeadline), "T|PT_After");
+    std::this_thread::sleep_for(2ms);
+    EXPECT_EQ(hub->Server().Broadcast("T|PT_All"), 2u);
+    for (auto* p : {a.get(), b.get()}) {
+        EXPECT_EQ(p->Receive(testing::kDeadline), "T|PT_All") << p->local_address();
+    }
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(hub->Server().SendTo("127.0.0.3", "T|PT_Burst|" + std::to_string(i))) << i;
+    }
+    release = true;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(b->Receive(testing::kDeadline), "T|PT_Burst|" + std::to_string(i));
+    }
+    ASSERT_TRUE(b->SendText("127.0.0.3S|HeartBeat"));
+    EXPECT_EQ(b->Receive(testing::kDeadline), "T|PT_HEARTBEAT|HeartBeat");
 }
 
 TEST_F(TcpServerTest, GluedAndSplitFramesAreAllDelivered) {

@@ -203,7 +203,7 @@ TEST_F(ConsoleCastTest, TheCastOfThePairedTabletShowsAndItsCloseButtonTellsTheTa
     EXPECT_EQ(Window<CMirrorcastWnd>("MirrorcastWnd")->GetRect(), (win::Rect{0, 0, 1280, 720}));
     EXPECT_EQ(ctrl->GetRect(), (win::Rect{1195, 635, 80, 80}));
     EXPECT_TRUE(ctrl->IsTopmost());
-    drive::SaveGrab(*ctrl, PngDir(dir_) + "/mirrorcast-ctrl.png");
+    EXPECT_TRUE(drive::SaveGrab(*ctrl, PngDir(dir_) + "/mirrorcast-ctrl.png"));
 
     // The close button hides them and tells the tablet to stop.
     ASSERT_TRUE(drive::Click(*ctrl, "CloseBtn"));
@@ -295,7 +295,7 @@ TEST_F(ConsoleCastTest, TheTabletWindowShowsTheQrCodeAndAKeyThatStaysAscii) {
         const int number = std::stoi(key);
         EXPECT_TRUE(number >= 1000 && number <= 9999) << key;
         EXPECT_EQ(w.Find<ui::Label>("QRcodeLab")->BkImage(), dir_.path() + "//QRcode.bmp");
-        drive::SaveGrab(w, PngDir(dir_) + "/tablet-wnd.png");
+        EXPECT_TRUE(drive::SaveGrab(w, PngDir(dir_) + "/tablet-wnd.png"));
 
         EXPECT_TRUE(drive::Type(w, "PassWordEdit", "平板"));
         EXPECT_EQ(edit->GetText(), key);
@@ -429,15 +429,17 @@ TEST_F(ConsoleCastTest, AClickOutsideTheQrPopUpClosesIt) {
             std::lock_guard lock(logic.Classroom().tablet_mutex);
             EXPECT_EQ(logic.Classroom().m_strTabletKey, key);
         }
-        if (!hover) drive::SaveGrab(*window, PngDir(dir_) + "/tablet-qrcode-wnd.png");
+        if (!hover) {
+            EXPECT_TRUE(drive::SaveGrab(*window, PngDir(dir_) + "/tablet-qrcode-wnd.png"));
+        }
 
-        drive::ClickScreen(QPoint(1000, 300));  // inside: its controls have it
+        EXPECT_NE(drive::ClickScreen(QPoint(1000, 300)), nullptr);  // inside: its controls have it
         drive::ProcessEvents();
         ASSERT_TRUE(win::IsWindow(popup));
         EXPECT_TRUE(strip.images.empty());
 
         drive::CursorMoves moves;
-        drive::ClickScreen(QPoint(100, 400));
+        EXPECT_NE(drive::ClickScreen(QPoint(100, 400)), nullptr);
         ASSERT_TRUE(WaitUntilUi([&] { return !win::IsWindow(popup); }));
         EXPECT_EQ(strip.images, std::vector<std::string>{kTabletButtonFirstImage});
         EXPECT_FALSE(strip.hover);

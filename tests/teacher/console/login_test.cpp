@@ -67,10 +67,10 @@ void WhenLoginWindowShown(std::function<void(crest::ui::SkinnedWindow&)> step) {
 // The account (unless the window remembers it already) and the password.
 void LogInAs(crest::ui::SkinnedWindow& w, const std::string& account, const std::string& pwd) {
     if (w.FindControl("txtUserID")->GetText() != account) {
-        drive::Click(w, "lbUserTip");
+        EXPECT_TRUE(drive::Click(w, "lbUserTip"));
         ASSERT_TRUE(drive::Type(w, "txtUserID", account));
     }
-    drive::Click(w, "lbPwdTip");
+    EXPECT_TRUE(drive::Click(w, "lbPwdTip"));
     ASSERT_TRUE(drive::Type(w, "txtPwd", pwd));
     ASSERT_TRUE(drive::Click(w, "btnLogin"));
 }
@@ -322,7 +322,7 @@ TEST_F(LoginTest, LoginKindsGiveTheComponentsWindowItsExtraKindsAndGivingUpLogsT
                 image = image.substr(image.rfind('/') + 1);
                 ways += (ways.empty() ? "" : " ") + image.substr(0, image.rfind('.'));
             }
-            drive::Click(w, "btnClose");
+            EXPECT_TRUE(drive::Click(w, "btnClose"));
         });
         Login().LoginTeacher();
         EXPECT_EQ(ways, c.ways) << (c.kind ? c.kind : "missing");
@@ -865,9 +865,11 @@ TEST_F(LoginTest, TheConsoleShowsTheUserCardTheClassesAndTheLinksAfterALogin) {
     // No link of the school's is set: no tile, and no public address to open.
     EXPECT_FALSE(window.FindControl("TextbookBtn_1")->IsVisible());
     EXPECT_FALSE(window.FindControl("LastCourseBtn")->IsEnabled());
-    crest::harness::drive::SaveGrab(window, dir_.File("console-logged-in.png"));
-    if (const char* keep = std::getenv("CONSOLE_PNG_DIR"))
-        crest::harness::drive::SaveGrab(window, std::string(keep) + "/console-logged-in.png");
+    EXPECT_TRUE(crest::harness::drive::SaveGrab(window, dir_.File("console-logged-in.png")));
+    if (const char* keep = std::getenv("CONSOLE_PNG_DIR")) {
+        EXPECT_TRUE(
+            crest::harness::drive::SaveGrab(window, std::string(keep) + "/console-logged-in.png"));
+    }
     window.Close(0);
     drive::ProcessEvents();
 }
@@ -897,7 +899,7 @@ TEST_F(LoginTest, APassPhraseSavedInTheSystemSettingsLogsInThroughTheComponent) 
     for (const Case& c : cases) {
         WhenLoginWindowShown([&](crest::ui::SkinnedWindow& w) {
             // The slot that shows the pass-phrase way ("type3"), among the other ways.
-            drive::Click(w, "btnSelect");  // opens the list of the other ways
+            EXPECT_TRUE(drive::Click(w, "btnSelect"));  // opens the list of the other ways
             bool picked = false;
             for (const char* slot : {"btnType2", "btnType3", "btnType4"}) {
                 crest::ui::Control* control = w.FindControl(slot);
@@ -906,7 +908,7 @@ TEST_F(LoginTest, APassPhraseSavedInTheSystemSettingsLogsInThroughTheComponent) 
                     picked = drive::Click(w, slot);
             }
             ASSERT_TRUE(picked);
-            drive::Click(w, "lbPwdTip");
+            EXPECT_TRUE(drive::Click(w, "lbPwdTip"));
             ASSERT_TRUE(drive::Type(w, "txtPwd", c.typed));
             ASSERT_TRUE(drive::Click(w, "btnLogin"));
         });

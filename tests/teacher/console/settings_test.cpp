@@ -161,7 +161,7 @@ TEST_F(ConsoleSettingsTest, TheSystemWindowShowsEachLoginKindAndKeepsThePhrasePr
         ui::Owned<CSystemSetWnd> w;
         ASSERT_NE(w.Create(view_.Window(), "SystemSetWnd", {}), 0u);
         EXPECT_EQ(w.FindControl("koulingEdit")->GetText(), "");
-        drive::SaveGrab(w, PngDir() + "/system-set-wnd.png");
+        EXPECT_TRUE(drive::SaveGrab(w, PngDir() + "/system-set-wnd.png"));
         EXPECT_TRUE(w.SaveSettings());  // no prompt: the server text is unchanged
         EXPECT_EQ(Reg(kLoginKey, "LoginKind"), "2");
         EXPECT_TRUE(crest::passphrase::PassPhraseMatches(Reg(kLoginKey, "LoginPwd"), "old1"));
@@ -256,7 +256,7 @@ TEST_F(ConsoleSettingsTest, SettingBtnOpensTheWindowOfTheUsersType) {
     Click("setBtn");
     auto* popup = crest::harness::WaitShown<CMoreSetWnd>("MoreSetWnd");
     ASSERT_NE(popup, nullptr);
-    drive::SaveGrab(*popup, PngDir() + "/more-set-wnd.png");
+    EXPECT_TRUE(drive::SaveGrab(*popup, PngDir() + "/more-set-wnd.png"));
     Click("setBtn");
     EXPECT_TRUE(WaitUntilUi([] { return win::FindWindowByTitle("MoreSetWnd") == 0; }));
     Click("setBtn");
@@ -264,7 +264,7 @@ TEST_F(ConsoleSettingsTest, SettingBtnOpensTheWindowOfTheUsersType) {
     ASSERT_NE(popup, nullptr);
     drive::CursorMoves moves;
     const win::Rect rect = popup->GetRect();
-    drive::ClickScreen(QPoint(rect.x - 40, rect.y + 10));
+    EXPECT_NE(drive::ClickScreen(QPoint(rect.x - 40, rect.y + 10)), nullptr);
     EXPECT_TRUE(WaitUntilUi([] { return win::FindWindowByTitle("MoreSetWnd") == 0; }));
     ASSERT_EQ(moves.Moves().size(), 1u);
     EXPECT_EQ(moves.Moves()[0], QPoint(rect.x - 40, rect.y + 25));
@@ -297,7 +297,9 @@ TEST_F(ConsoleSettingsTest, TeachingSettingsKeepTheRecordAndAChangedClassIsAnnou
         EXPECT_EQ(w.FindControl("WenXinOpt")->GetAttribute("bordercolor"), "#FF1ec500");
         EXPECT_EQ(w.FindControl("HeiBanOpt")->GetAttribute("bordercolor"), "#FFe6e6e6");
         ASSERT_TRUE(drive::Click(w, "HeiBanOpt"));
-        if (version == 5101) drive::SaveGrab(w, PngDir() + "/teach-set-wnd.png");
+        if (version == 5101) {
+            EXPECT_TRUE(drive::SaveGrab(w, PngDir() + "/teach-set-wnd.png"));
+        }
         w.FindControl("classnameEdit")->SetText(name);
         ASSERT_TRUE(drive::Click(w, "ConfirmBtn"));
 
@@ -351,8 +353,9 @@ TEST_F(ConsoleSettingsTest, TheLaptopSwitchAsksUntilTheTeacherSaysNotAgain) {
                 if (c.no_prompt_box) {
                     EXPECT_TRUE(drive::Click(p, "NoPromptOpt"));
                 }
-                if (std::string(c.preference).empty())
-                    drive::SaveGrab(p, PngDir() + "/signal-prompt-wnd.png");
+                if (std::string(c.preference).empty()) {
+                    EXPECT_TRUE(drive::SaveGrab(p, PngDir() + "/signal-prompt-wnd.png"));
+                }
                 EXPECT_TRUE(drive::Click(p, c.answer));
             });
         ASSERT_TRUE(drive::Click(w, "LaptopOpt"));
@@ -371,7 +374,7 @@ TEST_F(ConsoleSettingsTest, TheLaptopSwitchAsksUntilTheTeacherSaysNotAgain) {
     posted.ids.clear();
     ui::Owned<CSignalSourceWnd> w(logic);
     ASSERT_NE(w.Create(view_.Window(), "SignalSourceWnd", {}), 0u);
-    drive::SaveGrab(w, PngDir() + "/signal-source-wnd.png");
+    EXPECT_TRUE(drive::SaveGrab(w, PngDir() + "/signal-source-wnd.png"));
     ASSERT_TRUE(drive::Click(w, "DoridedDeviceOpt"));
     ASSERT_TRUE(drive::Click(w, "DoridedDeviceOpt"));
     drive::ProcessEvents();

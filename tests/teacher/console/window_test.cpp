@@ -117,9 +117,10 @@ TEST_F(ConsoleWindowTest, EachEditionOpensAsTheProgramOpensIt) {
             ASSERT_EQ(w.Tray()->MenuItems().size(), 1u);
             EXPECT_EQ(w.Tray()->MenuItems()[0].text, "退出");
             EXPECT_EQ(w.Tray()->MenuItems()[0].command, 2031u);
-            crest::harness::drive::SaveGrab(w, dir_.File(c.png));
-            if (const char* keep = std::getenv("CONSOLE_PNG_DIR"))
-                crest::harness::drive::SaveGrab(w, std::string(keep) + "/" + c.png);
+            EXPECT_TRUE(crest::harness::drive::SaveGrab(w, dir_.File(c.png)));
+            if (const char* keep = std::getenv("CONSOLE_PNG_DIR")) {
+                EXPECT_TRUE(crest::harness::drive::SaveGrab(w, std::string(keep) + "/" + c.png));
+            }
             // The exit message asks nothing (the recording exit area only
             // notes it); then the window is closed.
             win::PostMessage(w.GetHWND(), crest::comm::WM_EXIT_PROGRAM_MSG);
@@ -205,7 +206,7 @@ TEST_F(ShownConsoleTest, TheProgramsLectureStandInEndsByItsButton) {
     bool seen = false;
     crest::harness::WhenShown<CLectureStandInWnd>("课堂讲解", [&](CLectureStandInWnd& lecture) {
         seen = !W().IsVisible();
-        crest::harness::drive::SaveGrab(lecture, dir_.File("lecture-standin.png"));
+        EXPECT_TRUE(crest::harness::drive::SaveGrab(lecture, dir_.File("lecture-standin.png")));
         EXPECT_TRUE(Click(lecture, "ExitBtn"));
     });
     EXPECT_TRUE(Click(W(), "NoCourseBtn"));

@@ -65,8 +65,9 @@ class ImageWndTest : public crest::harness::UiTest {
         return *viewer_;
     }
     void Grab(ui::SkinnedWindow& w, const std::string& name) {
-        if (const char* out = std::getenv("LECTURE_GRABS"))
-            ui::testing::SaveGrab(w, std::string(out) + "/" + name + ".png");
+        if (const char* out = std::getenv("LECTURE_GRABS")) {
+            EXPECT_TRUE(ui::testing::SaveGrab(w, std::string(out) + "/" + name + ".png"));
+        }
     }
 
     crest::harness::TempDir dir_{"image-wnd"};

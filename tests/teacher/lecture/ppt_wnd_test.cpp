@@ -124,8 +124,9 @@ TEST_F(PPTWndTest, ADeckShowsStepsAndComesBackToItsSlide) {
     ASSERT_NE(window, nullptr);
     win::MoveWindow(list.window, {0, 0, 148, list.height});
     window->ShowWindow(true);
-    if (const char* out = std::getenv("LECTURE_GRABS"))
-        ui::testing::SaveGrab(*window, std::string(out) + "/ppt_list.png");
+    if (const char* out = std::getenv("LECTURE_GRABS")) {
+        EXPECT_TRUE(ui::testing::SaveGrab(*window, std::string(out) + "/ppt_list.png"));
+    }
     ASSERT_TRUE(ui::testing::Click(*window, "PageBtn_3"));
     ASSERT_TRUE(Shows(3));
 

@@ -255,8 +255,9 @@ TEST_F(RecordWndTest, TheFormToggledTwiceReturnsToItsPlaceAndSize) {
     for (int i = 0; i < 10; ++i) Tick(10ms);
     EXPECT_FALSE(w.Logic().IsSmallForm());
     EXPECT_EQ(RectText(w.GetRect()), "675,417 570x245");
-    if (const char* out = std::getenv("LECTURE_GRABS"))
-        ui::testing::SaveGrab(w, std::string(out) + "/record.png");
+    if (const char* out = std::getenv("LECTURE_GRABS")) {
+        EXPECT_TRUE(ui::testing::SaveGrab(w, std::string(out) + "/record.png"));
+    }
 }
 
 TEST(RecordAnimation, TheStepsOfBothDirections) {

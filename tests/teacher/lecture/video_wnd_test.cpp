@@ -119,8 +119,9 @@ TEST_F(VideoWndTest, AVideoOpensPausedAndTheCentreButtonPlaysIt) {
     EXPECT_FALSE(w.PlayingFlag());
     EXPECT_EQ(w.Player().Volume(), 65);
     EXPECT_EQ(Bar("PlayTimeLab")->GetText(), TimeLabelText("00:00:00", "00:00:02"));
-    if (const char* out = std::getenv("LECTURE_GRABS"))
-        ui::testing::SaveGrab(*w.ControlBar(), std::string(out) + "/video_bar.png");
+    if (const char* out = std::getenv("LECTURE_GRABS")) {
+        EXPECT_TRUE(ui::testing::SaveGrab(*w.ControlBar(), std::string(out) + "/video_bar.png"));
+    }
 
     ASSERT_TRUE(ui::testing::Click(*w.ControlBar(), "CenterBtn"));
     EXPECT_TRUE(w.PlayingFlag());
@@ -212,8 +213,8 @@ TEST_F(VideoWndTest, AudioShowsItsPictureAndName) {
     EXPECT_EQ(w.FindControl("AudioName")->GetText(), "歌.wav");
     EXPECT_EQ(w.ControlBar()->FindControl("BottomHLay")->GetAttribute("inset"), "241,0,0,0");
     if (const char* out = std::getenv("LECTURE_GRABS")) {
-        ui::testing::SaveGrab(w, std::string(out) + "/audio.png");
-        ui::testing::SaveGrab(*w.ControlBar(), std::string(out) + "/audio_bar.png");
+        EXPECT_TRUE(ui::testing::SaveGrab(w, std::string(out) + "/audio.png"));
+        EXPECT_TRUE(ui::testing::SaveGrab(*w.ControlBar(), std::string(out) + "/audio_bar.png"));
     }
     ASSERT_TRUE(ui::testing::Click(*w.ControlBar(), "PlayBtn"));
     EXPECT_TRUE(w.PlayingFlag());

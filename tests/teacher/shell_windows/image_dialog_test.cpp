@@ -145,8 +145,8 @@ TEST_F(ImageDialogTest, ADragMovesTheViewerAndAReleaseOutsideEndsItByTheTimer) {
                                        ui::MouseButton::kLeft, {10, 10}));
     ui::testing::ProcessEvents();
     ASSERT_TRUE(dialog_.Logic().IsDragging());
-    ui::testing::PostMouse(dialog_.GetHWND(), ui::MouseAction::kMove, ui::MouseButton::kNone,
-                           {30, 25});
+    EXPECT_TRUE(ui::testing::PostMouse(dialog_.GetHWND(), ui::MouseAction::kMove,
+                                       ui::MouseButton::kNone, {30, 25}));
     ui::testing::ProcessEvents();
     const win::Rect moved = win::GetWindowInfo(viewer_window_.GetHWND())->rect;
     EXPECT_EQ(moved.x, 120);

@@ -73,7 +73,7 @@ class ServerSetWindow : public ::testing::Test {
             [this](crest::ui::SkinnedWindow& p) {
                 prompts.push_back(p.FindControl("MessageText")->GetText());
                 prompt_owner = win::GetOwner(p.GetHWND());
-                t::Click(p, "comfirmBtn");
+                EXPECT_TRUE(t::Click(p, "comfirmBtn"));
                 AnswerPrompts();
             },
             alive);
@@ -153,8 +153,8 @@ TEST_F(ServerSetWindow, SavingStoresPostsTheRestartAndEnds) {
     CServerSetWnd w(host.hwnd());
     ASSERT_NE(w.Create(0, kServerSetTitle), 0u);
     test::WhenShown(kServerSetTitle, [](crest::ui::SkinnedWindow& s) {
-        t::Type(s, "IP_Edit", " 192.168.1.10 ");
-        t::Type(s, "Port_Edit", "8002");
+        EXPECT_TRUE(t::Type(s, "IP_Edit", " 192.168.1.10 "));
+        EXPECT_TRUE(t::Type(s, "Port_Edit", "8002"));
         win::PostMessage(s.GetHWND(), kWmServerSetEnterMsg);
     });
     EXPECT_EQ(w.ShowModal(), 1);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/codec/base64.h"
 #include "harness/run_command.h"
 #include "platform/com/runtime.h"
-#include "squeezer/base64.h"
 #include "squeezer/zlib_codec.h"
 
 namespace {
@@ -12,9 +12,10 @@ namespace {
 using crest::com::Variant;
 
 class Squeezer : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
-        ASSERT_EQ(crest::com::RegisterServer(std::getenv("SQUEEZER_LIB")), crest::com::HResult::kOk);
+        ASSERT_EQ(crest::com::RegisterServer(std::getenv("SQUEEZER_LIB")),
+                  crest::com::HResult::kOk);
     }
     std::string Call(const char* method, const std::string& text) {
         auto obj = crest::com::CreateObject("Squeezer.ClsMain");
@@ -67,20 +68,20 @@ TEST_F(Squeezer, TextWithNulComesBackCutAtIt) {
 }
 
 TEST_F(Squeezer, CommandLineHost) {
-    auto run = crest::harness::RunCommand(
-        {std::getenv("COMHOST_BIN"), "call", "Squeezer.ClsMain", "UNZipAndBase64", "eJxLTEoGAAJNASc="},
-        std::chrono::seconds(30));
+    auto run = crest::harness::RunCommand({std::getenv("COMHOST_BIN"), "call", "Squeezer.ClsMain",
+                                           "UNZipAndBase64", "eJxLTEoGAAJNASc="},
+                                          std::chrono::seconds(30));
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("result: \"abc\""), std::string::npos) << run.output;
 }
 
 TEST(Base64, StandardAlphabetWithPadding) {
-    EXPECT_EQ(squeezer::EncodeBase64("f"), "Zg==");
-    EXPECT_EQ(squeezer::EncodeBase64("fo"), "Zm8=");
-    EXPECT_EQ(squeezer::EncodeBase64("foo"), "Zm9v");
-    EXPECT_EQ(squeezer::EncodeBase64("\xff\xfe"), "//4=");
-    EXPECT_EQ(*squeezer::DecodeBase64("Zm9v"), "foo");
-    EXPECT_EQ(*squeezer::DecodeBase64("Zg=="), std::string("f\0\0", 3));
+    EXPECT_EQ(crest::codec::EncodeBase64("f"), "Zg==");
+    EXPECT_EQ(crest::codec::EncodeBase64("fo"), "Zm8=");
+    EXPECT_EQ(crest::codec::EncodeBase64("foo"), "Zm9v");
+    EXPECT_EQ(crest::codec::EncodeBase64("\xff\xfe"), "//4=");
+    EXPECT_EQ(*crest::codec::DecodeBase64("Zm9v"), "foo");
+    EXPECT_EQ(*crest::codec::DecodeBase64("Zg=="), std::string("f\0\0", 3));
 }
 
 }  // namespace

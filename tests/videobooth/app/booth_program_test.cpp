@@ -79,8 +79,9 @@ class BoothProgramTest : public harness::UiTest {
         ui::Owned<DoridedWnd> here;
         ASSERT_NE(here.Create(0, "HereWnd", {win::Rect{0, 0, kWidth, 120}}), 0u);
         const QPoint at = here.FindControl("closeBtn")->GetPos().center();
-        ui::testing::PostMouse(bar, ui::MouseAction::kDown, ui::MouseButton::kLeft, at);
-        ui::testing::PostMouse(bar, ui::MouseAction::kUp, ui::MouseButton::kLeft, at);
+        EXPECT_TRUE(
+            ui::testing::PostMouse(bar, ui::MouseAction::kDown, ui::MouseButton::kLeft, at));
+        EXPECT_TRUE(ui::testing::PostMouse(bar, ui::MouseAction::kUp, ui::MouseButton::kLeft, at));
     }
 
     BoothWindowRecorder teacher_{"TeacherWnd"};

@@ -1,9 +1,9 @@
 #include "squeezer/squeezer.h"
 
+#include "common/codec/base64.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/settings.h"
 #include "platform/text/codepage.h"
-#include "squeezer/base64.h"
 #include "squeezer/zlib_codec.h"
 
 namespace squeezer {
@@ -21,7 +21,7 @@ std::string ZipAndBase64(std::string_view text) {
     std::string ansi = crest::text::Utf8ToAnsi(text);
     auto compressed = CompressBytes(ansi);
     if (!compressed) return {};
-    std::string encoded = EncodeBase64(*compressed);
+    std::string encoded = crest::codec::EncodeBase64(*compressed);
     if (encoded.size() > kMaxBase64Length) return {};
     return encoded;
 }
@@ -34,7 +34,7 @@ std::string CutAtNul(std::string text) {
 
 std::string UnzipAndBase64(std::string_view text, std::size_t max_output_bytes) {
     std::string ansi = crest::text::Utf8ToAnsi(text);
-    auto decoded = DecodeBase64(ansi);
+    auto decoded = crest::codec::DecodeBase64(ansi);
     if (!decoded || decoded->empty()) return {};
     auto inflated = UncompressBytes(*decoded, max_output_bytes);
     if (!inflated) return {};

@@ -1,6 +1,5 @@
 #include "dorided/ffmpeg_helper.h"
 
-#include <pthread.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@ extern "C" {
 #include "dorided/frame_rotation.h"
 #include "dorided/photo_file.h"
 #include "platform/media/capture_devices.h"
+#include "platform/thread/named_thread.h"
 #include "platform/win/window.h"
 
 namespace crest::booth {
@@ -236,8 +236,7 @@ void CFFmpegHelper::StartDecoding() {
     // Cleared before the thread starts, so a Stop right after waits for it.
     stopped_ = false;
     decodeEnded_ = false;
-    thread_ = std::thread([this] { DecodeLoop(); });
-    pthread_setname_np(thread_.native_handle(), "SDL2");
+    thread_ = crest::thread::StartNamed("SDL2", [this] { DecodeLoop(); });
 }
 
 void CFFmpegHelper::Stop() {

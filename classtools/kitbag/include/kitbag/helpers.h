@@ -28,11 +28,6 @@ int MakeDirs(std::string& path);
 // the shell's answer is; 2 when the program could not be started.
 int RunProgram(const std::string& program, const std::string& parameters);
 
-// The percent form of a text's bytes: ASCII letters and digits and the bytes
-// of `keep` stay, a space becomes '+' when `space_as_plus`, every other byte
-// becomes '%' and two upper-case hexadecimal digits.
-std::string PercentEscape(std::string_view text, std::string_view keep, bool space_as_plus);
-
 // The text cut to at most `max_units` UTF-16 units (what a wide-character
 // count means), never inside a character.
 std::string CutToUtf16Units(const std::string& utf8, std::size_t max_units);

@@ -66,10 +66,12 @@ class LoginWnd : public crest::ui::SkinnedWindow, private LoginFlowView {
     void StopLoginTimer() override { timer_running_ = false; }
     void StartDrag() override { drag_requested_ = true; }
 
-    // The account and password boxes' notifications, and the login timer.
-    void OnBoxText(crest::ui::NotifyMsg& msg);
-    void OnBoxFocus(crest::ui::NotifyMsg& msg);
-    void OnBoxBlur(crest::ui::NotifyMsg& msg);
+    // The account and password boxes' notifications (`box`: the model's
+    // name of the one that sent it), and the login timer.
+    void OnAccountText();
+    void OnPasswordText();
+    void OnBoxFocus(const char* box);
+    void OnBoxBlur(const char* box);
     void OnLoginTimer();
     void CloseWindow() override { Close(1); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The client table: the slots of every connection, kept while the server
 // runs and reused by later connections, all under one lock (the table lock).
-// Lock order: receive queue or save queue, then this, then the event queue;
+// Lock order: the save queue, then this, then the event queue;
 // this, then a connection's receive credit (receive_credit.h).
 
 #include <cstddef>

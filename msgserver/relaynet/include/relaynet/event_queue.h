@@ -4,7 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
-#include <deque>
+#include <vector>
 
 #include "relaynet/net_event.h"
 #include "relaynet/signalled_queue.h"
@@ -21,15 +21,15 @@ class SaveQueue {
 
     // False (and the frame dropped) when the queue is full.
     bool Push(NetEvent event);
-    std::deque<NetEvent> WaitTakeAll();
-    std::deque<NetEvent> TakeAll();
+    std::vector<NetEvent> WaitTakeAll();
+    std::vector<NetEvent> TakeAll();
     void RequestStop() { queue_.RequestStop(); }
     void ClearStop() { queue_.ClearStop(); }
     bool stop_requested() const { return queue_.stop_requested(); }
     std::size_t size() const { return queue_.size(); }
 
   private:
-    void Forget(const std::deque<NetEvent>& taken);
+    void Forget(const std::vector<NetEvent>& taken);
 
     SignalledQueue<NetEvent> queue_;
     std::atomic<std::size_t> bytes_{0};

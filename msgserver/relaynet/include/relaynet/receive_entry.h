@@ -1,12 +1,12 @@
 #pragma once
-// What the connections hand the reassembly thread, in arrival order per
-// connection: received bytes, and at last the end of the connection.
+// What a connection hands the reassembly, in arrival order: received
+// bytes, and at last the end of the connection.
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <span>
 
 #include "relaynet/receive_credit.h"
-#include "relaynet/signalled_queue.h"
 
 namespace relaynet {
 
@@ -14,10 +14,8 @@ struct ReceiveEntry {
     enum class Kind : std::uint8_t { kData, kClosedNormally, kClosedAbnormally };
     std::uint64_t id = 0;
     Kind kind = Kind::kData;
-    std::string bytes;
-    HeldBytes held;  // counted against the connection until the bytes are let go
+    std::span<const std::byte> bytes;  // valid while the entry is handled
+    HeldBytes held;                    // counted against the connection until the bytes are let go
 };
-
-using ReceiveQueue = SignalledQueue<ReceiveEntry>;
 
 }  // namespace relaynet

@@ -4,19 +4,21 @@
 // write has ended, or until the connection drops it. A client with a backlog
 // may hold no more than its share of the cap (the cap over the clients
 // there), so clients that stall cannot take it all from those that keep up.
-// When a large amount has gone again the freed heap is handed back to the
-// system, so the resident size falls back after slow clients leave.
+// When a large amount has gone again, and when the last client goes, the
+// owner's trim runs, so the resident size falls back after clients leave.
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 
 namespace relaynet {
 
 class SendBudget {
   public:
-    explicit SendBudget(std::size_t cap) : cap_(cap) {}
+    // `trim` gives freed memory back (see the class comment); one at a time.
+    SendBudget(std::size_t cap, std::function<void()> trim) : cap_(cap), trim_(std::move(trim)) {}
 
     // Counts `bytes` when they fit under the cap; false (nothing counted)
     // when they do not.
@@ -24,8 +26,8 @@ class SendBudget {
     void Give(std::size_t bytes);
     std::size_t used() const { return used_.load(); }
     // The clients there (connections made and not yet gone). When the last
-    // one goes the heap is trimmed too: what its connection read and held
-    // lies in the workers' arenas, and no send gives it back.
+    // one goes the trim runs too: what its connection read and held is given
+    // back then, where no send would.
     void AddClient() { ++clients_; }
     void RemoveClient();
     // The cap over the clients there.
@@ -42,6 +44,7 @@ class SendBudget {
     void Trim();
 
     const std::size_t cap_;
+    const std::function<void()> trim_;
     std::atomic<std::size_t> used_{0};
     std::atomic<std::size_t> peak_{0};
     std::atomic<std::size_t> given_since_trim_{0};

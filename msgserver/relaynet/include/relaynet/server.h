@@ -1,8 +1,8 @@
 #pragma once
 // The TCP side of the message server and the threads around it: the
-// listener, the io_context with its workers, the client table, the
-// reassembly and delivery threads, save mode, the network test and the
-// multicast part.
+// listener, the io_context with its workers (which also cut the received
+// bytes into frames), the client table, the delivery thread, save mode, the
+// network test and the multicast part.
 
 #include <utility>  // before Boost.Asio 1.74, whose awaitable.hpp misses it
 
@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "relaynet/buffer_pool.h"
 #include "relaynet/client_table.h"
 #include "relaynet/connection.h"
 #include "relaynet/event_delivery.h"
@@ -65,14 +66,13 @@ class Server final : public ConnectionOwner {
     FileModes& modes() { return *modes_; }
     const Settings& settings() const { return settings_; }
 
-    void OnReceived(std::uint64_t id, std::string bytes, HeldBytes held) override;
+    void OnReceived(std::uint64_t id, std::span<const std::byte> bytes, HeldBytes held) override;
     void OnClosed(std::uint64_t id, bool normally) override;
 
   private:
     bool Listen();
     void RunAccept();
-    void OnAccepted(boost::asio::ip::tcp::socket socket);
-    void RunReassembly();
+    void OnAccepted(ClientSocket socket);
     void StopWorkers();
 
     const Settings settings_;
@@ -82,15 +82,15 @@ class Server final : public ConnectionOwner {
     int port_ = 0;
     std::atomic<std::uint64_t> next_id_{1};
 
-    SendBudget send_budget_;  // outlives every connection, so before the table
+    // Both outlive every connection, so they come before the table.
+    BufferPool buffers_;
+    SendBudget send_budget_;
     ClientTable table_;
     EventQueue events_;
     SaveQueue save_queue_;
-    ReceiveQueue receive_queue_;
     Reassembly reassembly_;
     std::unique_ptr<FileModes> modes_;
     std::unique_ptr<EventDelivery> delivery_;
-    std::thread reassembly_thread_;
 
     std::unique_ptr<boost::asio::io_context> io_;
     std::unique_ptr<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work_;

@@ -1,12 +1,15 @@
 #pragma once
 // A first-in, first-out queue with its lock and its signal: producers append
-// and wake the one consumer, which takes everything queued at each wake.
+// and wake the one consumer, which takes everything queued at each wake. The
+// consumer may swap its emptied batch in for the queued one, so in a steady
+// run neither side allocates (producers on many threads would otherwise
+// allocate what the consumer frees, and every thread's heap would grow).
 
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace relaynet {
 
@@ -23,13 +26,19 @@ class SignalledQueue {
 
     // Waits until something is queued or the consumer is asked to end; returns
     // what is queued (empty when asked to end with nothing queued).
-    std::deque<T> WaitTakeAll() {
+    std::vector<T> WaitTakeAll() {
+        std::vector<T> batch;
+        WaitSwap(batch);
+        return batch;
+    }
+    // The same into `batch`, which must be empty: the queue keeps its room.
+    void WaitSwap(std::vector<T>& batch) {
         std::unique_lock lock(mutex_);
         signal_.wait(lock, [this] { return !items_.empty() || stop_; });
-        return std::exchange(items_, {});
+        items_.swap(batch);
     }
 
-    std::deque<T> TakeAll() {
+    std::vector<T> TakeAll() {
         std::lock_guard lock(mutex_);
         return std::exchange(items_, {});
     }
@@ -60,7 +69,7 @@ class SignalledQueue {
   private:
     mutable std::mutex mutex_;  // guards items_ and stop_
     std::condition_variable signal_;
-    std::deque<T> items_;
+    std::vector<T> items_;
     bool stop_ = false;
 };
 

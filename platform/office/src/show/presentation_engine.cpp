@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/office/office_run.h"
+#include "platform/thread/named_thread.h"
 #include "platform/ui/gui_thread.h"
 #include "platform/ui/window_owner.h"
 #include "platform/win/screen.h"
@@ -60,7 +61,7 @@ class PresentationEngine::Impl {
         DeckPdfOptions pdfOptions = options_.pdf;
         // Only a package can be repaired; any other deck is converted again.
         pdfOptions.repair = repair && IsPackage(deck);
-        std::thread([job, deck, pdfOptions]() mutable {
+        crest::thread::StartNamed("deck-convert", [job, deck, pdfOptions]() mutable {
             pdfOptions.cancel = &job->cancel;
             job->result = ConvertDeckToPdf(deck, pdfOptions);
             job->done = true;

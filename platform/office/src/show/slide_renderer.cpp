@@ -1,4 +1,5 @@
 #include "slide_renderer.h"
+#include "platform/thread/named_thread.h"
 
 #include <poppler-qt6.h>
 
@@ -24,7 +25,7 @@ QImage Draw(const Poppler::Document& document, int index, QSize size) {
 }  // namespace
 
 SlideRenderer::SlideRenderer() {
-    thread_ = std::thread([this] { Run(); });
+    thread_ = crest::thread::StartNamed("slide-render", [this] { Run(); });
 }
 
 SlideRenderer::~SlideRenderer() {

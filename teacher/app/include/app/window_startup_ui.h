@@ -36,9 +36,17 @@ class WindowStartupUi : public StartupUi {
     void OpenServerSetWindow() override;
     void EndProgram() override;
 
+    // The program is asked to end (SIGTERM): the main window runs its exit
+    // sequence; the server-setting window closes, which ends the program;
+    // during start-up's work no window opens any more.
+    void RequestExit();
+
   private:
     Options options_;
     crest::win::Hwnd host_ = 0;
+    crest::win::Hwnd main_window_ = 0;        // while its loop runs
+    crest::win::Hwnd server_set_window_ = 0;  // while its loop runs
+    bool exit_requested_ = false;
     crest::dialogs::WaitingTicket waiting_;
 };
 

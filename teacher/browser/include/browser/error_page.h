@@ -16,7 +16,4 @@ std::string LoadErrorPage(const std::string& failed_url, const std::string& erro
 // for spaces): GetDataURI("abc", "text/plain") is "data:text/plain;base64,YWJj".
 std::string GetDataURI(const std::string& data, const std::string& mime_type);
 
-// &, <, >, " and ' as character references.
-std::string HtmlEscape(const std::string& text);
-
 }  // namespace lectern

@@ -53,6 +53,8 @@ class ClientTable {
     std::size_t CountFrom(const std::string& peer_address) const;
     // Connections not registered and accepted before `cutoff`.
     std::vector<ConnectionId> UnregisteredSince(std::chrono::steady_clock::time_point cutoff) const;
+    // The connection accepted first among those not registered.
+    std::optional<ConnectionId> OldestUnregistered() const;
 
     // Gives the connection its registered address. The address must be the
     // one the connection comes from, so no client can take over another's

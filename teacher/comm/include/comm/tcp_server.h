@@ -2,15 +2,19 @@
 // The teacher program's classroom server: a libevent loop on a thread of its
 // own that accepts student clients and tablets, keeps one entry per
 // connection, cuts their bytes into frames and hands each text to the owner.
-// Any thread may send. A text is framed once on the sending thread; the loop
-// puts the frame whole into each of its connections' output buffers, in the
-// order the sends came, and writes them out without blocking, so a slow
-// client never stalls the loop and frames never interleave.
+// Any thread may send. A text is framed once on the sending thread, which
+// then puts the frame whole onto each connection's socket, or behind what
+// already waits for that socket; the loop writes the waiting bytes out
+// without blocking, so a slow client never stalls the loop and frames never
+// interleave. A sender that finds a connection's output full waits for the
+// socket (bounded); a client too slow to keep up is dropped, never thinned.
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,6 +25,7 @@
 #include "comm/client_link.h"
 #include "comm/client_table.h"
 #include "comm/comm_log.h"
+#include "comm/log_pacer.h"
 #include "comm/server_events.h"
 
 struct event;
@@ -38,25 +43,28 @@ class SharedFrame;
 struct ServerOptions {
     std::string listen_address = "0.0.0.0";
     int backlog = 10;
-    // A connection whose unsent output exceeds this fails further sends.
-    std::size_t max_output_bytes = 16u << 20;
+    // What may wait in one connection's output buffer once its socket's own
+    // buffer is full. A sending thread that finds no room waits for the
+    // socket to take bytes, at most `send_wait` in all per send; a
+    // connection still full then cannot keep up and is dropped (closed,
+    // logged once). The loop's own sends never wait: they may fill up to
+    // twice this much before the connection is dropped.
+    std::size_t max_output_bytes = 1u << 20;
+    std::chrono::milliseconds send_wait{1000};
     // Open connections at once, and from one address (a classroom PC runs
     // one client, which may reconnect before its old connection is seen to
-    // end); a connection over either is closed as it comes.
+    // end). A connection over the address cap is closed as it comes; at the
+    // overall cap, or when accepting fails for want of descriptors, the
+    // oldest connection that has not registered is closed to make room, and
+    // only with none of those is the newcomer turned away.
     std::size_t max_clients = 256;
     std::size_t max_clients_per_address = 8;
-    // A connection that has not registered by then is closed, so idle ones
-    // cannot hold the server's descriptors.
+    // A connection that has not registered by then is closed.
     std::chrono::milliseconds register_timeout{30000};
-    // After a failed accept (out of descriptors, say) the listener rests
-    // this long instead of retrying at once; the failure is logged once.
+    // After a failed accept that closing an unregistered connection cannot
+    // mend, the listener rests this long instead of retrying at once; the
+    // failure is logged once.
     std::chrono::milliseconds accept_error_pause{1000};
-    // Sends handed to the loop and not yet put into output buffers: beyond
-    // this many bytes of frames a sending thread waits for the loop to catch
-    // up, at most `queue_wait`, and then the send fails (logged). The loop's
-    // own sends never wait.
-    std::size_t max_queued_bytes = 16u << 20;
-    std::chrono::milliseconds queue_wait{1000};
 };
 
 // Where the teacher program keeps the limits above (HKLM, DWORD values
@@ -85,8 +93,9 @@ class CTcpServer final : public ClientLink {
     std::optional<int> WaitUntilListening(std::chrono::milliseconds timeout);
 
     // One frame to every connection whose registered address is not the
-    // tablet's. Returns the number of connections it goes to. A connection
-    // whose output is full when the loop gets to it misses the frame (logged).
+    // tablet's. Returns the number of connections it was queued for; one
+    // that could not take it in time is dropped instead (see
+    // `max_output_bytes`).
     std::size_t Broadcast(const std::string& text);
     // One frame to the connection a text came from; false when it is gone.
     bool Reply(ConnectionId connection, const std::string& text) override;
@@ -112,16 +121,23 @@ class CTcpServer final : public ClientLink {
     static void OnAcceptError(evconnlistener* listener, void* self);
     static void OnListenerRested(int fd, short what, void* self);
     static void OnSweep(int fd, short what, void* self);
-    static void OnFlush(int, short, void* self);
 
     void Accept(int fd, const std::string& peer, int peer_port);
-    // Whether one more connection from `peer` stays under the caps; logs a
-    // refusal now and then, never one line per connection.
-    bool WithinCaps(const std::string& peer);
+    // Whether one more connection from `peer` may come in: under the
+    // address cap, and under the overall cap or with an unregistered
+    // connection closed to make room. Logs a refusal now and then, never
+    // one line per connection.
+    bool Admit(const std::string& peer);
+    // Closes the oldest connection that has not registered, to make room;
+    // false when every one has.
+    bool CloseOldestUnregistered();
     void AcceptFailed(int error);
     void CloseUnregistered();
     void Read(Connection& connection);
     void Close(Connection& connection, const char* log_text, const char* title, const char* reason);
+    // The loop thread, after a close: hands freed memory back to the system
+    // now and then.
+    void GiveBackAfterChurn();
     // A connection picked out of the table for a send; the reference keeps
     // it valid even if the loop closes it meanwhile.
     struct Target {
@@ -133,22 +149,19 @@ class CTcpServer final : public ClientLink {
     // Returns the list it replaces, for the caller to let go of after the
     // mutex (it may hold the last reference to a closed connection).
     std::shared_ptr<const Targets> RenewTargetsLocked();
-    // One send, for the loop to write: a broadcast to the connections of the
-    // table as it stood (less the tablet's), or a frame to one connection.
-    struct Outgoing;
-    // Hands the send to the loop; false when no loop runs or its queue stays
-    // full.
-    bool Send(Outgoing&& item);
-    // The loop thread: writes what other threads handed over, in order, a
-    // batch at a time between the loop's turns on the sockets.
-    void Flush();
-    // At the stop, on the loop thread: writes out what was queued.
+    // Queues the frame for each target; off the loop thread waits (up to
+    // the send wait in all) for those whose output is full, and drops those
+    // still full then. Logs each target's outcome; returns how many took it.
+    // Lock order: a connection's lock is innermost; every thread, the loop
+    // in its callbacks (which run without their connection's lock) among
+    // them, holds one at a time and takes no other lock of the server under it.
+    std::size_t Deliver(SharedFrame& frame, const std::vector<const Target*>& targets,
+                        const std::string& text, bool two_blanks);
+    // One frame to the entry `find` picks (called with the table's mutex
+    // held); false when there is none or it did not take the frame.
+    bool SendToEntry(const std::string& text, const std::function<const ClientEntry*()>& find);
+    // At the stop, on the loop thread: writes out what waits for the sockets.
     void DrainAtStop();
-    void WriteOut(Outgoing& item);
-    // Broadcasts in a row to the same connections: one block of all their
-    // frames, shared by every connection.
-    void WriteRun(Outgoing* first, Outgoing* end);
-    bool Write(Connection& connection, SharedFrame& frame);
     void LogSend(bool ok, const std::string& text, const std::string& address, int socket,
                  bool two_blanks);
     void SignalListening(std::optional<int> port);
@@ -177,25 +190,12 @@ class CTcpServer final : public ClientLink {
     evconnlistener* listener_ = nullptr;
     ::event* rest_timer_ = nullptr;
     ::event* sweep_timer_ = nullptr;
-    bool accept_error_logged_ = false;
-    std::chrono::steady_clock::time_point last_refusal_log_{};
-    std::size_t refused_since_log_ = 0;
-    std::vector<Outgoing> flushing_;  // the loop thread only: being written
-    std::size_t flushed_ = 0;         // the loop thread only: written of flushing_
-    Connection* reading_ = nullptr;   // the loop thread only: whose texts are routed
-
-    // Guards the sends handed to the loop. Lock order: taken with no other
-    // lock of the server held (a connection's lock may be held: the loop's
-    // callbacks send); libevent's base lock (event_active, event_free) is
-    // taken under it, never the other way round. The loop writes the sends
-    // after releasing it, taking one connection's lock at a time.
-    std::mutex outgoing_mutex_;
-    std::vector<Outgoing> outgoing_;
-    std::size_t queued_bytes_ = 0;         // frames in outgoing_ and flushing_ not yet written
-    std::condition_variable room_;         // queued_bytes_ went down, or the loop ended
-    struct event* flush_event_ = nullptr;  // null while no loop runs
-    bool flush_pending_ = false;
+    LogPacer refusal_log_{std::chrono::seconds(10)};
+    LogPacer accept_error_log_{std::chrono::seconds(10)};
+    int closes_since_trim_ = 0;
     std::atomic<std::thread::id> loop_thread_{};
+    // When the last send ended (steady clock ticks), any thread's.
+    std::atomic<std::int64_t> last_send_end_{0};
 
     std::mutex base_mutex_;  // guards base_, stop_requested_, listening state
     std::condition_variable listening_cv_;

@@ -81,6 +81,9 @@ class CTeachSetWnd : public CToolWnd {
     MainWndLogic& console_;
     TeacherSetupInfo setup_;
     TeachSettings loaded_;
+    crest::ui::Edit* classNameEdit_ = nullptr;  // "classnameEdit"
+    crest::ui::Option* leftOpt_ = nullptr;      // "LeftOpt"
+    crest::ui::Option* rightOpt_ = nullptr;     // "RightOpt"
 };
 
 class CSignalSourceWnd : public CToolWnd {
@@ -102,6 +105,11 @@ class CSignalSourceWnd : public CToolWnd {
     std::string web_base_;
     std::string prompt_;
     TeacherSetupInfo setup_;
+    crest::ui::Option* deviceOpt_ = nullptr;  // "DoridedDeviceOpt"
+    crest::ui::Option* laptopOpt_ = nullptr;  // "LaptopOpt"
+    crest::ui::Label* deviceMark_ = nullptr;  // "CurLab1": the current source
+    crest::ui::Label* laptopMark_ = nullptr;  // "CurLab2"
+    crest::ui::Control* cover_ = nullptr;     // "BkControl": dims it under the prompt
 };
 
 class CSignalPromptWnd : public CToolWnd {
@@ -112,6 +120,8 @@ class CSignalPromptWnd : public CToolWnd {
   private:
     void OnConfirm();
     void OnClose() { Close(2); }
+
+    crest::ui::Option* noPromptOpt_ = nullptr;  // "NoPromptOpt"
 };
 
 }  // namespace lectern

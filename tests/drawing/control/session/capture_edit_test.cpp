@@ -195,7 +195,7 @@ TEST_F(CaptureEditTest, ASitedControlDrawsItsWindowAndTheWindowCaptureWritesIt) 
     ui::SkinnedWindow* w = ui::WindowFromHandle(own);
     ASSERT_NE(w, nullptr);
     const QImage shown = drive::Grab(*w);
-    drive::SaveGrab(*w, here.File("control.png"));
+    EXPECT_TRUE(drive::SaveGrab(*w, here.File("control.png")));
     EXPECT_EQ(shown.size(), QSize(300, 200));
     EXPECT_EQ(shown.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(shown.pixel(10, 10), qRgb(255, 255, 255));

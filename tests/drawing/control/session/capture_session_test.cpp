@@ -291,7 +291,7 @@ TEST_F(CaptureSessionTest, HandwritingFilesKeepTheirNameRuleAndAnUnwritableOneIs
     std::string shown;
     harness::WhenShown<ui::MessageBoxWnd>(kBoardMessageTitle, [&](ui::MessageBoxWnd& box) {
         shown = box.Text();
-        drive::Click(box, "okBtn");
+        EXPECT_TRUE(drive::Click(box, "okBtn"));
     });
     Call(c, 60, {Variant::String(here.File("missing/b.crd"))}, &hr);
     EXPECT_EQ(hr, HResult::kFalse);

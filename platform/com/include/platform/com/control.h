@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/com/hresult.h"
+#include "platform/win/types.h"
 
 namespace crest::com {
 
@@ -74,12 +75,9 @@ class WindowSite : public ControlSite {
     std::uintptr_t container_;
 };
 
-struct SiteRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
+// Where the site puts the control: the platform's rectangle (x, y, width,
+// height).
+using SiteRect = win::Rect;
 
 class SitedControl {
   public:

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/ui/control.h"
+#include "platform/ui/control_name.h"
 #include "platform/ui/notify.h"
 #include "platform/ui/skin_builder.h"
 #include "platform/win/message.h"
@@ -145,7 +146,24 @@ class Bindings {
         return BindControl(member, std::move(name), true);
     }
 
+    // The same with a name of the skin's header (control_name.h): a control
+    // the skin lacks is no name there, and one of a class that is not T or
+    // derived from it does not build.
+    template <class T, class Owner, class C>
+    Bindings& Bind(T* Owner::*member, ControlName<C> control) {
+        static_assert(std::is_base_of_v<T, C>,
+                      "the skin's control is of a class the member cannot point at");
+        return BindControl(member, control.name, false);
+    }
+    template <class T, class Owner, class C>
+    Bindings& BindOptional(T* Owner::*member, ControlName<C> control) {
+        static_assert(std::is_base_of_v<T, C>,
+                      "the skin's control is of a class the member cannot point at");
+        return BindControl(member, control.name, true);
+    }
+
     // Notification rows. Handler forms: void(Self&), void(Self&, NotifyMsg&).
+    // Each row kind also takes a name of the skin's header for its control.
     template <class F>
     Bindings& On(std::string type, std::string control, F handler) {
         table_.notifications.push_back(
@@ -185,6 +203,39 @@ class Bindings {
     template <class F>
     Bindings& OnReturn(std::string control, F handler) {
         return On(kNotifyReturn, std::move(control), std::move(handler));
+    }
+
+    template <class C, class F>
+    Bindings& On(std::string type, ControlName<C> control, F handler) {
+        return On(std::move(type), std::string(control.name), std::move(handler));
+    }
+    template <class C, class F>
+    Bindings& OnClick(ControlName<C> control, F handler) {
+        return OnClick(std::string(control.name), std::move(handler));
+    }
+    template <class C, class F>
+    Bindings& OnSelect(ControlName<C> control, F handler) {
+        return OnSelect(std::string(control.name), std::move(handler));
+    }
+    template <class C, class F>
+    Bindings& OnItemSelect(ControlName<C> control, F handler) {
+        return OnItemSelect(std::string(control.name), std::move(handler));
+    }
+    template <class C, class F>
+    Bindings& OnItemClick(ControlName<C> control, F handler) {
+        return OnItemClick(std::string(control.name), std::move(handler));
+    }
+    template <class C, class F>
+    Bindings& OnValue(ControlName<C> control, F handler) {
+        return OnValue(std::string(control.name), std::move(handler));
+    }
+    template <class C, class F>
+    Bindings& OnText(ControlName<C> control, F handler) {
+        return OnText(std::string(control.name), std::move(handler));
+    }
+    template <class C, class F>
+    Bindings& OnReturn(ControlName<C> control, F handler) {
+        return OnReturn(std::string(control.name), std::move(handler));
     }
 
     // Message rows. Handler forms: Lresult(Self&, Message&), void(Self&, Message&),

@@ -19,8 +19,9 @@
 namespace crest::ui::testing {
 
 // Presses and releases the left button in the middle of the named control.
-// False when no shown control has that name.
-bool Click(SkinnedWindow& window, const std::string& name);
+// False when no shown control has that name. What these return says whether
+// the input reached anything, so a test checks it.
+[[nodiscard]] bool Click(SkinnedWindow& window, const std::string& name);
 // Presses and releases at a window point.
 void ClickAt(SkinnedWindow& window, QPoint pt);
 // Any button, with modifiers, at a window point or in the middle of the
@@ -28,14 +29,15 @@ void ClickAt(SkinnedWindow& window, QPoint pt);
 // click and up), as the screen delivers them.
 void ClickAt(SkinnedWindow& window, QPoint pt, MouseButton button, unsigned modifiers = kModNone,
              bool dbl = false);
-bool RightClick(SkinnedWindow& window, const std::string& name, unsigned modifiers = kModNone);
-bool DoubleClick(SkinnedWindow& window, const std::string& name);
+[[nodiscard]] bool RightClick(SkinnedWindow& window, const std::string& name,
+                              unsigned modifiers = kModNone);
+[[nodiscard]] bool DoubleClick(SkinnedWindow& window, const std::string& name);
 // Turns the wheel over a window point by `notches` (positive away from the user).
 void Wheel(SkinnedWindow& window, QPoint pt, int notches);
 // Posts a mouse message to a window as a worker would: kWmLButtonDown etc.
 // with the held buttons and modifiers, at a window point.
-bool PostMouse(win::Hwnd hwnd, MouseAction action, MouseButton button, QPoint pt,
-               unsigned modifiers = kModNone);
+[[nodiscard]] bool PostMouse(win::Hwnd hwnd, MouseAction action, MouseButton button, QPoint pt,
+                             unsigned modifiers = kModNone);
 // A touch event as a touch screen delivers it to the window: the contacts
 // at window points with what each did (pressed, moved, released), in an
 // event that begins, updates or ends the touch.
@@ -50,18 +52,18 @@ void KeyDown(SkinnedWindow& window, int qtKey, unsigned modifiers = kModNone,
 void KeyUp(SkinnedWindow& window, int qtKey, unsigned modifiers = kModNone,
            std::uint32_t nativeCode = 0);
 // Moves the mouse over the named control.
-bool Hover(SkinnedWindow& window, const std::string& name);
+[[nodiscard]] bool Hover(SkinnedWindow& window, const std::string& name);
 // Clicks the named control (to focus it) and types the text.
-bool Type(SkinnedWindow& window, const std::string& name, const std::string& text);
+[[nodiscard]] bool Type(SkinnedWindow& window, const std::string& name, const std::string& text);
 void PressKey(SkinnedWindow& window, int qtKey);
 // Delivers a click at a screen point to the window holding the mouse
 // capture, else to the top window that takes it there (hidden, alpha-0,
 // colour-keyed and transparent pixels let it through). Returns the window
 // that got it, or nullptr.
-SkinnedWindow* ClickScreen(QPoint screenPt, MouseButton button = MouseButton::kLeft);
+[[nodiscard]] SkinnedWindow* ClickScreen(QPoint screenPt, MouseButton button = MouseButton::kLeft);
 // The window as drawn; SaveGrab writes it as a PNG.
 QImage Grab(SkinnedWindow& window);
-bool SaveGrab(SkinnedWindow& window, const std::string& pngPath);
+[[nodiscard]] bool SaveGrab(SkinnedWindow& window, const std::string& pngPath);
 // Runs queued Qt events and posted window messages.
 void ProcessEvents();
 

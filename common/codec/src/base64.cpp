@@ -1,6 +1,8 @@
-#include "squeezer/base64.h"
+#include "common/codec/base64.h"
 
-namespace squeezer {
+#include <algorithm>
+
+namespace crest::codec {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -55,4 +57,4 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
     return out;
 }
 
-}  // namespace squeezer
+}  // namespace crest::codec

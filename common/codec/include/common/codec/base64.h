@@ -1,12 +1,12 @@
 #pragma once
 // Base64 with the standard alphabet and padding, no line breaks, as the
-// component writes and reads it.
+// Base64 and zlib component, the error page and the chat log write it.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace squeezer {
+namespace crest::codec {
 
 std::string EncodeBase64(std::string_view bytes);
 
@@ -15,4 +15,4 @@ std::string EncodeBase64(std::string_view bytes);
 // divided by 4 drops the last character; a remainder of 2 or 3 fails.
 std::optional<std::string> DecodeBase64(std::string_view text);
 
-}  // namespace squeezer
+}  // namespace crest::codec
