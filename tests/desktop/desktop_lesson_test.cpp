@@ -316,20 +316,29 @@ class DesktopLesson : public ::testing::Test {
         DesktopDriver& d = *driver_;
         const std::string folder = dir_.File("saved-board");
         ASSERT_TRUE(d.Click(kBoardFileBar, "save")) << d.failure();
-        ASSERT_TRUE(d.WaitFor("the save dialog 保存白板", [&] {
+        const auto dialog_shown = [&] {
             for (const StackedWindow& w : screen_->Stacking())
                 if (w.mapped && w.title == "保存白板") return true;
             return false;
-        })) << d.failure();
+        };
+        ASSERT_TRUE(d.WaitFor("the save dialog 保存白板", dialog_shown)) << d.failure();
         screen_->Chord("Control_L", "a");
         screen_->Type(folder);
         screen_->Key("Return");
+        // A completion list that came up while typing takes a Return for
+        // itself: as a teacher would, Return again while the dialog stays.
+        auto pressed = std::chrono::steady_clock::now();
         std::string saved;
         ASSERT_TRUE(d.WaitFor("the board's picture in " + folder, [&] {
             std::error_code ec;
             for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
                 if (entry.path().extension() == ".bmp" && entry.file_size() > 0)
                     saved = entry.path().string();
+            const auto now = std::chrono::steady_clock::now();
+            if (saved.empty() && now - pressed > 2s && dialog_shown()) {
+                screen_->Key("Return");
+                pressed = now;
+            }
             return !saved.empty();
         })) << d.failure();
         const QImage picture(QString::fromStdString(saved));
@@ -398,6 +407,16 @@ class DesktopLesson : public ::testing::Test {
         ASSERT_TRUE(d.WaitGone(kMainTitle)) << d.failure();
         ASSERT_TRUE(d.Click(kDesktopPenBar, "pen")) << d.failure();
         const auto strokes = ThreeStrokes(screen_->width(), screen_->height());
+        // As long as a hand takes from the tool bar to the strokes: the pen
+        // chosen, a press there reaches its canvas (or the canvas's drawing
+        // control) rather than the overlay below.
+        const ScreenPoint start = strokes.front().front();
+        ASSERT_TRUE(d.WaitFor("a press at the strokes to reach the desktop pen's canvas",
+                              [&] {
+                                  return d.Reaching(kDesktopPenCanvas, start).empty() ||
+                                         d.Reaching(kDrawingControl, start).empty();
+                              }))
+            << d.failure() << "a press there reaches " << PressedAt(strokes);
         Draw(d, strokes);
         EXPECT_TRUE(d.WaitForScreen("the desktop under the desktop pen's ink", [&](const QImage&
                                                                                        grab) {

@@ -29,6 +29,9 @@ inline constexpr const char* kBoardLogo = "LogoWnd";
 inline constexpr const char* kDesktopPenTitle = "DesktopEpenWnd";
 inline constexpr const char* kDesktopPenHandle = "DesktopEpenLeftWnd";
 inline constexpr const char* kDesktopPenBar = "DesktopEpenRightWnd";
+inline constexpr const char* kDesktopPenCanvas = "DesktopPenWnd";
+// The window of a canvas's drawing control.
+inline constexpr const char* kDrawingControl = "PaintDlg";
 
 // The account typed into the login window and the password.
 bool LogIn(DesktopDriver& d, const std::string& account, const std::string& password);
