@@ -638,7 +638,7 @@ void SkinnedWindow::SetLayeredAlpha(int alpha) {
 
 void SkinnedWindow::SetInputTransparent(bool on) {
     inputTransparent_ = on;
-    if (!on) opaque_ = QRegion();
+    if (!on) opaque_ = faint_ = QRegion();
     ApplyInputPassing();
     // The region of pixels that take clicks is kept again from a full compose.
     if (!on) Invalidate();
@@ -713,7 +713,7 @@ const QImage& SkinnedWindow::Composed() {
     if (composed_.size() != s) {
         composed_ = QImage(s, QImage::Format_ARGB32_Premultiplied);
         dirty_ = QRegion(composed_.rect());
-        opaque_ = QRegion();
+        opaque_ = faint_ = QRegion();
     }
     dirty_ &= QRegion(composed_.rect());
     if (dirty_.isEmpty()) return composed_;
@@ -735,6 +735,7 @@ const QImage& SkinnedWindow::Composed() {
     if (shapeChanged) {
         ApplyInputShape();
         ApplyBounding();
+        TakeBackdropIfWanted();
     }
     return composed_;
 }
@@ -771,20 +772,32 @@ void SkinnedWindow::KeyOut(const QRect& area) {
 bool SkinnedWindow::UpdateOpaque(const QRect& area) {
     if (!TracksDrawnPixels()) return false;
     const QRect r = area & composed_.rect();
-    // The pixels that take clicks, as runs of each row.
-    QRegion now;
+    // The pixels that take clicks, and those of them only partly opaque, as
+    // runs of each row.
+    QRegion now, faint;
     for (int y = r.top(); y <= r.bottom(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(composed_.constScanLine(y));
         int x = r.left();
         while (x <= r.right()) {
             while (x <= r.right() && qAlpha(line[x]) == 0) ++x;
             const int from = x;
-            while (x <= r.right() && qAlpha(line[x]) != 0) ++x;
+            int faintFrom = -1;
+            for (; x <= r.right() && qAlpha(line[x]) != 0; ++x) {
+                const bool partly = qAlpha(line[x]) != 255;
+                if (partly && faintFrom < 0) faintFrom = x;
+                if (!partly && faintFrom >= 0) {
+                    faint += QRect(faintFrom, y, x - faintFrom, 1);
+                    faintFrom = -1;
+                }
+            }
+            if (faintFrom >= 0) faint += QRect(faintFrom, y, x - faintFrom, 1);
             if (x > from) now += QRect(from, y, x - from, 1);
         }
     }
-    if ((opaque_ & r) == now) return false;
-    opaque_ = opaque_.subtracted(QRegion(r)).united(now);
+    const QRegion outside = QRegion(r);
+    if ((opaque_ & r) == now && (faint_ & r) == faint) return false;
+    opaque_ = opaque_.subtracted(outside).united(now);
+    faint_ = faint_.subtracted(outside).united(faint);
     return true;
 }
 
@@ -850,6 +863,12 @@ UnblendedState SkinnedWindow::UnblendedNow() const {
     state.seeThroughPixels = perPixel_ || colourKey_.has_value() || !roundCorner_.isEmpty();
     state.veiled = veils_ > 0;
     state.haveBackdrop = backdrop_ && backdrop_->Taken();
+    // A quarter of the window or more: a thin shadow or smoothed corners are
+    // shown as well by a shape.
+    const qint64 whole = qint64(composed_.width()) * composed_.height();
+    qint64 faint = 0;
+    for (const QRect& r : faint_) faint += qint64(r.width()) * r.height();
+    state.largelyFaint = whole > 0 && faint * 4 >= whole;
     return state;
 }
 
@@ -877,6 +896,7 @@ void SkinnedWindow::ApplyBounding() {
 void SkinnedWindow::TakeBackdropIfWanted() {
     if (blends_ || embedded_ || !widget_ || !widget_->isVisible() || alpha_ == 0 || veils_ > 0)
         return;
+    if (TracksDrawnPixels()) Composed();  // how faint its pixels are
     if (!LookOf(UnblendedNow()).backdrop) return;
     const win::Rect at = GetRect();
     const QRect area(at.x, at.y, at.width, at.height);

@@ -11,6 +11,9 @@ struct UnblendedState {
     int alpha = 255;                // the constant alpha of the whole window
     bool wholeAlpha = false;        // set as a whole: it takes input all over
     bool seeThroughPixels = false;  // per-pixel alpha, colour key or round corners
+    // Much of it is drawn in pixels neither clear nor opaque (a dimmer, or a
+    // layer at alpha 1 that takes the clicks around what it shows).
+    bool largelyFaint = false;
     bool veiled = false;            // off the screen while a backdrop is taken below
     bool haveBackdrop = false;      // its picture of the screen under it is taken
 };

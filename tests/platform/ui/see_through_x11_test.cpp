@@ -208,5 +208,42 @@ TEST_F(SeeThrough, TwoCanvasesGivenTheirAlphaTogetherBothShowTheScreenBelow) {
     EXPECT_EQ(overlay.presses, 0);
 }
 
+TEST_F(SeeThrough, AWindowDrawnInFaintPixelsShowsTheScreenBelowThemAndTakesTheirClicks) {
+    // The ruler's layer (alpha 1 around what it shows) and a dimmer (black at
+    // half alpha), over the whole screen: what is below shows through them at
+    // their faintness, never black, and what they draw opaque shows as drawn.
+    struct Case {
+        const char* skin;
+        int keeps;  // of each channel of the colour below, in 256ths
+        bool block;  // a blue block at 700,600 .. 800,700
+        QPoint click;  // apart from the other's: two presses at one spot are a double click
+    };
+    for (const Case& c : {Case{"sample/faint_layer.xml", 255, true, {20, 55}},
+                          Case{"sample/dimmer.xml", 128, false, {300, 100}}}) {
+        SCOPED_TRACE(c.skin);
+        Owned<Canvas> layer(c.skin, "FaintWnd");
+        WindowOptions o = At({0, 0, kWidth, kHeight});
+        o.topmost = true;
+        ASSERT_NE(layer.Create(0, "淡层", o), 0u);
+        ASSERT_TRUE(ShowsAndTakesInputAt(layer, 300, 300));
+        drive::ProcessEvents();
+        for (const QPoint& pt : {QPoint(5, 5), QPoint(20, 200), QPoint(300, 300)}) {
+            std::uint32_t seen = 0;
+            for (int shift : {0, 8, 16})
+                seen |= (((Below(pt.x(), pt.y()) >> shift) & 0xffu) * c.keeps / 256) << shift;
+            EXPECT_TRUE(Shows(pt.x(), pt.y(), seen))
+                << std::hex << Root(pt.x(), pt.y()) << " for " << seen << " at " << std::dec
+                << pt.x() << "," << pt.y();
+        }
+        if (c.block) {
+            EXPECT_TRUE(Shows(750, 650, 0x2060d0)) << std::hex << Root(750, 650);
+        }
+        // A click on a faint pixel is the layer's, not the window's below.
+        ASSERT_TRUE(test::XClickAt(Display(), c.click.x(), c.click.y()));
+        EXPECT_TRUE(harness::WaitUntilUi([&] { return layer.presses == 1; }, 5s));
+        EXPECT_EQ(ClicksBelow(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace crest::ui

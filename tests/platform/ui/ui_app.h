@@ -39,11 +39,12 @@ class RecordingWindow : public SkinnedWindow {
     std::string skin_, class_;
 };
 
-// An empty see-through canvas over the screen (the pen canvas) that counts
-// the presses it gets.
+// An empty see-through canvas over the screen (the pen canvas), or a window
+// of another skin, that counts the presses it gets.
 class Canvas : public RecordingWindow {
   public:
-    Canvas() : RecordingWindow("deskpanel/pen.xml", "PenWnd") {}
+    explicit Canvas(std::string skin = "deskpanel/pen.xml", std::string cls = "PenWnd")
+        : RecordingWindow(std::move(skin), std::move(cls)) {}
     bool OnLButtonDown(QPoint) override {
         ++presses;
         return false;

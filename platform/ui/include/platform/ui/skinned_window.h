@@ -354,6 +354,8 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     // Pixels of composed_ that are not fully transparent: they take clicks,
     // and they are what shows where the screen cannot blend.
     QRegion opaque_;
+    // Those of them that are not fully opaque either.
+    QRegion faint_;
     std::vector<std::unique_ptr<Control>> graveyard_;
 };
 
