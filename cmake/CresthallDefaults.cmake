@@ -1,8 +1,12 @@
 # One place for target defaults: warnings, -Werror under CI, sanitizers.
 
+# The warnings every target is built with (-Wpedantic also changes what the
+# compiler defines, so precompiled headers are built with the same).
+set(CRESTHALL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+
 function(crest_target_defaults target)
-  target_compile_options(${target} PRIVATE
-    -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter
+  crest_record_pch(${target})
+  target_compile_options(${target} PRIVATE ${CRESTHALL_WARNINGS}
     $<$<BOOL:${CRESTHALL_WERROR}>:-Werror>)
   get_target_property(kind ${target} TYPE)
   # clang links its sanitizer runtimes into programs only, so a sanitized

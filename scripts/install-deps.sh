@@ -22,7 +22,7 @@ PACKAGES=(
   libvlc-dev vlc-plugin-base vlc-plugin-video-output
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavdevice-dev
   libavfilter-dev libswresample-dev libx264-dev
-  libsdl2-dev libx11-dev libxext-dev libxtst-dev
+  libsdl2-dev libx11-dev libxcb1-dev libxext-dev libxtst-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   libminizip-dev libxlsxwriter-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev

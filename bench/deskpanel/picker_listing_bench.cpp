@@ -1,7 +1,8 @@
 // A folder of 2,000 listed files in the local computer picker: listing it
 // again (its path button clicked: Public::TraverseDirectory, then one tile
-// and check mark per file, the chosen look checked for each), beside
-// Public::TraverseDirectory of the same folder alone.
+// and check mark per file, the chosen look checked for each), and going
+// between two such folders of other names through their parent, beside
+// Public::TraverseDirectory of one folder alone.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -42,8 +43,15 @@ const std::string& Folder() {
         std::filesystem::create_directories(files);
         for (int i = 0; i < kFiles; ++i)
             std::ofstream(files + "/资料" + std::to_string(i) + ".txt") << "text";
-        deskpanel::SetDriveTableForTesting(
-            std::vector<deskpanel::Drive>{{files, deskpanel::DriveKind::kFixed}});
+        // Two folders of 2,000 files each, named apart, under a drive of their own.
+        for (const char* other : {"甲", "乙"}) {
+            const std::string other_folder = home + "/D:/" + other;
+            std::filesystem::create_directories(other_folder);
+            for (int i = 0; i < kFiles; ++i)
+                std::ofstream(other_folder + "/" + other + std::to_string(i) + ".txt") << "d";
+        }
+        deskpanel::SetDriveTableForTesting(std::vector<deskpanel::Drive>{
+            {files, deskpanel::DriveKind::kFixed}, {home + "/D:", deskpanel::DriveKind::kFixed}});
         return files;
     }();
     return folder;
@@ -66,8 +74,12 @@ void BM_PickerListing(benchmark::State& state) {
     crest::ui::WindowOptions options;
     options.rect = {520, 265, 880, 550};
     picker.Create(0, "LocalComputerWnd", options);
+    // A click lists anew: the tiles looked through are gone after it.
     for (crest::ui::Option* tile : picker.tiles())
-        if (tile->GetUserData() == folder) picker.SendNotify(tile, "click");
+        if (tile->GetUserData() == folder) {
+            picker.SendNotify(tile, "click");
+            break;
+        }
     if (picker.pathButtons().size() != 1 || picker.tiles().size() != kFiles) {
         state.SkipWithError("the folder did not list");
         return;
@@ -80,5 +92,43 @@ void BM_PickerListing(benchmark::State& state) {
     QApplication::processEvents();
 }
 BENCHMARK(BM_PickerListing)->Unit(benchmark::kMillisecond);
+
+// One iteration lists a folder of 2,000 and then the other (through the
+// path bar to their parent and the other folder's tile): per folder, the
+// parent's listing of two tiles and the folder's of 2,000.
+void BM_PickerListingOther(benchmark::State& state) {
+    const std::string drive = Folder().substr(0, Folder().size() - 2) + "D:";
+    std::vector<deskpanel::FileItem> host;
+    crest::ui::Owned<deskpanel::LocalComputerWnd> picker(&host);
+    crest::ui::WindowOptions options;
+    options.rect = {520, 265, 880, 550};
+    picker.Create(0, "LocalComputerWnd", options);
+    auto click = [&](const std::string& data) {
+        for (crest::ui::Option* tile : picker.tiles())
+            if (tile->GetUserData() == data) {
+                picker.SendNotify(tile, "click");
+                return true;
+            }
+        return false;
+    };
+    if (!click(drive)) {
+        state.SkipWithError("the drive did not list");
+        return;
+    }
+    for (auto _ : state) {
+        for (const char* folder : {"/甲", "/乙"}) {
+            if (!picker.pathButtons().empty())
+                picker.SendNotify(picker.pathButtons()[0], "click");
+            if (!click(drive + folder) || picker.tiles().size() != kFiles) {
+                state.SkipWithError("a folder did not list");
+                return;
+            }
+        }
+    }
+    state.counters["folders"] = benchmark::Counter(2, benchmark::Counter::kIsIterationInvariant);
+    picker.Close(1);
+    QApplication::processEvents();
+}
+BENCHMARK(BM_PickerListingOther)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The presentation viewer on a 30-slide deck: from OpenPresentation to the
 // first slide shown, with the deck's PDF not yet converted (each run
-// touches the deck, so the cache holds no PDF for it) and converted, beside
+// touches the deck, so the cache holds no PDF for it), without and with the
+// warm office that the lecture screen starts as it opens (ready before the
+// deck is opened), and converted, beside
 // a plain "soffice --headless --convert-to pdf" of the same deck; and
 // NextSlide to the next slide shown, beside Poppler drawing one page at
 // 1920 x 1080.
@@ -18,6 +20,7 @@
 #include "lecture_testing.h"
 #include "platform/office/office_run.h"
 #include "platform/office/presentation_engine.h"
+#include "platform/office/warm_office.h"
 #include "platform/ui/window_owner.h"
 #include "platform/win/message_loop.h"
 #include "shell/startup_globals.h"
@@ -107,7 +110,20 @@ struct Screen {
     std::unique_ptr<testing::ParentedLecture> lecture;
 };
 
-void OpenToFirstSlide(benchmark::State& state, bool converted) {
+enum class Opening { kFirstOpen, kFirstOpenWarm, kConverted };
+
+// The warm office waiting for a conversion, as the lecture screen starts it.
+bool WarmOfficeReady() {
+    crest::office::StartWarmOffice();
+    QElapsedTimer clock;
+    clock.start();
+    while (!crest::office::WarmOfficeNow().ready && clock.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return crest::office::WarmOfficeNow().ready;
+}
+
+void OpenToFirstSlide(benchmark::State& state, Opening kind) {
+    const bool converted = kind == Opening::kConverted;
     App();
     if (Deck().empty()) {
         state.SkipWithError("LibreOffice made no deck");
@@ -117,6 +133,10 @@ void OpenToFirstSlide(benchmark::State& state, bool converted) {
     for (auto _ : state) {
         state.PauseTiming();
         if (!converted) fs::last_write_time(Deck(), fs::file_time_type::clock::now());
+        if (kind == Opening::kFirstOpenWarm && !WarmOfficeReady()) {
+            state.SkipWithError("the warm office did not get ready");
+            break;
+        }
         auto ppt = screen.Viewer();
         if (converted) {
             ppt->Logic().OpenPresentation(Deck());  // the PDF is made once
@@ -131,10 +151,15 @@ void OpenToFirstSlide(benchmark::State& state, bool converted) {
         state.ResumeTiming();
     }
 }
-BENCHMARK_CAPTURE(OpenToFirstSlide, first_open, false)
+BENCHMARK_CAPTURE(OpenToFirstSlide, first_open, Opening::kFirstOpen)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(OpenToFirstSlide, converted, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(OpenToFirstSlide, first_open_warm, Opening::kFirstOpenWarm)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(OpenToFirstSlide, converted, Opening::kConverted)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_PlainSofficeToPdf(benchmark::State& state) {
     App();

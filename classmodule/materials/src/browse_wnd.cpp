@@ -10,6 +10,11 @@ namespace ui = crest::ui;
 
 constexpr const char* kTextColour = "#FF333333";
 
+template <class T>
+std::unique_ptr<T> Own(std::unique_ptr<ui::Control> control) {
+    return std::unique_ptr<T>(static_cast<T*>(control.release()));
+}
+
 void SetAll(ui::Control& c, std::initializer_list<std::pair<const char*, std::string>> attrs) {
     for (const auto& [name, value] : attrs) c.SetAttribute(name, value);
 }
@@ -63,61 +68,98 @@ void BrowseWnd::DropPathButtonsAfter(int i) {
     }
 }
 
-std::unique_ptr<ui::Container> BrowseWnd::StartTiles() {
+void BrowseWnd::ShowTiles(const std::vector<TileSpec>& specs, bool checkMarks) {
+    FillTiles(specs, checkMarks, std::vector<bool>(specs.size(), false));
+    listing_.clear();
+}
+
+void BrowseWnd::FillTiles(const std::vector<TileSpec>& specs, bool checkMarks,
+                          const std::vector<bool>& chosen) {
+    // The tiles are laid out in a container of their own, taken out of the
+    // window while they change, which lays itself out once as it goes back:
+    // changing thousands in place would lay it out once per tile. The tiles
+    // and check marks of the last listing are kept and given the new
+    // entries, so a listing makes only the tiles it has more than any
+    // listing before, and sets only what differs.
+    std::unique_ptr<ui::Container> grid;
+    const int index = hor1_->GetItemIndex(client_);
+    if (ownTiles_) {
+        std::unique_ptr<ui::Control> held = hor1_->Release(client_);
+        grid.reset(static_cast<ui::Container*>(held.release()));
+        // Back to the spares, the last first, so that the spares' backs are
+        // the first tile and mark again.
+        int tile = static_cast<int>(tiles_.size()), mark = static_cast<int>(marks_.size());
+        for (int i = grid->GetCount() - 1; i >= 0; --i) {
+            std::unique_ptr<ui::Control> item = grid->Release(grid->GetItemAt(i));
+            if (dynamic_cast<ui::Option*>(item.get()) != nullptr)
+                spareTiles_.push_back({Own<ui::Option>(std::move(item)), --tile});
+            else
+                spareMarks_.push_back({Own<ui::Label>(std::move(item)), --mark});
+        }
+    } else {
+        hor1_->Remove(client_);
+        grid = std::make_unique<ui::Container>();
+        grid->SetName("client");
+    }
+    client_ = grid.get();
     tiles_.clear();
     marks_.clear();
-    listing_.clear();
-    return std::make_unique<ui::Container>();
+    for (std::size_t k = 0; k < specs.size(); ++k) {
+        PlaceTile(*grid, static_cast<int>(k), specs[k]);
+        if (checkMarks) PlaceCheckMark(*grid, static_cast<int>(k));
+        ShowChosenAt(k, chosen[k]);
+    }
+    ownTiles_ = true;
+    grid->SetMinHeight(GridMinHeight(static_cast<int>(tiles_.size()), grid_));
+    hor1_->AddAt(std::move(grid), index < 0 ? hor1_->GetCount() : index);
 }
 
-void BrowseWnd::PlaceTiles(std::unique_ptr<ui::Container> fresh) {
-    // The tiles were made in a container of their own, away from the
-    // window, which lays itself out once as it takes them all: adding
-    // thousands one by one would lay it out once per tile.
-    fresh->SetName("client");
-    fresh->SetMinHeight(GridMinHeight(static_cast<int>(tiles_.size()), grid_));
-    const int index = hor1_->GetItemIndex(client_);
-    hor1_->Remove(client_);
-    client_ = fresh.get();
-    hor1_->AddAt(std::move(fresh), index < 0 ? hor1_->GetCount() : index);
-}
-
-void BrowseWnd::ShowTiles(const std::vector<TileSpec>& specs, bool checkMarks) {
-    std::unique_ptr<ui::Container> fresh = StartTiles();
-    for (std::size_t k = 0; k < specs.size(); ++k)
-        AddTile(*fresh, static_cast<int>(k), specs[k], checkMarks, false);
-    PlaceTiles(std::move(fresh));
-}
-
-void BrowseWnd::AddTile(ui::Container& into, int k, const TileSpec& spec, bool checkMark,
-                        bool chosen) {
-    auto tile = std::make_unique<ui::Option>();
-    tile->SetAttribute("float", "true");
-    tile->SetAttribute("pos", PosText(TileBox(k, grid_)));
-    tile->SetText(spec.text);
+void BrowseWnd::PlaceTile(ui::Container& into, int k, const TileSpec& spec) {
+    std::unique_ptr<ui::Option> tile;
+    int was = -1;  // the grid position it had
+    if (!spareTiles_.empty()) {
+        tile = std::move(spareTiles_.back().control);
+        was = spareTiles_.back().position;
+        spareTiles_.pop_back();
+        // It may still look hot or pressed from the click that listed anew.
+        tile->Event(ui::ControlEvent(ui::ControlEvent::kMouseLeave));
+    } else {
+        tile = std::make_unique<ui::Option>();
+        tile->SetAttribute("float", "true");
+        SetAll(*tile, {{"font", "3"},
+                       {"textcolor", kTextColour},
+                       {"textpadding", "5,60,5,0"},
+                       {"hotimage", kChosenTileImage},
+                       {"bordercolor", "#FFD6E1EC"},
+                       {"endellipsis", "true"}});
+    }
+    if (was != k) tile->SetAttribute("pos", PosText(TileBox(k, grid_)));
+    if (tile->GetText() != spec.text) tile->SetText(spec.text);
     tile->SetToolTip(spec.text);
-    SetAll(*tile, {{"font", "3"},
-                   {"textcolor", kTextColour},
-                   {"textpadding", "5,60,5,0"},
-                   {"hotimage", kChosenTileImage},
-                   {"bordercolor", "#FFD6E1EC"},
-                   {"endellipsis", "true"},
-                   {"foreimage", spec.folder ? kFolderTileIcon : TileIconOf(spec.text)}});
     tile->SetUserData(spec.userData);
     tile->SetName(TileName(spec.folder));
-    ui::Option* placed = tile.get();
-    tiles_.push_back(placed);
+    const std::string icon = spec.folder ? kFolderTileIcon : TileIconOf(spec.text);
+    if (tile->GetAttribute("foreimage") != icon) tile->SetAttribute("foreimage", icon);
+    tiles_.push_back(tile.get());
     into.Add(std::move(tile));
-    if (checkMark) {
-        auto mark = std::make_unique<ui::Label>();
+}
+
+void BrowseWnd::PlaceCheckMark(ui::Container& into, int k) {
+    std::unique_ptr<ui::Label> mark;
+    int was = -1;
+    if (!spareMarks_.empty()) {
+        mark = std::move(spareMarks_.back().control);
+        was = spareMarks_.back().position;
+        spareMarks_.pop_back();
+    } else {
+        mark = std::make_unique<ui::Label>();
         mark->SetAttribute("float", "true");
-        mark->SetAttribute("pos", PosText(CheckMarkBox(k, grid_)));
         SetAll(*mark, {{"bkimage", "file/4.png"}, {"mouse", "false"}});
-        mark->SetVisible(false);
-        marks_.push_back(mark.get());
-        into.Add(std::move(mark));
     }
-    if (chosen) ShowChosen(*placed, true);
+    if (was != k) mark->SetAttribute("pos", PosText(CheckMarkBox(k, grid_)));
+    mark->SetVisible(false);
+    marks_.push_back(mark.get());
+    into.Add(std::move(mark));
 }
 
 std::vector<FileItem> BrowseWnd::ListEntries(const std::string& folder) {
@@ -131,15 +173,17 @@ void BrowseWnd::ListFolder(const std::string& folder) {
     std::vector<FileItem> entries = ListEntries(folder);
     prompt_->SetVisible(entries.empty());
     hor1_->SetScrollPos({0, 0});
-    std::unique_ptr<ui::Container> fresh = StartTiles();
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        const FileItem& entry = entries[k];
+    std::vector<TileSpec> specs;
+    std::vector<bool> chosen;
+    specs.reserve(entries.size());
+    chosen.reserve(entries.size());
+    for (const FileItem& entry : entries) {
         const bool file = !entry.Source.empty();
-        AddTile(*fresh, static_cast<int>(k), {entry.Name, TileDataOf(entry), !file}, true,
-                file && IsChosen(entry));
+        specs.push_back({entry.Name, TileDataOf(entry), !file});
+        chosen.push_back(file && IsChosen(entry));
     }
+    FillTiles(specs, true, chosen);
     listing_ = std::move(entries);
-    PlaceTiles(std::move(fresh));
 }
 
 void BrowseWnd::OpenFolder(ui::Control& tile) {
@@ -224,16 +268,27 @@ bool BrowseWnd::LooksChosen(const ui::Control& tile) {
 }
 
 void BrowseWnd::ShowChosen(ui::Option& tile, bool chosen) {
+    for (std::size_t k = 0; k < tiles_.size(); ++k)
+        if (tiles_[k] == &tile) ShowChosenAt(k, chosen);
+}
+
+void BrowseWnd::ShowChosenAt(std::size_t k, bool chosen) {
+    ui::Option& tile = *tiles_[k];
+    // A listing shows most tiles unchosen: a tile that looks so already is
+    // left alone.
+    if (!chosen && !tile.IsSelected() && !LooksChosen(tile)) {
+        if (k < marks_.size()) marks_[k]->SetVisible(false);
+        return;
+    }
     tile.SetBkImage(chosen ? kChosenTileImage : "");
     tile.SetAttribute("bordersize", chosen ? "1" : "0");
     tile.Selected(chosen, false);
-    for (std::size_t i = 0; i < tiles_.size() && i < marks_.size(); ++i)
-        if (tiles_[i] == &tile) marks_[i]->SetVisible(chosen);
+    if (k < marks_.size()) marks_[k]->SetVisible(chosen);
 }
 
 void BrowseWnd::ShowAllUnchosen() {
-    for (ui::Option* tile : tiles_)
-        if (tile->GetName() == TileName(false)) ShowChosen(*tile, false);
+    for (std::size_t k = 0; k < tiles_.size(); ++k)
+        if (tiles_[k]->GetName() == TileName(false)) ShowChosenAt(k, false);
 }
 
 }  // namespace deskpanel

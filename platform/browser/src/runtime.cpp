@@ -3,13 +3,12 @@
 #include <spdlog/spdlog.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QWebEngineProfile>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
 
-#include "engine_profile.h"
+#include "engine_loader.h"
+#include "runtime_state.h"
 
 namespace crest::browser {
 
@@ -49,9 +48,6 @@ bool InitRuntime(const RuntimeSettings& settings) {
                       state.initialised ? "already started" : "the application exists already");
         return false;
     }
-    // The engine's widgets share GL contexts with the program's windows; this
-    // must be said before the application is made.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (!settings.engineLogging) {
         AddEngineSwitch("--disable-logging");
         AddEngineSwitch("--log-level=3");
@@ -62,19 +58,14 @@ bool InitRuntime(const RuntimeSettings& settings) {
     return true;
 }
 
-void ApplyRuntimeProfile() {
+bool TakeRuntimeProfile(std::string* cache_folder) {
     RuntimeState& state = State();
-    std::string cache;
-    {
-        std::lock_guard lock(state.mutex);
-        state.loopRunning = state.initialised;
-        if (state.profileApplied || !state.initialised) return;
-        state.profileApplied = true;
-        cache = state.settings.cacheFolder;
-    }
-    if (cache.empty()) return;
-    QDir().mkpath(QString::fromStdString(cache));
-    QWebEngineProfile::defaultProfile()->setCachePath(QString::fromStdString(cache));
+    std::lock_guard lock(state.mutex);
+    state.loopRunning = state.initialised;
+    if (state.profileApplied || !state.initialised) return false;
+    state.profileApplied = true;
+    *cache_folder = state.settings.cacheFolder;
+    return true;
 }
 
 bool RuntimeLoopRunning() {
@@ -90,7 +81,7 @@ void QuitRuntimeLoop() {
 }
 
 void ShutdownRuntime() {
-    if (QCoreApplication::instance() != nullptr) CloseAllBrowsers();
+    if (QCoreApplication::instance() != nullptr) CloseLoadedBrowsers();
     RuntimeState& state = State();
     std::lock_guard lock(state.mutex);
     state.initialised = false;

@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "office_launch.h"
 #include "office_pipe.h"
 #include "platform/office/package_repair.h"
 #include "platform/proc/process.h"
 #include "platform/registry/registry.h"
-
-extern char** environ;
+#include "warm_lease.h"
 
 namespace crest::office {
 namespace {
@@ -30,17 +30,6 @@ namespace fs = std::filesystem;
 // LibreOffice asks to be started again after it made a new profile.
 constexpr int kRestartExitCode = 81;
 constexpr std::chrono::milliseconds kCancelPoll{100};
-
-constexpr const char* kMacrosOff =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-    "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-    "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\"><prop "
-    "oor:name=\"MacroSecurityLevel\" oor:op=\"fuse\"><value>3</value></prop></item>\n"
-    "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\"><prop "
-    "oor:name=\"DisableMacrosExecution\" oor:op=\"fuse\"><value>true</value></prop></item>\n"
-    "</oor:items>\n";
 
 // The runs going now; EndRunningConversions raises the epoch, and each run
 // that began under an older one ends itself.
@@ -78,58 +67,6 @@ bool IsExecutableFile(const std::string& path) {
     return !path.empty() && fs::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// A temporary folder removed with everything in it when the run ends.
-class RunFolder {
-  public:
-    RunFolder() {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "crest-office-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~RunFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    RunFolder(const RunFolder&) = delete;
-    RunFolder& operator=(const RunFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
-// file:// URL of a local path, bytes outside the unreserved set percent-encoded.
-std::string FileUrl(const std::string& path) {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 15];
-        }
-    }
-    return url;
-}
-
-// The folder of the real program behind `soffice` (the launcher is a link).
-fs::path ProgramFolderOf(const std::string& soffice) {
-    char real[PATH_MAX];
-    if (::realpath(soffice.c_str(), real) == nullptr) return {};
-    return fs::path(real).parent_path();
-}
-
-// The program to start: soffice.bin beside the real soffice when it is there
-// (the launcher script would leave it running when a run is cut off), else
-// what was found.
-std::string OfficeProgram(const std::string& soffice) {
-    const fs::path bin = ProgramFolderOf(soffice) / "soffice.bin";
-    if (!bin.parent_path().empty() && ::access(bin.c_str(), X_OK) == 0) return bin.string();
-    return soffice;
-}
-
 // The staged name of a source: "d" and 16 hexadecimal digits of a hash of
 // its absolute path, and its extension when that is short and plain (it
 // helps LibreOffice pick the filter). Files written beside the result (the
@@ -165,32 +102,7 @@ bool StageSource(const std::string& absolute, const fs::path& staged) {
     return !ec;
 }
 
-// The caller's environment with the temporary folders pointing into `tmp`.
-std::vector<std::string> ChildEnvironment(const std::string& tmp) {
-    std::vector<std::string> out;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const std::string_view text(*entry);
-        if (text.rfind("TMPDIR=", 0) == 0 || text.rfind("TMP=", 0) == 0 ||
-            text.rfind("TEMP=", 0) == 0) {
-            continue;
-        }
-        out.emplace_back(text);
-    }
-    for (const char* name : {"TMPDIR=", "TMP=", "TEMP="}) out.push_back(name + tmp);
-    return out;
-}
-
 enum class WaitEnd { kExited, kTimedOut, kCancelled };
-
-// Ends a run that is cut off: the program is stopped, so that the pipe it
-// listens on is read while it cannot make another, then killed and reaped;
-// the pipe it had no chance to remove goes after it.
-void EndCutOff(crest::proc::Child& child) {
-    ::kill(child.pid(), SIGSTOP);
-    const std::vector<fs::path> pipes = OfficePipesOf(child.pid());
-    child.Terminate();
-    RemoveOfficePipes(pipes);
-}
 
 // Waits for the child in short slices, so a cancel or an end of all runs is
 // seen at once; a child that is cut off is ended (EndCutOff).
@@ -198,13 +110,13 @@ WaitEnd WaitForChild(crest::proc::Child& child, std::chrono::steady_clock::time_
                      const std::atomic<bool>* cancel, unsigned epoch) {
     for (;;) {
         if ((cancel != nullptr && cancel->load()) || TheRuns().epoch.load() != epoch) {
-            EndCutOff(child);
+            EndOfficeProgram(child);
             return WaitEnd::kCancelled;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left <= std::chrono::milliseconds(0)) {
-            EndCutOff(child);
+            EndOfficeProgram(child);
             return WaitEnd::kTimedOut;
         }
         if (child.Wait(std::min(left, kCancelPoll))) return WaitEnd::kExited;
@@ -280,11 +192,7 @@ bool RunConversion(const OfficeRun& job, const TakeOutput& take, std::string* wh
     fs::create_directories(out, ec);
     fs::create_directories(tmp, ec);
     fs::create_directories(stage, ec);
-    {
-        std::ofstream settings(profile / "user" / "registrymodifications.xcu", std::ios::binary);
-        settings << kMacrosOff;
-        if (!settings) return fail("无法写入LibreOffice配置");
-    }
+    if (!WriteProfileSettings(profile)) return fail("无法写入LibreOffice配置");
     const std::string absolute = fs::absolute(job.source, ec).string();
     if (!fs::is_regular_file(absolute, ec)) return fail("无法读取源文件");
     const std::string staged_name = StagedName(absolute);
@@ -296,8 +204,12 @@ bool RunConversion(const OfficeRun& job, const TakeOutput& take, std::string* wh
     } else if (!StageSource(absolute, staged_source)) {
         return fail("无法读取源文件");
     }
+    // The warm office converts it when it waits for a conversion: the run
+    // hands it over through the office's pipe and waits for the result, and
+    // LibreOffice's start and the profile's are saved.
+    WarmLease warm = ClaimWarmOffice(job.soffice);
     const std::vector<std::string> arguments = {
-        "-env:UserInstallation=" + FileUrl(profile.string()),
+        "-env:UserInstallation=" + (warm ? warm.profile_url() : FileUrl(profile.string())),
         "--headless",
         "--invisible",
         "--nologo",
@@ -322,8 +234,10 @@ bool RunConversion(const OfficeRun& job, const TakeOutput& take, std::string* wh
         if (!child) return fail("无法启动LibreOffice：" + error);
         switch (WaitForChild(*child, deadline, job.cancel, epoch)) {
             case WaitEnd::kTimedOut:
+                warm.CutOff();
                 return fail("转换超时");
             case WaitEnd::kCancelled:
+                warm.CutOff();
                 return fail("转换已取消");
             case WaitEnd::kExited:
                 break;
@@ -333,6 +247,8 @@ bool RunConversion(const OfficeRun& job, const TakeOutput& take, std::string* wh
             return fail("LibreOffice退出码" + std::to_string(child->exit_code()));
         break;
     }
+    if (job.servedWarm != nullptr) *job.servedWarm = static_cast<bool>(warm);
+    warm.Release();
     const fs::path written = out / (fs::path(staged_name).stem().string() + job.outputExtension);
     if (!fs::is_regular_file(written, ec)) return fail("LibreOffice未生成文件");
     if (!take) return true;

@@ -19,9 +19,11 @@ bool Container::AddAt(std::unique_ptr<Control> child, int index) {
 }
 
 std::unique_ptr<Control> Container::Release(Control* child) {
-    auto it =
-        std::find_if(items_.begin(), items_.end(), [&](const auto& c) { return c.get() == child; });
-    if (it == items_.end()) return nullptr;
+    // From the back: children are mostly taken out last first (RemoveAll).
+    auto back = std::find_if(items_.rbegin(), items_.rend(),
+                             [&](const auto& c) { return c.get() == child; });
+    if (back == items_.rend()) return nullptr;
+    auto it = std::next(back).base();
     std::unique_ptr<Control> out = std::move(*it);
     if (host_) host_->InvalidateRect(out->PaintRect());  // its area shows what lies below now
     items_.erase(it);

@@ -6,6 +6,7 @@
 #include "lecture/content_controller.h"
 #include "lecture/lower_strip_wnds.h"
 #include "lecture/tool_bar_wnds.h"
+#include "platform/office/warm_office.h"
 #include "platform/win/window.h"
 #include "shell/startup_globals.h"
 #include "shell/tool_wnd.h"
@@ -52,6 +53,8 @@ void CClassWnd::Run() {
         return;
     }
     PlaceLecture(options.rect);
+    // Decks shown in this lesson convert on an office started ahead.
+    crest::office::StartWarmOffice();
     ShowModal();
 }
 

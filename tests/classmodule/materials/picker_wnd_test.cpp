@@ -197,6 +197,50 @@ TEST_F(PickerTest, FolderListingsAndThePathBar) {
     Pump();
 }
 
+// Listings reuse the tiles of the listing before: nothing of a tile's last
+// entry (text, kind, icon, place, chosen look, check mark) carries over.
+TEST_F(PickerTest, EachListingShowsOnlyItsOwnEntries) {
+    HostMainWindow host;
+    LocalComputer(host.hwnd(), &host.materials);
+    auto& w = Shown<LocalComputerWnd>("LocalComputerWnd");
+    ClickTile(w, c_);
+    ClickTile(w, "讲义.txt");  // chosen
+    ASSERT_TRUE(LooksChosen(Tile(w, "讲义.txt")));
+    ClickTile(w, "A");  // two tiles where there were three
+    std::vector<std::string> texts = TileTexts(w);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"B", "a1.txt"}));
+    ASSERT_EQ(w.checkMarks().size(), 2u);
+    for (std::size_t k = 0; k < w.tiles().size(); ++k) {
+        const ui::Option* tile = w.tiles()[k];
+        const bool folder = tile->GetText() == "B";
+        SCOPED_TRACE(tile->GetText());
+        EXPECT_EQ(tile->GetName(), folder ? "folder" : "file");
+        EXPECT_EQ(tile->GetAttribute("foreimage"),
+                  folder ? std::string(kFolderTileIcon) : TileIcon("a1.txt"));
+        EXPECT_EQ(tile->GetUserData(), c_ + "/A/" + tile->GetText());
+        EXPECT_EQ(tile->GetAttribute("pos"), PosText(TileBox(static_cast<int>(k), kPickerGrid)));
+        EXPECT_FALSE(LooksChosen(tile));
+        EXPECT_FALSE(w.checkMarks()[k]->IsVisible());
+    }
+    // Back in C:, the chosen file alone looks chosen and is marked.
+    ClickControl(w, w.pathButtons()[0]);
+    ASSERT_EQ(w.tiles().size(), 3u);
+    for (const ui::Option* tile : w.tiles()) {
+        SCOPED_TRACE(tile->GetText());
+        EXPECT_EQ(LooksChosen(tile), tile->GetText() == "讲义.txt");
+        EXPECT_EQ(Marked(w, tile->GetText()), tile->GetText() == "讲义.txt");
+    }
+    // The root view shows no chosen look and no check mark.
+    EXPECT_TRUE(drive::Click(w, "return"));
+    Pump();
+    EXPECT_EQ(TileTexts(w), (std::vector<std::string>{"桌面", c_, d_}));
+    for (const ui::Option* tile : w.tiles()) EXPECT_FALSE(LooksChosen(tile));
+    for (const ui::Label* mark : w.checkMarks()) EXPECT_FALSE(mark->IsVisible());
+    EXPECT_TRUE(drive::Click(w, "close"));
+    Pump();
+}
+
 TEST_F(PickerTest, TheChosenListNumbersItsRowsAndKeepsToItsRecords) {
     for (int i = 1; i <= 4; ++i) Write(c_ + "/f" + std::to_string(i) + ".txt", "x");
     HostMainWindow host;

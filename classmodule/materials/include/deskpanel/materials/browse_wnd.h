@@ -94,10 +94,14 @@ class BrowseWnd : public crest::ui::SkinnedWindow {
 
   private:
     void OnAnyClick(crest::ui::NotifyMsg& msg);
-    std::unique_ptr<crest::ui::Container> StartTiles();
-    void AddTile(crest::ui::Container& into, int k, const TileSpec& spec, bool checkMark,
-                 bool chosen);
-    void PlaceTiles(std::unique_ptr<crest::ui::Container> fresh);
+    // Shows these tiles from grid position 0, `chosen` saying which look
+    // chosen, reusing the tiles shown before.
+    void FillTiles(const std::vector<TileSpec>& specs, bool checkMarks,
+                   const std::vector<bool>& chosen);
+    // Tile k (and its check mark) into the grid, a spare one when there is one.
+    void PlaceTile(crest::ui::Container& into, int k, const TileSpec& spec);
+    void PlaceCheckMark(crest::ui::Container& into, int k);
+    void ShowChosenAt(std::size_t k, bool chosen);
     void DropPathButtonsAfter(int i);
 
     GridShape grid_;
@@ -107,6 +111,16 @@ class BrowseWnd : public crest::ui::SkinnedWindow {
     std::vector<crest::ui::Label*> marks_;
     std::vector<FileItem> listing_;
     std::string folder_;
+    // The tile grid is this window's own (not the skin's "client").
+    bool ownTiles_ = false;
+    // Tiles and check marks of earlier listings that the grid does not show.
+    template <class T>
+    struct Spare {
+        std::unique_ptr<T> control;
+        int position;  // in the grid it came from
+    };
+    std::vector<Spare<crest::ui::Option>> spareTiles_;
+    std::vector<Spare<crest::ui::Label>> spareMarks_;
 
     crest::ui::Container* path_ = nullptr;
     crest::ui::Container* hor1_ = nullptr;

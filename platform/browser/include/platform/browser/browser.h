@@ -63,7 +63,9 @@ class Browser {
 
 // A browser on Qt WebEngine whose widget is a child of `parent` (or a
 // top-level widget for nullptr), served by the default client, its pages
-// held to `options`. Null when there is no QApplication.
+// held to `options`. Null when the engine cannot start (EngineAvailable) or
+// cannot be loaded. The engine is a library of its own, loaded with the
+// first page a process makes (see runtime.h).
 std::shared_ptr<Browser> CreateBrowser(QWidget* parent, const PageOptions& options);
 // The same with the engine's own behaviour (PageOptions::Open()).
 std::shared_ptr<Browser> CreateBrowser(QWidget* parent);

@@ -19,44 +19,32 @@
 #include <memory>
 #include <string>
 
-class QWebEngineView;
-
 namespace crest::browser {
 
 class OffscreenPage {
   public:
-    // Null when the engine cannot start in this process (EngineAvailable).
+    // Null when the engine cannot start in this process (EngineAvailable) or
+    // cannot be loaded.
     static std::unique_ptr<OffscreenPage> Create(QSize size);
-    ~OffscreenPage();
-    OffscreenPage(const OffscreenPage&) = delete;
-    OffscreenPage& operator=(const OffscreenPage&) = delete;
+    virtual ~OffscreenPage() = default;
 
     // Called when the load started last ends: whether the page loaded (a
     // page the engine could not load, or its error page, is false). A load
     // replaced by another reports nothing.
     using LoadFinished = std::function<void(bool ok)>;
-    void SetLoadFinished(LoadFinished callback) { finished_ = std::move(callback); }
+    virtual void SetLoadFinished(LoadFinished callback) = 0;
     // Starts loading a local file or an address (see PageAddress); false for
     // an empty text.
-    bool Load(const std::string& page);
-    void Resize(QSize size);
-    QSize Size() const;
+    virtual bool Load(const std::string& page) = 0;
+    virtual void Resize(QSize size) = 0;
+    virtual QSize Size() const = 0;
     // Runs `script` in the program's world and hands back its value (an
     // invalid QVariant when it failed). Nothing is handed back once the page
     // is gone.
-    void RunScript(const std::string& script, std::function<void(const QVariant&)> done);
+    virtual void RunScript(const std::string& script,
+                           std::function<void(const QVariant&)> done) = 0;
     // What the view shows now.
-    QImage Grab();
-
-  private:
-    explicit OffscreenPage(QSize size);
-    void OnLoading(int status);
-
-    std::unique_ptr<QWebEngineView> view_;
-    LoadFinished finished_;
-    // Load events before the last load has started belong to the one it replaced.
-    bool awaitingStart_ = false;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    virtual QImage Grab() = 0;
 };
 
 }  // namespace crest::browser

@@ -5,9 +5,15 @@
 //   ...
 //   crest::browser::ShutdownRuntime();            // at program end
 //
-// The engine shares its GL contexts with the program's windows and keeps its
-// own logging off. Its sandbox stays on: only QTWEBENGINE_DISABLE_SANDBOX=1,
-// which tests running as root set, turns it off.
+// The engine keeps its own logging off. Its sandbox stays on: only
+// QTWEBENGINE_DISABLE_SANDBOX=1, which tests running as root set, turns it
+// off.
+//
+// The engine (Qt WebEngine, and the GL it draws with) is not part of the
+// program's start: it is a library of its own, loaded on the GUI thread when
+// the process makes its first browser or off-screen page, after a GL context
+// that its views share has been made. A program that shows no page never
+// loads it.
 
 #include <string>
 

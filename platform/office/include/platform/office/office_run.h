@@ -19,6 +19,9 @@
 // given a time limit; the run folder goes when the run ends, killed or not,
 // and so does the single-instance pipe that a killed LibreOffice leaves in
 // /tmp (the one its own profile named; no other run's).
+// While the warm office waits for a conversion (warm_office.h), a run hands
+// its conversion to it instead: LibreOffice and its profile are started
+// already, and only the run's output and temporary folders are the run's.
 // The source is handed over as a file:// URL of a short, fixed-length name
 // staged in the run folder, so neither its length nor bytes that are not
 // UTF-8 reach LibreOffice, and runs in parallel never collide.
@@ -55,6 +58,8 @@ struct OfficeRun {
     // LibreOffice gets the source's whole entries in a new package
     // (package_repair.h) in place of the source itself.
     bool repairPackage = false;
+    // Set to whether the warm office (warm_office.h) converted it.
+    bool* servedWarm = nullptr;
 };
 
 // Takes what the run wrote while its folder still exists: the converted file

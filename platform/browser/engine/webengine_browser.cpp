@@ -1,7 +1,6 @@
 #include <spdlog/spdlog.h>
-#include <unistd.h>
 
-#include <QApplication>
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QMenu>
@@ -18,12 +17,12 @@
 #include <mutex>
 #include <vector>
 
-#include "engine_profile.h"
+#include "engine_parts.h"
 #include "guarded_page.h"
 #include "platform/browser/browser.h"
 #include "platform/browser/browser_client.h"
 #include "platform/browser/page_address.h"
-#include "platform/browser/runtime.h"
+#include "runtime_profile.h"
 
 namespace crest::browser {
 
@@ -296,31 +295,7 @@ void CloseAllBrowsers() {
         if (const auto browser = weak.lock()) browser->Close();
 }
 
-bool EngineAvailable(std::string* why) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        if (why) *why = "no QApplication";
-        return false;
-    }
-    const char* nosandbox = std::getenv("QTWEBENGINE_DISABLE_SANDBOX");
-    if (geteuid() == 0 && (nosandbox == nullptr || std::string(nosandbox) != "1")) {
-        if (why) *why = "running as root with the sandbox on";
-        return false;
-    }
-    return true;
-}
-
-std::shared_ptr<Browser> CreateBrowser(QWidget* parent) {
-    return CreateBrowser(parent, PageOptions::Open());
-}
-
-std::shared_ptr<Browser> CreateBrowser(QWidget* parent, const PageOptions& options) {
-    std::string why;
-    // The engine ends the whole process when it cannot start (as root with
-    // its sandbox on), so it is not started then.
-    if (!EngineAvailable(&why)) {
-        spdlog::error("browser: not started: {}", why);
-        return nullptr;
-    }
+std::shared_ptr<Browser> CreateEngineBrowser(QWidget* parent, const PageOptions& options) {
     ApplyRuntimeProfile();
     auto browser = std::make_shared<WebEngineBrowser>(parent, DefaultClient(), options);
     RegisterBrowser(browser, static_cast<QWebEngineView*>(browser->Widget())->page()->profile());
