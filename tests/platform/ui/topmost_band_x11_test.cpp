@@ -119,6 +119,47 @@ TEST_F(TopmostBand, AWindowOutOfTheBandGoesBelowAWindowShownAfterIt) {
     EXPECT_TRUE(Above(board, screen));
 }
 
+// Off for now: under openbox the canvas and its owner end above the whole
+// band (bare Xvfb passes). Holding the band above the highest unowned window
+// mends this case but leaves the blackboard's own canvases over its band.
+TEST_F(TopmostBand, DISABLED_AFullScreenCanvasOwnedByTheScreenStaysBelowTheBand) {
+    // The lesson's pen: the lecture screen, its bars in the band, then a
+    // full-screen canvas the screen owns, shown with activation, and the
+    // pen's bar that the canvas owns, topmost.
+    Owned<test::RecordingWindow> screen;
+    ASSERT_NE(screen.Create(0, "全屏", Shown({0, 0, kWidth, kHeight}, false)), 0u);
+    Owned<test::RecordingWindow> logo, left, right;
+    ASSERT_NE(logo.Create(0, "标志", Shown({7, 6, 95, 54}, true)), 0u);
+    ASSERT_NE(left.Create(0, "左条", Shown({20, kHeight - 120, 300, 100}, true)), 0u);
+    ASSERT_NE(right.Create(0, "右条", Shown({900, kHeight - 120, 300, 100}, true)), 0u);
+    screen.Activate();
+    drive::ProcessEvents();
+    ASSERT_TRUE(Above(logo, screen));
+
+    Owned<test::RecordingWindow> canvas;
+    WindowOptions o = Shown({0, 0, kWidth, kHeight}, false);
+    o.tool = true;
+    o.layered = true;
+    ASSERT_NE(canvas.Create(screen.GetHWND(), "画布", o), 0u);
+    Owned<test::RecordingWindow> pen;
+    ASSERT_NE(pen.Create(canvas.GetHWND(), "画笔条", Shown({400, kHeight - 120, 400, 100}, true)),
+              0u);
+    canvas.Activate();
+    drive::ProcessEvents();
+    for (SkinnedWindow* bar : {&logo, &left, &right, &pen})
+        EXPECT_TRUE(Above(*bar, canvas))
+            << bar->GetTitle() << " at " << At(*bar) << ", the canvas at " << At(canvas);
+    EXPECT_TRUE(Above(canvas, screen));
+
+    // The screen brought forward again (a click on it) keeps them so.
+    screen.Activate();
+    drive::ProcessEvents();
+    for (SkinnedWindow* bar : {&logo, &left, &right, &pen})
+        EXPECT_TRUE(Above(*bar, canvas))
+            << bar->GetTitle() << " at " << At(*bar) << ", the canvas at " << At(canvas);
+    EXPECT_TRUE(Above(canvas, screen));
+}
+
 TEST_F(TopmostBand, AModalDialogOfABarStaysAboveTheBandsMask) {
     // The board's save: its bar opens a mask over the screen, topmost, then
     // asks for a folder in a modal dialog the bar owns.
