@@ -33,6 +33,7 @@
 #include "harness/xvfb_display.h"
 #include "shell/registry_config.h"
 #include "window_map_watch.h"
+#include "median.h"
 
 namespace {
 
@@ -43,12 +44,7 @@ constexpr int kStudents = 6;
 constexpr const char* kMainTitle = "Aulora";
 constexpr const char* kPlainTitle = "PlainWindow";
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
+using crest::bench::Median;
 
 // A /proc/<pid>/status figure in KiB; 0 when it cannot be read.
 double StatusKib(pid_t pid, const std::string& field) {

@@ -34,6 +34,7 @@
 #include "platform/win/window.h"
 #include "question_students.h"
 #include "student_peer/student_peer.h"
+#include "median.h"
 
 namespace kitbag::bench {
 namespace {
@@ -134,10 +135,7 @@ int StoredAnswers() {
     return stored;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using crest::bench::Median;
 
 void BM_AnswerWindowBesideCountingWindow(benchmark::State& state) {
     App();

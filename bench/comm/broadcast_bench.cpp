@@ -16,6 +16,7 @@
 #include "comm/stand_in_owner.h"
 #include "common/frame/frame_writer.h"
 #include "fanout_receiver.h"
+#include "median.h"
 
 namespace crest::bench {
 namespace {
@@ -126,10 +127,7 @@ std::optional<Figures> RunBareServer(const Load& load) {
     });
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using crest::bench::Median;
 
 // Rounds of the two servers, one after the other, so both see the same
 // machine; the figures are the medians of the rounds.

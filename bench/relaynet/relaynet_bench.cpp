@@ -29,6 +29,7 @@
 #include "platform/win/win.h"
 #include "relaynet/message_server.h"
 #include "relaynet/net_event.h"
+#include "median.h"
 
 namespace {
 
@@ -301,10 +302,7 @@ std::optional<Figures> MeasureEcho(int per_client, std::chrono::microseconds pac
     return Measure(server.port(), per_client, pace, samples, [&] { WaitFor(samples, total); });
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using crest::bench::Median;
 
 // Rounds of the three, one after the other, so all see the same machine; the
 // figures are the medians of the rounds (a loaded machine's stray stall
