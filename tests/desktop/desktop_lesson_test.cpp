@@ -407,14 +407,19 @@ class DesktopLesson : public ::testing::Test {
         ASSERT_TRUE(d.WaitGone(kMainTitle)) << d.failure();
         ASSERT_TRUE(d.Click(kDesktopPenBar, "pen")) << d.failure();
         const auto strokes = ThreeStrokes(screen_->width(), screen_->height());
-        // As long as a hand takes from the tool bar to the strokes: the pen
-        // chosen, a press there reaches its canvas (or the canvas's drawing
-        // control) rather than the overlay below.
+        // The strokes begin as soon as the pen is chosen: a press there
+        // reaches its canvas (or the canvas's drawing control), or its tool
+        // bar is off the screen while the canvases take their pictures of the
+        // screen below, and the first stroke still inks.
         const ScreenPoint start = strokes.front().front();
-        ASSERT_TRUE(d.WaitFor("a press at the strokes to reach the desktop pen's canvas",
+        const auto pen = d.ShownControl(kDesktopPenBar, "pen");
+        ASSERT_TRUE(pen) << d.failure();
+        const ScreenPoint on_pen = pen->Centre();
+        ASSERT_TRUE(d.WaitFor("the pen chosen",
                               [&] {
                                   return d.Reaching(kDesktopPenCanvas, start).empty() ||
-                                         d.Reaching(kDrawingControl, start).empty();
+                                         d.Reaching(kDrawingControl, start).empty() ||
+                                         !d.Reaching(kDesktopPenBar, on_pen).empty();
                               }))
             << d.failure() << "a press there reaches " << PressedAt(strokes);
         Draw(d, strokes);

@@ -23,6 +23,7 @@
 #include "platform/win/modal.h"
 #include "platform/win/screen.h"
 #include "platform/win/window.h"
+#include "pointer_hold.h"
 #include "skin_widget.h"
 #include "unblended_look.h"
 #include "x11_window.h"
@@ -50,6 +51,7 @@ SkinnedWindow::~SkinnedWindow() {
         widget_->Detach();
         widget_.release()->deleteLater();
     }
+    UpdatePointerHold();
     focus_ = hot_ = pushed_ = nullptr;
     if (root_) root_->SetHost(nullptr, nullptr);
 }
@@ -179,6 +181,7 @@ win::Lresult SkinnedWindow::HandleMessage(win::Message& m) {
                 if (m.wparam != 0) RaiseWindow(this);
                 if (!embedded_) ScheduleTopmostRestack();
                 if (m.wparam == 0 && HasCapture()) ReleaseCapture();
+                UpdatePointerHold();
             }
             if (m.wparam != 0 && !inited_) {
                 inited_ = true;
@@ -256,6 +259,7 @@ void SkinnedWindow::OnFinalMessage(win::Hwnd) {
         widget_->Detach();
         widget_.release()->deleteLater();
     }
+    UpdatePointerHold();
     for (auto& hook : std::exchange(finalHooks_, {})) hook();
 }
 
@@ -441,12 +445,14 @@ void SkinnedWindow::SetCapture() {
         win::SendMessage(old->hwnd_, win::kWmCaptureChanged, 0, static_cast<win::Lparam>(hwnd_));
     }
     if (widget_ && widget_->isVisible()) widget_->grabMouse();
+    UpdatePointerHold();
 }
 
 void SkinnedWindow::ReleaseCapture() {
     if (!DropCapture(this)) return;
     if (widget_) widget_->releaseMouse();
     if (hwnd_ != 0) win::SendMessage(hwnd_, win::kWmCaptureChanged, 0, 0);
+    UpdatePointerHold();
 }
 
 bool SkinnedWindow::HasCapture() const { return CapturingWindow() == this; }
@@ -648,9 +654,13 @@ void SkinnedWindow::ApplyInputPassing() {
     if (!widget_) return;
     // Alpha 0, or a window that takes no input, lets input through to the windows below.
     const bool through = alpha_ == 0 || inputTransparent_;
-    if (widget_->windowFlags().testFlag(Qt::WindowTransparentForInput) != through) {
+    // On X the input shape says so (ApplyInputShape): Qt's flag for it hides
+    // the window and shows it again, which a window manager maps some time
+    // later, and which ends a pointer grab on it.
+    const bool flag = through && !OnX11();
+    if (widget_->windowFlags().testFlag(Qt::WindowTransparentForInput) != flag) {
         const bool shown = widget_->isVisible();
-        widget_->setWindowFlag(Qt::WindowTransparentForInput, through);
+        widget_->setWindowFlag(Qt::WindowTransparentForInput, flag);
         if (shown) widget_->show();
     }
     widget_->setAttribute(Qt::WA_TransparentForMouseEvents, through);
@@ -810,8 +820,9 @@ QRegion SkinnedWindow::InputRegion() {
 void SkinnedWindow::ApplyInputShape() {
     if (!widget_ || !OnX11()) return;
     // The window takes no input at all (see ApplyInputPassing).
-    if (alpha_ == 0 || inputTransparent_) return;
-    if (IsShaped())
+    if (alpha_ == 0 || inputTransparent_)
+        SetInputShape(widget_.get(), QRegion());
+    else if (IsShaped())
         SetInputShape(widget_.get(), opaque_);
     else
         ClearInputShape(widget_.get());
@@ -875,8 +886,11 @@ UnblendedState SkinnedWindow::UnblendedNow() const {
 void SkinnedWindow::ApplyBounding() {
     // A hidden window gets its shape as it is shown: before, its controls
     // may not be all there to compose.
-    if (blends_ || embedded_ || !widget_ || !widget_->isVisible() || !OnX11() || applyingBounding_)
+    if (blends_ || embedded_ || !OnX11() || applyingBounding_) return;
+    if (!widget_ || !widget_->isVisible()) {
+        UpdatePointerHold();
         return;
+    }
     applyingBounding_ = true;
     switch (LookOf(UnblendedNow()).bounding) {
         case Bounding::kWhole:
@@ -891,6 +905,20 @@ void SkinnedWindow::ApplyBounding() {
             break;
     }
     applyingBounding_ = false;
+    // Off the screen or on it again: the pointer is held for it or let go.
+    UpdatePointerHold();
+}
+
+bool SkinnedWindow::WaitsForBackdropOverScreen() const {
+    // The cheap tests first: this is asked as shapes change while ink is drawn.
+    if (blends_ || embedded_ || ending_ || !widget_ || !widget_->isVisible()) return false;
+    if (alpha_ == 0 || inputTransparent_ || IsShaped()) return false;
+    if (backdrop_ && backdrop_->Taken()) return false;
+    const win::Rect at = GetRect();
+    const win::Size screen = win::ScreenSize();
+    if (!QRect(at.x, at.y, at.width, at.height).contains(QRect(0, 0, screen.width, screen.height)))
+        return false;
+    return LookOf(UnblendedNow()).backdrop;
 }
 
 void SkinnedWindow::TakeBackdropIfWanted() {
@@ -923,6 +951,8 @@ void SkinnedWindow::BackdropTaken() {
 void SkinnedWindow::NativeWindowShown() {
     ApplyInputShape();
     ApplyBounding();
+    // A grab ends as its window goes off the screen: the hold is taken again.
+    if (PointerHolder() == this) RenewPointerHold();
 }
 
 void NativeWindowMapped(SkinnedWindow& w) { w.NativeWindowShown(); }

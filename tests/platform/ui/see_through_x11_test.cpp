@@ -245,5 +245,49 @@ TEST_F(SeeThrough, AWindowDrawnInFaintPixelsShowsTheScreenBelowThemAndTakesTheir
     }
 }
 
+TEST_F(SeeThrough, APressMadeAsTheCanvasesGetTheirAlphaReachesTheUpperCanvas) {
+    // The desktop pen chosen and a stroke begun at once: both canvases are
+    // off the screen while they take their pictures of the screen below, and
+    // the press still reaches the upper one, not the window below them.
+    Owned<Canvas> overlay, canvas;
+    WindowOptions o = At({0, 0, kWidth, kHeight});
+    o.layered = true;
+    o.topmost = true;
+    o.visible = false;
+    ASSERT_NE(overlay.Create(0, "DesktopEpenWnd", o), 0u);
+    o.topmost = false;
+    ASSERT_NE(canvas.Create(overlay.GetHWND(), "DesktopPenWnd", o), 0u);
+    for (Canvas* w : {static_cast<Canvas*>(&overlay), static_cast<Canvas*>(&canvas)}) {
+        w->SetLayeredAlpha(0);
+        w->ShowWindow(true);
+    }
+    ASSERT_TRUE(harness::WaitUntilUi(
+        [&] {
+            return test::XStackIndex(Display(), Id(canvas)) >
+                   test::XStackIndex(Display(), Id(overlay));
+        },
+        5s));
+    drive::ProcessEvents();
+    overlay.SetLayeredAlpha(1);
+    canvas.SetLayeredAlpha(1);
+    drive::ProcessEvents();  // what the two asked of the X server is sent
+    ASSERT_TRUE(test::XClickAt(Display(), 340, 330));
+    EXPECT_TRUE(harness::WaitUntilUi([&] { return canvas.presses == 1; }, 5s))
+        << "the canvas got " << canvas.presses << " presses, the one below it " << overlay.presses;
+    // Once shown, it takes the pointer itself, and the pointer is free again
+    // for the window below once the canvases are gone.
+    EXPECT_TRUE(ShowsAndTakesInputAt(canvas, 700, 200));
+    ASSERT_TRUE(test::XClickAt(Display(), 700, 200));
+    EXPECT_TRUE(harness::WaitUntilUi([&] { return canvas.presses == 2; }, 5s));
+    EXPECT_EQ(overlay.presses, 0);
+    EXPECT_EQ(ClicksBelow(), 0);
+    canvas.ShowWindow(false);
+    overlay.ShowWindow(false);
+    drive::ProcessEvents();
+    EXPECT_TRUE(ShowsBelow(20, 55)) << std::hex << Root(20, 55);
+    ASSERT_TRUE(test::XClickAt(Display(), 20, 55));
+    EXPECT_TRUE(harness::WaitUntilUi([&] { return ClicksBelow() == 1; }, 5s));
+}
+
 }  // namespace
 }  // namespace crest::ui

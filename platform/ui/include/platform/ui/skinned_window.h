@@ -210,6 +210,10 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     bool IsClickThrough(QPoint pt);
     // The pixels that take clicks (the input shape under X11).
     QRegion InputRegion();
+    // Shown, it takes the pointer over the whole screen, but is off the
+    // screen until its picture of the screen below is taken (see
+    // pointer_hold.h).
+    bool WaitsForBackdropOverScreen() const;
     // What is to be composed again before the next paint or hit test.
     const QRegion& DamagedRegion() const { return dirty_; }
     QSize GetRoundCorner() const { return roundCorner_; }
