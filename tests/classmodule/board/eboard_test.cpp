@@ -104,6 +104,35 @@ TEST_F(Blackboard, AFreshBoardIsPageOneOfOneWithThePenAndWhiteInk) {
     }
 }
 
+TEST_F(Blackboard, NeitherTheDrawingControlsWindowNorAnEmptyLogoShowsOverTheBoard) {
+    Open();
+    ASSERT_NE(board->Canvas(), nullptr);
+    const QWidget* canvas = board->Canvas()->Widget();
+    // Each page's control sits on the canvas at its empty site: a window
+    // inside the canvas's own, of no size, never one of its own on the screen.
+    int controls = 0;
+    for (ui::SkinnedWindow* w : ui::WindowsInZOrder()) {
+        if (w->GetTitle() != "CaptureEdit" || w->Widget() == nullptr) continue;
+        ++controls;
+        EXPECT_FALSE(w->Widget()->isWindow());
+        EXPECT_EQ(w->Widget()->window(), canvas);
+        EXPECT_TRUE(w->Widget()->geometry().isEmpty()) << w->Widget()->geometry().width();
+    }
+    EXPECT_GT(controls, 0);
+    // The logo window shows its picture and nothing else: without one it
+    // shows nothing and takes no press.
+    auto* logo = FindShown("LogoWnd");
+    ASSERT_NE(logo, nullptr);
+    logo->FindControl("main")->SetAttribute("bkimage", "eboard/no-such-logo.png");
+    const QImage shown = logo->Render();
+    ASSERT_FALSE(shown.isNull());
+    int drawn = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) drawn += qAlpha(shown.pixel(x, y)) != 0 ? 1 : 0;
+    EXPECT_EQ(drawn, 0);
+    EXPECT_TRUE(logo->InputRegion().isEmpty());
+}
+
 TEST_F(Blackboard, PagesAreAddedTurnedAndListedWithTheirOwnPictures) {
     Open();
     PenWnd* canvas = board->Canvas();
