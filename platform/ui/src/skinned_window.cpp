@@ -25,6 +25,7 @@
 #include "platform/win/window.h"
 #include "pointer_hold.h"
 #include "skin_widget.h"
+#include "touch_to_mouse.h"
 #include "unblended_look.h"
 #include "x11_window.h"
 
@@ -1073,6 +1074,28 @@ void SkinnedWindow::InputMouse(const MouseInput& e) {
     const MouseMessage mm = MessageFromMouseInput(e, {r.x, r.y});
     win::Boxed<MouseInput> record(e);
     win::SendMessage(hwnd_, mm.id, mm.wparam, mm.lparam, &record);
+}
+
+void SkinnedWindow::InputTouch(const TouchEventInfo& e) {
+    const win::Hwnd self = hwnd_;
+    // Gone (a touch may close the window it reaches), or ending.
+    const auto here = [&] { return !ending_ && (self == 0 || WindowFromHandle(self) == this); };
+    OnTouch(e);
+    if (!here()) return;
+    if (!touchMouse_) touchMouse_ = std::make_unique<TouchToMouse>();
+    for (MouseInput m : touchMouse_->Next(e)) {
+        // The pointer's moves go where a capture took them (the board that a
+        // canvas handed its press to), as the mouse's do.
+        SkinnedWindow* to = CapturingWindow();
+        if (to != nullptr && to != this) {
+            const win::Rect from = GetRect(), at = to->GetRect();
+            m.pos += QPoint(from.x - at.x, from.y - at.y);
+            to->InputMouse(m);
+        } else {
+            InputMouse(m);
+        }
+        if (!here()) return;
+    }
 }
 
 void SkinnedWindow::InputKey(const KeyInput& e) {

@@ -133,6 +133,29 @@ TEST_F(Blackboard, NeitherTheDrawingControlsWindowNorAnEmptyLogoShowsOverTheBoar
     EXPECT_TRUE(logo->InputRegion().isEmpty());
 }
 
+TEST_F(Blackboard, ATouchStrokeInksThePageAsThePointersDoes) {
+    // A finger on the canvas over the page (which hands the press to the
+    // page, whose capture then takes the moves), or on the page itself.
+    Open();
+    const win::Hwnd page1 = Module().CurrentBoardWindow;
+    ui::SkinnedWindow* page = ui::WindowFromHandle(page1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(board->Canvas(), nullptr);
+    const struct {
+        ui::SkinnedWindow* touched;
+        int y;
+    } cases[] = {{board->Canvas(), 300}, {page, 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.touched->GetTitle());
+        crest::harness::TouchStroke(*c.touched, {{300, c.y}, {400, c.y}, {500, c.y}});
+        Pump();
+        const QImage shown = page->Render();
+        EXPECT_EQ(shown.pixel(400, c.y), qRgb(255, 255, 255));
+        EXPECT_EQ(qAlpha(shown.pixel(400, c.y + 100)), 0);
+    }
+    EXPECT_EQ(ui::CapturingWindow(), nullptr);
+}
+
 TEST_F(Blackboard, PagesAreAddedTurnedAndListedWithTheirOwnPictures) {
     Open();
     PenWnd* canvas = board->Canvas();

@@ -32,6 +32,7 @@
 namespace crest::ui {
 
 class Backdrop;
+class TouchToMouse;
 class SkinWidget;
 struct UnblendedState;
 
@@ -248,7 +249,9 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     void InputMouse(ControlEvent::Kind kind, QPoint pt);
     void InputKey(int qtKey, const std::string& text);
     void InputWheel(QPoint pt, int delta);
-    void InputTouch(const TouchEventInfo& e) { OnTouch(e); }
+    // OnTouch, then the mouse input its primary contact stands for (as the
+    // system gives every window), to the window holding the capture if any.
+    void InputTouch(const TouchEventInfo& e);
     void InputPinch(const PinchEventInfo& e) { OnPinch(e); }
     void PaintTo(QPainter& p, const QRect& clip);
 
@@ -343,6 +346,7 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     int veils_ = 0;  // see SetVeiled
     bool applyingBounding_ = false;
     std::unique_ptr<Backdrop> backdrop_;
+    std::unique_ptr<TouchToMouse> touchMouse_;
     QSize roundCorner_;
     QSize size_;
     bool inLayout_ = false;
