@@ -86,6 +86,27 @@ class SeeThrough : public test::DesktopTest {
         return static_cast<int>(std::count_if(below_.log.begin(), below_.log.end(),
                                               [](auto& l) { return l.rfind("click:", 0) == 0; }));
     }
+    // The desktop pen's overlay and its canvas over the screen at alpha 0,
+    // shown, the canvas (owned by the overlay) above it.
+    void OpenOverlayAndCanvas(Owned<Canvas>& overlay, Owned<Canvas>& canvas) {
+        WindowOptions o = At({0, 0, kWidth, kHeight});
+        o.layered = true;
+        o.topmost = true;
+        o.visible = false;
+        ASSERT_NE(overlay.Create(0, "DesktopEpenWnd", o), 0u);
+        o.topmost = false;
+        ASSERT_NE(canvas.Create(overlay.GetHWND(), "DesktopPenWnd", o), 0u);
+        for (Canvas* w : {&overlay, &canvas}) {
+            w->SetLayeredAlpha(0);
+            w->ShowWindow(true);
+        }
+        ASSERT_TRUE(harness::WaitUntilUi(
+            [&] {
+                return test::XStackIndex(Display(), Id(canvas)) >
+                       test::XStackIndex(Display(), Id(overlay));
+            },
+            5s));
+    }
     static WindowOptions At(win::Rect rect) {
         WindowOptions o;
         o.rect = rect;
@@ -180,23 +201,8 @@ TEST_F(SeeThrough, TwoCanvasesGivenTheirAlphaTogetherBothShowTheScreenBelow) {
     // lower, stays above it and still takes its own picture afterwards, and
     // with it its whole area for the pointer.
     Owned<Canvas> overlay, canvas;
-    WindowOptions o = At({0, 0, kWidth, kHeight});
-    o.layered = true;
-    o.topmost = true;
-    o.visible = false;
-    ASSERT_NE(overlay.Create(0, "DesktopEpenWnd", o), 0u);
-    o.topmost = false;
-    ASSERT_NE(canvas.Create(overlay.GetHWND(), "DesktopPenWnd", o), 0u);
-    for (Canvas* w : {static_cast<Canvas*>(&overlay), static_cast<Canvas*>(&canvas)}) {
-        w->SetLayeredAlpha(0);
-        w->ShowWindow(true);
-    }
-    ASSERT_TRUE(harness::WaitUntilUi(
-        [&] {
-            return test::XStackIndex(Display(), Id(canvas)) >
-                   test::XStackIndex(Display(), Id(overlay));
-        },
-        5s));
+    OpenOverlayAndCanvas(overlay, canvas);
+    if (HasFatalFailure()) return;
     overlay.SetLayeredAlpha(1);
     canvas.SetLayeredAlpha(1);
     EXPECT_TRUE(ShowsAndTakesInputAt(canvas, 300, 300));
@@ -214,8 +220,8 @@ TEST_F(SeeThrough, AWindowDrawnInFaintPixelsShowsTheScreenBelowThemAndTakesTheir
     // their faintness, never black, and what they draw opaque shows as drawn.
     struct Case {
         const char* skin;
-        int keeps;  // of each channel of the colour below, in 256ths
-        bool block;  // a blue block at 700,600 .. 800,700
+        int keeps;     // of each channel of the colour below, in 256ths
+        bool block;    // a blue block at 700,600 .. 800,700
         QPoint click;  // apart from the other's: two presses at one spot are a double click
     };
     for (const Case& c : {Case{"sample/faint_layer.xml", 255, true, {20, 55}},
@@ -250,23 +256,8 @@ TEST_F(SeeThrough, APressMadeAsTheCanvasesGetTheirAlphaReachesTheUpperCanvas) {
     // off the screen while they take their pictures of the screen below, and
     // the press still reaches the upper one, not the window below them.
     Owned<Canvas> overlay, canvas;
-    WindowOptions o = At({0, 0, kWidth, kHeight});
-    o.layered = true;
-    o.topmost = true;
-    o.visible = false;
-    ASSERT_NE(overlay.Create(0, "DesktopEpenWnd", o), 0u);
-    o.topmost = false;
-    ASSERT_NE(canvas.Create(overlay.GetHWND(), "DesktopPenWnd", o), 0u);
-    for (Canvas* w : {static_cast<Canvas*>(&overlay), static_cast<Canvas*>(&canvas)}) {
-        w->SetLayeredAlpha(0);
-        w->ShowWindow(true);
-    }
-    ASSERT_TRUE(harness::WaitUntilUi(
-        [&] {
-            return test::XStackIndex(Display(), Id(canvas)) >
-                   test::XStackIndex(Display(), Id(overlay));
-        },
-        5s));
+    OpenOverlayAndCanvas(overlay, canvas);
+    if (HasFatalFailure()) return;
     drive::ProcessEvents();
     overlay.SetLayeredAlpha(1);
     canvas.SetLayeredAlpha(1);
