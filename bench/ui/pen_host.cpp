@@ -2,11 +2,11 @@
 // the pen-to-pixel benchmark that drives them from outside. It opens one of
 // the Normal pen (the lesson's board over the screen), the blackboard or the
 // desktop pen full screen on the display Qt is given, as the teacher program
-// opens them, loads a page of 10,000 strokes onto its canvas, takes a white
-// pen of 5 pixels, and writes "ready" to the file it is given. It runs until
-// it is killed.
+// opens them, loads a page of 10,000 strokes (or as many as it is told) onto
+// its canvas, takes a white pen of 5 pixels, and writes "ready" to the file it
+// is given. It runs until it is killed.
 //
-//   ui_pen_host normal|blackboard|desktop <ready file> <home folder>
+//   ui_pen_host normal|blackboard|desktop <ready file> <home folder> [strokes]
 
 #include <QApplication>
 #include <QTimer>
@@ -38,7 +38,6 @@ namespace ui = crest::ui;
 namespace win = crest::win;
 using namespace deskpanel;
 
-constexpr int kStrokes = 10000;
 constexpr int kPoints = 200;
 
 int Fail(const std::string& why) {
@@ -63,7 +62,10 @@ PenWnd* OpenCanvas(const std::string& mode, const std::string& folder) {
         Module().CurrentPenTool = "pen";
         ShowEPenWnd();
         Settle();
-        return ui::FromHandle<PenWnd>(Module().CurrentPenCanvas);
+        PenWnd* canvas = ui::FromHandle<PenWnd>(Module().CurrentPenCanvas);
+        // As the bar's pen button leaves it: the canvas takes the pen everywhere.
+        if (canvas != nullptr) canvas->SetLayeredAlpha(1);
+        return canvas;
     }
     if (mode == "blackboard") {
         ShowEBoardWnd(0, "eBoard", folder.c_str(), host, false);
@@ -93,9 +95,9 @@ PenWnd* OpenCanvas(const std::string& mode, const std::string& folder) {
 }
 
 // The strokes as a drawing file in `home`.
-std::string WriteStrokes(const std::string& home) {
+std::string WriteStrokes(const std::string& home, int strokes) {
     crest::ink::CDrawDoc doc;
-    crest::ink::bench::AddStrokes(doc.m_entities, kStrokes, kPoints);
+    crest::ink::bench::AddStrokes(doc.m_entities, strokes, kPoints);
     const std::string path = home + "/strokes.crd";
     std::string why;
     return doc.SaveFile(path, &why) ? path : "";
@@ -104,8 +106,10 @@ std::string WriteStrokes(const std::string& home) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return Fail("usage: ui_pen_host normal|blackboard|desktop <ready file> <home>");
+    if (argc != 4 && argc != 5)
+        return Fail("usage: ui_pen_host normal|blackboard|desktop <ready file> <home> [strokes]");
     const std::string mode = argv[1], ready = argv[2], home = argv[3];
+    const int strokes = argc == 5 ? std::atoi(argv[4]) : 10000;
     setenv("CRESTHALL_PROGRAM_DIR", CRESTHALL_BUILD_PROGRAM_DIR, 0);
     setenv("CRESTHALL_REGISTRY", (home + "/registry.db").c_str(), 1);
     QApplication app(argc, argv);
@@ -120,9 +124,11 @@ int main(int argc, char** argv) {
     PenWnd* canvas = OpenCanvas(mode, board);
     if (canvas == nullptr || canvas->Current() == nullptr)
         return Fail("no canvas with a page for " + mode);
-    const std::string strokes = WriteStrokes(home);
-    if (strokes.empty()) return Fail("the strokes could not be written");
-    canvas->Current()->OpenHandwriting(strokes);
+    if (strokes > 0) {
+        const std::string drawing = WriteStrokes(home, strokes);
+        if (drawing.empty()) return Fail("the strokes could not be written");
+        canvas->Current()->OpenHandwriting(drawing);
+    }
     canvas->SetCurrentColour(255, 255, 255);
     canvas->SetCurrentLineSize(5);
     // A stroke drawn and taken back, so that the page shows the drawing

@@ -2,16 +2,17 @@
 // For each desktop set-up asked for (Xvfb with openbox and picom, openbox
 // alone, bare) and each pen window (the class module's Normal pen over the
 // screen, the blackboard, the desktop pen), ui_pen_host shows the window full
-// screen at 1920x1080 with a page of 10,000 strokes; the pointer, its button
-// held, is moved through XTest at 240 Hz in straight strokes across the
-// page, and for each motion the root window is read under the new point
-// until it shows the pen's white ink there. It prints the median, p90, p99
-// and worst of those times; the goal is a median under 4 ms and a p99 under
-// 16.7 ms (one frame at 60 Hz). Not a test: run it by hand.
+// screen at 1920x1080 with a page of 10,000 strokes (--page-strokes=0: an
+// empty page, the reference); the pointer, its button held, is moved
+// through XTest at 240 Hz in straight strokes across the page, and for each
+// motion the root window is read under the new point until it shows the
+// pen's white ink there. It prints the median, p90, p99 and worst of those
+// times; the goal is a median under 4 ms and a p99 under 16.7 ms (one frame
+// at 60 Hz). Not a test: run it by hand.
 //
 //   ui_pen_latency [--setup=openbox-picom|openbox|bare|all]
 //                  [--modes=normal,blackboard,desktop] [--strokes=N] [--motions=N]
-//                  [--grabs=FOLDER]   (PNGs of the screen before and after)
+//                  [--page-strokes=N] [--grabs=FOLDER]   (PNGs of the screen)
 
 #include <algorithm>
 #include <chrono>
@@ -51,7 +52,8 @@ struct Options {
     std::vector<std::string> modes{"normal", "blackboard", "desktop"};
     int strokes = 10;
     int motions = 200;
-    std::string grabs;  // a folder for grabs of the screen before and after, or none
+    int page_strokes = 10000;  // 0: an empty page, the reference
+    std::string grabs;         // a folder for grabs of the screen before and after, or none
 };
 
 struct Figures {
@@ -137,7 +139,7 @@ void TimeStroke(crest::bench::ScreenPen& pen, int x0, int y, int motions, Figure
 
 // The host showing `mode` on the session's screen, ready; "" or why not.
 std::string StartHost(harness::ChildProcess& host, const std::string& display,
-                      const std::string& mode, const harness::TempDir& dir) {
+                      const std::string& mode, int strokes, const harness::TempDir& dir) {
     const std::string ready = dir.File("ready");
     const std::string home = dir.File("home");
     std::filesystem::create_directories(home + "/runtime");
@@ -148,8 +150,8 @@ std::string StartHost(harness::ChildProcess& host, const std::string& display,
                                           "XDG_DATA_HOME=" + home + "/data",
                                           "XDG_CONFIG_HOME=" + home + "/config",
                                           "XDG_RUNTIME_DIR=" + home + "/runtime"};
-    if (!host.Start({UI_PEN_HOST, mode, ready, home}, dir.File("host.out"), dir.File("host.err"),
-                    env))
+    if (!host.Start({UI_PEN_HOST, mode, ready, home, std::to_string(strokes)}, dir.File("host.out"),
+                    dir.File("host.err"), env))
         return "ui_pen_host did not start";
     if (!harness::WaitUntil([&] { return std::filesystem::exists(ready) || !host.Running(); },
                             std::chrono::seconds(180), 50ms) ||
@@ -178,7 +180,8 @@ bool Run(harness::DesktopSetup setup, const std::string& mode, const Options& op
     }
     harness::TempDir dir("pen-latency");
     harness::ChildProcess host;
-    if (const std::string why = StartHost(host, session.name(), mode, dir); !why.empty()) {
+    if (const std::string why = StartHost(host, session.name(), mode, options.page_strokes, dir);
+        !why.empty()) {
         std::printf("%-14s %-11s %s\n", setup_name, mode.c_str(), why.c_str());
         return false;
     }
@@ -191,7 +194,7 @@ bool Run(harness::DesktopSetup setup, const std::string& mode, const Options& op
     const harness::Grab before = screen.GrabRoot();
     if (!options.grabs.empty()) harness::SavePng(before, options.grabs + "/" + name + ".png");
     // The page's strokes must show, or the figures would be of an empty page.
-    if (const double red = RedShare(before); red < 0.2) {
+    if (const double red = RedShare(before); options.page_strokes > 0 && red < 0.2) {
         std::printf("%-14s %-11s the page shows %.0f%% red, not its 10,000 strokes\n", setup_name,
                     mode.c_str(), red * 100);
         return false;
@@ -246,13 +249,16 @@ bool Parse(int argc, char** argv, Options& options) {
             options.modes = Split(modes);
         } else if (const char* strokes = value("--strokes")) {
             options.strokes = std::atoi(strokes);
+        } else if (const char* page = value("--page-strokes")) {
+            options.page_strokes = std::atoi(page);
         } else if (const char* motions = value("--motions")) {
             options.motions = std::atoi(motions);
         } else {
             return false;
         }
     }
-    return options.strokes > 0 && options.motions > 0 && !options.modes.empty();
+    return options.strokes > 0 && options.motions > 0 && options.page_strokes >= 0 &&
+           !options.modes.empty();
 }
 
 }  // namespace
@@ -263,10 +269,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: ui_pen_latency [--setup=openbox-picom|openbox|bare|all] "
                      "[--modes=normal,blackboard,desktop] [--strokes=N] [--motions=N] "
-                     "[--grabs=FOLDER]\n");
+                     "[--page-strokes=N] [--grabs=FOLDER]\n");
         return 2;
     }
-    std::printf("pen to pixel at 240 Hz on 10,000 strokes, ms (goal: median < 4, p99 < 16.7)\n");
+    std::printf(
+        "pen to pixel at 240 Hz on a page of %d strokes, ms (goal: median < 4, p99 < 16.7)\n",
+        options.page_strokes);
     std::printf("%-14s %-11s %6s %6s %8s %8s %8s %8s\n", "set-up", "pen", "shown", "missed",
                 "median", "p90", "p99", "worst");
     bool all = true;
