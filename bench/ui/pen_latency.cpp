@@ -31,7 +31,6 @@
 #include "harness/temp_dir.h"
 #include "harness/wait_until.h"
 #include "median.h"
-#include "screen_pen.h"
 #include "x_screen.h"
 
 namespace {
@@ -85,16 +84,16 @@ double RedShare(const harness::Grab& grab) {
 }
 
 // One stroke along row `y` from `x0`, each motion timed to its ink.
-void TimeStroke(crest::bench::ScreenPen& pen, int x0, int y, int motions, Figures& out) {
+void TimeStroke(desktop::XScreen& screen, int x0, int y, int motions, Figures& out) {
     const int width = motions * kStep + 1;
-    const std::vector<std::uint32_t> before = pen.Row(x0, y, width);
+    const std::vector<std::uint32_t> before = screen.RootRow(x0, y, width);
     if (before.size() != static_cast<std::size_t>(width)) {
         out.missed += motions;
         return;
     }
-    pen.MoveTo(x0, y);
+    screen.MoveTo({x0, y});
     std::this_thread::sleep_for(20ms);
-    pen.Press();
+    screen.Press();
     std::this_thread::sleep_for(20ms);
 
     std::vector<Clock::time_point> sent(motions + 1);
@@ -102,7 +101,7 @@ void TimeStroke(crest::bench::ScreenPen& pen, int x0, int y, int motions, Figure
     auto poll = [&](Clock::time_point now) {
         if (waiting.empty()) return;
         const int first = waiting.front() * kStep, last = waiting.back() * kStep;
-        const std::vector<std::uint32_t> row = pen.Row(x0 + first, y, last - first + 1);
+        const std::vector<std::uint32_t> row = screen.RootRow(x0 + first, y, last - first + 1);
         const Clock::time_point seen = Clock::now();
         std::vector<int> still;
         for (const int k : waiting) {
@@ -125,7 +124,7 @@ void TimeStroke(crest::bench::ScreenPen& pen, int x0, int y, int motions, Figure
             std::this_thread::sleep_for(50us);
         }
         sent[k] = Clock::now();
-        pen.MoveTo(x0 + k * kStep, y);
+        screen.MoveTo({x0 + k * kStep, y});
         // A point already white before the stroke tells nothing.
         if (!Ink(before[static_cast<std::size_t>(k * kStep)])) waiting.push_back(k);
     }
@@ -133,7 +132,7 @@ void TimeStroke(crest::bench::ScreenPen& pen, int x0, int y, int motions, Figure
         poll(Clock::now());
         std::this_thread::sleep_for(50us);
     }
-    pen.Release();
+    screen.Release();
     std::this_thread::sleep_for(50ms);
 }
 
@@ -185,11 +184,6 @@ bool Run(harness::DesktopSetup setup, const std::string& mode, const Options& op
         std::printf("%-14s %-11s %s\n", setup_name, mode.c_str(), why.c_str());
         return false;
     }
-    crest::bench::ScreenPen pen(session.name());
-    if (!pen.ok()) {
-        std::printf("%-14s %-11s %s\n", setup_name, mode.c_str(), pen.error().c_str());
-        return false;
-    }
     const std::string name = std::string(setup_name) + "-" + mode;
     const harness::Grab before = screen.GrabRoot();
     if (!options.grabs.empty()) harness::SavePng(before, options.grabs + "/" + name + ".png");
@@ -203,7 +197,7 @@ bool Run(harness::DesktopSetup setup, const std::string& mode, const Options& op
     Figures figures;
     const int x0 = 360;
     for (int s = 0; s < options.strokes; ++s)
-        TimeStroke(pen, x0, 240 + (s * 40) % 600, options.motions, figures);
+        TimeStroke(screen, x0, 240 + (s * 40) % 600, options.motions, figures);
     if (!options.grabs.empty())
         harness::SavePng(screen.GrabRoot(), options.grabs + "/" + name + "-inked.png");
     host.Stop();
