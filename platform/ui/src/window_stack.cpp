@@ -175,15 +175,23 @@ void RestackTopmostBand() {
         QWidget* widget = (*it)->Widget();
         if (widget != nullptr && widget->isWindow() && widget->isVisible()) shown.push_back(*it);
     }
+    // The highest shown window outside the band.
+    QWidget* topOut = nullptr;
+    for (SkinnedWindow* w : shown)
+        if (!InBand(w)) topOut = w->Widget();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         QWidget* widget = shown[i]->Widget();
         // A window manager keeps a transient above its window in any layer:
         // a full-screen window that it stacks above the "above" layer then
-        // still has the band over it. Each of the band is kept above the one
-        // right below; an owned window above its owner, as it stays there.
+        // still has the band over it. Each of the band is made a transient
+        // of the highest window outside it, not of the one right below: as
+        // openbox raises a window that is itself a transient (a canvas the
+        // lecture screen owns), only its direct transients of the tool type
+        // stay above it, and a chain's deeper links go under it. An owned
+        // window is kept above its owner, as it stays there.
         QWidget* below = nullptr;
         if (InBand(shown[i])) {
-            if (i > 0) below = shown[i - 1]->Widget();
+            below = topOut;
         } else if (const win::Hwnd owner = win::GetOwner(shown[i]->GetHWND())) {
             for (std::size_t j = 0; j < i && below == nullptr; ++j)
                 if (shown[j]->GetHWND() == owner) below = shown[j]->Widget();

@@ -119,10 +119,7 @@ TEST_F(TopmostBand, AWindowOutOfTheBandGoesBelowAWindowShownAfterIt) {
     EXPECT_TRUE(Above(board, screen));
 }
 
-// Off for now: under openbox the canvas and its owner end above the whole
-// band (bare Xvfb passes). Holding the band above the highest unowned window
-// mends this case but leaves the blackboard's own canvases over its band.
-TEST_F(TopmostBand, DISABLED_AFullScreenCanvasOwnedByTheScreenStaysBelowTheBand) {
+TEST_F(TopmostBand, AFullScreenCanvasOwnedByTheScreenStaysBelowTheBand) {
     // The lesson's pen: the lecture screen, its bars in the band, then a
     // full-screen canvas the screen owns, shown with activation, and the
     // pen's bar that the canvas owns, topmost.
@@ -158,6 +155,38 @@ TEST_F(TopmostBand, DISABLED_AFullScreenCanvasOwnedByTheScreenStaysBelowTheBand)
         EXPECT_TRUE(Above(*bar, canvas))
             << bar->GetTitle() << " at " << At(*bar) << ", the canvas at " << At(canvas);
     EXPECT_TRUE(Above(canvas, screen));
+}
+
+TEST_F(TopmostBand, AFullScreenBoardsOwnWindowsStayBelowItsBand) {
+    // The blackboard: an unowned full-screen board, its full-screen canvas
+    // that it owns, the logo and two bars owned by the canvas and a file bar
+    // owned by the board, the four topmost.
+    Owned<test::RecordingWindow> board;
+    WindowOptions full = Shown({0, 0, kWidth, kHeight}, false);
+    full.tool = true;
+    full.layered = true;
+    ASSERT_NE(board.Create(0, "黑板", full), 0u);
+    Owned<test::RecordingWindow> canvas;
+    ASSERT_NE(canvas.Create(board.GetHWND(), "画布", full), 0u);
+    Owned<test::RecordingWindow> logo, pages, tools, files;
+    ASSERT_NE(logo.Create(canvas.GetHWND(), "标志", Shown({23, 17, 95, 54}, true)), 0u);
+    ASSERT_NE(pages.Create(canvas.GetHWND(), "页条", Shown({kWidth - 74, 300, 74, 263}, true)), 0u);
+    ASSERT_NE(tools.Create(canvas.GetHWND(), "工具条", Shown({400, kHeight - 64, 455, 64}, true)),
+              0u);
+    ASSERT_NE(
+        files.Create(board.GetHWND(), "文件条", Shown({kWidth - 250, kHeight - 64, 240, 64}, true)),
+        0u);
+    // The board, then its canvas, then the board again take the keyboard (a
+    // click on each), and the band stays above both.
+    for (SkinnedWindow* forward : {&board, &canvas, &board}) {
+        forward->Activate();
+        drive::ProcessEvents();
+        for (SkinnedWindow* bar : {&logo, &pages, &tools, &files})
+            EXPECT_TRUE(Above(*bar, canvas))
+                << forward->GetTitle() << " forward: " << bar->GetTitle() << " at " << At(*bar)
+                << ", the canvas at " << At(canvas);
+        EXPECT_TRUE(Above(canvas, board)) << forward->GetTitle() << " forward";
+    }
 }
 
 TEST_F(TopmostBand, AModalDialogOfABarStaysAboveTheBandsMask) {
