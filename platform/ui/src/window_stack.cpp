@@ -183,19 +183,21 @@ void RestackTopmostBand() {
         QWidget* widget = shown[i]->Widget();
         // A window manager keeps a transient above its window in any layer:
         // a full-screen window that it stacks above the "above" layer then
-        // still has the band over it. Each of the band is made a transient
-        // of the highest window outside it, not of the one right below: as
-        // openbox raises a window that is itself a transient (a canvas the
-        // lecture screen owns), only its direct transients of the tool type
-        // stay above it, and a chain's deeper links go under it. An owned
-        // window is kept above its owner, as it stays there.
+        // still has the band over it. An owned window is kept above its
+        // owner, as it stays there, when both are in the band or both out of
+        // it. Any other window of the band is made a transient of the highest
+        // window outside it (with none shown, of the band window right
+        // below), never of one of a chain: as openbox raises a window that
+        // is itself a transient (a canvas the lecture screen owns), only its
+        // direct transients of the tool type stay above it.
         QWidget* below = nullptr;
-        if (InBand(shown[i])) {
-            below = topOut;
-        } else if (const win::Hwnd owner = win::GetOwner(shown[i]->GetHWND())) {
-            for (std::size_t j = 0; j < i && below == nullptr; ++j)
-                if (shown[j]->GetHWND() == owner) below = shown[j]->Widget();
-        }
+        const win::Hwnd owner = win::GetOwner(shown[i]->GetHWND());
+        const bool inBand = InBand(shown[i]);
+        for (std::size_t j = 0; owner != 0 && j < i && below == nullptr; ++j)
+            if (shown[j]->GetHWND() == owner && InBand(shown[j]) == inBand)
+                below = shown[j]->Widget();
+        if (inBand && below == nullptr)
+            below = topOut != nullptr ? topOut : i > 0 ? shown[i - 1]->Widget() : nullptr;
         const WId id = NativeId(widget);
         if (below == nullptr) {
             // Held above nothing now: the hint Qt had given it goes back.
