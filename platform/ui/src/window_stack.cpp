@@ -43,6 +43,11 @@ void Mapped(unsigned long window, bool mapped) {
     for (SkinnedWindow* w : all)
         if (w->Widget() != nullptr && NativeId(w->Widget()) == window) NativeWindowMapped(*w);
 }
+// A window manager that moves the focus to one of our windows may stack
+// its windows anew as it does (openbox moves a full-screen window and its
+// transients to another layer as they get or lose the focus): the band is
+// put back in order after it has.
+void Focused(unsigned long) { ScheduleTopmostRestack(); }
 }  // namespace
 
 SkinnedWindow* WindowFromHandle(std::uintptr_t hwnd) {
@@ -167,13 +172,16 @@ QWidget* ModalDialogOver(const std::vector<SkinnedWindow*>& shown) {
 
 void RestackTopmostBand() {
     if (!OnX11()) return;
-    WatchMapping(&Mapped);
-    // The shown top-level windows, bottom first.
+    WatchMapping(&Mapped, &Focused);
+    // The top-level windows on the screen, bottom first. One that X does not
+    // show (the drawing control's text window, of no size) is left out: a
+    // window made its transient would be held above nothing on the screen.
     std::vector<SkinnedWindow*> shown;
     const std::vector<SkinnedWindow*> order = WindowsInZOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         QWidget* widget = (*it)->Widget();
-        if (widget != nullptr && widget->isWindow() && widget->isVisible()) shown.push_back(*it);
+        if (widget != nullptr && widget->isWindow() && widget->isVisible() && Viewable(widget))
+            shown.push_back(*it);
     }
     // The highest shown window outside the band.
     QWidget* topOut = nullptr;
@@ -183,21 +191,26 @@ void RestackTopmostBand() {
         QWidget* widget = shown[i]->Widget();
         // A window manager keeps a transient above its window in any layer:
         // a full-screen window that it stacks above the "above" layer then
-        // still has the band over it. An owned window is kept above its
-        // owner, as it stays there, when both are in the band or both out of
-        // it. Any other window of the band is made a transient of the highest
-        // window outside it (with none shown, of the band window right
-        // below), never of one of a chain: as openbox raises a window that
-        // is itself a transient (a canvas the lecture screen owns), only its
-        // direct transients of the tool type stay above it.
+        // still has the band over it. A window outside the band is kept
+        // above its owner, as it stays there. In the band, each window is
+        // kept above the one right below, but one owned by none of the band
+        // is held by the highest window outside it: as openbox raises a
+        // window that is itself a transient (a canvas the lecture screen
+        // owns), only its direct transients of the tool type stay above it,
+        // and a chain from it left the bars under the canvas.
         QWidget* below = nullptr;
         const win::Hwnd owner = win::GetOwner(shown[i]->GetHWND());
         const bool inBand = InBand(shown[i]);
-        for (std::size_t j = 0; owner != 0 && j < i && below == nullptr; ++j)
-            if (shown[j]->GetHWND() == owner && InBand(shown[j]) == inBand)
-                below = shown[j]->Widget();
-        if (inBand && below == nullptr)
-            below = topOut != nullptr ? topOut : i > 0 ? shown[i - 1]->Widget() : nullptr;
+        if (!inBand) {
+            for (std::size_t j = 0; owner != 0 && j < i && below == nullptr; ++j)
+                if (shown[j]->GetHWND() == owner) below = shown[j]->Widget();
+        } else {
+            const SkinnedWindow* ownedBy = WindowFromHandle(owner);
+            if (topOut != nullptr && (ownedBy == nullptr || !InBand(ownedBy)))
+                below = topOut;
+            else if (i > 0)
+                below = shown[i - 1]->Widget();
+        }
         const WId id = NativeId(widget);
         if (below == nullptr) {
             // Held above nothing now: the hint Qt had given it goes back.

@@ -46,6 +46,15 @@ bool CompositorRunning() {
     return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != None;
 }
 
+bool Viewable(QWidget* widget) {
+    Display* display = OnX11() ? XDisplay() : nullptr;
+    const unsigned long id = NativeId(widget);
+    if (display == nullptr || id == 0) return false;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, static_cast<::Window>(id), &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
 void SyncX() {
     if (Display* display = OnX11() ? XDisplay() : nullptr) XSync(display, False);
 }
@@ -137,7 +146,8 @@ namespace {
 
 class MappingFilter final : public QAbstractNativeEventFilter {
   public:
-    explicit MappingFilter(void (*seen)(unsigned long, bool)) : seen_(seen) {}
+    MappingFilter(void (*seen)(unsigned long, bool), void (*focused)(unsigned long))
+        : seen_(seen), focused_(focused) {}
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -146,21 +156,25 @@ class MappingFilter final : public QAbstractNativeEventFilter {
             seen_(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window, true);
         else if (kind == XCB_UNMAP_NOTIFY)
             seen_(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window, false);
+        else if (kind == XCB_FOCUS_IN)
+            focused_(reinterpret_cast<const xcb_focus_in_event_t*>(event)->event);
         return false;
     }
 
   private:
     void (*seen_)(unsigned long, bool);
+    void (*focused_)(unsigned long);
 };
 
 }  // namespace
 
-void WatchMapping(void (*seen)(unsigned long window, bool mapped)) {
+void WatchMapping(void (*seen)(unsigned long window, bool mapped),
+                  void (*focused)(unsigned long window)) {
     static bool installed = false;  // GUI thread only
     if (installed || !OnX11()) return;
     installed = true;
     // Lives as long as the application: Qt keeps no ownership of filters.
-    static MappingFilter* filter = new MappingFilter(seen);
+    static MappingFilter* filter = new MappingFilter(seen, focused);
     QCoreApplication::instance()->installNativeEventFilter(filter);
 }
 

@@ -17,6 +17,10 @@ bool OnX11();
 // _NET_WM_CM_S selection): only then do windows with an alpha channel blend
 // with what lies below them.
 bool CompositorRunning();
+// True when the window is mapped on the X screen, its frame too under a
+// window manager (one that is shown for Qt can still be unmapped: minimised,
+// or not yet mapped by the window manager).
+bool Viewable(QWidget* widget);
 // Waits until the X server has handled every request made so far.
 void SyncX();
 // Keeps the window off the task bar and the pager (_NET_WM_STATE). Before
@@ -38,8 +42,10 @@ void SetTransientFor(QWidget* widget, QWidget* below);
 unsigned long TransientFor(QWidget* widget);
 void RestoreTransientFor(QWidget* widget, unsigned long window);
 // Calls `seen` with the X id of each window of this program that is mapped
-// or unmapped, as the X server reports it (whatever made Qt map it). Once.
-void WatchMapping(void (*seen)(unsigned long window, bool mapped));
+// or unmapped, as the X server reports it (whatever made Qt map it), and
+// `focused` with the one that gets the keyboard focus. Once.
+void WatchMapping(void (*seen)(unsigned long window, bool mapped),
+                  void (*focused)(unsigned long window));
 // Puts the first window at the top of its siblings and the others right
 // below it in this order (XRaiseWindow, XRestackWindows; requests to the
 // window manager when one runs).
