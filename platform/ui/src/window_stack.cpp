@@ -43,11 +43,6 @@ void Mapped(unsigned long window, bool mapped) {
     for (SkinnedWindow* w : all)
         if (w->Widget() != nullptr && NativeId(w->Widget()) == window) NativeWindowMapped(*w);
 }
-// A window manager that moves the focus to one of our windows may stack
-// its windows anew as it does (openbox moves a full-screen window and its
-// transients to another layer as they get or lose the focus): the band is
-// put back in order after it has.
-void Focused(unsigned long) { ScheduleTopmostRestack(); }
 }  // namespace
 
 SkinnedWindow* WindowFromHandle(std::uintptr_t hwnd) {
@@ -172,7 +167,7 @@ QWidget* ModalDialogOver(const std::vector<SkinnedWindow*>& shown) {
 
 void RestackTopmostBand() {
     if (!OnX11()) return;
-    WatchMapping(&Mapped, &Focused);
+    WatchMapping(&Mapped);
     // The top-level windows on the screen, bottom first. One that X does not
     // show (the drawing control's text window, of no size) is left out: a
     // window made its transient would be held above nothing on the screen.

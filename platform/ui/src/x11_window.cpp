@@ -146,8 +146,7 @@ namespace {
 
 class MappingFilter final : public QAbstractNativeEventFilter {
   public:
-    MappingFilter(void (*seen)(unsigned long, bool), void (*focused)(unsigned long))
-        : seen_(seen), focused_(focused) {}
+    explicit MappingFilter(void (*seen)(unsigned long, bool)) : seen_(seen) {}
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -156,25 +155,21 @@ class MappingFilter final : public QAbstractNativeEventFilter {
             seen_(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window, true);
         else if (kind == XCB_UNMAP_NOTIFY)
             seen_(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window, false);
-        else if (kind == XCB_FOCUS_IN)
-            focused_(reinterpret_cast<const xcb_focus_in_event_t*>(event)->event);
         return false;
     }
 
   private:
     void (*seen_)(unsigned long, bool);
-    void (*focused_)(unsigned long);
 };
 
 }  // namespace
 
-void WatchMapping(void (*seen)(unsigned long window, bool mapped),
-                  void (*focused)(unsigned long window)) {
+void WatchMapping(void (*seen)(unsigned long window, bool mapped)) {
     static bool installed = false;  // GUI thread only
     if (installed || !OnX11()) return;
     installed = true;
     // Lives as long as the application: Qt keeps no ownership of filters.
-    static MappingFilter* filter = new MappingFilter(seen, focused);
+    static MappingFilter* filter = new MappingFilter(seen);
     QCoreApplication::instance()->installNativeEventFilter(filter);
 }
 

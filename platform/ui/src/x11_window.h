@@ -42,10 +42,8 @@ void SetTransientFor(QWidget* widget, QWidget* below);
 unsigned long TransientFor(QWidget* widget);
 void RestoreTransientFor(QWidget* widget, unsigned long window);
 // Calls `seen` with the X id of each window of this program that is mapped
-// or unmapped, as the X server reports it (whatever made Qt map it), and
-// `focused` with the one that gets the keyboard focus. Once.
-void WatchMapping(void (*seen)(unsigned long window, bool mapped),
-                  void (*focused)(unsigned long window));
+// or unmapped, as the X server reports it (whatever made Qt map it). Once.
+void WatchMapping(void (*seen)(unsigned long window, bool mapped));
 // Puts the first window at the top of its siblings and the others right
 // below it in this order (XRaiseWindow, XRestackWindows; requests to the
 // window manager when one runs).
