@@ -168,25 +168,43 @@ QWidget* ModalDialogOver(const std::vector<SkinnedWindow*>& shown) {
 void RestackTopmostBand() {
     if (!OnX11()) return;
     WatchMapping(&Mapped);
-    // The shown top-level windows, bottom first.
+    // The top-level windows on the screen, bottom first. One that X does not
+    // show (the drawing control's text window, of no size) is left out: a
+    // window made its transient would be held above nothing on the screen.
     std::vector<SkinnedWindow*> shown;
     const std::vector<SkinnedWindow*> order = WindowsInZOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         QWidget* widget = (*it)->Widget();
-        if (widget != nullptr && widget->isWindow() && widget->isVisible()) shown.push_back(*it);
+        if (widget != nullptr && widget->isWindow() && widget->isVisible() && Viewable(widget))
+            shown.push_back(*it);
     }
+    // The highest shown window outside the band.
+    QWidget* topOut = nullptr;
+    for (SkinnedWindow* w : shown)
+        if (!InBand(w)) topOut = w->Widget();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         QWidget* widget = shown[i]->Widget();
         // A window manager keeps a transient above its window in any layer:
         // a full-screen window that it stacks above the "above" layer then
-        // still has the band over it. Each of the band is kept above the one
-        // right below; an owned window above its owner, as it stays there.
+        // still has the band over it. A window outside the band is kept
+        // above its owner, as it stays there. In the band, each window is
+        // kept above the one right below, but one owned by none of the band
+        // is held by the highest window outside it: as openbox raises a
+        // window that is itself a transient (a canvas the lecture screen
+        // owns), only its direct transients of the tool type stay above it,
+        // and a chain from it left the bars under the canvas.
         QWidget* below = nullptr;
-        if (InBand(shown[i])) {
-            if (i > 0) below = shown[i - 1]->Widget();
-        } else if (const win::Hwnd owner = win::GetOwner(shown[i]->GetHWND())) {
-            for (std::size_t j = 0; j < i && below == nullptr; ++j)
+        const win::Hwnd owner = win::GetOwner(shown[i]->GetHWND());
+        const bool inBand = InBand(shown[i]);
+        if (!inBand) {
+            for (std::size_t j = 0; owner != 0 && j < i && below == nullptr; ++j)
                 if (shown[j]->GetHWND() == owner) below = shown[j]->Widget();
+        } else {
+            const SkinnedWindow* ownedBy = WindowFromHandle(owner);
+            if (topOut != nullptr && (ownedBy == nullptr || !InBand(ownedBy)))
+                below = topOut;
+            else if (i > 0)
+                below = shown[i - 1]->Widget();
         }
         const WId id = NativeId(widget);
         if (below == nullptr) {

@@ -46,6 +46,15 @@ bool CompositorRunning() {
     return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != None;
 }
 
+bool Viewable(QWidget* widget) {
+    Display* display = OnX11() ? XDisplay() : nullptr;
+    const unsigned long id = NativeId(widget);
+    if (display == nullptr || id == 0) return false;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, static_cast<::Window>(id), &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
 void SyncX() {
     if (Display* display = OnX11() ? XDisplay() : nullptr) XSync(display, False);
 }

@@ -17,6 +17,10 @@ bool OnX11();
 // _NET_WM_CM_S selection): only then do windows with an alpha channel blend
 // with what lies below them.
 bool CompositorRunning();
+// True when the window is mapped on the X screen, its frame too under a
+// window manager (one that is shown for Qt can still be unmapped: minimised,
+// or not yet mapped by the window manager).
+bool Viewable(QWidget* widget);
 // Waits until the X server has handled every request made so far.
 void SyncX();
 // Keeps the window off the task bar and the pager (_NET_WM_STATE). Before

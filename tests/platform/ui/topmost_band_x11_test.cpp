@@ -14,6 +14,7 @@
 #include "harness/wait_until.h"
 #include "platform/ui/window_owner.h"
 #include "platform/ui/window_stack.h"
+#include "platform/win/window.h"
 #include "ui_app.h"
 #include "x_probe.h"
 
@@ -119,10 +120,7 @@ TEST_F(TopmostBand, AWindowOutOfTheBandGoesBelowAWindowShownAfterIt) {
     EXPECT_TRUE(Above(board, screen));
 }
 
-// Off for now: under openbox the canvas and its owner end above the whole
-// band (bare Xvfb passes). Holding the band above the highest unowned window
-// mends this case but leaves the blackboard's own canvases over its band.
-TEST_F(TopmostBand, DISABLED_AFullScreenCanvasOwnedByTheScreenStaysBelowTheBand) {
+TEST_F(TopmostBand, AFullScreenCanvasOwnedByTheScreenStaysBelowTheBand) {
     // The lesson's pen: the lecture screen, its bars in the band, then a
     // full-screen canvas the screen owns, shown with activation, and the
     // pen's bar that the canvas owns, topmost.
@@ -151,13 +149,96 @@ TEST_F(TopmostBand, DISABLED_AFullScreenCanvasOwnedByTheScreenStaysBelowTheBand)
             << bar->GetTitle() << " at " << At(*bar) << ", the canvas at " << At(canvas);
     EXPECT_TRUE(Above(canvas, screen));
 
-    // The screen brought forward again (a click on it) keeps them so.
+    // The screen brought forward again keeps them so, and so does a prompt
+    // of the band that takes the keyboard and goes, after which the window
+    // manager hands the focus back to the screen's windows.
     screen.Activate();
     drive::ProcessEvents();
     for (SkinnedWindow* bar : {&logo, &left, &right, &pen})
         EXPECT_TRUE(Above(*bar, canvas))
             << bar->GetTitle() << " at " << At(*bar) << ", the canvas at " << At(canvas);
     EXPECT_TRUE(Above(canvas, screen));
+    {
+        Owned<test::RecordingWindow> prompt;
+        ASSERT_NE(prompt.Create(left.GetHWND(), "提示", Shown({440, 300, 400, 200}, true)), 0u);
+        prompt.Activate();
+        drive::ProcessEvents();
+        ASSERT_TRUE(Above(prompt, canvas));
+        prompt.ShowWindow(false);
+        drive::ProcessEvents();
+        // Once the window manager has moved the focus.
+        harness::WaitUntilUi([] { return false; }, 500ms);
+    }
+    for (SkinnedWindow* bar : {&logo, &left, &right, &pen})
+        EXPECT_TRUE(Above(*bar, canvas)) << "the prompt gone: " << bar->GetTitle() << " at "
+                                         << At(*bar) << ", the canvas at " << At(canvas);
+}
+
+TEST_F(TopmostBand, AFullScreenBoardsOwnWindowsStayBelowItsBand) {
+    // The blackboard: an unowned full-screen board, its full-screen canvas
+    // that it owns, the logo and two bars owned by the canvas and a file bar
+    // owned by the board, the four topmost.
+    Owned<test::RecordingWindow> board;
+    WindowOptions full = Shown({0, 0, kWidth, kHeight}, false);
+    full.tool = true;
+    full.layered = true;
+    ASSERT_NE(board.Create(0, "黑板", full), 0u);
+    Owned<test::RecordingWindow> canvas;
+    ASSERT_NE(canvas.Create(board.GetHWND(), "画布", full), 0u);
+    Owned<test::RecordingWindow> logo, pages, tools, files;
+    ASSERT_NE(logo.Create(canvas.GetHWND(), "标志", Shown({23, 17, 95, 54}, true)), 0u);
+    ASSERT_NE(pages.Create(canvas.GetHWND(), "页条", Shown({kWidth - 74, 300, 74, 263}, true)), 0u);
+    ASSERT_NE(tools.Create(canvas.GetHWND(), "工具条", Shown({400, kHeight - 64, 455, 64}, true)),
+              0u);
+    ASSERT_NE(
+        files.Create(board.GetHWND(), "文件条", Shown({kWidth - 250, kHeight - 64, 240, 64}, true)),
+        0u);
+    // The board, then its canvas, then the board again take the keyboard (a
+    // click on each), and the band stays above both.
+    for (SkinnedWindow* forward : {&board, &canvas, &board}) {
+        forward->Activate();
+        drive::ProcessEvents();
+        for (SkinnedWindow* bar : {&logo, &pages, &tools, &files})
+            EXPECT_TRUE(Above(*bar, canvas))
+                << forward->GetTitle() << " forward: " << bar->GetTitle() << " at " << At(*bar)
+                << ", the canvas at " << At(canvas);
+        EXPECT_TRUE(Above(canvas, board)) << forward->GetTitle() << " forward";
+    }
+}
+
+TEST_F(TopmostBand, TheDesktopPensBarsStayAboveItsCanvasAndItsDrawingBoard) {
+    // The desktop pen over no other window: the drawing control's text
+    // window, shown but of no size (so not on the screen), a full-screen
+    // overlay, topmost, its canvas and its two bars that it owns, and the
+    // drawing board that the canvas owns, which takes the keyboard last.
+    Owned<test::RecordingWindow> text;
+    ASSERT_NE(text.Create(0, "文字", Shown({0, 0, 100, 60}, false)), 0u);
+    win::MoveWindow(text.GetHWND(), {0, 0, 0, 0});
+    ASSERT_TRUE(harness::WaitUntilUi([&] { return At(text) < 0; }, 5s)) << At(text);
+    WindowOptions full = Shown({0, 0, kWidth, kHeight}, true);
+    full.layered = true;
+    Owned<test::RecordingWindow> overlay;
+    ASSERT_NE(overlay.Create(0, "遮罩", full), 0u);
+    full.topmost = false;
+    Owned<test::RecordingWindow> canvas;
+    ASSERT_NE(canvas.Create(overlay.GetHWND(), "画布", full), 0u);
+    Owned<test::RecordingWindow> handle, bar;
+    ASSERT_NE(handle.Create(overlay.GetHWND(), "把手", Shown({426, 600, 78, 78}, true)), 0u);
+    ASSERT_NE(bar.Create(overlay.GetHWND(), "工具条", Shown({486, 607, 427, 64}, true)), 0u);
+    overlay.SetLayeredAlpha(1);
+    canvas.SetLayeredAlpha(1);
+    Owned<test::RecordingWindow> board;
+    WindowOptions keyed = Shown({0, 0, kWidth, kHeight}, false);
+    keyed.colourKey = QColor(255, 0, 255);
+    ASSERT_NE(board.Create(canvas.GetHWND(), "画板", keyed), 0u);
+    board.Activate();
+    drive::ProcessEvents();
+    for (SkinnedWindow* top : {&handle, &bar})
+        for (SkinnedWindow* under : {&overlay, &canvas})
+            EXPECT_TRUE(Above(*top, *under)) << top->GetTitle() << " at " << At(*top) << ", "
+                                             << under->GetTitle() << " at " << At(*under);
+    EXPECT_TRUE(Above(board, canvas));
+    EXPECT_TRUE(Above(canvas, overlay));
 }
 
 TEST_F(TopmostBand, AModalDialogOfABarStaysAboveTheBandsMask) {
