@@ -10,8 +10,9 @@
 #   scripts/demo.sh [BUILD_DIR]
 #
 # With a display it runs until lectern exits (or Ctrl-C). With none
-# ($DISPLAY empty) it runs the program on an X screen of its own (Xvfb,
-# openbox, picom) through the first minutes of a lesson, driven with the real
+# ($DISPLAY empty) it runs the program on an X screen of its own (Xvfb; with
+# DEMO_DESKTOP=openbox or openbox-picom also a window manager, and a
+# compositor) through the first minutes of a lesson, driven with the real
 # pointer and keys, and saves grabs of the screen: the main window
 # (DEMO_PNG, default demo.png in a new folder cresthall-demo-pictures.* of the
 # temporary folder), the lecture screen (...-lecture.png) and the blackboard
@@ -152,19 +153,26 @@ if [ ! -x "$bin/desktop_tour" ] || [ ! -x "$bin/lectern" ]; then
     echo "demo: $bin/desktop_tour or lectern is not built (cmake --build $build --target desktop_tour)" >&2
     exit 1
 fi
-for tool in Xvfb openbox picom; do
+desktop="${DEMO_DESKTOP:-bare}"
+case "$desktop" in
+    bare) tools=(Xvfb) ;;
+    openbox) tools=(Xvfb openbox) ;;
+    openbox-picom) tools=(Xvfb openbox picom) ;;
+    *) echo "demo: DEMO_DESKTOP is bare, openbox or openbox-picom, not $desktop" >&2; exit 2 ;;
+esac
+for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null; then
         echo "demo: no display and no $tool (scripts/install-deps.sh installs it)" >&2
         exit 1
     fi
 done
-echo "demo: no display; the program runs on an X screen of its own (Xvfb, openbox, picom) through a lesson's start"
+echo "demo: no display; the program runs on an X screen of its own (Xvfb, $desktop) through a lesson's start"
 png="${DEMO_PNG:-$(mktemp -d "$temp_root/cresthall-demo-pictures.XXXXXX")/demo.png}"
 mkdir -p "$(dirname "$png")"
 prefix="${png%.png}"
 # The tour drives the program with the real pointer and keys and saves grabs
 # of the screen: $prefix.png, $prefix-board.png, $prefix-lecture.png.
-if ! timeout "${DEMO_TIMEOUT:-600}" "$bin/desktop_tour" "$prefix" "$screen_size" 2>"$work/tour.err"; then
+if ! timeout "${DEMO_TIMEOUT:-600}" "$bin/desktop_tour" "$prefix" "$screen_size" "$desktop" 2>"$work/tour.err"; then
     echo "demo: the tour did not finish (DEMO_KEEP=1 keeps its grabs):" >&2
     tail -n 40 "$work/tour.err" >&2
     exit 1

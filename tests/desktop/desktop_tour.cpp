@@ -1,13 +1,13 @@
 // desktop_tour: the first minutes of a lesson on a real X screen, for the
-// demo run without a display. It starts an Xvfb with openbox and picom, the
-// teacher program as its own process on it (against the peers the demo
+// demo run without a display. It starts an Xvfb (bare, or with openbox, or
+// with openbox and picom), the teacher program as its own process on it (against the peers the demo
 // started; the program starts logged in), and drives it with the real
 // pointer and keys: the main window with the class, the blackboard with a
 // stroke drawn by the pointer, the lecture screen with its bars; then the
 // lesson ends and the program closes. Each picture is a grab of the root
 // window.
 //
-//   desktop_tour PREFIX [WIDTHxHEIGHT]
+//   desktop_tour PREFIX [WIDTHxHEIGHT [bare|openbox|openbox-picom]]
 //
 // Writes PREFIX.png (the main window), PREFIX-board.png, PREFIX-lecture.png
 // and the program's log as PREFIX-lectern.log. Exit code 0 when every step ran
@@ -100,19 +100,22 @@ bool RunTour(DesktopDriver& d, XScreen& screen, Tour& tour, const std::string& s
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: desktop_tour PICTURE_PREFIX [WIDTHxHEIGHT]\n");
+    crest::harness::DesktopSetup setup = crest::harness::DesktopSetup::kBare;
+    if (argc < 2 || argc > 4 || (argc == 4 && !crest::harness::ParseDesktopSetup(argv[3], &setup))) {
+        std::fprintf(stderr,
+                     "usage: desktop_tour PICTURE_PREFIX [WIDTHxHEIGHT "
+                     "[bare|openbox|openbox-picom]]\n");
         return 2;
     }
     const std::string prefix = argv[1];
-    const std::string screen_size = std::string(argc == 3 ? argv[2] : "1280x800") + "x24";
+    const std::string screen_size = std::string(argc >= 3 ? argv[2] : "1280x800") + "x24";
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/desktop-tour.XXXXXX";
     if (::mkdtemp(folder.data()) == nullptr) {
         std::fprintf(stderr, "desktop_tour: cannot make a folder in %s\n", folder.c_str());
         return 1;
     }
-    crest::harness::DesktopSession session(crest::harness::DesktopSetup::kCompositor, screen_size);
+    crest::harness::DesktopSession session(setup, screen_size);
     if (!session.ok()) {
         std::fprintf(stderr, "desktop_tour: the screen did not start: %s\n",
                      session.error().c_str());
@@ -125,7 +128,8 @@ int main(int argc, char** argv) {
                      screen.error().c_str(), program.error().c_str());
         return 1;
     }
-    std::printf("desktop_tour: lectern runs on %s (openbox, picom)\n", session.name().c_str());
+    std::printf("desktop_tour: lectern runs on %s (%s)\n", session.name().c_str(),
+                crest::harness::DesktopSetupName(setup));
     ProbeClient probe(program.probe_socket());
     DesktopDriver driver(screen, probe, folder + "/grabs", kStepDeadline);
     Tour tour(driver, prefix);
