@@ -180,7 +180,8 @@ SpyResult ScreenSpySelection::OnMouseMove(QPoint pt) {
     }
     if (!m_bHasSel) return {};
     const int before = m_nHover;
-    m_nHover = m_rcOk.Contains(FromQPoint(pt)) ? kHoverOk : m_rcCancel.Contains(FromQPoint(pt)) ? kHoverCancel : 0;
+    const Point at = FromQPoint(pt);
+    m_nHover = m_rcOk.Contains(at) ? kHoverOk : m_rcCancel.Contains(at) ? kHoverCancel : 0;
     SpyResult r;
     if (m_nHover != before) r.action = SpyAction::kRepaint;
     const int handle = HandleAt(pt);
