@@ -22,34 +22,41 @@ std::string Icon(const char* const* pictures, std::string_view fileName, const c
     return "file='" + std::string(pictures[static_cast<int>(*type)]) + "' dest='" + dest + "'";
 }
 
+crest::win::Rect FromEdges(int left, int top, int right, int bottom) {
+    return {left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
-std::string PosText(const Box& b) {
-    return std::to_string(b.left) + "," + std::to_string(b.top) + "," + std::to_string(b.right) +
-           "," + std::to_string(b.bottom);
+std::string PosText(const crest::win::Rect& b) {
+    return std::to_string(b.x) + "," + std::to_string(b.y) + "," + std::to_string(b.x + b.width) +
+           "," + std::to_string(b.y + b.height);
 }
 
-Box TileBox(int k, GridShape g) {
+crest::win::Rect TileBox(int k, GridShape g) {
     const int c = k % g.columns, r = k / g.columns;
-    return {g.margin + c * (g.margin + 85), 25 + kTileRowPitch * r, (g.margin + 85) * (c + 1),
-            125 + kTileRowPitch * r};
+    return FromEdges(g.margin + c * (g.margin + 85), 25 + kTileRowPitch * r,
+                     (g.margin + 85) * (c + 1), 125 + kTileRowPitch * r);
 }
 
-Box CheckMarkBox(int k, GridShape g) {
-    const Box tile = TileBox(k, g);
+crest::win::Rect CheckMarkBox(int k, GridShape g) {
+    const crest::win::Rect tile = TileBox(k, g);
     const int r = k / g.columns;
-    return {tile.left + 72, 12 + kTileRowPitch * r, tile.right + 13, 38 + kTileRowPitch * r};
+    return FromEdges(tile.x + 72, 12 + kTileRowPitch * r, tile.x + tile.width + 13,
+                     38 + kTileRowPitch * r);
 }
 
 int GridMinHeight(int tiles, GridShape g) {
     return (tiles + g.columns - 1) / g.columns * kTileRowPitch;
 }
 
-Box ChosenRowBox(int n, int pitch) { return {0, (n - 1) * pitch, kChosenRowWidth, n * pitch}; }
+crest::win::Rect ChosenRowBox(int n, int pitch) {
+    return FromEdges(0, (n - 1) * pitch, kChosenRowWidth, n * pitch);
+}
 
 std::string ChosenRowNumber(int n) { return std::to_string(n) + "、"; }
 
-Box PathButtonBox(int x, int width) { return {x, 10, x + width, 30}; }
+crest::win::Rect PathButtonBox(int x, int width) { return FromEdges(x, 10, x + width, 30); }
 
 std::string TileIcon(std::string_view fileName) {
     return Icon(kTilePictures, fileName, "20,10,65,60");
@@ -82,8 +89,8 @@ void PathTrail::Reset(int rootWidth) {
     x_ = rootWidth;
 }
 
-Box PathTrail::Push(std::string text, std::string folder, int width) {
-    const Box box = PathButtonBox(x_, width);
+crest::win::Rect PathTrail::Push(std::string text, std::string folder, int width) {
+    const crest::win::Rect box = PathButtonBox(x_, width);
     steps_.push_back({std::move(text), std::move(folder), width});
     x_ += width;
     return box;

@@ -111,8 +111,8 @@ int PlanTree::VisibleRows() const {
         std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.visible; }));
 }
 
-Box ChooserEntryBox(int i) {
-    return {1, kChooserEntryHeight * i + 1, kChooserWidth - 1, kChooserEntryHeight * i + 31};
+crest::win::Rect ChooserEntryBox(int i) {
+    return {1, kChooserEntryHeight * i + 1, kChooserWidth - 2, 30};
 }
 
 bool InBookBand(int x, int y) { return x >= 41 && x <= 191 && y >= 91 && y <= 121; }

@@ -58,8 +58,8 @@ TEST(BrowseIcons, ByExtensionInAnyCase) {
 TEST(PathTrail, ButtonsLineUpAfterTheRootAndGiveBackTheirWidths) {
     PathTrail trail;
     trail.Reset(70);
-    EXPECT_EQ(trail.Push("C: > ", "/c", 40), (Box{70, 10, 110, 30}));
-    EXPECT_EQ(trail.Push("A > ", "/c/A", 30), (Box{110, 10, 140, 30}));
+    EXPECT_EQ(PosText(trail.Push("C: > ", "/c", 40)), "70,10,110,30");
+    EXPECT_EQ(PosText(trail.Push("A > ", "/c/A", 30)), "110,10,140,30");
     trail.Push("B > ", "/c/A/B", 30);
     EXPECT_EQ(trail.x(), 170);
     EXPECT_EQ(trail.CutAfter(0), 2);

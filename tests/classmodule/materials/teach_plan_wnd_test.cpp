@@ -385,8 +385,7 @@ TEST_F(TeachPlanTest, ChosenRowsRenumberAndAChangeOfSubjectEmptiesThem) {
     for (ui::Option* tile : w.tiles()) ClickControl(w, tile);
     ASSERT_EQ(w.chosenRows().size(), 6u);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(w.chosenRows()[i].root->GetAttribute("pos"),
-                  PosText({0, 48 * i, 290, 48 * (i + 1)}));
+        EXPECT_EQ(w.chosenRows()[i].root->GetAttribute("pos"), PosText({0, 48 * i, 290, 48}));
         EXPECT_EQ(w.chosenRows()[i].number->GetText(), std::to_string(i + 1) + "、");
     }
     ASSERT_EQ(host.materials.size(), 7u);
@@ -402,8 +401,7 @@ TEST_F(TeachPlanTest, ChosenRowsRenumberAndAChangeOfSubjectEmptiesThem) {
     ASSERT_EQ(w.chosenRows().size(), 5u);
     for (int i = 1; i < 5; ++i) {
         EXPECT_EQ(w.chosenRows()[i].number->GetText(), std::to_string(i + 1) + "、");
-        EXPECT_EQ(w.chosenRows()[i].root->GetAttribute("pos"),
-                  PosText({0, 48 * i, 290, 48 * (i + 1)}));
+        EXPECT_EQ(w.chosenRows()[i].root->GetAttribute("pos"), PosText({0, 48 * i, 290, 48}));
     }
     EXPECT_NE(w.tiles()[1]->GetAttribute("bkimage"), kChosenTileImage);
     EXPECT_FALSE(w.checkMarks()[1]->IsVisible());

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include "drawing/board/qt_geometry.h"
 #include "drawing/control/tools/painted_surface.h"
 #include "platform/gfx/screen_source.h"
 #include "platform/ui/window_owner.h"
@@ -88,8 +89,8 @@ void CScreenSpyDlg::InitWindow() {
     SetCursor(ui::CursorShape::kCross);
 }
 
-QImage CScreenSpyDlg::CaptureRect(const SpyRect& rect, bool fromFrozen) {
-    const SpyRect n = rect.Normalized();
+QImage CScreenSpyDlg::CaptureRect(const Rect& rect, bool fromFrozen) {
+    const Rect n = rect.Normalized();
     const QRect r = QRect(n.left, n.top, n.Width(), n.Height()) &
                     QRect(0, 0, sel_.m_nScreenCx, sel_.m_nScreenCy);
     if (r.isEmpty()) return QImage();
@@ -170,7 +171,7 @@ void CScreenSpyDlg::PaintScreen(QPainter& p) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(x, y, w - 1, h - 1));
 
-    const QRect label = sel_.m_rcLabel.ToQRect();
+    const QRect label = ToQRect(sel_.m_rcLabel);
     Shade(p, label);
     p.setFont(LabelFont());
     p.setPen(Qt::white);
@@ -186,7 +187,7 @@ void CScreenSpyDlg::PaintScreen(QPainter& p) {
                       ScreenSpySelection::kButtonHeight, 130, okRow);
     m_imgButtons.Draw(p, cancel.left, cancel.top, ScreenSpySelection::kButtonWidth,
                       ScreenSpySelection::kButtonHeight, 181, cancelRow);
-    for (const SpyRect& handle : sel_.m_rcHandle) m_imgHandle.Draw(p, handle.left, handle.top);
+    for (const Rect& handle : sel_.m_rcHandle) m_imgHandle.Draw(p, handle.left, handle.top);
 }
 
 }  // namespace crest::ink

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "drawing/board/qt_geometry.h"
+
 namespace crest::ink {
 namespace {
 
@@ -26,11 +28,6 @@ SpyResult WithCursor(SpyResult r, int handle) {
 }
 
 }  // namespace
-
-SpyRect SpyRect::Normalized() const {
-    return {std::min(left, right), std::min(top, bottom), std::max(left, right),
-            std::max(top, bottom)};
-}
 
 ScreenSpySelection::ScreenSpySelection(int screenWidth, int screenHeight)
     : m_nScreenCx(screenWidth), m_nScreenCy(screenHeight) {}
@@ -102,16 +99,16 @@ void ScreenSpySelection::Layout() {
 
 int ScreenSpySelection::HandleAt(QPoint pt) const {
     for (int i = 8; i >= 1; --i)
-        if (m_rcHandle[i - 1].Contains(pt)) return i;
-    return m_rcSel.Contains(pt) ? 0 : -1;
+        if (m_rcHandle[i - 1].Contains(FromQPoint(pt))) return i;
+    return m_rcSel.Contains(FromQPoint(pt)) ? 0 : -1;
 }
 
 SpyResult ScreenSpySelection::OnLButtonDown(QPoint pt) {
     m_bButtonDown = true;
     m_ptLast = pt;
     if (m_bHasSel) {
-        if (m_rcCancel.Contains(pt)) return {SpyAction::kCancel};
-        if (m_rcOk.Contains(pt)) return {SpyAction::kCaptureOk};
+        if (m_rcCancel.Contains(FromQPoint(pt))) return {SpyAction::kCancel};
+        if (m_rcOk.Contains(FromQPoint(pt))) return {SpyAction::kCaptureOk};
         const int handle = HandleAt(pt);
         if (handle < 0) return {};
         m_nDragHandle = handle == 0 ? 9 : handle;
@@ -125,7 +122,7 @@ SpyResult ScreenSpySelection::OnLButtonDown(QPoint pt) {
 }
 
 void ScreenSpySelection::DragBy(int dx, int dy) {
-    SpyRect& r = m_rcSel;
+    Rect& r = m_rcSel;
     switch (m_nDragHandle) {
         case 1:
             r.left += dx, r.top += dy;
@@ -183,7 +180,8 @@ SpyResult ScreenSpySelection::OnMouseMove(QPoint pt) {
     }
     if (!m_bHasSel) return {};
     const int before = m_nHover;
-    m_nHover = m_rcOk.Contains(pt) ? kHoverOk : m_rcCancel.Contains(pt) ? kHoverCancel : 0;
+    const Point at = FromQPoint(pt);
+    m_nHover = m_rcOk.Contains(at) ? kHoverOk : m_rcCancel.Contains(at) ? kHoverCancel : 0;
     SpyResult r;
     if (m_nHover != before) r.action = SpyAction::kRepaint;
     const int handle = HandleAt(pt);
@@ -197,12 +195,12 @@ SpyResult ScreenSpySelection::OnLButtonUp(QPoint pt) {
         m_bNewSel = false;
         m_bButtonDown = false;
         m_nDragHandle = 0;
-        const SpyRect r = m_rcSel.Normalized();
+        const Rect r = m_rcSel.Normalized();
         if (r.Width() == 0 || r.Height() == 0) return Repaint();
         m_bHasSel = true;
         m_rcSel = r;
         SpyResult result = Repaint();
-        if (r.Contains(pt)) result = WithCursor(result, 0);
+        if (r.Contains(FromQPoint(pt))) result = WithCursor(result, 0);
         return result;
     }
     m_bButtonDown = false;
@@ -214,7 +212,7 @@ SpyResult ScreenSpySelection::OnLButtonUp(QPoint pt) {
 }
 
 SpyResult ScreenSpySelection::OnLButtonDblClk(QPoint pt) {
-    if (m_rcSel.Normalized().Contains(pt)) return {SpyAction::kCaptureOk};
+    if (m_rcSel.Normalized().Contains(FromQPoint(pt))) return {SpyAction::kCaptureOk};
     m_bSelecting = false;
     ResetSelection();
     return Repaint();

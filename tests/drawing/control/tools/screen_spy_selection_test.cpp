@@ -18,7 +18,7 @@ SpyAction Drag(ScreenSpySelection& s, QPoint from, QPoint to) {
     return s.OnLButtonUp(to).action;
 }
 
-ScreenSpySelection Selected(SpyRect r) {
+ScreenSpySelection Selected(Rect r) {
     ScreenSpySelection s(kW, kH);
     Drag(s, {r.left, r.top}, {r.right, r.bottom});
     s.Layout();
@@ -29,22 +29,22 @@ TEST(ScreenSpySelection, ABackwardDragIsNormalisedAndLabelled) {
     ScreenSpySelection s(kW, kH);
     EXPECT_EQ(Drag(s, {500, 400}, {300, 200}), SpyAction::kRepaint);
     EXPECT_TRUE(s.m_bHasSel);
-    EXPECT_EQ(s.m_rcSel, (SpyRect{300, 200, 500, 400}));
+    EXPECT_EQ(s.m_rcSel, (Rect{300, 200, 500, 400}));
     EXPECT_EQ(s.LabelText(), " 起始位置:  300. 200  区域大小:  200 *  200");
     s.Layout();
-    EXPECT_EQ(s.m_rcLabel, (SpyRect{302, 176, 568, 198}));
-    EXPECT_EQ(s.m_rcOk, (SpyRect{398, 402, 449, 428}));
-    EXPECT_EQ(s.m_rcCancel, (SpyRect{449, 402, 500, 428}));
-    EXPECT_EQ(s.m_rcHandle[0], (SpyRect{298, 198, 303, 203}));
-    EXPECT_EQ(s.m_rcHandle[7], (SpyRect{497, 397, 502, 402}));
+    EXPECT_EQ(s.m_rcLabel, (Rect{302, 176, 568, 198}));
+    EXPECT_EQ(s.m_rcOk, (Rect{398, 402, 449, 428}));
+    EXPECT_EQ(s.m_rcCancel, (Rect{449, 402, 500, 428}));
+    EXPECT_EQ(s.m_rcHandle[0], (Rect{298, 198, 303, 203}));
+    EXPECT_EQ(s.m_rcHandle[7], (Rect{497, 397, 502, 402}));
 }
 
 TEST(ScreenSpySelection, LabelAndButtonsStayOnTheScreen) {
     struct Case {
         const char* what;
-        SpyRect sel;
-        SpyRect label;
-        SpyRect ok;
+        Rect sel;
+        Rect label;
+        Rect ok;
     } cases[] = {
         {"top of 10: label inside", {100, 10, 300, 200}, {102, 12, 368, 34}, {198, 202, 249, 228}},
         {"near the right edge",
@@ -69,10 +69,10 @@ TEST(ScreenSpySelection, LabelAndButtonsStayOnTheScreen) {
 TEST(ScreenSpySelection, MovesKeepTheSizeAtEveryEdge) {
     ScreenSpySelection s = Selected({1700, 100, 1900, 300});
     EXPECT_EQ(Drag(s, {1800, 200}, {1950, 150}), SpyAction::kRepaint);
-    EXPECT_EQ(s.m_rcSel, (SpyRect{1720, 50, 1920, 250}));
+    EXPECT_EQ(s.m_rcSel, (Rect{1720, 50, 1920, 250}));
     s.Layout();
     Drag(s, {1800, 150}, {-400, -400});
-    EXPECT_EQ(s.m_rcSel, (SpyRect{0, 0, 200, 200}));
+    EXPECT_EQ(s.m_rcSel, (Rect{0, 0, 200, 200}));
 }
 
 TEST(ScreenSpySelection, HandlesResizeAndANullSizeRemovesTheSelection) {
@@ -84,14 +84,14 @@ TEST(ScreenSpySelection, HandlesResizeAndANullSizeRemovesTheSelection) {
     EXPECT_EQ(down.cursor, SpyCursor::kSizeNwse);
     s.OnMouseMove({549, 449});
     s.OnLButtonUp({549, 449});
-    EXPECT_EQ(s.m_rcSel, (SpyRect{300, 200, 550, 450}));
+    EXPECT_EQ(s.m_rcSel, (Rect{300, 200, 550, 450}));
     // The left edge dragged past the right edge swaps them.
     s.Layout();
     s.OnLButtonDown({298, 325});
     EXPECT_EQ(s.m_nDragHandle, 4);
     s.OnMouseMove({700, 325});
     s.OnLButtonUp({700, 325});
-    EXPECT_EQ(s.m_rcSel, (SpyRect{550, 200, 702, 450}));
+    EXPECT_EQ(s.m_rcSel, (Rect{550, 200, 702, 450}));
     // The top edge dragged onto the bottom one.
     s.Layout();
     s.OnLButtonDown({626, 198});
@@ -118,7 +118,7 @@ TEST(ScreenSpySelection, ButtonsDoubleClicksAndTheRightButton) {
         // A double click outside discards the selection; the right button then cancels.
         EXPECT_EQ(s.OnLButtonDblClk({10, 10}).action, SpyAction::kRepaint);
         EXPECT_FALSE(s.m_bHasSel);
-        EXPECT_EQ(s.m_rcSel, SpyRect{});
+        EXPECT_EQ(s.m_rcSel, Rect{});
         EXPECT_EQ(s.OnRButtonDown({10, 10}).action, SpyAction::kCancel);
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "deskpanel/records.h"
+#include "platform/win/types.h"
 
 namespace deskpanel {
 
@@ -22,16 +23,12 @@ inline constexpr GridShape kPickerGrid{5, 25};
 inline constexpr GridShape kLocalMaterialGrid{7, 35};
 inline constexpr int kTileRowPitch = 125;
 
-// Left, top, right and bottom, as a skin's "pos" text holds them.
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const Box&) const = default;
-};
-std::string PosText(const Box& box);
+// A skin's "pos" text: left, top, right and bottom.
+std::string PosText(const crest::win::Rect& box);
 
 // Tile k (from 0) and its 26 x 26 check mark at the tile's top right corner.
-Box TileBox(int k, GridShape grid);
-Box CheckMarkBox(int k, GridShape grid);
+crest::win::Rect TileBox(int k, GridShape grid);
+crest::win::Rect CheckMarkBox(int k, GridShape grid);
 // The tile area's minimum height: whole grid rows of 125.
 int GridMinHeight(int tiles, GridShape grid);
 
@@ -39,11 +36,11 @@ int GridMinHeight(int tiles, GridShape grid);
 // teaching plans), 290 wide, and its number text "n、".
 inline constexpr int kChosenRowPitch = 35;
 inline constexpr int kChosenRowWidth = 290;
-Box ChosenRowBox(int n, int pitch = kChosenRowPitch);
+crest::win::Rect ChosenRowBox(int n, int pitch = kChosenRowPitch);
 std::string ChosenRowNumber(int n);
 
 // A path button at bar position x of that width.
-Box PathButtonBox(int x, int width);
+crest::win::Rect PathButtonBox(int x, int width);
 
 // Icons: a file tile's and a chosen row's by extension ("" for other
 // types), and the folder and drive tiles' one.
@@ -72,7 +69,7 @@ class PathTrail {
     // Empties the trail; the next button stands at x = rootWidth.
     void Reset(int rootWidth);
     // Appends a step; its button's box.
-    Box Push(std::string text, std::string folder, int width);
+    crest::win::Rect Push(std::string text, std::string folder, int width);
     // Drops the steps after step i; how many went.
     int CutAfter(int i);
     // Drops the last step (none: nothing).

@@ -117,7 +117,7 @@ inline constexpr const char* kArrowUp = "file='file/55.png' dest='130,12,142,19'
 // The chooser's height for `entries` entries (a border of 1 above and below).
 inline int ChooserHeight(int entries) { return kChooserEntryHeight * entries + 2; }
 // Entry i (from 0) inside the chooser.
-Box ChooserEntryBox(int i);
+crest::win::Rect ChooserEntryBox(int i);
 // Whether a press at a client point of the browser leaves a chooser open:
 // inside its option's band (the book's 41..191 x 91..121, the subject's
 // 41..191 x 56..86).

@@ -46,7 +46,7 @@ class CScreenSpyDlg : public ui::SkinnedWindow {
     // The part of the screen in `rect` (clamped to it), from the frozen
     // picture, put on the clipboard as well; or from the live screen. Null
     // for an empty rectangle.
-    QImage CaptureRect(const SpyRect& rect, bool fromFrozen);
+    QImage CaptureRect(const Rect& rect, bool fromFrozen);
 
     const ScreenSpySelection& Selection() const { return sel_; }
     const QImage& Frozen() const { return frozen_; }

@@ -11,6 +11,8 @@
 #include <array>
 #include <string>
 
+#include "drawing/board/geometry.h"
+
 namespace crest::ink {
 
 // What the dialog does after an input.
@@ -26,20 +28,6 @@ struct SpyResult {
     SpyAction action = SpyAction::kNone;
     bool setCursor = false;
     SpyCursor cursor = SpyCursor::kSizeAll;
-};
-
-// A plain rectangle (CRect): a selection dragged backwards is stored as
-// dragged, then normalised at release.
-struct SpyRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    friend bool operator==(const SpyRect&, const SpyRect&) = default;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool Contains(QPoint p) const {
-        return p.x() >= left && p.x() < right && p.y() >= top && p.y() < bottom;
-    }
-    SpyRect Normalized() const;
-    QRect ToQRect() const { return QRect(left, top, right - left, bottom - top); }
 };
 
 class ScreenSpySelection {
@@ -73,10 +61,12 @@ class ScreenSpySelection {
     std::string LabelText() const;
     bool HasVisibleSelection() const;
 
-    SpyRect m_rcSel;
-    std::array<SpyRect, 8> m_rcHandle{};
-    SpyRect m_rcOk, m_rcCancel;
-    SpyRect m_rcLabel;
+    // A selection dragged backwards is stored as dragged, then normalised at
+    // release.
+    Rect m_rcSel;
+    std::array<Rect, 8> m_rcHandle{};
+    Rect m_rcOk, m_rcCancel;
+    Rect m_rcLabel;
     int m_nHover = 0;
     int m_nDragHandle = 0;
     bool m_bButtonDown = false;
