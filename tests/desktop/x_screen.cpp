@@ -224,6 +224,19 @@ crest::harness::Grab XScreen::GrabRoot() {
     return crest::harness::CaptureXWindow(name_, DefaultRootWindow(D(display_)), width_, height_);
 }
 
+std::vector<std::uint32_t> XScreen::RootRow(int x, int y, int width) {
+    Display* d = D(display_);
+    XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width), 1,
+                              AllPlanes, ZPixmap);
+    std::vector<std::uint32_t> row;
+    if (image == nullptr) return row;
+    row.reserve(static_cast<std::size_t>(width));
+    for (int i = 0; i < width; ++i)
+        row.push_back(static_cast<std::uint32_t>(XGetPixel(image, i, 0)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return row;
+}
+
 std::vector<StackedWindow> XScreen::Stacking() {
     Display* d = D(display_);
     std::vector<StackedWindow> out;

@@ -63,6 +63,9 @@ class XScreen {
     bool SetWallpaper();
     // What the root window shows now, the whole screen.
     crest::harness::Grab GrabRoot();
+    // The pixels (0xRRGGBB) of the root's row `y` from `x`, `width` of them,
+    // read on this connection (quick enough to poll); empty when the read failed.
+    std::vector<std::uint32_t> RootRow(int x, int y, int width);
     // The top-level windows, the lowest first.
     std::vector<StackedWindow> Stacking();
     // The top-level window (its client) that a press at `p` reaches: the
