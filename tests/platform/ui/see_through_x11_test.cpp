@@ -110,6 +110,16 @@ class SeeThrough : public test::DesktopTest {
             },
             5s));
     }
+    // The Normal pen's canvas over the screen, topmost, shown at `alpha`.
+    static void OpenPenCanvas(Owned<Canvas>& canvas, int alpha) {
+        WindowOptions o = At({0, 0, kWidth, kHeight});
+        o.layered = true;
+        o.topmost = true;
+        o.visible = false;
+        ASSERT_NE(canvas.Create(0, "NormalPenWnd", o), 0u);
+        canvas.SetLayeredAlpha(alpha);
+        canvas.ShowWindow(true);
+    }
     static WindowOptions At(win::Rect rect) {
         WindowOptions o;
         o.rect = rect;
@@ -164,13 +174,8 @@ TEST_F(SeeThrough, KeyColouredPixelsShowTheWindowBelow) {
 TEST_F(SeeThrough, AnEmptyCanvasShowsTheScreenBelowAtAlphaZeroAndOne) {
     // Over the screen's other windows as the pen's windows are (topmost).
     Owned<Canvas> canvas;
-    WindowOptions o = At({0, 0, kWidth, kHeight});
-    o.layered = true;
-    o.topmost = true;
-    o.visible = false;
-    ASSERT_NE(canvas.Create(0, "NormalPenWnd", o), 0u);
-    canvas.SetLayeredAlpha(0);
-    canvas.ShowWindow(true);
+    OpenPenCanvas(canvas, 0);
+    if (HasFatalFailure()) return;
     // A tool bar above the canvas, as the pen's bar is.
     Owned<test::RecordingWindow> bar;
     WindowOptions top = At({600, 500, 400, 300});
@@ -300,13 +305,8 @@ TEST_F(SeeThrough, AnEmptyKeyedPageTakesThePenOverItsWholeAreaAndStaysAboveTheCa
     // The pen's canvas over the screen at alpha 1, and the page, owned by
     // it, above it: all of the page's picture is the key, as an empty page's is.
     Owned<Canvas> canvas;
-    WindowOptions o = At({0, 0, kWidth, kHeight});
-    o.layered = true;
-    o.topmost = true;
-    o.visible = false;
-    ASSERT_NE(canvas.Create(0, "NormalPenWnd", o), 0u);
-    canvas.SetLayeredAlpha(1);
-    canvas.ShowWindow(true);
+    OpenPenCanvas(canvas, 1);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(ShowsAndTakesInputAt(canvas, 700, 500));
     Owned<Page> page;
     WindowOptions p = At({0, 0, 400, 300});
