@@ -116,9 +116,6 @@ ui::CreateSpec PaintDlg::Spec(win::Hwnd parent) {
     spec.options.rect = {0, 0, 1, 1};
     spec.options.visible = true;
     spec.options.colourKey = gfx::ToQColor(kColourKey);
-    // The pen lands on the board wherever it is pressed, on an empty page
-    // too; disabled (the select tool), the key lets clicks through again.
-    spec.options.wholeInput = true;
     return spec;
 }
 

@@ -1,12 +1,10 @@
 // The drawing board window: a colour-keyed popup of its parent over its
-// board rectangle, taking clicks over its whole area while enabled and,
-// disabled, letting them through the key but not through answer text,
+// board rectangle, clicks through the key but not through answer text,
 // Escape closing it and reporting 0, and messages without their data ignored.
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
-#include <QRegion>
 #include <memory>
 #include <vector>
 
@@ -66,19 +64,12 @@ TEST_F(PaintDlgTest, OpensShownOverItsBoardRectangleOwnedByItsParent) {
     dlg->Destroy();
 }
 
-TEST_F(PaintDlgTest, TakesClicksOnTheKeyWhileEnabledAndDisabledLetsThemThroughButNotAnswerText) {
+TEST_F(PaintDlgTest, ColourKeyLetsClicksThroughAndAnswerTextDoesNot) {
     WriteBackground(300, 200);
     PaintDlg* dlg = Open(std::nullopt);
     ASSERT_NE(dlg, nullptr);
-    // The pen lands on the board on its see-through key as on its picture.
-    EXPECT_FALSE(dlg->IsClickThrough(QPoint(150, 10)));
-    EXPECT_FALSE(dlg->IsClickThrough(QPoint(150, 100)));
-    EXPECT_EQ(dlg->InputRegion(), QRegion(0, 0, 300, 200));
-    // Disabled (the select tool), the key lets clicks through again.
-    ASSERT_TRUE(win::EnableWindow(dlg->GetHWND(), false));
     EXPECT_TRUE(dlg->IsClickThrough(QPoint(150, 10)));
     EXPECT_FALSE(dlg->IsClickThrough(QPoint(150, 100)));
-    EXPECT_FALSE(dlg->InputRegion().contains(QPoint(150, 10)));
 
     // A question page whose answer lies over the key colour's neighbour.
     PaintBoard& board = dlg->Board();
