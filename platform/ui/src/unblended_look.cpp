@@ -8,11 +8,10 @@ UnblendedLook LookOf(const UnblendedState& s) {
     // that takes input everywhere though its pixels are see-through (the pen
     // canvas, a mask): no shape can leave holes in what takes input. So does
     // one drawn largely in faint pixels: a shape would show them as black.
-    look.backdrop =
-        s.alpha < 255 || (s.seeThroughPixels && (s.wholeAlpha || s.largelyFaint));
+    look.backdrop = s.alpha < 255 || (s.seeThroughPixels && (s.inputAllOver || s.largelyFaint));
     if (s.veiled || s.alpha == 0 || (look.backdrop && !s.haveBackdrop))
         look.bounding = Bounding::kNothing;
-    else if (s.seeThroughPixels && !s.wholeAlpha)
+    else if (s.seeThroughPixels && !s.inputAllOver)
         look.bounding = Bounding::kDrawnPixels;
     else
         look.bounding = Bounding::kWhole;

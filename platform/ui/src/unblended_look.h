@@ -9,7 +9,9 @@ namespace crest::ui {
 
 struct UnblendedState {
     int alpha = 255;                // the constant alpha of the whole window
-    bool wholeAlpha = false;        // set as a whole: it takes input all over
+    // It takes input all over: its alpha was set as a whole, or it takes
+    // input over its whole area (WindowOptions::wholeInput) now.
+    bool inputAllOver = false;
     bool seeThroughPixels = false;  // per-pixel alpha, colour key or round corners
     // Much of it is drawn in pixels neither clear nor opaque (a dimmer, or a
     // layer at alpha 1 that takes the clicks around what it shows).

@@ -2,7 +2,8 @@
 // names: what a window leaves clear (per-pixel alpha, a colour key, alpha 0
 // or 1 for the whole window) shows what lies below it on the root, never
 // black; without a compositor through the window's bounding shape or its
-// picture of the screen below, with one through an alpha channel.
+// picture of the screen below, with one through an alpha channel. A keyed
+// page that takes input over its whole area takes the pen on its key too.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "harness/ui_test.h"
 #include "harness/wait_until.h"
 #include "platform/ui/window_owner.h"
+#include "platform/win/window.h"
 #include "ui_app.h"
 #include "x_probe.h"
 
@@ -108,6 +110,16 @@ class SeeThrough : public test::DesktopTest {
             },
             5s));
     }
+    // The Normal pen's canvas over the screen, topmost, shown at `alpha`.
+    static void OpenPenCanvas(Owned<Canvas>& canvas, int alpha) {
+        WindowOptions o = At({0, 0, kWidth, kHeight});
+        o.layered = true;
+        o.topmost = true;
+        o.visible = false;
+        ASSERT_NE(canvas.Create(0, "NormalPenWnd", o), 0u);
+        canvas.SetLayeredAlpha(alpha);
+        canvas.ShowWindow(true);
+    }
     static WindowOptions At(win::Rect rect) {
         WindowOptions o;
         o.rect = rect;
@@ -162,13 +174,8 @@ TEST_F(SeeThrough, KeyColouredPixelsShowTheWindowBelow) {
 TEST_F(SeeThrough, AnEmptyCanvasShowsTheScreenBelowAtAlphaZeroAndOne) {
     // Over the screen's other windows as the pen's windows are (topmost).
     Owned<Canvas> canvas;
-    WindowOptions o = At({0, 0, kWidth, kHeight});
-    o.layered = true;
-    o.topmost = true;
-    o.visible = false;
-    ASSERT_NE(canvas.Create(0, "NormalPenWnd", o), 0u);
-    canvas.SetLayeredAlpha(0);
-    canvas.ShowWindow(true);
+    OpenPenCanvas(canvas, 0);
+    if (HasFatalFailure()) return;
     // A tool bar above the canvas, as the pen's bar is.
     Owned<test::RecordingWindow> bar;
     WindowOptions top = At({600, 500, 400, 300});
@@ -277,6 +284,71 @@ TEST_F(SeeThrough, APressMadeAsTheCanvasesGetTheirAlphaReachesTheUpperCanvas) {
     overlay.ShowWindow(false);
     drive::ProcessEvents();
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+// A colour-keyed page (the drawing board's window over a pen canvas) that
+// counts the pointer's presses, moves with the left button held, releases.
+class Page : public test::RecordingWindow {
+  public:
+    Page() : RecordingWindow("sample/keyed.xml", "KeyedWnd") {}
+    bool OnMouse(const MouseInput& e) override {
+        if (e.Is(MouseAction::kDown, MouseButton::kLeft)) ++presses;
+        if (e.Is(MouseAction::kUp, MouseButton::kLeft)) ++releases;
+        if (e.action == MouseAction::kMove && (e.buttons & ButtonBit(MouseButton::kLeft)) != 0)
+            ++heldMoves;
+        return false;
+    }
+    int presses = 0, heldMoves = 0, releases = 0;
+};
+
+TEST_F(SeeThrough, AnEmptyKeyedPageTakesThePenOverItsWholeAreaAndStaysAboveTheCanvas) {
+    // The pen's canvas over the screen at alpha 1, and the page, owned by
+    // it, above it: all of the page's picture is the key, as an empty page's is.
+    Owned<Canvas> canvas;
+    OpenPenCanvas(canvas, 1);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ShowsAndTakesInputAt(canvas, 700, 500));
+    Owned<Page> page;
+    WindowOptions p = At({0, 0, 400, 300});
+    p.wholeInput = true;
+    ASSERT_NE(page.Create(canvas.GetHWND(), "画板", p), 0u);
+    const auto above = [&] {
+        return test::XStackIndex(Display(), Id(page)) > test::XStackIndex(Display(), Id(canvas));
+    };
+    ASSERT_TRUE(harness::WaitUntilUi(above, 5s));
+    // Its key shows what lies below and still takes the pointer.
+    ASSERT_TRUE(ShowsAndTakesInputAt(page, 300, 100));
+    drive::ProcessEvents();
+    EXPECT_TRUE(ShowsBelow(300, 100)) << std::hex << Root(300, 100);
+
+    // A stroke on the key: every part of it is the page's, and the page stays
+    // above the canvas while the button is held.
+    ASSERT_TRUE(test::XPressAt(Display(), 300, 100));
+    ASSERT_TRUE(harness::WaitUntilUi([&] { return page.presses == 1; }, 5s))
+        << "the canvas got " << canvas.presses << " presses";
+    for (int i = 1; i <= 5; ++i) {
+        ASSERT_TRUE(test::XMoveTo(Display(), 300 + 12 * i, 100 + 6 * i));
+        ASSERT_TRUE(harness::WaitUntilUi([&] { return page.heldMoves >= i; }, 5s))
+            << page.heldMoves << " moves of " << i;
+        EXPECT_TRUE(above()) << "after move " << i;
+    }
+    ASSERT_TRUE(test::XRelease(Display()));
+    EXPECT_TRUE(harness::WaitUntilUi([&] { return page.releases == 1; }, 5s));
+    drive::ProcessEvents();
+    EXPECT_TRUE(above());
+    EXPECT_EQ(canvas.presses, 0);
+    EXPECT_TRUE(ShowsBelow(300, 100)) << std::hex << Root(300, 100);
+
+    // The select tool: the page disabled, the canvas at alpha 0, a click on
+    // the key reaches the window below.
+    ASSERT_TRUE(win::EnableWindow(page.GetHWND(), false));
+    canvas.SetLayeredAlpha(0);
+    ASSERT_TRUE(harness::WaitUntilUi(
+        [&] { return !test::XTakesInputAt(Display(), Id(page), 20, 55); }, 5s));
+    ASSERT_TRUE(test::XClickAt(Display(), 20, 55));
+    EXPECT_TRUE(harness::WaitUntilUi([&] { return ClicksBelow() == 1; }, 5s));
+    EXPECT_EQ(page.presses, 1);
+    EXPECT_EQ(canvas.presses, 0);
 }
 
 }  // namespace

@@ -63,15 +63,42 @@ std::string XWindowTitle(const std::string& display, std::uint64_t window) {
     return out;
 }
 
-bool XClickAt(const std::string& display, int x, int y) {
+namespace {
+
+// Runs `send` on a connection with XTest and sends it; false without XTest.
+template <typename Send>
+bool Fake(const std::string& display, Send send) {
     Connection c(display);
     int event = 0, error = 0, major = 0, minor = 0;
     if (!c.d || !XTestQueryExtension(c.d, &event, &error, &major, &minor)) return false;
-    XTestFakeMotionEvent(c.d, DefaultScreen(c.d), x, y, 0);
-    XTestFakeButtonEvent(c.d, 1, True, 0);
-    XTestFakeButtonEvent(c.d, 1, False, 0);
+    send(c.d);
     XSync(c.d, False);
     return true;
+}
+
+}  // namespace
+
+bool XClickAt(const std::string& display, int x, int y) {
+    return Fake(display, [&](Display* d) {
+        XTestFakeMotionEvent(d, DefaultScreen(d), x, y, 0);
+        XTestFakeButtonEvent(d, 1, True, 0);
+        XTestFakeButtonEvent(d, 1, False, 0);
+    });
+}
+
+bool XPressAt(const std::string& display, int x, int y) {
+    return Fake(display, [&](Display* d) {
+        XTestFakeMotionEvent(d, DefaultScreen(d), x, y, 0);
+        XTestFakeButtonEvent(d, 1, True, 0);
+    });
+}
+
+bool XMoveTo(const std::string& display, int x, int y) {
+    return Fake(display, [&](Display* d) { XTestFakeMotionEvent(d, DefaultScreen(d), x, y, 0); });
+}
+
+bool XRelease(const std::string& display) {
+    return Fake(display, [](Display* d) { XTestFakeButtonEvent(d, 1, False, 0); });
 }
 
 namespace {

@@ -17,6 +17,11 @@ std::string XWindowTitle(const std::string& display, std::uint64_t window);
 // Moves the pointer to a screen point and clicks the left button there, as
 // a user's mouse does (XTest). False without the XTest extension.
 bool XClickAt(const std::string& display, int x, int y);
+// The parts of a drag, the same way: the pointer to a point with the left
+// button pressed there, moves with it held, its release.
+bool XPressAt(const std::string& display, int x, int y);
+bool XMoveTo(const std::string& display, int x, int y);
+bool XRelease(const std::string& display);
 // Where a window stands among the root's children, bottom first (XQueryTree
 // order): the index of the child that is the window or holds it (its frame
 // under a window manager); -1 when it is not shown.
