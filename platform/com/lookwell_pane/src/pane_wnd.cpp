@@ -71,8 +71,10 @@ void LookwellPaneWnd::ShowResources(std::vector<Json::Value> resources) {
     for (std::size_t i = 0; i < resources_.size(); ++i) {
         std::string error;
         std::unique_ptr<ui::Control> row = builder.BuildFile(kRowSkin, nullptr, &error);
-        auto* choose = row ? dynamic_cast<ui::Option*>(row->FindControl(row_skin::choose.name)) : nullptr;
-        auto* view = row ? dynamic_cast<ui::Button*>(row->FindControl(row_skin::view.name)) : nullptr;
+        auto* choose =
+            row ? dynamic_cast<ui::Option*>(row->FindControl(row_skin::choose.name)) : nullptr;
+        auto* view =
+            row ? dynamic_cast<ui::Button*>(row->FindControl(row_skin::view.name)) : nullptr;
         if (!choose || !view) {
             spdlog::error("resource pane: row skin {} unusable: {}", kRowSkin, error);
             ShowStatus("资源列表无法显示");
