@@ -20,6 +20,8 @@ find_package(SDL2 REQUIRED)
 find_package(X11 REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Concurrent)
 find_package(Qt6 COMPONENTS WebEngineWidgets)
+# Qt's own input injection (touch) for the window tests.
+find_package(Qt6 REQUIRED COMPONENTS Test)
 
 pkg_check_modules(LIBEVENT REQUIRED IMPORTED_TARGET libevent libevent_pthreads)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)

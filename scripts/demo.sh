@@ -10,11 +10,13 @@
 #   scripts/demo.sh [BUILD_DIR]
 #
 # With a display it runs until lectern exits (or Ctrl-C). With none
-# ($DISPLAY empty) it runs the program under Xvfb through the first minutes
-# of a lesson and saves pictures of the main window (DEMO_PNG, default
-# demo.png in a new folder cresthall-demo-pictures.* of the temporary
-# folder), the lecture screen (...-lecture.png) and the blackboard with ink
-# (...-board.png), then exits.
+# ($DISPLAY empty) it runs the program on an X screen of its own (Xvfb; with
+# DEMO_DESKTOP=openbox or openbox-picom also a window manager, and a
+# compositor) through the first minutes of a lesson, driven with the real
+# pointer and keys, and saves grabs of the screen: the main window
+# (DEMO_PNG, default demo.png in a new folder cresthall-demo-pictures.* of the
+# temporary folder), the lecture screen (...-lecture.png) and the blackboard
+# with a stroke of ink (...-board.png), then exits.
 #
 # The demo keeps everything it writes under a folder of its own: the
 # registry store, the program's data, logs and lesson folders, the
@@ -147,36 +149,31 @@ if [ -n "${DISPLAY:-}" ]; then
     exit 0
 fi
 
-if [ ! -x "$bin/lectern_tour" ]; then
-    echo "demo: $bin/lectern_tour is not built (cmake --build $build --target lectern_tour)" >&2
+if [ ! -x "$bin/desktop_tour" ] || [ ! -x "$bin/lectern" ]; then
+    echo "demo: $bin/desktop_tour or lectern is not built (cmake --build $build --target desktop_tour)" >&2
     exit 1
 fi
-if ! command -v Xvfb >/dev/null; then
-    echo "demo: no display and no Xvfb (apt-get install xvfb)" >&2
-    exit 1
-fi
-# -displayfd: Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp \
-    3>"$work/display" 2>"$work/xvfb.err" &
-pids+=($!)
-if ! wait_for "$work/display" 10 '^[0-9]+'; then
-    echo "demo: Xvfb did not start:" >&2
-    cat "$work/xvfb.err" >&2
-    exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
-echo "demo: no display; the program runs under Xvfb on $DISPLAY through a lesson's start"
+desktop="${DEMO_DESKTOP:-bare}"
+case "$desktop" in
+    bare) tools=(Xvfb) ;;
+    openbox) tools=(Xvfb openbox) ;;
+    openbox-picom) tools=(Xvfb openbox picom) ;;
+    *) echo "demo: DEMO_DESKTOP is bare, openbox or openbox-picom, not $desktop" >&2; exit 2 ;;
+esac
+for tool in "${tools[@]}"; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "demo: no display and no $tool (scripts/install-deps.sh installs it)" >&2
+        exit 1
+    fi
+done
+echo "demo: no display; the program runs on an X screen of its own (Xvfb, $desktop) through a lesson's start"
 png="${DEMO_PNG:-$(mktemp -d "$temp_root/cresthall-demo-pictures.XXXXXX")/demo.png}"
 mkdir -p "$(dirname "$png")"
 prefix="${png%.png}"
-if ! timeout "${DEMO_TIMEOUT:-300}" "$bin/lectern_tour" "$prefix" >"$work/lectern.log" 2>&1; then
-    echo "demo: the tour did not finish; the end of its log:" >&2
-    grep -v '^[IW][0-9]' "$work/lectern.log" | tail -n 20 >&2 || true
+# The tour drives the program with the real pointer and keys and saves grabs
+# of the screen: $prefix.png, $prefix-board.png, $prefix-lecture.png.
+if ! timeout "${DEMO_TIMEOUT:-600}" "$bin/desktop_tour" "$prefix" "$screen_size" "$desktop" 2>"$work/tour.err"; then
+    echo "demo: the tour did not finish (DEMO_KEEP=1 keeps its grabs):" >&2
+    tail -n 40 "$work/tour.err" >&2
     exit 1
 fi
-mv "$prefix-main.png" "$png"
-echo "demo: the main window saved to $png"
-echo "demo: the lecture screen saved to $prefix-lecture.png"
-echo "demo: the blackboard saved to $prefix-board.png"
-cp "$work/lectern.log" "$prefix-lectern.log" 2>/dev/null || true

@@ -34,6 +34,8 @@ PACKAGES=(
   mosquitto mosquitto-clients prosody openssl python3 python3-pyftpdlib curl ffmpeg
   # display for video tests, desktop helpers
   xvfb xauth xdg-utils iproute2 procps
+  # desktops for the real-screen tests and the demo: a window manager and a compositor
+  openbox picom
   # document conversion
   libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
 )

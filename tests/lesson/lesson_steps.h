@@ -1,5 +1,5 @@
 #pragma once
-// The teacher's steps of a lesson, for the lesson test and the demo's tour:
+// The teacher's steps of a lesson, for the lesson test:
 // each appends to a LessonScript what the teacher waits for and does, by
 // the windows' titles and control names.
 

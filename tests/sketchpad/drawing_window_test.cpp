@@ -235,6 +235,21 @@ TEST_F(DrawingWindow, AReleaseStoresAStrokeOnlyWhenAPressBeganOne) {
     EXPECT_EQ(Stored().size(), 1u);
 }
 
+TEST_F(DrawingWindow, AFingerThroughQtsTouchInputDrawsOneStroke) {
+    // The touch and the mouse input that the finger also stands for make one
+    // stroke, not two.
+    Open();
+    std::vector<QPoint> path;
+    for (int x = 100; x <= 400; x += 50) path.push_back({x, 200});
+    crest::harness::TouchStroke(W(), path);
+    EXPECT_TRUE(Inked({275, 200}));
+    ASSERT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(Stored()[0].points, path);
+    Stroke({{400, 400}, {500, 400}});
+    EXPECT_TRUE(Inked({450, 400})) << "the mouse draws after the finger";
+    EXPECT_EQ(Stored().size(), 2u);
+}
+
 TEST_F(DrawingWindow, AMousePressDuringATouchStrokeDrawsNothing) {
     Open();
     Touch(TouchEventInfo::kBegin, {{1, {100, 100}, TouchPoint::kPressed}});

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/win/native_window.h"
+#include "x11_window.h"
 
 namespace crest::ui {
 namespace {
@@ -22,7 +23,9 @@ class NativeWindowTracker final : public QObject {
         : QObject(&widget), widget_(widget), hwnd_(hwnd) {
         widget.installEventFilter(this);
         win::RegisterNativeWindow(hwnd_, [this]() -> std::uint64_t {
-            return HasX11Windows() ? static_cast<std::uint64_t>(widget_.winId()) : 0;
+            if (!HasX11Windows()) return 0;
+            widget_.winId();  // makes the native window when there is none yet
+            return static_cast<std::uint64_t>(NativeId(&widget_));
         });
         Publish();
     }

@@ -92,6 +92,10 @@ bool SkinWidget::event(QEvent* e) {
             }
             return true;
         }
+        case QEvent::Show:
+        case QEvent::WinIdChange:
+            window_->NativeWindowShown();
+            return QWidget::event(e);
         default:
             return QWidget::event(e);
     }

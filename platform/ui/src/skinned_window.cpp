@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "backdrop.h"
 #include "native_window_tracker.h"
 #include "platform/gfx/image_codec.h"
 #include "platform/ui/controls.h"
@@ -22,7 +23,10 @@
 #include "platform/win/modal.h"
 #include "platform/win/screen.h"
 #include "platform/win/window.h"
+#include "pointer_hold.h"
 #include "skin_widget.h"
+#include "touch_to_mouse.h"
+#include "unblended_look.h"
 #include "x11_window.h"
 
 namespace crest::ui {
@@ -43,10 +47,12 @@ SkinnedWindow::~SkinnedWindow() {
     }
     DropCapture(this);
     UnregisterWindow(this);
+    backdrop_.reset();
     if (widget_) {
         widget_->Detach();
         widget_.release()->deleteLater();
     }
+    UpdatePointerHold();
     focus_ = hot_ = pushed_ = nullptr;
     if (root_) root_->SetHost(nullptr, nullptr);
 }
@@ -107,7 +113,13 @@ win::Hwnd SkinnedWindow::Create(win::Hwnd owner, const std::string& title,
     tool_ = options.tool;
     embedded_ = options.child && options.embedded && owner != 0;
     if (options.colourKey) colourKey_ = options.colourKey;
+    wholeAlpha_ = false;
     ending_ = false;
+    // With no compositor an alpha channel shows black: such a window is
+    // opaque and shaped instead (see unblended_look.h).
+    blends_ = !OnX11() || CompositorRunning();
+    veils_ = 0;
+    backdrop_.reset();
 
     win::WindowSpec spec;
     spec.class_name = GetWindowClassName();
@@ -164,8 +176,13 @@ win::Lresult SkinnedWindow::HandleMessage(win::Message& m) {
                 if (m.wparam != 0) ApplyWindowKind();
                 widget_->setVisible(m.wparam != 0);
                 if (m.wparam != 0) ApplyInputShape();
+                // A backdrop shows the screen as it was when the window came.
+                if (m.wparam == 0 && backdrop_) backdrop_->Drop();
+                if (m.wparam != 0) TakeBackdropIfWanted();
                 if (m.wparam != 0) RaiseWindow(this);
+                if (!embedded_) ScheduleTopmostRestack();
                 if (m.wparam == 0 && HasCapture()) ReleaseCapture();
+                UpdatePointerHold();
             }
             if (m.wparam != 0 && !inited_) {
                 inited_ = true;
@@ -237,11 +254,13 @@ void SkinnedWindow::OnFinalMessage(win::Hwnd) {
     ending_ = true;
     DropCapture(this);
     UnregisterWindow(this);
+    backdrop_.reset();
     if (widget_) {
         widget_->hide();
         widget_->Detach();
         widget_.release()->deleteLater();
     }
+    UpdatePointerHold();
     for (auto& hook : std::exchange(finalHooks_, {})) hook();
 }
 
@@ -270,6 +289,9 @@ bool SkinnedWindow::BuildSkin(std::string* error) {
         widget_ = std::make_unique<SkinWidget>(this, parent ? parent->Widget() : nullptr);
         TrackNativeWindow(*widget_, hwnd_);
     }
+    // Before anything makes the native window: its visual has an alpha
+    // channel or not from the start.
+    widget_->setAttribute(Qt::WA_TranslucentBackground, WantsAlphaChannel());
     if (hwnd_ != 0) widget_->setWindowTitle(QString::fromStdString(win::GetWindowText(hwnd_)));
     ApplyWindowKind();
     // A window that takes no input from the start says so before it is shown.
@@ -319,19 +341,30 @@ void SkinnedWindow::SyncGeometry() {
     const auto info = win::GetWindowInfo(hwnd_);
     if (!info) return;
     const bool wasTop = widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    bool restack = false;
     if (wasTop != info->topmost) {
         const bool shown = widget_->isVisible();
         widget_->setWindowFlag(Qt::WindowStaysOnTopHint, info->topmost);
         if (shown) widget_->show();
+        restack = shown;
     }
-    if (info->topmost) RaiseWindow(this);
+    if (info->topmost) restack |= RaiseWindow(this) && widget_->isVisible();
+    if (restack && !embedded_) ScheduleTopmostRestack();
     widget_->setGeometry(info->rect.x, info->rect.y, info->rect.width, info->rect.height);
     Layout();
     UpdateMask();
+    TakeBackdropIfWanted();
 }
 
 void SkinnedWindow::UpdateMask() {
     if (!widget_) return;
+    widget_->setAttribute(Qt::WA_TranslucentBackground, WantsAlphaChannel());
+    if (!blends_ && !embedded_) {
+        // No alpha channel: the bounding shape cuts the corners with the
+        // other see-through pixels.
+        ApplyBounding();
+        return;
+    }
     const QSize s = widget_->size();
     if (roundCorner_.width() > 0 && roundCorner_.height() > 0 && !s.isEmpty()) {
         QPainterPath path;
@@ -341,7 +374,10 @@ void SkinnedWindow::UpdateMask() {
     } else {
         widget_->clearMask();
     }
-    widget_->setAttribute(Qt::WA_TranslucentBackground, perPixel_ || colourKey_.has_value());
+}
+
+bool SkinnedWindow::WantsAlphaChannel() const {
+    return (blends_ || embedded_) && (perPixel_ || colourKey_.has_value());
 }
 
 void SkinnedWindow::Layout() {
@@ -360,7 +396,7 @@ void SkinnedWindow::Layout() {
 int SkinnedWindow::ShowModal() {
     const win::Hwnd h = hwnd_;
     if (h == 0) return -1;
-    RaiseWindow(this);
+    if (RaiseWindow(this) && !embedded_) ScheduleTopmostRestack();
     const int result = win::RunModal(h);
     // As a modal dialog ends, its window goes (this object may go with it).
     if (win::IsWindow(h)) win::DestroyWindow(h);
@@ -384,13 +420,7 @@ void SkinnedWindow::Activate() {
     widget_->raise();
     // Topmost windows stay above an ordinary window that comes forward, also
     // where no window manager keeps them there.
-    if (!IsTopmost()) {
-        const std::vector<SkinnedWindow*> order = WindowsInZOrder();
-        for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            SkinnedWindow* w = *it;
-            if (w != this && w->widget_ && w->IsTopmost() && w->IsVisible()) w->widget_->raise();
-        }
-    }
+    if (!embedded_) RestackTopmostBand();
     widget_->activateWindow();
     widget_->setFocus();
 }
@@ -416,12 +446,14 @@ void SkinnedWindow::SetCapture() {
         win::SendMessage(old->hwnd_, win::kWmCaptureChanged, 0, static_cast<win::Lparam>(hwnd_));
     }
     if (widget_ && widget_->isVisible()) widget_->grabMouse();
+    UpdatePointerHold();
 }
 
 void SkinnedWindow::ReleaseCapture() {
     if (!DropCapture(this)) return;
     if (widget_) widget_->releaseMouse();
     if (hwnd_ != 0) win::SendMessage(hwnd_, win::kWmCaptureChanged, 0, 0);
+    UpdatePointerHold();
 }
 
 bool SkinnedWindow::HasCapture() const { return CapturingWindow() == this; }
@@ -594,17 +626,26 @@ HitArea SkinnedWindow::HitTest(QPoint pt) {
 }
 
 void SkinnedWindow::SetLayeredAlpha(int alpha) {
+    const int was = alpha_;
     alpha_ = std::clamp(alpha, 0, 255);
+    // A window that showed nothing shows the screen as it is now below it.
+    if ((alpha_ == 0 || was == 0) && backdrop_) backdrop_->Drop();
+    // A window given one alpha for all of it takes clicks everywhere but at
+    // alpha 0, whatever its pixels (the pen canvas at alpha 1, a mask).
+    wholeAlpha_ = true;
+    ApplyInputShape();
     if (widget_) {
         widget_->setWindowOpacity(alpha_ / 255.0);
         ApplyInputPassing();
     }
+    ApplyBounding();
+    TakeBackdropIfWanted();
     Invalidate();
 }
 
 void SkinnedWindow::SetInputTransparent(bool on) {
     inputTransparent_ = on;
-    if (!on) opaque_ = QRegion();
+    if (!on) opaque_ = faint_ = QRegion();
     ApplyInputPassing();
     // The region of pixels that take clicks is kept again from a full compose.
     if (!on) Invalidate();
@@ -614,9 +655,13 @@ void SkinnedWindow::ApplyInputPassing() {
     if (!widget_) return;
     // Alpha 0, or a window that takes no input, lets input through to the windows below.
     const bool through = alpha_ == 0 || inputTransparent_;
-    if (widget_->windowFlags().testFlag(Qt::WindowTransparentForInput) != through) {
+    // On X the input shape says so (ApplyInputShape): Qt's flag for it hides
+    // the window and shows it again, which a window manager maps some time
+    // later, and which ends a pointer grab on it.
+    const bool flag = through && !OnX11();
+    if (widget_->windowFlags().testFlag(Qt::WindowTransparentForInput) != flag) {
         const bool shown = widget_->isVisible();
-        widget_->setWindowFlag(Qt::WindowTransparentForInput, through);
+        widget_->setWindowFlag(Qt::WindowTransparentForInput, flag);
         if (shown) widget_->show();
     }
     widget_->setAttribute(Qt::WA_TransparentForMouseEvents, through);
@@ -640,7 +685,7 @@ bool SkinnedWindow::IsComposed() const {
 }
 
 bool SkinnedWindow::IsShaped() const {
-    return perPixel_ || colourKey_.has_value() || !roundCorner_.isEmpty();
+    return !wholeAlpha_ && (perPixel_ || colourKey_.has_value() || !roundCorner_.isEmpty());
 }
 
 bool SkinnedWindow::IsClickThrough(QPoint pt) {
@@ -679,7 +724,7 @@ const QImage& SkinnedWindow::Composed() {
     if (composed_.size() != s) {
         composed_ = QImage(s, QImage::Format_ARGB32_Premultiplied);
         dirty_ = QRegion(composed_.rect());
-        opaque_ = QRegion();
+        opaque_ = faint_ = QRegion();
     }
     dirty_ &= QRegion(composed_.rect());
     if (dirty_.isEmpty()) return composed_;
@@ -698,7 +743,11 @@ const QImage& SkinnedWindow::Composed() {
         if (colourKey_) KeyOut(r);
         shapeChanged |= UpdateOpaque(r);
     }
-    if (shapeChanged) ApplyInputShape();
+    if (shapeChanged) {
+        ApplyInputShape();
+        ApplyBounding();
+        TakeBackdropIfWanted();
+    }
     return composed_;
 }
 
@@ -732,23 +781,34 @@ void SkinnedWindow::KeyOut(const QRect& area) {
 }
 
 bool SkinnedWindow::UpdateOpaque(const QRect& area) {
-    // A window that takes no input needs no record of the pixels that would.
-    if (!IsShaped() || inputTransparent_) return false;
+    if (!TracksDrawnPixels()) return false;
     const QRect r = area & composed_.rect();
-    // The pixels that take clicks, as runs of each row.
-    QRegion now;
+    // The pixels that take clicks, and those of them only partly opaque, as
+    // runs of each row.
+    QRegion now, faint;
     for (int y = r.top(); y <= r.bottom(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(composed_.constScanLine(y));
         int x = r.left();
         while (x <= r.right()) {
             while (x <= r.right() && qAlpha(line[x]) == 0) ++x;
             const int from = x;
-            while (x <= r.right() && qAlpha(line[x]) != 0) ++x;
+            int faintFrom = -1;
+            for (; x <= r.right() && qAlpha(line[x]) != 0; ++x) {
+                const bool partly = qAlpha(line[x]) != 255;
+                if (partly && faintFrom < 0) faintFrom = x;
+                if (!partly && faintFrom >= 0) {
+                    faint += QRect(faintFrom, y, x - faintFrom, 1);
+                    faintFrom = -1;
+                }
+            }
+            if (faintFrom >= 0) faint += QRect(faintFrom, y, x - faintFrom, 1);
             if (x > from) now += QRect(from, y, x - from, 1);
         }
     }
-    if ((opaque_ & r) == now) return false;
-    opaque_ = opaque_.subtracted(QRegion(r)).united(now);
+    const QRegion outside = QRegion(r);
+    if ((opaque_ & r) == now && (faint_ & r) == faint) return false;
+    opaque_ = opaque_.subtracted(outside).united(now);
+    faint_ = faint_.subtracted(outside).united(faint);
     return true;
 }
 
@@ -761,8 +821,9 @@ QRegion SkinnedWindow::InputRegion() {
 void SkinnedWindow::ApplyInputShape() {
     if (!widget_ || !OnX11()) return;
     // The window takes no input at all (see ApplyInputPassing).
-    if (alpha_ == 0 || inputTransparent_) return;
-    if (IsShaped())
+    if (alpha_ == 0 || inputTransparent_)
+        SetInputShape(widget_.get(), QRegion());
+    else if (IsShaped())
         SetInputShape(widget_.get(), opaque_);
     else
         ClearInputShape(widget_.get());
@@ -770,8 +831,6 @@ void SkinnedWindow::ApplyInputShape() {
 
 void SkinnedWindow::PaintTo(QPainter& p, const QRect& clip) {
     if (IsComposed()) {
-        // The constant alpha is the platform's window opacity; the picture
-        // itself is drawn as composed.
         const QImage& img = Composed();
         const QRect r = clip & img.rect();
         if (r.isEmpty()) return;
@@ -780,11 +839,124 @@ void SkinnedWindow::PaintTo(QPainter& p, const QRect& clip) {
         const QImage part(img.constScanLine(r.top()) + r.left() * 4, r.width(), r.height(),
                           img.bytesPerLine(), img.format());
         p.setCompositionMode(QPainter::CompositionMode_Source);
+        if (!blends_ && !embedded_) {
+            // Opaque: over the screen as it was below (or black where no
+            // picture of it is wanted), at the window's alpha.
+            p.fillRect(r, Qt::black);
+            if (backdrop_ && backdrop_->Taken()) {
+                const win::Rect at = GetRect();
+                const QPoint offset = QPoint(at.x, at.y) - backdrop_->Area().topLeft();
+                p.drawImage(r.topLeft(), backdrop_->Image(), r.translated(offset));
+            }
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.setOpacity(alpha_ / 255.0);
+            p.drawImage(r.topLeft(), part);
+            p.setOpacity(1.0);
+            return;
+        }
+        // The constant alpha is the platform's window opacity; the picture
+        // itself is drawn as composed.
         p.drawImage(r.topLeft(), part);
         return;
     }
     if (root_) root_->Paint(p, clip);
 }
+
+bool SkinnedWindow::TracksDrawnPixels() const {
+    // The pixels shape input, unless the window takes none; and they shape
+    // what shows where the screen cannot blend.
+    return IsShaped() && (!inputTransparent_ || (!blends_ && !embedded_));
+}
+
+UnblendedState SkinnedWindow::UnblendedNow() const {
+    UnblendedState state;
+    state.alpha = alpha_;
+    state.wholeAlpha = wholeAlpha_;
+    state.seeThroughPixels = perPixel_ || colourKey_.has_value() || !roundCorner_.isEmpty();
+    state.veiled = veils_ > 0;
+    state.haveBackdrop = backdrop_ && backdrop_->Taken();
+    // A quarter of the window or more: a thin shadow or smoothed corners are
+    // shown as well by a shape.
+    const qint64 whole = qint64(composed_.width()) * composed_.height();
+    qint64 faint = 0;
+    for (const QRect& r : faint_) faint += qint64(r.width()) * r.height();
+    state.largelyFaint = whole > 0 && faint * 4 >= whole;
+    return state;
+}
+
+void SkinnedWindow::ApplyBounding() {
+    // A hidden window gets its shape as it is shown: before, its controls
+    // may not be all there to compose.
+    if (blends_ || embedded_ || !OnX11() || applyingBounding_) return;
+    if (!widget_ || !widget_->isVisible()) {
+        UpdatePointerHold();
+        return;
+    }
+    applyingBounding_ = true;
+    switch (LookOf(UnblendedNow()).bounding) {
+        case Bounding::kWhole:
+            ClearBoundingShape(widget_.get());
+            break;
+        case Bounding::kNothing:
+            SetBoundingShape(widget_.get(), QRegion());
+            break;
+        case Bounding::kDrawnPixels:
+            Composed();  // brings opaque_ up to date
+            SetBoundingShape(widget_.get(), opaque_);
+            break;
+    }
+    applyingBounding_ = false;
+    // Off the screen or on it again: the pointer is held for it or let go.
+    UpdatePointerHold();
+}
+
+bool SkinnedWindow::WaitsForBackdropOverScreen() const {
+    // The cheap tests first: this is asked as shapes change while ink is drawn.
+    if (blends_ || embedded_ || ending_ || !widget_ || !widget_->isVisible()) return false;
+    if (alpha_ == 0 || inputTransparent_ || IsShaped()) return false;
+    if (backdrop_ && backdrop_->Taken()) return false;
+    const win::Rect at = GetRect();
+    const win::Size screen = win::ScreenSize();
+    if (!QRect(at.x, at.y, at.width, at.height).contains(QRect(0, 0, screen.width, screen.height)))
+        return false;
+    return LookOf(UnblendedNow()).backdrop;
+}
+
+void SkinnedWindow::TakeBackdropIfWanted() {
+    if (blends_ || embedded_ || !widget_ || !widget_->isVisible() || alpha_ == 0 || veils_ > 0)
+        return;
+    if (TracksDrawnPixels()) Composed();  // how faint its pixels are
+    if (!LookOf(UnblendedNow()).backdrop) return;
+    const win::Rect at = GetRect();
+    const QRect area(at.x, at.y, at.width, at.height);
+    if (area.isEmpty()) return;
+    if (!backdrop_) backdrop_ = std::make_unique<Backdrop>(*this);
+    if ((backdrop_->Taken() || backdrop_->Taking()) && backdrop_->Area() == area) return;
+    backdrop_->Take(area);
+    ApplyBounding();
+}
+
+void SkinnedWindow::SetVeiled(bool veiled) {
+    veils_ = std::max(0, veils_ + (veiled ? 1 : -1));
+    ApplyBounding();
+    // A picture of the screen it wanted while it was off the screen (another
+    // window's take veiled it) is taken now: without one it stays unshown.
+    if (veils_ == 0) TakeBackdropIfWanted();
+}
+
+void SkinnedWindow::BackdropTaken() {
+    ApplyBounding();
+    Invalidate();
+}
+
+void SkinnedWindow::NativeWindowShown() {
+    ApplyInputShape();
+    ApplyBounding();
+    // A grab ends as its window goes off the screen: the hold is taken again.
+    if (PointerHolder() == this) RenewPointerHold();
+}
+
+void NativeWindowMapped(SkinnedWindow& w) { w.NativeWindowShown(); }
 
 QWidget* SkinnedWindow::Widget() const { return widget_.get(); }
 QWidget* SkinnedWindow::HostWidget() const { return widget_.get(); }
@@ -902,6 +1074,28 @@ void SkinnedWindow::InputMouse(const MouseInput& e) {
     const MouseMessage mm = MessageFromMouseInput(e, {r.x, r.y});
     win::Boxed<MouseInput> record(e);
     win::SendMessage(hwnd_, mm.id, mm.wparam, mm.lparam, &record);
+}
+
+void SkinnedWindow::InputTouch(const TouchEventInfo& e) {
+    const win::Hwnd self = hwnd_;
+    // Gone (a touch may close the window it reaches), or ending.
+    const auto here = [&] { return !ending_ && (self == 0 || WindowFromHandle(self) == this); };
+    OnTouch(e);
+    if (!here()) return;
+    if (!touchMouse_) touchMouse_ = std::make_unique<TouchToMouse>();
+    for (MouseInput m : touchMouse_->Next(e)) {
+        // The pointer's moves go where a capture took them (the board that a
+        // canvas handed its press to), as the mouse's do.
+        SkinnedWindow* to = CapturingWindow();
+        if (to != nullptr && to != this) {
+            const win::Rect from = GetRect(), at = to->GetRect();
+            m.pos += QPoint(from.x - at.x, from.y - at.y);
+            to->InputMouse(m);
+        } else {
+            InputMouse(m);
+        }
+        if (!here()) return;
+    }
 }
 
 void SkinnedWindow::InputKey(const KeyInput& e) {

@@ -1,16 +1,48 @@
 #include "platform/ui/window_stack.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <utility>
 
 #include "platform/ui/skinned_window.h"
+#include "platform/win/window.h"
+#include "x11_window.h"
 
 namespace crest::ui {
 namespace {
 std::mutex g_mutex;                   // guards g_stack
 std::vector<SkinnedWindow*> g_stack;  // bottom first
 SkinnedWindow* g_capture = nullptr;   // GUI thread only
+// The native window each window of the topmost band was last made transient
+// for, and the one Qt had made it transient for, by its own native window
+// (GUI thread only). Qt makes a new native window when some flags change, and
+// sets the hint anew as it maps one.
+struct Anchor {
+    WId below = 0;
+    WId qts = 0;
+};
+std::map<WId, Anchor> g_anchors;
+
+// Whatever mapped or unmapped one of our windows (a show, or Qt making its
+// native window anew), the band is put back in order; a window that was
+// mapped had its transient hint set anew by Qt, and its shapes go on it.
+void Mapped(unsigned long window, bool mapped) {
+    g_anchors.erase(static_cast<WId>(window));
+    ScheduleTopmostRestack();
+    if (!mapped) return;
+    std::vector<SkinnedWindow*> all;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        all = g_stack;
+    }
+    for (SkinnedWindow* w : all)
+        if (w->Widget() != nullptr && NativeId(w->Widget()) == window) NativeWindowMapped(*w);
+}
 }  // namespace
 
 SkinnedWindow* WindowFromHandle(std::uintptr_t hwnd) {
@@ -37,16 +69,169 @@ void RegisterWindow(SkinnedWindow* w) {
 }
 
 void UnregisterWindow(SkinnedWindow* w) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_stack.erase(std::remove(g_stack.begin(), g_stack.end(), w), g_stack.end());
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_stack.erase(std::remove(g_stack.begin(), g_stack.end(), w), g_stack.end());
+    }
 }
 
-void RaiseWindow(SkinnedWindow* w) {
+namespace {
+
+// True when `w` is owned by (or a child of) `by`, directly or through others.
+bool BelongsTo(const SkinnedWindow* w, win::Hwnd by) {
+    if (by == 0) return false;
+    win::Hwnd at = w->GetHWND();
+    for (int depth = 0; at != 0 && depth < 64; ++depth) {
+        const win::Hwnd owner = win::GetOwner(at);
+        at = owner != 0 ? owner : win::GetParent(at);
+        if (at == by) return true;
+    }
+    return false;
+}
+
+// In the topmost band: topmost itself, or owned by a window that is (as an
+// owned window stays above its owner).
+bool InBand(const SkinnedWindow* w) {
+    if (w->IsTopmost()) return true;
+    win::Hwnd at = w->GetHWND();
+    for (int depth = 0; at != 0 && depth < 64; ++depth) {
+        const win::Hwnd owner = win::GetOwner(at);
+        if (owner == 0) return false;
+        if (auto info = win::GetWindowInfo(owner); info && info->topmost) return true;
+        at = owner;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool RaiseWindow(SkinnedWindow* w) {
+    // The window goes up with the windows it owns, which stay above it in
+    // their order (the owners are read before the stack's lock is taken).
+    std::vector<SkinnedWindow*> all;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        all = g_stack;
+    }
+    if (std::find(all.begin(), all.end(), w) == all.end()) return false;
+    std::vector<SkinnedWindow*> rising{w};
+    for (SkinnedWindow* s : all)
+        if (s != w && BelongsTo(s, w->GetHWND())) rising.push_back(s);
     std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = std::find(g_stack.begin(), g_stack.end(), w);
-    if (it == g_stack.end()) return;
-    g_stack.erase(it);
-    g_stack.push_back(w);
+    if (g_stack.size() >= rising.size() &&
+        std::equal(rising.begin(), rising.end(), g_stack.end() - rising.size()))
+        return false;
+    for (SkinnedWindow* s : rising) {
+        auto it = std::find(g_stack.begin(), g_stack.end(), s);
+        if (it == g_stack.end()) continue;  // gone meanwhile
+        g_stack.erase(it);
+        g_stack.push_back(s);
+    }
+    return true;
+}
+
+void ScheduleTopmostRestack() {
+    static bool pending = false;  // GUI thread only
+    if (pending || !OnX11() || QCoreApplication::instance() == nullptr) return;
+    pending = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        pending = false;
+        RestackTopmostBand();
+    });
+}
+
+namespace {
+
+// The program's modal dialog that is none of its skinned windows (a file
+// dialog), shown: it stands above them all, the topmost band too, as the
+// answer the program waits for (a mask of the band would take its clicks).
+// A window manager keeps it above the top window as that one's transient.
+QWidget* ModalDialogOver(const std::vector<SkinnedWindow*>& shown) {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr || !dialog->isWindow() || !dialog->isVisible()) return nullptr;
+    for (SkinnedWindow* w : shown)
+        if (w->Widget() == dialog) return nullptr;
+    if (shown.empty()) return dialog;
+    QWidget* top = shown.back()->Widget();
+    const WId topId = NativeId(top);
+    auto [at, added] = g_anchors.try_emplace(NativeId(dialog), Anchor{});
+    if (added) at->second.qts = TransientFor(dialog);
+    if (added || at->second.below != topId) {
+        SetTransientFor(dialog, top);
+        at->second.below = topId;
+    }
+    return dialog;
+}
+
+}  // namespace
+
+void RestackTopmostBand() {
+    if (!OnX11()) return;
+    WatchMapping(&Mapped);
+    // The top-level windows on the screen, bottom first. One that X does not
+    // show (the drawing control's text window, of no size) is left out: a
+    // window made its transient would be held above nothing on the screen.
+    std::vector<SkinnedWindow*> shown;
+    const std::vector<SkinnedWindow*> order = WindowsInZOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        QWidget* widget = (*it)->Widget();
+        if (widget != nullptr && widget->isWindow() && widget->isVisible() && Viewable(widget))
+            shown.push_back(*it);
+    }
+    // The highest shown window outside the band.
+    QWidget* topOut = nullptr;
+    for (SkinnedWindow* w : shown)
+        if (!InBand(w)) topOut = w->Widget();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        QWidget* widget = shown[i]->Widget();
+        // A window manager keeps a transient above its window in any layer:
+        // a full-screen window that it stacks above the "above" layer then
+        // still has the band over it. A window outside the band is kept
+        // above its owner, as it stays there. In the band, each window is
+        // kept above the one right below, but one owned by none of the band
+        // is held by the highest window outside it: as openbox raises a
+        // window that is itself a transient (a canvas the lecture screen
+        // owns), only its direct transients of the tool type stay above it,
+        // and a chain from it left the bars under the canvas.
+        QWidget* below = nullptr;
+        const win::Hwnd owner = win::GetOwner(shown[i]->GetHWND());
+        const bool inBand = InBand(shown[i]);
+        if (!inBand) {
+            for (std::size_t j = 0; owner != 0 && j < i && below == nullptr; ++j)
+                if (shown[j]->GetHWND() == owner) below = shown[j]->Widget();
+        } else {
+            const SkinnedWindow* ownedBy = WindowFromHandle(owner);
+            if (topOut != nullptr && (ownedBy == nullptr || !InBand(ownedBy)))
+                below = topOut;
+            else if (i > 0)
+                below = shown[i - 1]->Widget();
+        }
+        const WId id = NativeId(widget);
+        if (below == nullptr) {
+            // Held above nothing now: the hint Qt had given it goes back.
+            if (auto at = g_anchors.find(id); at != g_anchors.end()) {
+                RestoreTransientFor(widget, at->second.qts);
+                g_anchors.erase(at);
+            }
+            continue;
+        }
+        const WId belowId = NativeId(below);
+        auto [at, added] = g_anchors.try_emplace(id, Anchor{});
+        if (added) at->second.qts = TransientFor(widget);
+        if (added || at->second.below != belowId) {
+            SetTransientFor(widget, below);
+            at->second.below = belowId;
+        }
+    }
+    // Without a window manager the stacking is ours alone: the top window
+    // goes up and the others in order right below it.
+    std::vector<QWidget*> topFirst;
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) topFirst.push_back((*it)->Widget());
+    if (QWidget* dialog = ModalDialogOver(shown)) topFirst.insert(topFirst.begin(), dialog);
+    // An open pop-up of Qt's (a dialog's completion list) stays above it all.
+    if (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr && popup->isVisible())
+        topFirst.insert(topFirst.begin(), popup);
+    RestackNative(topFirst);
 }
 
 std::vector<SkinnedWindow*> WindowsInZOrder() {
@@ -55,7 +240,7 @@ std::vector<SkinnedWindow*> WindowsInZOrder() {
         std::lock_guard<std::mutex> lock(g_mutex);
         all.assign(g_stack.rbegin(), g_stack.rend());
     }
-    std::stable_partition(all.begin(), all.end(), [](SkinnedWindow* w) { return w->IsTopmost(); });
+    std::stable_partition(all.begin(), all.end(), [](SkinnedWindow* w) { return InBand(w); });
     return all;
 }
 

@@ -24,6 +24,7 @@
 #include "lecture/lecture_factory.h"
 #include "platform/proc/folders.h"
 #include "platform/proc/named_mutex.h"
+#include "platform/ui/ui_probe.h"
 #include "platform/win/screen.h"
 #include "shell/comm_log.h"
 #include "shell/crash_dumps.h"
@@ -117,6 +118,7 @@ int RunLectern(int argc, char** argv) {
     HideStartToken(argc, argv);
 
     Application() = std::make_unique<QApplication>(argc, argv);
+    crest::ui::StartUiProbeFromEnvironment();
     struct AppGoes {
         ~AppGoes() { DeleteApplication(); }
     } app_goes;

@@ -104,6 +104,21 @@ TEST_F(DesktopPen, PenMakesTheControlAndTheThreeColourPopupKeepsTheWidth) {
     EXPECT_EQ(d->GetLayeredAlpha(), 0);
 }
 
+TEST_F(DesktopPen, ATouchStrokeOnTheCanvasInksTheDesktop) {
+    DesktopEpenWnd* d = Open();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(ClickIn("DesktopEpenRightWnd", "pen"));
+    PenWnd* canvas = d->Canvas();
+    ASSERT_NE(canvas, nullptr);
+    ui::SkinnedWindow* page = ui::WindowFromHandle(Module().CurrentBoardWindow);
+    ASSERT_NE(page, nullptr);
+    crest::harness::TouchStroke(*canvas, {{300, 300}, {400, 300}, {500, 300}});
+    Pump();
+    const QImage shown = page->Render();
+    EXPECT_EQ(shown.pixel(400, 300), qRgb(242, 24, 24));
+    EXPECT_EQ(qAlpha(shown.pixel(400, 400)), 0);
+}
+
 TEST_F(DesktopPen, CloseAndCutEndOnlyTheirOwnOverlay) {
     DesktopEpenWnd* first = Open();
     DesktopEpenWnd* second = Open();

@@ -104,6 +104,58 @@ TEST_F(Blackboard, AFreshBoardIsPageOneOfOneWithThePenAndWhiteInk) {
     }
 }
 
+TEST_F(Blackboard, NeitherTheDrawingControlsWindowNorAnEmptyLogoShowsOverTheBoard) {
+    Open();
+    ASSERT_NE(board->Canvas(), nullptr);
+    const QWidget* canvas = board->Canvas()->Widget();
+    // Each page's control sits on the canvas at its empty site: a window
+    // inside the canvas's own, of no size, never one of its own on the screen.
+    int controls = 0;
+    for (ui::SkinnedWindow* w : ui::WindowsInZOrder()) {
+        if (w->GetTitle() != "CaptureEdit" || w->Widget() == nullptr) continue;
+        ++controls;
+        EXPECT_FALSE(w->Widget()->isWindow());
+        EXPECT_EQ(w->Widget()->window(), canvas);
+        EXPECT_TRUE(w->Widget()->geometry().isEmpty()) << w->Widget()->geometry().width();
+    }
+    EXPECT_GT(controls, 0);
+    // The logo window shows its picture and nothing else: without one it
+    // shows nothing and takes no press.
+    auto* logo = FindShown("LogoWnd");
+    ASSERT_NE(logo, nullptr);
+    logo->FindControl("main")->SetAttribute("bkimage", "eboard/no-such-logo.png");
+    const QImage shown = logo->Render();
+    ASSERT_FALSE(shown.isNull());
+    int drawn = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) drawn += qAlpha(shown.pixel(x, y)) != 0 ? 1 : 0;
+    EXPECT_EQ(drawn, 0);
+    EXPECT_TRUE(logo->InputRegion().isEmpty());
+}
+
+TEST_F(Blackboard, ATouchStrokeInksThePageAsThePointersDoes) {
+    // A finger on the canvas over the page (which hands the press to the
+    // page, whose capture then takes the moves), or on the page itself.
+    Open();
+    const win::Hwnd page1 = Module().CurrentBoardWindow;
+    ui::SkinnedWindow* page = ui::WindowFromHandle(page1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(board->Canvas(), nullptr);
+    const struct {
+        ui::SkinnedWindow* touched;
+        int y;
+    } cases[] = {{board->Canvas(), 300}, {page, 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.touched->GetTitle());
+        crest::harness::TouchStroke(*c.touched, {{300, c.y}, {400, c.y}, {500, c.y}});
+        Pump();
+        const QImage shown = page->Render();
+        EXPECT_EQ(shown.pixel(400, c.y), qRgb(255, 255, 255));
+        EXPECT_EQ(qAlpha(shown.pixel(400, c.y + 100)), 0);
+    }
+    EXPECT_EQ(ui::CapturingWindow(), nullptr);
+}
+
 TEST_F(Blackboard, PagesAreAddedTurnedAndListedWithTheirOwnPictures) {
     Open();
     PenWnd* canvas = board->Canvas();

@@ -1,7 +1,10 @@
 #include "harness/ui_test.h"
 
 #include <QCoreApplication>
+#include <QPointingDevice>
 #include <QTimer>
+#include <QWidget>
+#include <QtTest/QTest>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -87,6 +90,22 @@ bool WaitUntilUi(const std::function<bool()>& done, std::chrono::milliseconds de
         if (std::chrono::steady_clock::now() >= until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+void TouchStroke(ui::SkinnedWindow& w, const std::vector<QPoint>& points) {
+    QWidget* widget = w.Widget();
+    if (widget == nullptr || points.empty()) return;
+    static QPointingDevice* const screen = QTest::createTouchDevice();
+    // Each step goes through the application's touch handling, as the
+    // screen's events do, and is delivered before the next.
+    QTest::touchEvent(widget->window(), screen).press(0, points.front(), widget);
+    drive::ProcessEvents();
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        QTest::touchEvent(widget->window(), screen).move(0, points[i], widget);
+        drive::ProcessEvents();
+    }
+    QTest::touchEvent(widget->window(), screen).release(0, points.back(), widget);
+    drive::ProcessEvents();
 }
 
 }  // namespace crest::harness

@@ -228,5 +228,52 @@ TEST_F(Input, CursorKindAndTitleReachTheScreen) {
     EXPECT_EQ(tool.Widget()->windowTitle(), "工具");
 }
 
+TEST_F(Input, ATouchStrokeIsTheLeftButtonsPressMovesAndReleaseToo) {
+    // The window's touch handler sees the touch; the window also gets the
+    // mouse input that the finger stands for, as from the pointer.
+    struct Touched : InputWnd {
+        void OnTouch(const TouchEventInfo& e) override { touches.push_back(e.points.size()); }
+        std::vector<std::size_t> touches;
+    };
+    Owned<Touched> w;
+    ASSERT_NE(w.Create(0, "Touched", {win::Rect{300, 80, 0, 0}, true}), 0u);
+    drive::ProcessEvents();
+    w.swallow = true;
+    harness::TouchStroke(w, {{250, 20}, {260, 25}, {270, 30}});
+    EXPECT_EQ(w.touches.size(), 4u);
+    const auto at = [](MouseAction a, MouseButton b, QPoint p, unsigned held) {
+        MouseInput e;
+        e.action = a;
+        e.button = b;
+        e.pos = p;
+        e.buttons = held;
+        return Describe(e);
+    };
+    const unsigned left = ButtonBit(MouseButton::kLeft);
+    EXPECT_EQ(w.mouse,
+              (std::vector<std::string>{at(MouseAction::kDown, MouseButton::kLeft, {250, 20}, left),
+                                        at(MouseAction::kMove, MouseButton::kNone, {260, 25}, left),
+                                        at(MouseAction::kMove, MouseButton::kNone, {270, 30}, left),
+                                        at(MouseAction::kUp, MouseButton::kLeft, {270, 30}, 0)}));
+
+    // A second finger stands for nothing; the first one's moves go to the
+    // window that took the capture, in its own coordinates.
+    w.mouse.clear();
+    w_.swallow = true;
+    drive::Touch(w, TouchEventInfo::kBegin, {{1, {250, 20}, TouchPoint::kPressed}});
+    w_.SetCapture();
+    drive::Touch(w, TouchEventInfo::kUpdate,
+                 {{1, {260, 20}, TouchPoint::kMoved}, {2, {300, 30}, TouchPoint::kPressed}});
+    drive::Touch(w, TouchEventInfo::kEnd,
+                 {{1, {260, 20}, TouchPoint::kReleased}, {2, {300, 30}, TouchPoint::kReleased}});
+    EXPECT_EQ(
+        w.mouse,
+        (std::vector<std::string>{at(MouseAction::kDown, MouseButton::kLeft, {250, 20}, left)}));
+    EXPECT_EQ(w_.mouse,
+              (std::vector<std::string>{at(MouseAction::kMove, MouseButton::kNone, {460, 50}, left),
+                                        at(MouseAction::kUp, MouseButton::kLeft, {460, 50}, 0)}));
+    w_.ReleaseCapture();
+}
+
 }  // namespace
 }  // namespace crest::ui

@@ -39,4 +39,17 @@ class RecordingWindow : public SkinnedWindow {
     std::string skin_, class_;
 };
 
+// An empty see-through canvas over the screen (the pen canvas), or a window
+// of another skin, that counts the presses it gets.
+class Canvas : public RecordingWindow {
+  public:
+    explicit Canvas(std::string skin = "deskpanel/pen.xml", std::string cls = "PenWnd")
+        : RecordingWindow(std::move(skin), std::move(cls)) {}
+    bool OnLButtonDown(QPoint) override {
+        ++presses;
+        return false;
+    }
+    int presses = 0;
+};
+
 }  // namespace crest::ui::test

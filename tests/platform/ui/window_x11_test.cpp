@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 
@@ -101,6 +102,48 @@ TEST_F(WindowX11, AClickOnAKeyColouredPixelReachesTheWindowBelow) {
     ASSERT_TRUE(test::XClickAt(xvfb_->name(), 60, 60));
     EXPECT_TRUE(harness::WaitUntilUi([&] { return keyed.last.senderName == "block"; },
                                      std::chrono::seconds(5)));
+}
+
+using test::Canvas;
+
+TEST_F(WindowX11, AnEmptyCanvasAtAlphaOneTakesThePointerEverywhereAndAtZeroNone) {
+    Owned<test::RecordingWindow> below;
+    Owned<Canvas> canvas;
+    WindowOptions shown;
+    shown.visible = true;
+    ASSERT_NE(below.Create(0, "Below", shown), 0u);
+    drive::ProcessEvents();
+    WindowOptions layered = shown;
+    layered.rect = {0, 0, 640, 480};
+    layered.layered = true;
+    ASSERT_NE(canvas.Create(0, "NormalPenWnd", layered), 0u);
+    canvas.SetLayeredAlpha(1);
+    // Shown (with the picture of the screen below it) and taking input.
+    ASSERT_TRUE(harness::WaitUntilUi([&] {
+        return canvas.Widget()->isVisible() &&
+               test::XShowsAt(xvfb_->name(), canvas.Widget()->windowHandle()->winId(), 20, 55) &&
+               test::XTakesInputAt(xvfb_->name(), canvas.Widget()->windowHandle()->winId(), 20, 55);
+    }));
+    drive::ProcessEvents();
+
+    // Nothing is drawn, yet a real press anywhere reaches the canvas.
+    EXPECT_FALSE(canvas.IsClickThrough(QPoint(20, 55)));
+    ASSERT_TRUE(test::XClickAt(xvfb_->name(), 20, 55)) << "no XTest";
+    ASSERT_TRUE(test::XClickAt(xvfb_->name(), 600, 400));
+    EXPECT_TRUE(harness::WaitUntilUi([&] { return canvas.presses == 2; }, std::chrono::seconds(5)))
+        << canvas.presses << " presses reached the canvas";
+    EXPECT_EQ(std::count_if(below.log.begin(), below.log.end(),
+                            [](const std::string& l) { return l.rfind("click:", 0) == 0; }),
+              0);
+
+    // At alpha 0 (the select tool) every press goes to the window below.
+    canvas.SetLayeredAlpha(0);
+    drive::ProcessEvents();
+    ASSERT_TRUE(test::XClickAt(xvfb_->name(), 20, 55));
+    EXPECT_TRUE(harness::WaitUntilUi([&] { return below.last.senderName == "okBtn"; },
+                                     std::chrono::seconds(5)))
+        << "the window below got: " << below.last.senderName;
+    EXPECT_EQ(canvas.presses, 2);
 }
 
 }  // namespace

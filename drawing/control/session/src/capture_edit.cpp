@@ -9,6 +9,7 @@
 #include "drawing/control/session/capture_edit_wnd.h"
 #include "drawing/control/timu_records.h"
 #include "drawing/control/tools/screen_spy_dlg.h"
+#include "platform/ui/window_stack.h"
 #include "platform/win/window.h"
 
 namespace crest::ink {
@@ -265,6 +266,10 @@ com::Expected<std::uintptr_t> CCaptureEdit::SetSite(std::shared_ptr<com::Control
     auto window = std::make_unique<ui::Owned<CaptureEditWnd>>();
     ui::WindowOptions options;
     options.child = true;
+    // Inside a container of this program's windows, the control's window
+    // shows only where the container shows it, at the site's place (none for
+    // an empty site), not as a window of its own over the screen.
+    options.embedded = ui::WindowFromHandle(container) != nullptr;
     options.visible = true;
     options.rect = rect;
     const win::Hwnd made = window->Create(container, kCaptureEditWindowClass, options);

@@ -76,7 +76,7 @@ class BoardWindowInput : public harness::UiTest {
     RecordingParent parent;
 };
 
-TEST_F(BoardWindowInput, PostedMouseMessagesDrawAsQtEventsDo) {
+TEST_F(BoardWindowInput, PostedMouseMessagesAndATouchStrokeDrawAsQtEventsDo) {
     const std::vector<QPoint> path = {{50, 60}, {90, 100}, {140, 120}, {200, 90}};
     PaintDlg* byQt = Open();
     ASSERT_NE(byQt, nullptr);
@@ -94,17 +94,25 @@ TEST_F(BoardWindowInput, PostedMouseMessagesDrawAsQtEventsDo) {
     Post(h, win::kWmLButtonUp, path.back(), 0);
     drive::ProcessEvents();
 
+    // A finger on a touch screen, through Qt's touch input.
+    PaintDlg* byTouch = Open();
+    ASSERT_NE(byTouch, nullptr);
+    harness::TouchStroke(*byTouch, path);
+
     auto* a = dynamic_cast<CLineEx*>(byQt->Board().Drawing().At(1));
-    auto* b = dynamic_cast<CLineEx*>(byPost->Board().Drawing().At(1));
     ASSERT_NE(a, nullptr);
-    ASSERT_NE(b, nullptr);
-    EXPECT_EQ(a->m_points, b->m_points);
     EXPECT_EQ(a->m_points.size(), 4u);
-    EXPECT_EQ(byQt->Board().m_opPoints, byPost->Board().m_opPoints);
-    // Both windows show the stroke.
-    EXPECT_EQ(drive::Grab(*byQt), drive::Grab(*byPost));
+    for (PaintDlg* other : {byPost, byTouch}) {
+        auto* b = dynamic_cast<CLineEx*>(other->Board().Drawing().At(1));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(a->m_points, b->m_points);
+        EXPECT_EQ(byQt->Board().m_opPoints, other->Board().m_opPoints);
+        // Each window shows the stroke.
+        EXPECT_EQ(drive::Grab(*byQt), drive::Grab(*other));
+    }
     byQt->Destroy();
     byPost->Destroy();
+    byTouch->Destroy();
 }
 
 TEST_F(BoardWindowInput, SelectDragRunsItsOwnLoopAndMovesTheEntity) {

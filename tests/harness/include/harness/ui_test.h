@@ -27,6 +27,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/skinned_window.h"
 #include "platform/ui/test_driver.h"
@@ -81,6 +82,11 @@ void WhenShown(const std::string& title, std::function<void(T&)> step,
         title, [title]() -> ui::SkinnedWindow* { return FindShown<T>(title); },
         [step](ui::SkinnedWindow& w) { step(static_cast<T&>(w)); }, deadline);
 }
+
+// One finger's stroke over `w` through Qt's own touch input, as a touch
+// screen's events come: down at the first point (window coordinates), moved
+// to each next one, up at the last.
+void TouchStroke(ui::SkinnedWindow& w, const std::vector<QPoint>& points);
 
 // Pumps Qt events and window messages until `done` holds; false after the deadline.
 bool WaitUntilUi(const std::function<bool()>& done,

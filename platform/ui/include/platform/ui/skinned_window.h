@@ -31,7 +31,10 @@
 
 namespace crest::ui {
 
+class Backdrop;
+class TouchToMouse;
 class SkinWidget;
+struct UnblendedState;
 
 struct WindowOptions {
     win::Rect rect{};  // empty: the skin's size, placed at 0,0
@@ -191,7 +194,8 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     bool LoadSkin(const std::string& file, std::string* error = nullptr);
 
     // --- layered windows
-    // Constant alpha 0..255 of the whole window; 0 lets clicks through.
+    // Constant alpha 0..255 of the whole window; 0 lets clicks through, any
+    // other takes them over the whole window, see-through pixels included.
     void SetLayeredAlpha(int alpha);
     int GetLayeredAlpha() const { return alpha_; }
     // Pixels of this colour are not drawn and let clicks through.
@@ -207,6 +211,10 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     bool IsClickThrough(QPoint pt);
     // The pixels that take clicks (the input shape under X11).
     QRegion InputRegion();
+    // Shown, it takes the pointer over the whole screen, but is off the
+    // screen until its picture of the screen below is taken (see
+    // pointer_hold.h).
+    bool WaitsForBackdropOverScreen() const;
     // What is to be composed again before the next paint or hit test.
     const QRegion& DamagedRegion() const { return dirty_; }
     QSize GetRoundCorner() const { return roundCorner_; }
@@ -241,7 +249,9 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     void InputMouse(ControlEvent::Kind kind, QPoint pt);
     void InputKey(int qtKey, const std::string& text);
     void InputWheel(QPoint pt, int delta);
-    void InputTouch(const TouchEventInfo& e) { OnTouch(e); }
+    // OnTouch, then the mouse input its primary contact stands for (as the
+    // system gives every window), to the window holding the capture if any.
+    void InputTouch(const TouchEventInfo& e);
     void InputPinch(const PinchEventInfo& e) { OnPinch(e); }
     void PaintTo(QPainter& p, const QRect& clip);
 
@@ -263,6 +273,8 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
 
   private:
     friend class SkinWidget;
+    friend class Backdrop;
+    friend void NativeWindowMapped(SkinnedWindow& w);
     bool BuildSkin(std::string* error);
     bool BindControls(Control* root, const std::string& skin, std::string* error);
     // The input once it reached the window's messages.
@@ -286,6 +298,20 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     // true when it changed.
     bool UpdateOpaque(const QRect& area);
     void ApplyInputShape();
+    // On a screen that cannot blend (see unblended_look.h): the X bounding
+    // shape from the alpha and the drawn pixels, and the backdrop's take.
+    void ApplyBounding();
+    UnblendedState UnblendedNow() const;
+    bool TracksDrawnPixels() const;
+    // Its native window has an alpha channel (WA_TranslucentBackground).
+    bool WantsAlphaChannel() const;
+    void TakeBackdropIfWanted();
+    // Off the screen for a moment while a window below takes its backdrop.
+    void SetVeiled(bool veiled);
+    void BackdropTaken();
+    // The widget is being shown, or Qt made its native window anew (as some
+    // flag changes do): the shapes go on the native window again.
+    void NativeWindowShown();
     // The platform's "no input here" flags from the alpha and inputTransparent_.
     void ApplyInputPassing();
     void ApplyWindowAttributes();
@@ -312,7 +338,15 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     int alpha_ = 255;
     std::optional<QColor> colourKey_;
     bool perPixel_ = false;
+    bool wholeAlpha_ = false;  // SetLayeredAlpha: the pixels no longer shape input
     bool inputTransparent_ = false;
+    // The screen blends the window's alpha (a compositor, or not X11); else
+    // see unblended_look.h. Decided as the window is made.
+    bool blends_ = true;
+    int veils_ = 0;  // see SetVeiled
+    bool applyingBounding_ = false;
+    std::unique_ptr<Backdrop> backdrop_;
+    std::unique_ptr<TouchToMouse> touchMouse_;
     QSize roundCorner_;
     QSize size_;
     bool inLayout_ = false;
@@ -325,8 +359,17 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     Cursor cursor_;
     QImage composed_;  // see Composed()
     QRegion dirty_;    // what changed since composed_ was brought up to date
-    QRegion opaque_;   // pixels of composed_ that take clicks
+    // Pixels of composed_ that are not fully transparent: they take clicks,
+    // and they are what shows where the screen cannot blend.
+    QRegion opaque_;
+    // Those of them that are not fully opaque either.
+    QRegion faint_;
     std::vector<std::unique_ptr<Control>> graveyard_;
 };
+
+// The layer's own, for its watch of the X server: the window's native
+// window was mapped (Qt may have made it anew without a word to the widget),
+// so its shapes go on it again.
+void NativeWindowMapped(SkinnedWindow& w);
 
 }  // namespace crest::ui

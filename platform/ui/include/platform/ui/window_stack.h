@@ -1,6 +1,8 @@
 #pragma once
 // The z-order of this process's skinned windows, for our own hit test
-// across windows: topmost windows above the others, the latest raised first.
+// across windows: topmost windows above the others, the latest raised first,
+// and a window's owned windows above it (they come up with it). A window
+// owned by a topmost one is in the topmost band too.
 
 #include <QPoint>
 #include <cstdint>
@@ -12,9 +14,19 @@ class SkinnedWindow;
 
 void RegisterWindow(SkinnedWindow* w);
 void UnregisterWindow(SkinnedWindow* w);
-void RaiseWindow(SkinnedWindow* w);
+// Puts `w` on top of its band, with the windows it owns above it; true when
+// that changed the order.
+bool RaiseWindow(SkinnedWindow* w);
 // Top first.
 std::vector<SkinnedWindow*> WindowsInZOrder();
+// Keeps the topmost band above the rest on the real screen (X11): each
+// shown topmost window is raised, bottom first, and made transient for the
+// shown window right below it, so that a window manager keeps it there too.
+// Called when a window is shown, hidden or raised, or changes band.
+void RestackTopmostBand();
+// The same once this turn of the GUI loop is done (all that it mapped is
+// mapped); many calls in one turn restack once.
+void ScheduleTopmostRestack();
 // The top shown window that takes a click at the screen point.
 SkinnedWindow* WindowAtScreenPoint(QPoint screenPt);
 // The live window of this handle, or nullptr.
