@@ -3,6 +3,7 @@
 # binds a control the skin lacks, or binds it as another class, does not
 # build. Run as
 #   cmake -DSKIN_ROOT=<skin folder> -DSKIN=<file below it> -DOUTPUT=<header>
+#         [-DFACTORY_HEADER=<header> -DFACTORY_CLASSES=<tag>=<class>,...]
 #         -P skin_controls.cmake
 # The header declares namespace crest::skin::<folders>::<file stem>. Controls
 # of the files an <Include source="..."/> names are the skin's too. A name
@@ -13,7 +14,9 @@
 cmake_minimum_required(VERSION 3.25)
 
 # The classes the skin builder makes; any other tag is a control of the
-# window's own factory, known here as a Control.
+# window's own factory, known here by the class FACTORY_CLASSES gives its tag
+# (declared in FACTORY_HEADER), else as a Control. The factory is asked
+# first, so a tag in FACTORY_CLASSES takes its class even if it is standard.
 set(standard_classes Control Label Text Button Option CheckBox Edit RichEdit Progress Slider
     GifAnim WndHost Container VerticalLayout HorizontalLayout TileLayout TabLayout List
     ListContainerElement ListLabelElement Combo)
@@ -33,6 +36,18 @@ foreach(var SKIN_ROOT SKIN OUTPUT)
     message(FATAL_ERROR "skin_controls: ${var} is not set")
   endif()
 endforeach()
+
+set(factory_tags "")
+if(FACTORY_CLASSES)
+  string(REPLACE "," ";" pairs "${FACTORY_CLASSES}")
+  foreach(pair IN LISTS pairs)
+    if(NOT pair MATCHES "^([A-Za-z][A-Za-z0-9]*)=((::)?[A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)*)$")
+      message(FATAL_ERROR "skin_controls: no tag=class pair: ${pair}")
+    endif()
+    list(APPEND factory_tags "${CMAKE_MATCH_1}")
+    set(factory_class_of_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+  endforeach()
+endif()
 
 set(names "")
 set(pending "${SKIN}")
@@ -69,10 +84,15 @@ while(pending)
     if(name STREQUAL "" OR NOT name MATCHES "^[A-Za-z0-9_-]+$")
       continue()
     endif()
-    if(class STREQUAL "Wnd")
-      set(class WndHost)
-    elseif(NOT class IN_LIST standard_classes)
-      set(class Control)
+    # The window's factory is asked first, so its classes come first.
+    if(class IN_LIST factory_tags)
+      set(class "${factory_class_of_${class}}")
+    elseif(class STREQUAL "Wnd")
+      set(class ::crest::ui::WndHost)
+    elseif(class IN_LIST standard_classes)
+      set(class ::crest::ui::${class})
+    else()
+      set(class ::crest::ui::Control)
     endif()
     string(MAKE_C_IDENTIFIER "${name}" id)
     if(id IN_LIST keywords)
@@ -80,7 +100,7 @@ while(pending)
     endif()
     if(DEFINED class_of_${id})
       if(NOT class_of_${id} STREQUAL class)
-        set(class_of_${id} Control)
+        set(class_of_${id} ::crest::ui::Control)
       endif()
     else()
       list(APPEND names "${id}")
@@ -101,11 +121,15 @@ endforeach()
 
 set(text "#pragma once\n// Made by the build from skin/${SKIN}: its controls, by name and class.\n\n")
 string(APPEND text "#include \"platform/ui/control_name.h\"\n#include \"platform/ui/controls.h\"\n")
-string(APPEND text "#include \"platform/ui/container.h\"\n#include \"platform/ui/list.h\"\n\n")
+string(APPEND text "#include \"platform/ui/container.h\"\n#include \"platform/ui/list.h\"\n")
+if(FACTORY_HEADER)
+  string(APPEND text "#include \"${FACTORY_HEADER}\"\n")
+endif()
+string(APPEND text "\n")
 string(APPEND text "namespace ${namespace} {\n\n")
 foreach(id IN LISTS names)
   string(APPEND text
-    "inline constexpr ::crest::ui::ControlName<::crest::ui::${class_of_${id}}> ${id}{\"${name_of_${id}}\"};\n")
+    "inline constexpr ::crest::ui::ControlName<${class_of_${id}}> ${id}{\"${name_of_${id}}\"};\n")
 endforeach()
 string(APPEND text "\n}  // namespace ${namespace}\n")
 

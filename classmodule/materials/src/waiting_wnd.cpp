@@ -1,6 +1,9 @@
 #include "deskpanel/materials/waiting_wnd.h"
 
+#include <type_traits>
+
 #include "deskpanel/board/module_windows.h"
+#include "skin/deskpanel/waiting.h"
 
 namespace deskpanel {
 
@@ -10,7 +13,11 @@ crest::dialogs::WaitingOptions WaitingWndOptions() {
     options.title = "WaitingWnd";
     options.skin_folder = DeskpanelSkinFolder();
     options.skin_file = "waiting.xml";
-    options.text_control = "content";
+    // The label of this build's skin that shows the message; the box finds it
+    // as a Label.
+    constexpr auto kText = crest::skin::deskpanel::waiting::content;
+    static_assert(std::is_base_of_v<crest::ui::Label, decltype(kText)::Type>);
+    options.text_control = kText.name;
     options.log = ModuleDialogLog("WaitingWnd::WaitingWnd");
     return options;
 }

@@ -2,6 +2,7 @@
 
 #include <Qt>
 
+#include "common/titles/window_titles.h"
 #include "kitbag/book_catalogue.h"
 #include "kitbag/operation_log.h"
 #include "kitbag/prompt_box.h"
@@ -43,7 +44,7 @@ C* TilePart(ui::Control& tile, ui::ControlName<C> part) {
 
 const ui::BindingTable& CAddBookWnd::Table() {
     static const ui::BindingTable table =
-        ui::Bindings<CAddBookWnd>("AddBookWnd", {"AddBookWnd.xml"})
+        ui::Bindings<CAddBookWnd>(crest::titles::kAddBook, {"AddBookWnd.xml"})
             .Controls(&MakeControl)
             .Bind(&CAddBookWnd::list_, kBookList)
             .Bind(&CAddBookWnd::up_, skin::upbtn)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "common/titles/window_titles.h"
 #include "kitbag/operation_log.h"
 #include "kitbag/skin_setup.h"
 #include "kitbag/tool_keys.h"
@@ -47,7 +48,7 @@ std::string CHelpWnd::GetSkinFolder() { return SkinFolder(); }
 
 const crest::ui::BindingTable& CHelpWnd::Table() {
     static const crest::ui::BindingTable table =
-        crest::ui::Bindings<CHelpWnd>("HelpWnd", {"HelpWnd.xml"})
+        crest::ui::Bindings<CHelpWnd>(crest::titles::kHelp, {"HelpWnd.xml"})
             .Controls([](const std::string& class_name) -> std::unique_ptr<crest::ui::Control> {
                 if (QString::fromStdString(class_name).compare("WebBrowser", Qt::CaseInsensitive) ==
                     0)

@@ -94,13 +94,13 @@ int OpenKitbag(win::Hwnd anchor, char* text) {
 
 int OpenAddBook(win::Hwnd owner, const char*, const char* study_level,
                 std::vector<BookRecord*>* books) {
-    if (WindowOfKindExists("AddBookWnd")) return 1;
+    if (WindowOfKindExists(crest::titles::kAddBook)) return 1;
     SetupSkin();
     crest::ui::Owned<CAddBookWnd> chooser(study_level ? study_level : "", books,
                                           CatalogueFile(SkinFolder()));
     crest::ui::WindowOptions options;
     options.rect = {0, 0, 850, 650};
-    if (chooser.Create(owner, "AddBookWnd", options) == 0) return 0;
+    if (chooser.Create(owner, crest::titles::kAddBook, options) == 0) return 0;
     chooser.CenterWindow();
     chooser.ShowModal();
     return 1;
@@ -147,7 +147,7 @@ bool SetBrowserEmulation() {
 }
 
 int OpenHelpWnd(win::Hwnd owner, const char* page) {
-    if (WindowOfKindExists("HelpWnd")) return 1;
+    if (WindowOfKindExists(crest::titles::kHelp)) return 1;
     SetupSkin();
     if (!SetBrowserEmulation())
         spdlog::warn("Kitbag::InitPath():设置默认浏览器版本[IE11]失败：写入注册表失败...");
@@ -155,7 +155,7 @@ int OpenHelpWnd(win::Hwnd owner, const char* page) {
     crest::ui::Owned<CHelpWnd> help(page == nullptr ? std::string() : std::string(page));
     crest::ui::WindowOptions options;
     options.rect = {0, 0, screen.width, screen.height};
-    if (help.Create(owner, "HelpWnd", options) == 0) return 0;
+    if (help.Create(owner, crest::titles::kHelp, options) == 0) return 0;
     help.SetTopmost(false);
     help.ShowModal();
     return 1;

@@ -4,21 +4,23 @@
 
 #include "platform/ui/gui_thread.h"
 #include "platform/ui/window_owner.h"
+#include "skin/MessageBox.h"
 
 namespace crest::ui {
+namespace skin = crest::skin::MessageBox;
 
 const BindingTable& MessageBoxWnd::Table() {
     static const BindingTable table =
         Bindings<MessageBoxWnd>("MessageBoxWnd", {"MessageBox.xml"})
-            .OnClick("okBtn", [](MessageBoxWnd& w) { w.Close(kMessageBoxOk); })
-            .OnClick("closeBtn", [](MessageBoxWnd& w) { w.Close(kMessageBoxOk); });
+            .OnClick(skin::okBtn, [](MessageBoxWnd& w) { w.Close(kMessageBoxOk); })
+            .OnClick(skin::closeBtn, [](MessageBoxWnd& w) { w.Close(kMessageBoxOk); });
     return table;
 }
 CREST_UI_REGISTER_WINDOW(MessageBoxWnd);
 
 void MessageBoxWnd::InitWindow() {
-    if (Control* title = FindControl("title")) title->SetText(GetTitle());
-    if (Control* text = FindControl("text")) text->SetText(text_);
+    if (Control* title = FindControl(skin::title.name)) title->SetText(GetTitle());
+    if (Control* text = FindControl(skin::text.name)) text->SetText(text_);
     CenterWindow();
 }
 

@@ -20,9 +20,6 @@ void SketchSurface::PaintBk(QPainter& p) {
     p.drawImage(area.topLeft(), img, area);
 }
 
-// The drawing surface: the window's own control, which its factory makes.
-constexpr ui::ControlName<SketchSurface> kSurface{crest::skin::quillpad::paint::surface.name};
-
 const ui::BindingTable& NormalPaintWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<NormalPaintWnd>(kCanvasWindowTitle, {"paint.xml"})
@@ -31,7 +28,7 @@ const ui::BindingTable& NormalPaintWnd::Table() {
                 if (cls == "SketchSurface") return std::make_unique<SketchSurface>();
                 return nullptr;
             })
-            .Bind(&NormalPaintWnd::surface_, kSurface);
+            .Bind(&NormalPaintWnd::surface_, crest::skin::quillpad::paint::surface);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(NormalPaintWnd);

@@ -1,5 +1,6 @@
 # Makes the probe skins' headers as the build does, then compiles the probes:
-# binds.cpp must build, each of the others must fail with its reason.
+# binds.cpp and factory_binds.cpp must build, each of the others must fail
+# with its reason.
 #   cmake -DCXX=<compiler> -DFLAGS=<file of flags> -DHERE=<this folder>
 #         -DWORK=<scratch folder> -P check_typed_binds.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -15,19 +16,48 @@ foreach(skin ProbeWnd ProbeOther)
   endif()
 endforeach()
 
+# The same skin with a factory table, as a window with controls of its own
+# passes it; a table that is no tag=class pairs is refused.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -DSKIN_ROOT=${HERE}/skin -DSKIN=probe/ProbeWnd.xml
+          -DOUTPUT=${WORK}/factory/skin/probe/ProbeWnd.h -DFACTORY_HEADER=probe_surface.h
+          "-DFACTORY_CLASSES=PaintedSurface=::ProbeSurface,Wnd=::crest::ui::CWndUI"
+          -P ${GENERATOR}
+  RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "the header of probe skin ProbeWnd with a factory was not made")
+endif()
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -DSKIN_ROOT=${HERE}/skin -DSKIN=probe/ProbeWnd.xml
+          -DOUTPUT=${WORK}/bad/skin/probe/ProbeWnd.h -DFACTORY_HEADER=probe_surface.h
+          "-DFACTORY_CLASSES=PaintedSurface:ProbeSurface" -P ${GENERATOR}
+  RESULT_VARIABLE made ERROR_VARIABLE text)
+if(made EQUAL 0 OR NOT text MATCHES "no tag=class pair")
+  message(SEND_ERROR "a factory table of no tag=class pairs was taken:\n${text}")
+  set(bad_table 1)
+endif()
+
 file(STRINGS ${FLAGS} flags)
 function(compile source out_result out_text)
   execute_process(
-    COMMAND ${CXX} ${flags} -I${WORK} -I${HERE} -fsyntax-only ${HERE}/${source}
+    COMMAND ${CXX} ${flags} ${ARGN} -I${WORK} -I${HERE} -fsyntax-only ${HERE}/${source}
     RESULT_VARIABLE result ERROR_VARIABLE text OUTPUT_VARIABLE text)
   set(${out_result} ${result} PARENT_SCOPE)
   set(${out_text} "${text}" PARENT_SCOPE)
 endfunction()
 
 set(failures 0)
+if(bad_table)
+  math(EXPR failures "${failures} + 1")
+endif()
 compile(binds.cpp result text)
 if(NOT result EQUAL 0)
   message(SEND_ERROR "binds.cpp does not build:\n${text}")
+  math(EXPR failures "${failures} + 1")
+endif()
+compile(factory_binds.cpp result text -I${WORK}/factory)
+if(NOT result EQUAL 0)
+  message(SEND_ERROR "factory_binds.cpp does not build:\n${text}")
   math(EXPR failures "${failures} + 1")
 endif()
 

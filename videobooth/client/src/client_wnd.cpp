@@ -65,19 +65,14 @@ std::unique_ptr<ui::Control> MakeHost(const std::string& className) {
     return nullptr;
 }
 
-// The video's and the picture's hosts: the window's own controls, which its
-// factory makes.
-constexpr ui::ControlName<ui::CWndUI> kVideoHost{skin::Video.name};
-constexpr ui::ControlName<ui::CWndUI> kPictureHost{skin::Pic.name};
-
 }  // namespace
 
 const ui::BindingTable& ClientWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<ClientWnd>("ClientWnd", {"ClientWnd.xml"})
             .Controls(MakeHost)
-            .Bind(&ClientWnd::videoHost_, kVideoHost)
-            .Bind(&ClientWnd::picHost_, kPictureHost)
+            .Bind(&ClientWnd::videoHost_, skin::Video)
+            .Bind(&ClientWnd::picHost_, skin::Pic)
             .On(ui::kNotifyWindowInit, "", &ClientWnd::OnFirstLayout)
             .OnMessage(WM_BOOTH_TAKE_PHOTO, &ClientWnd::OnTakePhoto)
             .OnMessage(WM_BOOTH_ZOOM_IN, [](ClientWnd& w) { w.OnZoom(true); })

@@ -39,15 +39,12 @@ void DisableSettingsWindow() {
         win::EnableWindow(h, false);
 }
 
-// The video's host: the window's own control, which its factory makes.
-constexpr ui::ControlName<ui::CWndUI> kHost{skin::Wnd.name};
-
 }  // namespace
 
 const ui::BindingTable& VideoWnd::Table() {
     static const ui::BindingTable table = ui::Bindings<VideoWnd>("VedioWnd", {"Vedio.xml"})
                                               .Controls(MakeControl)
-                                              .Bind(&VideoWnd::host_, kHost)
+                                              .Bind(&VideoWnd::host_, skin::Wnd)
                                               .Bind(&VideoWnd::activeX_, skin::ActiveX1)
                                               .Bind(&VideoWnd::videoHor_, skin::vediohor)
                                               .Bind(&VideoWnd::tip_, skin::tip)

@@ -27,6 +27,5 @@ bool IsSecondClickOnAnchor(QPoint cursor, const Rect4& strip);
 std::string MindaxisProgram();
 std::string MindaxisArguments(bool second_mode, crest::win::Hwnd backdrop,
                               crest::win::Hwnd palette);
-// The titles of the outside tool's windows that the palette waits for.
 
 }  // namespace kitbag

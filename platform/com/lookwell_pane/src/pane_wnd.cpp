@@ -9,9 +9,14 @@
 #include "platform/win/copy_data.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "skin/lookwellpane/LookwellPane.h"
+#include "skin/lookwellpane/LookwellPaneRow.h"
 
 namespace crest::lookwell {
 namespace {
+
+namespace skin = crest::skin::lookwellpane::LookwellPane;
+namespace row_skin = crest::skin::lookwellpane::LookwellPaneRow;
 
 constexpr const char* kRowSkin = "LookwellPaneRow.xml";
 constexpr int kRowPitch = 40;
@@ -35,11 +40,13 @@ const ui::BindingTable& LookwellPaneWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<LookwellPaneWnd>("LookwellPaneWnd", {"LookwellPane.xml"})
             .Folder("lookwellpane")
-            .Bind(&LookwellPaneWnd::heading_, "heading")
-            .Bind(&LookwellPaneWnd::status_, "status")
-            .Bind(&LookwellPaneWnd::list_, "list")
-            .OnSelect("choose", &LookwellPaneWnd::OnChoose)
-            .OnClick("view", &LookwellPaneWnd::OnView)
+            .Bind(&LookwellPaneWnd::heading_, skin::heading)
+            .Bind(&LookwellPaneWnd::status_, skin::status)
+            .Bind(&LookwellPaneWnd::list_, skin::list)
+            // The rows come from the row skin, one per resource.
+            .MadeAtRunTime(row_skin::choose, row_skin::view)
+            .OnSelect(row_skin::choose, &LookwellPaneWnd::OnChoose)
+            .OnClick(row_skin::view, &LookwellPaneWnd::OnView)
             .OnMessage(kRemovalMessage, &LookwellPaneWnd::OnRemoval);
     return table;
 }
@@ -64,8 +71,10 @@ void LookwellPaneWnd::ShowResources(std::vector<Json::Value> resources) {
     for (std::size_t i = 0; i < resources_.size(); ++i) {
         std::string error;
         std::unique_ptr<ui::Control> row = builder.BuildFile(kRowSkin, nullptr, &error);
-        auto* choose = row ? dynamic_cast<ui::Option*>(row->FindControl("choose")) : nullptr;
-        auto* view = row ? dynamic_cast<ui::Button*>(row->FindControl("view")) : nullptr;
+        auto* choose =
+            row ? dynamic_cast<ui::Option*>(row->FindControl(row_skin::choose.name)) : nullptr;
+        auto* view =
+            row ? dynamic_cast<ui::Button*>(row->FindControl(row_skin::view.name)) : nullptr;
         if (!choose || !view) {
             spdlog::error("resource pane: row skin {} unusable: {}", kRowSkin, error);
             ShowStatus("资源列表无法显示");

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/ui/window_owner.h"
+#include "skin/office/show.h"
 
 namespace crest::office {
 
@@ -31,7 +32,7 @@ const ui::BindingTable& ShowWnd::Table() {
                 if (cls == "SlideView") return std::make_unique<SlideView>();
                 return nullptr;
             })
-            .Bind(&ShowWnd::slide_, "slide");
+            .Bind(&ShowWnd::slide_, crest::skin::office::show::slide);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(ShowWnd);

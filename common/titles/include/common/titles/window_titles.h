@@ -73,6 +73,9 @@ inline constexpr const char* kKitbag = "KitbagWnd";
 inline constexpr const char* kAskQuestion = "AskQuestionWnd";
 inline constexpr const char* kAnswer = "AnswerWnd";
 inline constexpr const char* kTimer = "TimerWnd";
+// The textbook chooser and the help window, each opened once at a time.
+inline constexpr const char* kAddBook = "AddBookWnd";
+inline constexpr const char* kHelp = "HelpWnd";
 inline constexpr const char* kRuler = "RulerMainWnd";
 inline constexpr const char* kProtractor = "CProtratorMain";
 inline constexpr const char* kMindaxis = "Mindaxis工具";
