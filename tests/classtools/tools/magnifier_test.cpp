@@ -4,7 +4,7 @@
 #include <QPointingDevice>
 #include <QTimer>
 
-#include "kitbag/tools/magnifyer_wnd.h"
+#include "kitbag/tools/magnifier_wnd.h"
 #include "kitbag/tools/screen_source.h"
 #include "platform/ui/test_driver.h"
 #include "tools_app.h"

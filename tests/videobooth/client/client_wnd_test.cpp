@@ -9,7 +9,7 @@
 #include "client_test_support.h"
 #include "dorided/booth_log.h"
 #include "dorided/booth_messages.h"
-#include "dorided/combox_wnd.h"
+#include "dorided/combo_box_wnd.h"
 #include "platform/proc/folders.h"
 #include "platform/win/window.h"
 

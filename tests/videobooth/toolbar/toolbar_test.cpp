@@ -11,7 +11,7 @@
 #include "booth_window_recorder.h"
 #include "dorided/booth_messages.h"
 #include "dorided/clear_wnd.h"
-#include "dorided/combox_wnd.h"
+#include "dorided/combo_box_wnd.h"
 #include "dorided/dorided_wnd.h"
 #include "dorided/expand_wnd.h"
 #include "harness/ui_test.h"

@@ -1,4 +1,4 @@
-#include "kitbag/tools/magnifyer_wnd.h"
+#include "kitbag/tools/magnifier_wnd.h"
 
 #include "kitbag/tools/screen_source.h"
 #include "platform/win/screen.h"

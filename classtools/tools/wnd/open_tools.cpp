@@ -1,6 +1,6 @@
 #include "kitbag/tools/open_tools.h"
 
-#include "kitbag/tools/magnifyer_wnd.h"
+#include "kitbag/tools/magnifier_wnd.h"
 #include "kitbag/tools/protractor_main_wnd.h"
 #include "kitbag/tools/ruler_main_wnd.h"
 #include "kitbag/tools/screenshots_wnd.h"

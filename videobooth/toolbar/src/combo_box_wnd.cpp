@@ -1,4 +1,4 @@
-#include "dorided/combox_wnd.h"
+#include "dorided/combo_box_wnd.h"
 
 #include "dorided/booth_messages.h"
 #include "platform/win/messaging.h"

@@ -10,7 +10,7 @@
 #include "dorided/booth_log.h"
 #include "dorided/booth_messages.h"
 #include "dorided/client_rules.h"
-#include "dorided/combox_wnd.h"
+#include "dorided/combo_box_wnd.h"
 #include "dorided/photo_names.h"
 #include "dorided/start_camera.h"
 #include "platform/proc/folders.h"
