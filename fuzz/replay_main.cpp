@@ -24,11 +24,13 @@ int main(int argc, char** argv) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(p, ec)) {
                 if (!entry.is_regular_file()) continue;
                 std::ifstream in(entry.path(), std::ios::binary);
-                inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                inputs.emplace_back(std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>());
             }
         } else if (std::filesystem::is_regular_file(p, ec)) {
             std::ifstream in(p, std::ios::binary);
-            inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            inputs.emplace_back(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
         }
     }
     inputs.emplace_back();
@@ -48,8 +50,9 @@ int main(int argc, char** argv) {
                     if (!data.empty()) data[rng() % data.size()] = static_cast<char>(rng());
                     break;
                 case 1:
-                    data.insert(data.begin() + static_cast<long>(data.empty() ? 0 : rng() % data.size()),
-                                static_cast<char>(rng()));
+                    data.insert(
+                        data.begin() + static_cast<long>(data.empty() ? 0 : rng() % data.size()),
+                        static_cast<char>(rng()));
                     break;
                 case 2:
                     if (!data.empty()) data.erase(rng() % data.size(), 1 + rng() % 16);

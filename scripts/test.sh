@@ -8,6 +8,9 @@ cd "$here"
 
 bash scripts/install-deps.sh
 
+# Every C++ file as the repository's .clang-format writes it.
+bash scripts/check-format.sh
+
 build="${BUILD_DIR:-build}"
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi

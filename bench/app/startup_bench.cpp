@@ -31,9 +31,9 @@
 #include "harness/temp_dir.h"
 #include "harness/wait_until.h"
 #include "harness/xvfb_display.h"
+#include "median.h"
 #include "shell/registry_config.h"
 #include "window_map_watch.h"
-#include "median.h"
 
 namespace {
 

@@ -28,13 +28,13 @@
 #include "kitbag/operation_log.h"
 #include "kitbag/question_list.h"
 #include "kitbag/web_client.h"
+#include "median.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/test_driver.h"
 #include "platform/win/message_window.h"
 #include "platform/win/window.h"
 #include "question_students.h"
 #include "student_peer/student_peer.h"
-#include "median.h"
 
 namespace kitbag::bench {
 namespace {
@@ -97,9 +97,11 @@ struct Classroom {
     }
     void SendAll(const std::string& answer) {
         for (int i = 0; i < kStudents; ++i)
-            peers[static_cast<std::size_t>(i)]->SendText(
-                Address(i) + "S|PS_QuestionAnswer|1|" + Id(i) + "|学生|[{\"Index\":1,\"QueType\":0,"
-                "\"StuAnswer\":\"" + answer + "\"}]");
+            peers[static_cast<std::size_t>(i)]->SendText(Address(i) + "S|PS_QuestionAnswer|1|" +
+                                                         Id(i) +
+                                                         "|学生|[{\"Index\":1,\"QueType\":0,"
+                                                         "\"StuAnswer\":\"" +
+                                                         answer + "\"}]");
     }
     // Every client's acknowledgement; false when one is missing.
     bool Acknowledged() {
@@ -188,8 +190,8 @@ void BM_AnswerWindowBesideCountingWindow(benchmark::State& state) {
             }
             const auto start = Clock::now();
             room.SendAll(std::string(1, static_cast<char>('A' + round % 4)));
-            const bool full_count = PumpUntil(
-                [&] { return window.FindControl("text_count")->GetText() == full; });
+            const bool full_count =
+                PumpUntil([&] { return window.FindControl("text_count")->GetText() == full; });
             const auto done = Clock::now();
             if (!full_count || StoredAnswers() != kStudents || !room.Acknowledged()) {
                 state.SkipWithError("a round lost answers or acknowledgements");

@@ -117,8 +117,7 @@ void BM_PickerListingOther(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (const char* folder : {"/甲", "/乙"}) {
-            if (!picker.pathButtons().empty())
-                picker.SendNotify(picker.pathButtons()[0], "click");
+            if (!picker.pathButtons().empty()) picker.SendNotify(picker.pathButtons()[0], "click");
             if (!click(drive + folder) || picker.tiles().size() != kFiles) {
                 state.SkipWithError("a folder did not list");
                 return;

@@ -26,10 +26,10 @@
 
 #include <boost/asio.hpp>
 
+#include "median.h"
 #include "platform/win/win.h"
 #include "relaynet/message_server.h"
 #include "relaynet/net_event.h"
-#include "median.h"
 
 namespace {
 

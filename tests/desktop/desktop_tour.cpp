@@ -101,7 +101,8 @@ bool RunTour(DesktopDriver& d, XScreen& screen, Tour& tour, const std::string& s
 
 int main(int argc, char** argv) {
     crest::harness::DesktopSetup setup = crest::harness::DesktopSetup::kBare;
-    if (argc < 2 || argc > 4 || (argc == 4 && !crest::harness::ParseDesktopSetup(argv[3], &setup))) {
+    if (argc < 2 || argc > 4 ||
+        (argc == 4 && !crest::harness::ParseDesktopSetup(argv[3], &setup))) {
         std::fprintf(stderr,
                      "usage: desktop_tour PICTURE_PREFIX [WIDTHxHEIGHT "
                      "[bare|openbox|openbox-picom]]\n");

@@ -54,8 +54,8 @@ NormalEpenWnd::NormalEpenWnd(LecternInterface& module, win::ThreadId hostThreadI
 PenWnd* NormalEpenWnd::Canvas() const { return ui::FromHandle<PenWnd>(canvas_); }
 
 void NormalEpenWnd::RaiseWindows() {
-    for (const char* title :
-         {crest::titles::kClassLogo, crest::titles::kClassLowerLeft, crest::titles::kClassLowerRight, crest::titles::kClassRightBar})
+    for (const char* title : {crest::titles::kClassLogo, crest::titles::kClassLowerLeft,
+                              crest::titles::kClassLowerRight, crest::titles::kClassRightBar})
         RaiseTitled(title);
     SetTopmost(true);
 }

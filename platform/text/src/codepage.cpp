@@ -13,7 +13,7 @@ std::mutex g_codepage_mutex;  // guards g_codepage
 std::string g_codepage;
 
 class IconvHandle {
-public:
+  public:
     IconvHandle(const char* from, const char* to) : cd_(iconv_open(to, from)) {}
     ~IconvHandle() {
         if (ok()) iconv_close(cd_);
@@ -23,7 +23,7 @@ public:
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     iconv_t get() const { return cd_; }
 
-private:
+  private:
     iconv_t cd_;
 };
 

@@ -8,7 +8,7 @@
 namespace crest::ui {
 
 struct UnblendedState {
-    int alpha = 255;                // the constant alpha of the whole window
+    int alpha = 255;  // the constant alpha of the whole window
     // It takes input all over: its alpha was set as a whole, or it takes
     // input over its whole area (WindowOptions::wholeInput) now.
     bool inputAllOver = false;
@@ -16,8 +16,8 @@ struct UnblendedState {
     // Much of it is drawn in pixels neither clear nor opaque (a dimmer, or a
     // layer at alpha 1 that takes the clicks around what it shows).
     bool largelyFaint = false;
-    bool veiled = false;            // off the screen while a backdrop is taken below
-    bool haveBackdrop = false;      // its picture of the screen under it is taken
+    bool veiled = false;        // off the screen while a backdrop is taken below
+    bool haveBackdrop = false;  // its picture of the screen under it is taken
 };
 
 enum class Bounding {

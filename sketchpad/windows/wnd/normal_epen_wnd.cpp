@@ -108,11 +108,9 @@ void NormalEpenWnd::OpenClearSlider() {
 bool NormalEpenWnd::OnLButtonDown(QPoint pt) {
     const PenBarPress press = OnPenBarPress(pt.x());
     if (press.hidePenSetting)
-        if (const win::Hwnd setting = PenSetting())
-            win::ShowWindow(setting, false);
+        if (const win::Hwnd setting = PenSetting()) win::ShowWindow(setting, false);
     if (press.closeClearSlider)
-        if (const win::Hwnd slider = ClearSlider())
-            win::PostMessage(slider, win::kWmClose);
+        if (const win::Hwnd slider = ClearSlider()) win::PostMessage(slider, win::kWmClose);
     return false;  // the option under the pointer takes the press too
 }
 

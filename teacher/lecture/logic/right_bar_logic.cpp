@@ -176,7 +176,8 @@ void RightBarLogic::OpenQuestionWnd() {
     }
     win::Hwnd parent = view_.Window();
     if (ContentController* screen = lecture_.Screen(); screen != nullptr && screen->HasVideo())
-        if (const win::Hwnd bar = win::FindProcessWindowByTitle(crest::titles::kVideoCtrl)) parent = bar;
+        if (const win::Hwnd bar = win::FindProcessWindowByTitle(crest::titles::kVideoCtrl))
+            parent = bar;
     lecture_.Services().reporter->RecordToolUse(1, "TOOLT24");
     lecture_.Services().reporter->RecordTrainUse(1, "TRAINT10");
     view_.SetNormalImage(RightBarControl::QuestionBtn, kQuestionButtonOpenImage);

@@ -79,8 +79,10 @@ const ui::BindingTable& CImageCtrlWnd::Table() {
                          SetListButtonImages(m.sender, true);
                          w.viewer_.ToggleImageList();
                      })
-            .OnClick(bar_skin::LeftTurnBtn, [](CImageCtrlWnd& w, ui::NotifyMsg& m) { w.Turn(m, "left"); })
-            .OnClick(bar_skin::RightTurnBtn, [](CImageCtrlWnd& w, ui::NotifyMsg& m) { w.Turn(m, "right"); })
+            .OnClick(bar_skin::LeftTurnBtn,
+                     [](CImageCtrlWnd& w, ui::NotifyMsg& m) { w.Turn(m, "left"); })
+            .OnClick(bar_skin::RightTurnBtn,
+                     [](CImageCtrlWnd& w, ui::NotifyMsg& m) { w.Turn(m, "right"); })
             .OnClick(bar_skin::EnlargeBtn, [](CImageCtrlWnd& w) { w.viewer_.Logic().ZoomIn(0.1); })
             .OnClick(bar_skin::ReduceBtn, [](CImageCtrlWnd& w) { w.viewer_.Logic().ZoomOut(0.1); });
     return table;
@@ -97,7 +99,8 @@ const ui::BindingTable& CImageLeftWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CImageLeftWnd>("ImageLeftWnd", {"ImageLeftWnd.xml"})
             .Folder("lectern")
-            .OnClick(left_skin::LastBtn, [](CImageLeftWnd& w) { w.viewer_.Logic().PreviousPicture(); });
+            .OnClick(left_skin::LastBtn,
+                     [](CImageLeftWnd& w) { w.viewer_.Logic().PreviousPicture(); });
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CImageLeftWnd);
@@ -106,7 +109,8 @@ const ui::BindingTable& CImageRightWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CImageRightWnd>("ImageRightWnd", {"ImageRightWnd.xml"})
             .Folder("lectern")
-            .OnClick(right_skin::NextBtn, [](CImageRightWnd& w) { w.viewer_.Logic().NextPicture(); });
+            .OnClick(right_skin::NextBtn,
+                     [](CImageRightWnd& w) { w.viewer_.Logic().NextPicture(); });
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CImageRightWnd);

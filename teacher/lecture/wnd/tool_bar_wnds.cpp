@@ -174,7 +174,8 @@ const ui::BindingTable& CClassMoreFuncWnd::Table() {
 CREST_UI_REGISTER_WINDOW(CClassMoreFuncWnd);
 
 void CClassMoreFuncWnd::UpdateBadge() {
-    if (ui::Control* badge = FindControl(more_skin::QuestionNumLab.name)) badge->SetVisible(logic_.BadgeShown());
+    if (ui::Control* badge = FindControl(more_skin::QuestionNumLab.name))
+        badge->SetVisible(logic_.BadgeShown());
 }
 
 bool CClassMoreFuncWnd::OnLButtonDown(QPoint pt) {

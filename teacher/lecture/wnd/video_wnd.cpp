@@ -128,7 +128,8 @@ void CVideoCtrlWnd::InitWindow() {
                          : theme == "4" ? "#FF044049"
                                         : nullptr;
     if (colour != nullptr)
-        if (ui::Control* label = FindControl(kPlayTimeLab.name)) label->SetAttribute("bkcolor", colour);
+        if (ui::Control* label = FindControl(kPlayTimeLab.name))
+            label->SetAttribute("bkcolor", colour);
 }
 
 void CVideoCtrlWnd::SetImages(const std::string& control, const ButtonImages& images) {

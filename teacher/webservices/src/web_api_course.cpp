@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kDefaultCourseName = "Corvel讲课1班";
 
 std::optional<WebApiAnswer> Ask(const std::string& url, const char* label, const char* address,
-                               const char* answer, bool stop_on_failure, bool* failed = nullptr) {
+                                const char* answer, bool stop_on_failure, bool* failed = nullptr) {
     std::string body;
     const int code =
         PlatformGet(url, {std::string(label) + address, std::string(label) + answer, ""}, body);

@@ -20,7 +20,7 @@ std::string Q(const std::string& value) { return EncodeQueryValue(value); }
 // The answer of a web API request as a JSON object; nullopt when the
 // transport failed (and `stop_on_failure`) or the body is no JSON object.
 std::optional<WebApiAnswer> AskWebApi(const std::string& url, const PlatformGetLog& log,
-                                     bool stop_on_failure, bool* transport_failed = nullptr) {
+                                      bool stop_on_failure, bool* transport_failed = nullptr) {
     std::string body;
     const int code = PlatformGet(url, log, body);
     if (transport_failed != nullptr) *transport_failed = code != 0;

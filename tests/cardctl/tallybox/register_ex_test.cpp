@@ -10,7 +10,7 @@ using crest::registry::Key;
 using crest::registry::Root;
 
 class RegisterEx : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         key_ = std::string("SOFTWARE\\RegisterExTest\\") +
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -73,7 +73,8 @@ TEST_F(RegisterEx, ListsAndDeletions) {
     EXPECT_EQ(reg_.GetAllItem(hklm_, key_ + "\\a"), "");
     EXPECT_EQ(reg_.GetAllItem(hklm_, key_ + "\\b"), "");
 
-    for (int i = 0; i < 5; ++i) reg_.SetRegValue(hklm_, key_ + "\\k" + std::to_string(i), "v", 4, 4, &v);
+    for (int i = 0; i < 5; ++i)
+        reg_.SetRegValue(hklm_, key_ + "\\k" + std::to_string(i), "v", 4, 4, &v);
     reg_.DeleteAllKey(hklm_, key_);
     EXPECT_EQ(reg_.GetAllSubKey(hklm_, key_), "");
 

@@ -84,30 +84,30 @@ TEST_F(PreviewTest, PicturesAreCopiedFittedAndCentred) {
     for (const auto& c : cases) {
         const std::string picture = MakePicture(Path(c.name), c.w, c.h, c.format);
         ASSERT_FALSE(picture.empty());
-        EXPECT_EQ(
-            Preview(picture,
-                    [&](PreviewWnd& w) {
-                        EXPECT_EQ(w.kind(), PreviewKind::kPicture);
-                        EXPECT_TRUE(Shown(w, "picture"));
-                        EXPECT_FALSE(Shown(w, "video"));
-                        EXPECT_FALSE(Shown(w, "browser"));
-                        EXPECT_EQ(PosOf(w, "pic"), c.pos);
-                        EXPECT_EQ(w.FindControl("pic")->GetAttribute("bkimage"),
-                                  PreviewPictureCopy());
-                        // The copy is a PNG, whatever its name says.
-                        QImageReader copy(QString::fromStdString(PreviewPictureCopy()));
-                        EXPECT_EQ(copy.format(), "png");
-                        EXPECT_EQ(w.FindControl("title")->GetText(), std::string("- ") + c.name);
-                        EXPECT_EQ(w.FindControl("title")->GetAttribute("tooltip"), c.name);
-                        // Full screen is for video only.
-                        const win::Rect before = w.GetRect();
-                        Command(w, kPreviewFullScreen);
-                        EXPECT_EQ(w.GetRect(), before);
-                        EXPECT_TRUE(Shown(w, "head"));
-                        EXPECT_TRUE(drive::SaveGrab(
-                            w, GrabFile(std::string("preview_") + c.name + ".png")));
-                    }),
-            1)
+        EXPECT_EQ(Preview(picture,
+                          [&](PreviewWnd& w) {
+                              EXPECT_EQ(w.kind(), PreviewKind::kPicture);
+                              EXPECT_TRUE(Shown(w, "picture"));
+                              EXPECT_FALSE(Shown(w, "video"));
+                              EXPECT_FALSE(Shown(w, "browser"));
+                              EXPECT_EQ(PosOf(w, "pic"), c.pos);
+                              EXPECT_EQ(w.FindControl("pic")->GetAttribute("bkimage"),
+                                        PreviewPictureCopy());
+                              // The copy is a PNG, whatever its name says.
+                              QImageReader copy(QString::fromStdString(PreviewPictureCopy()));
+                              EXPECT_EQ(copy.format(), "png");
+                              EXPECT_EQ(w.FindControl("title")->GetText(),
+                                        std::string("- ") + c.name);
+                              EXPECT_EQ(w.FindControl("title")->GetAttribute("tooltip"), c.name);
+                              // Full screen is for video only.
+                              const win::Rect before = w.GetRect();
+                              Command(w, kPreviewFullScreen);
+                              EXPECT_EQ(w.GetRect(), before);
+                              EXPECT_TRUE(Shown(w, "head"));
+                              EXPECT_TRUE(drive::SaveGrab(
+                                  w, GrabFile(std::string("preview_") + c.name + ".png")));
+                          }),
+                  1)
             << c.name;
     }
 }

@@ -27,9 +27,9 @@ TEST(ClientId, UniquePerCallAndWithinProtocolLimit) {
     for (int i = 0; i < 2000; ++i) {
         std::string id = brokerlink::MakeClientId();
         EXPECT_LE(id.size(), 23u);
-        EXPECT_EQ(id.find_first_not_of(
-                      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"),
-                  std::string::npos);
+        EXPECT_EQ(
+            id.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"),
+            std::string::npos);
         ids.insert(id);
     }
     EXPECT_EQ(ids.size(), 2000u);

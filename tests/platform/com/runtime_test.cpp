@@ -10,7 +10,7 @@ namespace {
 using namespace crest::com;
 
 class Recorder : public EventSink {
-public:
+  public:
     void OnEvent(DispId id, const std::string& name, Args& args) override {
         std::string line = std::to_string(id) + " " + name;
         for (auto& a : args) {
@@ -23,8 +23,10 @@ public:
 };
 
 class ComRuntime : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { ASSERT_EQ(RegisterServer(std::getenv("COMTEST_LIB")), HResult::kOk); }
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(RegisterServer(std::getenv("COMTEST_LIB")), HResult::kOk);
+    }
 };
 
 TEST_F(ComRuntime, CreatesByProgIdAndClsidAndCallsWithDefaults) {
@@ -39,10 +41,11 @@ TEST_F(ComRuntime, CreatesByProgIdAndClsidAndCallsWithDefaults) {
                   .value()
                   .ToString(),
               "a-b");
-    EXPECT_EQ(Call(obj, "Sum", {Variant::Array({Variant::I1(1), Variant::I2(2), Variant::String("3")})})
-                  .value()
-                  .ToInt(),
-              6);
+    EXPECT_EQ(
+        Call(obj, "Sum", {Variant::Array({Variant::I1(1), Variant::I2(2), Variant::String("3")})})
+            .value()
+            .ToInt(),
+        6);
 
     std::int32_t number = 21;
     std::string text = "hi";
@@ -110,8 +113,9 @@ TEST_F(ComRuntime, RegistrationIsDataAndGoesAway) {
     std::string model;
     key.GetString("ThreadingModel", &model);
     EXPECT_EQ(model, "Apartment");
-    EXPECT_TRUE(Ok(OpenKey(Root::kClassesRoot, "TypeLib\\{11111111-2222-3333-4444-666666666666}\\1.0",
-                           Access::kRead, &key)));
+    EXPECT_TRUE(
+        Ok(OpenKey(Root::kClassesRoot, "TypeLib\\{11111111-2222-3333-4444-666666666666}\\1.0",
+                   Access::kRead, &key)));
 
     ASSERT_EQ(UnregisterServer(std::getenv("COMTEST_LIB")), HResult::kOk);
     EXPECT_EQ(CreateObject("ComTest.Events").error().code, HResult::kInvalidClassString);
@@ -124,7 +128,8 @@ TEST_F(ComRuntime, RegistrationIsDataAndGoesAway) {
 
 TEST_F(ComRuntime, CommandLineHostCallsAndPrintsEvents) {
     auto run = crest::harness::RunCommand(
-        {std::getenv("COMHOST_BIN"), "call", "ComTest.Events", "Fire", "i:2"}, std::chrono::seconds(30));
+        {std::getenv("COMHOST_BIN"), "call", "ComTest.Events", "Fire", "i:2"},
+        std::chrono::seconds(30));
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("event Tick(1, \"t1\")\nevent Tick(2, \"t2\")\nresult: 2"),
               std::string::npos)

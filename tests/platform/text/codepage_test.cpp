@@ -13,7 +13,9 @@ TEST(CodePage, GbkRoundTripOfChineseText) {
 }
 
 TEST(CodePage, UnconvertibleCharacterBecomesOneQuestionMark) {
-    EXPECT_EQ(Utf8ToAnsi("a\xF0\x9F\x98\x80" "b"), "a?b");
+    EXPECT_EQ(Utf8ToAnsi("a\xF0\x9F\x98\x80"
+                         "b"),
+              "a?b");
     EXPECT_FALSE(Utf8ToAnsiStrict("a\xF0\x9F\x98\x80"));
 }
 

@@ -14,12 +14,12 @@ template <auto& Name, class T>
 constexpr bool kIs = std::is_same_v<typename std::remove_cvref_t<decltype(Name)>::Type, T>;
 
 static_assert(kIs<skin::nameEdit, ui::Edit>);
-static_assert(kIs<skin::host, ui::WndHost>);       // <Wnd> is a WndHost
-static_assert(kIs<skin::surface, ui::Control>);    // a class of the window's own factory
-static_assert(kIs<skin::twice, ui::Control>);      // a Label and a Button
-static_assert(kIs<skin::rowOption, ui::Option>);   // from the included file
-static_assert(kIs<skin::delete_, ui::Label>);      // a keyword
-static_assert(kIs<skin::ok_label, ui::Label>);     // no identifier as it stands
+static_assert(kIs<skin::host, ui::WndHost>);      // <Wnd> is a WndHost
+static_assert(kIs<skin::surface, ui::Control>);   // a class of the window's own factory
+static_assert(kIs<skin::twice, ui::Control>);     // a Label and a Button
+static_assert(kIs<skin::rowOption, ui::Option>);  // from the included file
+static_assert(kIs<skin::delete_, ui::Label>);     // a keyword
+static_assert(kIs<skin::ok_label, ui::Label>);    // no identifier as it stands
 static_assert(kIs<skin::_2nd, ui::Label>);
 constexpr bool kSameText(const char* a, const char* b) {
     for (; *a != '\0' && *a == *b; ++a, ++b) {

@@ -113,13 +113,12 @@ TEST_F(HousePattern, BoundControlsAndRowsReachTheirHandlers) {
 }
 
 TEST_F(HousePattern, ARowWithinAContainerTakesTheClicksOfTheControlsMadeInIt) {
-    BindingTable table =
-        SampleTable()
-            .OnClickWithin(ControlName<Container>{"body"},
-                           [](ProbeWnd& w, NotifyMsg& m) {
-                               w.rows.push_back("made:" + m.sender->GetUserData());
-                           })
-            .OnClick("okBtn", [](ProbeWnd& w) { w.rows.push_back("ok"); });
+    BindingTable table = SampleTable()
+                             .OnClickWithin(ControlName<Container>{"body"},
+                                            [](ProbeWnd& w, NotifyMsg& m) {
+                                                w.rows.push_back("made:" + m.sender->GetUserData());
+                                            })
+                             .OnClick("okBtn", [](ProbeWnd& w) { w.rows.push_back("ok"); });
     Owned<ProbeWnd> w(std::move(table));
     ASSERT_NE(w.Create(0, "Probe", {win::Rect{0, 0, 0, 0}, true}), 0u);
     // A button straight in the container and one a level down, as a list fills it.

@@ -230,7 +230,8 @@ TEST_F(TabletPairingTest, TheKeyPairsOnlyWithinItsFirstFiveTries) {
         SCOPED_TRACE(c.wrong);
         const std::size_t renewals_before = Renewals();
         SetKey("4321");
-        for (int i = 0; i < c.wrong; ++i) hub->OnTabletKeyConnect(prefix + std::to_string(1000 + i));
+        for (int i = 0; i < c.wrong; ++i)
+            hub->OnTabletKeyConnect(prefix + std::to_string(1000 + i));
         hub->OnTabletKeyConnect(prefix + "4321");
         if (c.then_pairs) ++answered;
         // A wrong key is never answered, the right one only in time.

@@ -17,10 +17,11 @@ using dirsweep::SweepResult;
 namespace {
 
 class DirsweepTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("sweep-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() /
+                ("sweep-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "logs");
         log_ = std::make_unique<ErrorLog>((root_ / "logs").string(), [] {
@@ -28,8 +29,10 @@ protected:
         });
     }
     void TearDown() override {
-        for (auto& p : fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied))
-            if (!p.is_symlink()) fs::permissions(p.path(), fs::perms::owner_all, fs::perm_options::add);
+        for (auto& p :
+             fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied))
+            if (!p.is_symlink())
+                fs::permissions(p.path(), fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(root_);
     }
     static void Touch(const fs::path& p) { std::ofstream(p) << "x"; }

@@ -188,8 +188,8 @@ TEST_F(AgentProgramTest, SignedPackageIsDownloadedVerifiedRunAndItsVersionReport
     // checked again and run without a transfer. A vanished version is
     // reported as an empty one.
     Send("S|PS_BeginUpload");
-    ASSERT_TRUE(harness::WaitUntil([&] { return harness::ReadFile(marker_) == "ran\nran\n"; },
-                                   kDeadline));
+    ASSERT_TRUE(
+        harness::WaitUntil([&] { return harness::ReadFile(marker_) == "ran\nran\n"; }, kDeadline));
     EXPECT_TRUE(agent_.WaitForLog("记录日志：本地文件已存在，直接返回成功"));
     SetWebService("127.0.0.1", nullptr);
     EXPECT_TRUE(server_.Expect("recv S|PT_UpdateInfo|1|", kDeadline));

@@ -8,8 +8,9 @@ std::optional<std::string> CompressBytes(std::string_view bytes) {
     if (bytes.empty()) return std::string();
     uLongf length = compressBound(static_cast<uLong>(bytes.size()));
     std::string out(length, '\0');
-    int rc = compress(reinterpret_cast<Bytef*>(out.data()), &length,
-                      reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()));
+    int rc =
+        compress(reinterpret_cast<Bytef*>(out.data()), &length,
+                 reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()));
     if (rc != Z_OK) return std::nullopt;
     out.resize(length);
     return out;

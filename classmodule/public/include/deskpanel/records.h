@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "common/records/file_item.h"
 #include <vector>
+#include "common/records/file_item.h"
 
 namespace deskpanel {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/records/file_item.h"
 #include <vector>
+#include "common/records/file_item.h"
 
 namespace lectern {
 

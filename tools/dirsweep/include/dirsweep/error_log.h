@@ -9,7 +9,7 @@
 namespace dirsweep {
 
 class ErrorLog {
-public:
+  public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     // `folder` is where the log file lies; `clock` gives the time of each line.
@@ -23,7 +23,7 @@ public:
     // YYYY-MM-DD so that the name is always a valid file name.
     std::string PathForNow() const;
 
-private:
+  private:
     std::string folder_;
     Clock clock_;
 };

@@ -11,10 +11,10 @@
 namespace dirsweep {
 
 enum class SweepResult {
-    kRemoved,   // the folder is gone
-    kMissing,   // nothing of that name: quietly nothing to do
-    kPartial,   // some entries stayed (each one logged)
-    kRefused,   // empty path, a file-system root, or not a folder
+    kRemoved,  // the folder is gone
+    kMissing,  // nothing of that name: quietly nothing to do
+    kPartial,  // some entries stayed (each one logged)
+    kRefused,  // empty path, a file-system root, or not a folder
 };
 
 // At most this many sub-folders are entered per folder level; the rest stay.
@@ -27,13 +27,13 @@ bool IsForbiddenTarget(const std::string& folder);
 std::string StripOneTrailingSeparator(std::string text);
 
 class FolderRemover {
-public:
+  public:
     explicit FolderRemover(const ErrorLog& log) : log_(log) {}
 
     // Removes `folder` (one trailing separator is dropped first).
     SweepResult Remove(std::string folder);
 
-private:
+  private:
     // Deletes the tree under `folder` and the folder itself; returns false when
     // anything stayed.
     bool DeleteFolderTree(const std::string& folder);

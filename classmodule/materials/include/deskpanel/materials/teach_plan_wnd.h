@@ -86,8 +86,7 @@ class TeachPlanWnd : public crest::ui::SkinnedWindow {
     void FetchChapters();
     void ShowChapters(const std::vector<TeachPlanListItem>* firstListing);
     // A chapter row (with the expander when it has sections) or a section row.
-    void AddTreeRow(const std::string& name, const std::string& id, bool chapter,
-                    bool hasSections);
+    void AddTreeRow(const std::string& name, const std::string& id, bool chapter, bool hasSections);
     void SelectRow(int row);
     void UnselectAllRows();
     void SetTreeHeight();

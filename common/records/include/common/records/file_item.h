@@ -9,7 +9,8 @@ namespace crest {
 
 struct FileItem {
     std::string ID;
-    std::string Source;  // material source code: "" folder or drive, "0" local file, "3" recorded centre
+    std::string
+        Source;  // material source code: "" folder or drive, "0" local file, "3" recorded centre
     std::string Name;
     std::string Path;
     std::string OrigPath;  // where the file was taken from

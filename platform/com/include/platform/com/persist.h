@@ -14,7 +14,7 @@ using PropertyBag = std::map<std::string, Variant>;
 // Implemented by controls whose properties a container keeps. A container
 // finds it with dynamic_cast on the object it created.
 class PersistPropertyBag {
-public:
+  public:
     virtual ~PersistPropertyBag();
     // The property-set version the control writes.
     virtual std::uint32_t PropertyVersion() const = 0;

@@ -63,13 +63,13 @@ struct HttpRequest {
 };
 
 enum class HttpError {
-    kNone,      // an answer came (whatever its status)
-    kRefused,   // no connection could be made (refused, unreachable, no such host)
-    kTimeout,   // a time-out passed
-    kTooLarge,  // the answer is longer than max_body_bytes
-    kCancelled, // the caller's cancel flag stopped it
-    kOther,     // anything else: bad URL, unsupported scheme, broken transfer, TLS,
-                // a sink that stopped, no memory
+    kNone,       // an answer came (whatever its status)
+    kRefused,    // no connection could be made (refused, unreachable, no such host)
+    kTimeout,    // a time-out passed
+    kTooLarge,   // the answer is longer than max_body_bytes
+    kCancelled,  // the caller's cancel flag stopped it
+    kOther,      // anything else: bad URL, unsupported scheme, broken transfer, TLS,
+                 // a sink that stopped, no memory
 };
 
 struct HttpResponse {

@@ -48,7 +48,7 @@ inline constexpr MessageId kWmShowWindow = 0x0018;  // wparam 1 shown, 0 hidden
 inline constexpr MessageId kWmWindowPosChanged = 0x0047;  // rect or topmost changed
 inline constexpr MessageId kWmCopyData = 0x004A;
 inline constexpr MessageId kWmDisplayChange = 0x007E;  // the screen size changed (see screen.h)
-inline constexpr MessageId kWmTimer = 0x0113;  // wparam: the timer id
+inline constexpr MessageId kWmTimer = 0x0113;          // wparam: the timer id
 inline constexpr MessageId kWmUser = 0x0400;
 inline constexpr MessageId kWmApp = 0x8000;
 // RegisterWindowMessage hands out numbers in [kWmRegisteredFirst, kWmRegisteredLast].
