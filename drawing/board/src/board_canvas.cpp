@@ -9,6 +9,7 @@
 #include "drawing/board/entity_modes.h"
 #include "drawing/board/entity_painter.h"
 #include "drawing/board/line_ex.h"
+#include "drawing/board/qt_geometry.h"
 #include "drawing/board/writing_grid.h"
 #include "paint_pass.h"
 #include "platform/gfx/canvas.h"
@@ -16,8 +17,6 @@
 
 namespace crest::ink {
 namespace {
-
-QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 // An entity other than a stroke weighs as much as a stroke of this many points.
 constexpr std::size_t kEntityWork = 200;
