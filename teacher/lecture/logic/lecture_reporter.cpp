@@ -15,11 +15,7 @@ class BigDataReporter : public LectureReporter {
         CBigData* big_data = console_.BigData();
         if (big_data == nullptr) return;
         const UserInfo& user = console_.Console().login.m_user;
-        std::string subject;
-        {
-            std::lock_guard lock(console_.Classroom().course_mutex);
-            subject = console_.Classroom().course.m_strSubjectID;
-        }
+        const std::string subject = CourseSubject();
         big_data->RecordResourceEvent(phase == 1, name, path, user.UserID, materials, user.SchoolID,
                                       subject);
     }
@@ -36,15 +32,17 @@ class BigDataReporter : public LectureReporter {
         CBigData* big_data = console_.BigData();
         if (big_data == nullptr) return;
         const UserInfo& user = console_.Console().login.m_user;
-        std::string subject;
-        {
-            std::lock_guard lock(console_.Classroom().course_mutex);
-            subject = console_.Classroom().course.m_strSubjectID;
-        }
+        const std::string subject = CourseSubject();
         big_data->RecordClassVideoEvent(phase, user.UserID, user.SchoolID, subject);
     }
 
   private:
+    // The subject of the course in class, read under the course's lock.
+    std::string CourseSubject() {
+        std::lock_guard lock(console_.Classroom().course_mutex);
+        return console_.Classroom().course.m_strSubjectID;
+    }
+
     ConsoleOwner& console_;
 };
 
