@@ -12,8 +12,10 @@ namespace {
 
 Qt::WindowFlags FlagsOf(PaintedWidget::Kind kind) {
     if (kind == PaintedWidget::Kind::kChild) return {};
+    // Out of a window manager's hands, as a tool tip: the layer keeps it
+    // above its topmost band (see window_stack.h).
     return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-           Qt::WindowDoesNotAcceptFocus;
+           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint;
 }
 
 }  // namespace

@@ -108,6 +108,27 @@ bool Unmanaged(QWidget* widget) {
     return widget->windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
 }
 
+// The shown windows that stay above the band, top first: an open pop-up of
+// Qt's (a menu, a dialog's completion list), then the layer's own pop-ups
+// that are none of its skinned windows (topmost, out of the window
+// manager's hands, taking no focus: the magnifier's lens).
+std::vector<QWidget*> PopUpsOverBand(const std::vector<SkinnedWindow*>& all) {
+    std::vector<QWidget*> popUps;
+    if (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr && popup->isVisible())
+        popUps.push_back(popup);
+    const Qt::WindowFlags kind = Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint |
+                                 Qt::WindowDoesNotAcceptFocus;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || (w->windowFlags() & kind) != kind ||
+            std::find(popUps.begin(), popUps.end(), w) != popUps.end())
+            continue;
+        const bool skinned = std::any_of(all.begin(), all.end(),
+                                         [w](SkinnedWindow* s) { return s->Widget() == w; });
+        if (!skinned) popUps.push_back(w);
+    }
+    return popUps;
+}
+
 }  // namespace
 
 bool StackedByLayer(const SkinnedWindow& w) {
@@ -228,18 +249,17 @@ void RestackTopmostBand() {
             at->second.below = belowId;
         }
     }
-    QWidget* popup = QApplication::activePopupWidget();
-    if (popup != nullptr && !popup->isVisible()) popup = nullptr;
+    const std::vector<QWidget*> popUps = PopUpsOverBand(order);
     if (!WindowManagerRunning()) {
         // Without a window manager the stacking is ours alone: the top window
         // goes up and the others in order right below it; a modal dialog and
-        // an open pop-up of Qt's (a dialog's completion list) above them all.
+        // the pop-ups above them all.
         std::vector<QWidget*> topFirst;
         for (auto it = shown.rbegin(); it != shown.rend(); ++it)
             topFirst.push_back((*it)->Widget());
         QWidget* top = shown.empty() ? nullptr : shown.back()->Widget();
         if (QWidget* dialog = ModalDialogOver(shown, top)) topFirst.insert(topFirst.begin(), dialog);
-        if (popup != nullptr) topFirst.insert(topFirst.begin(), popup);
+        topFirst.insert(topFirst.begin(), popUps.begin(), popUps.end());
         RestackNative(topFirst);
         return;
     }
@@ -248,7 +268,7 @@ void RestackTopmostBand() {
     // stacks: it would keep a focused full-screen window above the band's
     // layer (openbox does, for a window of the screen's size with no frame,
     // and takes the band's hints for that window only in some turns). A
-    // modal dialog stays above the band, and an open pop-up above that.
+    // modal dialog stays above the band, and the pop-ups above that.
     std::vector<QWidget*> managed, unmanaged;
     for (auto it = shown.rbegin(); it != shown.rend(); ++it)
         (Unmanaged((*it)->Widget()) ? unmanaged : managed).push_back((*it)->Widget());
@@ -256,7 +276,7 @@ void RestackTopmostBand() {
     if (dialog != nullptr) managed.insert(managed.begin(), dialog);
     RestackNative(managed);
     RestackUnmanaged(unmanaged, dialog);
-    if (popup != nullptr) RestackNative({popup});
+    if (!popUps.empty()) RestackNative(popUps);
 }
 
 std::vector<SkinnedWindow*> WindowsInZOrder() {

@@ -7,11 +7,13 @@
 
 #include <QDialog>
 #include <QMenu>
+#include <QPainter>
 #include <QTimer>
 
 #include "desktop_fixture.h"
 #include "harness/ui_test.h"
 #include "harness/wait_until.h"
+#include "platform/ui/painted_widget.h"
 #include "platform/ui/window_owner.h"
 #include "platform/ui/window_stack.h"
 #include "platform/win/window.h"
@@ -325,6 +327,47 @@ TEST_F(TopmostBand, AnOpenPopUpStaysAboveTheBand) {
         << "the menu at " << test::XStackIndex(Display(), menu.winId()) << ", the bar at "
         << At(bar);
     menu.close();
+}
+
+TEST_F(TopmostBand, APopUpOfTheLayerStaysAboveTheBand) {
+    // The magnifier: a full-screen topmost window with its lens, a pop-up of
+    // the layer that takes no focus, over it; then the magnifier's own tool
+    // bar is brought forward (a click on it) and a full-screen window below
+    // takes the keyboard.
+    class Lens final : public PaintedWidget {
+      public:
+        Lens() : PaintedWidget(Kind::kTopmostPopup) {}
+
+      protected:
+        void OnPaint(QPainter& p) override { p.fillRect(rect(), QColor(0x20, 0xa0, 0x40)); }
+    };
+    Owned<test::RecordingWindow> screen;
+    ASSERT_NE(screen.Create(0, "全屏", Shown({0, 0, kWidth, kHeight}, false)), 0u);
+    Owned<test::RecordingWindow> magnifier;
+    ASSERT_NE(magnifier.Create(0, "放大镜", Shown({0, 0, kWidth, kHeight}, true)), 0u);
+    Lens lens;
+    lens.setGeometry(400, 200, 300, 300);
+    lens.show();
+    lens.raise();
+    const auto lensAbove = [&] {
+        return harness::WaitUntilUi(
+            [&] {
+                const int at = test::XStackIndex(Display(), lens.winId());
+                return at >= 0 && at > At(magnifier) &&
+                       test::XRootPixel(Display(), 550, 350) == 0x20a040;
+            },
+            5s);
+    };
+    EXPECT_TRUE(lensAbove()) << "the lens at " << test::XStackIndex(Display(), lens.winId())
+                             << ", the magnifier at " << At(magnifier);
+    magnifier.Activate();
+    drive::ProcessEvents();
+    EXPECT_TRUE(lensAbove()) << "the lens at " << test::XStackIndex(Display(), lens.winId())
+                             << ", the magnifier at " << At(magnifier);
+    screen.Activate();
+    drive::ProcessEvents();
+    EXPECT_TRUE(lensAbove()) << "the lens at " << test::XStackIndex(Display(), lens.winId())
+                             << ", the magnifier at " << At(magnifier);
 }
 
 }  // namespace

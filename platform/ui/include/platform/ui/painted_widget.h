@@ -25,7 +25,8 @@ class PaintedWidget : public QWidget {
     enum class Kind {
         kChild,
         // A frameless topmost tool window without a task-bar button that
-        // neither takes the focus nor is activated when shown.
+        // neither takes the focus nor is activated when shown; it stays
+        // above the topmost band (the magnifier's lens over the magnifier).
         kTopmostPopup,
     };
 
