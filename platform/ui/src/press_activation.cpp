@@ -17,9 +17,8 @@ class PressActivation final : public QObject {
         QWidget* window = static_cast<QWidget*>(watched)->window();
         const Qt::WindowFlags flags = window->windowFlags();
         if (flags.testFlag(Qt::X11BypassWindowManagerHint) &&
-            !flags.testFlag(Qt::WindowDoesNotAcceptFocus) &&
-            window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip &&
-            !window->isActiveWindow())
+            !flags.testFlag(Qt::WindowDoesNotAcceptFocus) && window->windowType() != Qt::Popup &&
+            window->windowType() != Qt::ToolTip && !window->isActiveWindow())
             window->activateWindow();
         return false;
     }

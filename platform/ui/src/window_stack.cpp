@@ -116,14 +116,14 @@ std::vector<QWidget*> PopUpsOverBand(const std::vector<SkinnedWindow*>& all) {
     std::vector<QWidget*> popUps;
     if (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr && popup->isVisible())
         popUps.push_back(popup);
-    const Qt::WindowFlags kind = Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint |
-                                 Qt::WindowDoesNotAcceptFocus;
+    const Qt::WindowFlags kind =
+        Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || (w->windowFlags() & kind) != kind ||
             std::find(popUps.begin(), popUps.end(), w) != popUps.end())
             continue;
-        const bool skinned = std::any_of(all.begin(), all.end(),
-                                         [w](SkinnedWindow* s) { return s->Widget() == w; });
+        const bool skinned =
+            std::any_of(all.begin(), all.end(), [w](SkinnedWindow* s) { return s->Widget() == w; });
         if (!skinned) popUps.push_back(w);
     }
     return popUps;
@@ -258,7 +258,8 @@ void RestackTopmostBand() {
         for (auto it = shown.rbegin(); it != shown.rend(); ++it)
             topFirst.push_back((*it)->Widget());
         QWidget* top = shown.empty() ? nullptr : shown.back()->Widget();
-        if (QWidget* dialog = ModalDialogOver(shown, top)) topFirst.insert(topFirst.begin(), dialog);
+        if (QWidget* dialog = ModalDialogOver(shown, top))
+            topFirst.insert(topFirst.begin(), dialog);
         topFirst.insert(topFirst.begin(), popUps.begin(), popUps.end());
         RestackNative(topFirst);
         return;
