@@ -70,7 +70,7 @@ BENCHMARK(BM_TraverseAlone)->Unit(benchmark::kMillisecond);
 void BM_PickerListing(benchmark::State& state) {
     const std::string& folder = Folder();
     std::vector<deskpanel::FileItem> host;
-    crest::ui::Owned<deskpanel::LocalComputerWnd> picker(&host);
+    crest::ui::Owned<deskpanel::LocalComputerWnd> picker(deskpanel::Module(), &host);
     crest::ui::WindowOptions options;
     options.rect = {520, 265, 880, 550};
     picker.Create(0, "LocalComputerWnd", options);
@@ -99,7 +99,7 @@ BENCHMARK(BM_PickerListing)->Unit(benchmark::kMillisecond);
 void BM_PickerListingOther(benchmark::State& state) {
     const std::string drive = Folder().substr(0, Folder().size() - 2) + "D:";
     std::vector<deskpanel::FileItem> host;
-    crest::ui::Owned<deskpanel::LocalComputerWnd> picker(&host);
+    crest::ui::Owned<deskpanel::LocalComputerWnd> picker(deskpanel::Module(), &host);
     crest::ui::WindowOptions options;
     options.rect = {520, 265, 880, 550};
     picker.Create(0, "LocalComputerWnd", options);

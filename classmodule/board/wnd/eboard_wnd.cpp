@@ -428,7 +428,7 @@ void EboardWnd_Bottom_RightWnd::OnAdd() {
     BoardPages& pages = board->Pages();
     const LecternInterface& m = module_;
     if (pages.total() >= BoardPages::kMaxPages) {
-        const win::Hwnd mask = OpenMask(board->GetHWND(), kMaskBarrier, "MaskWnd", true);
+        const win::Hwnd mask = OpenMask(module_, board->GetHWND(), kMaskBarrier, "MaskWnd", true);
         ui::CreateSpec spec;
         spec.owner = mask;
         spec.title = "PromptWnd";
@@ -448,7 +448,7 @@ void EboardWnd_Bottom_RightWnd::OnSave() {
     if (board == nullptr) return;
     BoardPages& pages = board->Pages();
     board->TakePagePicture(GetHWND(), pages.current());
-    const win::Hwnd mask = OpenMask(board->GetHWND(), kMaskBarrier, "MaskWnd", true);
+    const win::Hwnd mask = OpenMask(module_, board->GetHWND(), kMaskBarrier, "MaskWnd", true);
     if (mask != 0) win::EnableWindow(mask, false);
     const std::string time = LocalTimeText();
     ui::SaveFileRequest ask;

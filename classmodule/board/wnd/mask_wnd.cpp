@@ -41,13 +41,11 @@ bool MaskWnd::OnMouse(const crest::ui::MouseInput& e) {
     return false;
 }
 
-crest::win::Hwnd OpenMask(crest::win::Hwnd owner, int opacity, const std::string& title,
-                          bool topmost) {
+crest::win::Hwnd OpenMask(const LecternInterface& module, crest::win::Hwnd owner, int opacity,
+                          const std::string& title, bool topmost) {
     crest::ui::CreateSpec spec;
     spec.owner = owner;
     spec.title = title;
-    // Every window that dims the screen calls this: the screen size is read here.
-    const LecternInterface& module = Module();
     spec.options.rect = FullScreen(module.ScreenWidth, module.ScreenHeight);
     spec.options.topmost = topmost;
     spec.options.visible = true;

@@ -267,7 +267,7 @@ void RollCallWnd::OnRecall() {
         win::ShowWindow(chooser_, true);
         return;
     }
-    chooserMask_ = OpenMask(GetHWND(), kMaskDimming, "MaskWnd", true);
+    chooserMask_ = OpenMask(module_, GetHWND(), kMaskDimming, "MaskWnd", true);
     if (chooserMask_ == 0) return;
     ui::CreateSpec spec;
     spec.owner = chooserMask_;
@@ -285,7 +285,7 @@ void RollCallWnd::OnRecall() {
 void RollCallWnd::OnList() {
     ui::Control* list = FindControl(skin::rollcall::list.name);
     if (list == nullptr) return;
-    tableMask_ = OpenMask(GetHWND(), kMaskDimming, "MaskWnd", true);
+    tableMask_ = OpenMask(module_, GetHWND(), kMaskDimming, "MaskWnd", true);
     if (tableMask_ == 0) return;
     const win::Rect self = GetRect();
     const int left = self.x + list->GetPos().left();

@@ -166,7 +166,7 @@ void StudentQuestionWnd::OnThumbnail(ui::NotifyMsg& msg) {
 void StudentQuestionWnd::OpenViewer(const std::string& pictureText) {
     const int sw = module_.ScreenWidth;
     const int sh = module_.ScreenHeight;
-    viewerMask_ = OpenMask(GetHWND(), kMaskDimming);
+    viewerMask_ = OpenMask(module_, GetHWND(), kMaskDimming);
     if (viewerMask_ == 0) return;
     const std::string path = PicturePathOf(pictureText);
     const PixelSize fitted = FitToScreen(PictureFileSize(path), sw, sh);

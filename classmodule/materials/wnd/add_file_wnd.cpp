@@ -37,8 +37,7 @@ RecordKey KeyOf(AddFileTab tab) {
 AddFileWnd::AddFileWnd(LecternInterface& module, std::string baseAddress,
                        std::string recordedAddress, std::string spaceHost, std::string teacherId,
                        std::string destFolder, std::string openPresentation)
-    : MaterialPickerWnd(nullptr, RecordKey::kPath),
-      module_(module),
+    : MaterialPickerWnd(module, nullptr, RecordKey::kPath),
       base_(std::move(baseAddress)),
       spaceHost_(std::move(spaceHost)),
       dest_(std::move(destFolder)),
@@ -223,13 +222,14 @@ void AddFileWnd::OnRecordedPreview(ui::Control& button) {
             centredOnScreen = 0;
         }
     }
-    RunPreviewAt({GetHWND(), rect, false}, crest::text::WinBaseName(shown), shown, centredOnScreen);
+    RunPreviewAt(module_, {GetHWND(), rect, false}, crest::text::WinBaseName(shown), shown,
+                 centredOnScreen);
     if (GetHWND() != 0) ShowCover(false);
 }
 
 void AddFileWnd::OnSpacePreview(ui::Control& button) {
     // Centred over this dialog; the preview's controls go by the screen.
-    PreviewSpaceFile(GetHWND(), button.GetUserData(),
+    PreviewSpaceFile(module_, GetHWND(), button.GetUserData(),
                      CentredOn(GetRect(), kPreviewWidth, kPreviewHeight), 1, LogFile(),
                      "AddFileWnd::DownloadAndConversion");
 }

@@ -63,8 +63,7 @@ std::string FullWidthColons(const std::string& text) {
 
 DigitalResourceWnd::DigitalResourceWnd(LecternInterface& module, std::string platformIp,
                                        std::string platformPort)
-    : MaterialPickerWnd(nullptr, RecordKey::kIdAndAddress),
-      module_(module),
+    : MaterialPickerWnd(module, nullptr, RecordKey::kIdAndAddress),
       platformIp_(std::move(platformIp)),
       platformPort_(std::move(platformPort)) {}
 
@@ -222,7 +221,7 @@ void DigitalResourceWnd::Preview(const std::string& name, const std::string& rem
     });
     if (GetHWND() == 0) return;
     // The preview opens whatever the download and conversion gave.
-    RunPreviewAt({GetHWND(), PreviewRect(), false}, FullWidthColons(name), shown, 0);
+    RunPreviewAt(module_, {GetHWND(), PreviewRect(), false}, FullWidthColons(name), shown, 0);
 }
 
 void DigitalResourceWnd::OnBeginClass() {

@@ -10,7 +10,7 @@ namespace deskpanel {
 // pickers, the sharing window, the preview); the others stay empty.
 void InstallMaterialOpeners(WindowOpeners& openers, LecternInterface& module) {
     InstallShareOpener(openers, module);
-    InstallPreviewOpener(openers);
+    InstallPreviewOpener(openers, module);
     InstallPickerOpeners(openers, module);
 }
 

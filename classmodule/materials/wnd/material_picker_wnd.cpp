@@ -225,8 +225,8 @@ void MaterialPickerWnd::OnPreview(ui::Control& button) {
         previewAllowed_ = made;
     }
     if (!previewAllowed_ || GetHWND() == 0) return;
-    RunPreviewAt({GetHWND(), PreviewRect(), false}, crest::text::WinBaseName(source), target,
-                 PreviewCentredOnScreen());
+    RunPreviewAt(module_, {GetHWND(), PreviewRect(), false}, crest::text::WinBaseName(source),
+                 target, PreviewCentredOnScreen());
 }
 
 void MaterialPickerWnd::OnBeginClass() {
@@ -283,21 +283,21 @@ void UDiskWnd::OnDestroy() { Log("OnClose", "收到关闭窗口消息！"); }
 namespace {
 
 template <class W>
-win::Hwnd OpenPicker(const PickerRequest& request, const char* title) {
+win::Hwnd OpenPicker(const PickerRequest& request, const char* title, LecternInterface& module) {
     ui::CreateSpec spec = PlacedSpec(request.place, title);
-    const win::Hwnd hwnd = ui::Open<W>(spec, request.hostList);
+    const win::Hwnd hwnd = ui::Open<W>(spec, module, request.hostList);
     if (auto* window = ui::FromHandle<W>(hwnd)) window->ShowWindow(true);
     return hwnd;
 }
 
 }  // namespace
 
-win::Hwnd OpenLocalComputer(const PickerRequest& request) {
-    return OpenPicker<LocalComputerWnd>(request, "LocalComputerWnd");
+win::Hwnd OpenLocalComputer(const PickerRequest& request, LecternInterface& module) {
+    return OpenPicker<LocalComputerWnd>(request, "LocalComputerWnd", module);
 }
 
-win::Hwnd OpenUDisk(const PickerRequest& request) {
-    return OpenPicker<UDiskWnd>(request, "UDiskWnd");
+win::Hwnd OpenUDisk(const PickerRequest& request, LecternInterface& module) {
+    return OpenPicker<UDiskWnd>(request, "UDiskWnd", module);
 }
 
 }  // namespace deskpanel

@@ -140,7 +140,7 @@ bool MaterialShareWnd::OnLButtonDown(QPoint pt) {
     const QRect r = tiles_[static_cast<std::size_t>(place)]->GetPos();
     if (!InWithdrawCorner({r.x(), r.y(), r.width(), r.height()}, pt.x(), pt.y())) return false;
     pending_ = place;
-    const win::Hwnd mask = OpenMask(GetHWND(), kMaskBarrier);
+    const win::Hwnd mask = OpenMask(module_, GetHWND(), kMaskBarrier);
     if (mask == 0) return false;
     ui::CreateSpec spec;
     spec.owner = mask;
@@ -173,7 +173,7 @@ bool MaterialShareWnd::OnMouseMove(QPoint pt) {
 }
 
 void MaterialShareWnd::OnAdd() {
-    const win::Hwnd mask = OpenMask(GetHWND(), kMaskBarrier, "MaskWnd", true);
+    const win::Hwnd mask = OpenMask(module_, GetHWND(), kMaskBarrier, "MaskWnd", true);
     win::EnableWindow(mask, false);
     ui::OpenFileRequest ask;
     ask.owner = GetHWND();

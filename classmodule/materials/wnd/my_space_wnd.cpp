@@ -51,9 +51,9 @@ crest::win::Rect MySpaceWnd::PreviewRect() const {
     return CentredOn(GetRect(), kPreviewWidth, kPreviewHeight);
 }
 
-void PreviewSpaceFile(crest::win::Hwnd owner, const std::string& itemText,
-                      const crest::win::Rect& place, int centredOnScreen, const char* logFile,
-                      const char* routine) {
+void PreviewSpaceFile(const LecternInterface& module, crest::win::Hwnd owner,
+                      const std::string& itemText, const crest::win::Rect& place,
+                      int centredOnScreen, const char* logFile, const char* routine) {
     const std::size_t bar = itemText.rfind('|');
     const std::string name = bar == std::string::npos ? itemText : itemText.substr(bar + 1);
     std::string shown = TempFolder();
@@ -64,11 +64,11 @@ void PreviewSpaceFile(crest::win::Hwnd owner, const std::string& itemText,
     });
     if (!crest::win::IsWindow(owner)) return;
     // The preview opens whatever the download and conversion gave.
-    RunPreviewAt({owner, place, false}, name, shown, centredOnScreen);
+    RunPreviewAt(module, {owner, place, false}, name, shown, centredOnScreen);
 }
 
 void MySpaceWnd::OnPreview(ui::Control& button) {
-    PreviewSpaceFile(GetHWND(), button.GetUserData(), PreviewRect(), 0, LogFile(),
+    PreviewSpaceFile(module_, GetHWND(), button.GetUserData(), PreviewRect(), 0, LogFile(),
                      "MySpaceWnd::DownloadAndConversion");
 }
 

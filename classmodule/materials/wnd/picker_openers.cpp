@@ -11,15 +11,19 @@
 namespace deskpanel {
 
 void InstallPickerOpeners(WindowOpeners& openers, LecternInterface& module) {
-    openers.localComputer = &OpenLocalComputer;
-    openers.uDisk = &OpenUDisk;
+    openers.localComputer = [&module](const PickerRequest& r) {
+        return OpenLocalComputer(r, module);
+    };
+    openers.uDisk = [&module](const PickerRequest& r) { return OpenUDisk(r, module); };
     openers.localMaterial = [&module](const LocalMaterialRequest& r) {
         return OpenLocalMaterial(r, module);
     };
     openers.mySpace = [&module](const AccountPickerRequest& r) { RunMySpace(r, module); };
-    openers.recordedCenter = &OpenRecordedCenter;
+    openers.recordedCenter = [&module](const RecordedCenterRequest& r) {
+        return OpenRecordedCenter(r, module);
+    };
     openers.addFile = [&module](const AddFileRequest& r) { RunAddFile(r, module); };
-    openers.teachPlan = &OpenTeachPlan;
+    openers.teachPlan = [&module](const TeachPlanRequest& r) { return OpenTeachPlan(r, module); };
     openers.digitalResource = [&module](const AccountPickerRequest& r) {
         RunDigitalResource(r, module);
     };

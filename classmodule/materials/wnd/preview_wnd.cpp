@@ -490,10 +490,9 @@ void PreviewWnd::OnDestroy() {
 
 // --- opening ------------------------------------------------------------------------
 
-int RunPreviewAt(const WindowPlace& place, const std::string& doridedName, const std::string& path,
-                 int centredOnScreen) {
-    // Every window that previews a file calls this: the module's state is read here.
-    ui::Owned<PreviewWnd> preview(Module(), doridedName, path, centredOnScreen);
+int RunPreviewAt(const LecternInterface& module, const WindowPlace& place,
+                 const std::string& doridedName, const std::string& path, int centredOnScreen) {
+    ui::Owned<PreviewWnd> preview(module, doridedName, path, centredOnScreen);
     ui::CreateSpec spec;
     spec.owner = place.owner;
     spec.title = crest::titles::kPreview;
@@ -501,19 +500,18 @@ int RunPreviewAt(const WindowPlace& place, const std::string& doridedName, const
     return ui::ShowModal(preview, spec);
 }
 
-int RunPreview(win::Hwnd owner, const std::string& doridedName, const std::string& path,
-               int centredOnScreen) {
-    const LecternInterface& module = Module();
+int RunPreview(const LecternInterface& module, win::Hwnd owner, const std::string& doridedName,
+               const std::string& path, int centredOnScreen) {
     const win::Rect rect = centredOnScreen != 0
                                ? CentredOnScreen(module.ScreenWidth, module.ScreenHeight,
                                                  kPreviewWidth, kPreviewHeight)
                                : CentredOn(HostMainWindowRect(), kPreviewWidth, kPreviewHeight);
-    return RunPreviewAt({owner, rect, false}, doridedName, path, centredOnScreen);
+    return RunPreviewAt(module, {owner, rect, false}, doridedName, path, centredOnScreen);
 }
 
-void InstallPreviewOpener(WindowOpeners& openers) {
-    openers.preview = [](const PreviewRequest& r) {
-        RunPreviewAt(r.place, r.name, r.path, r.mode);
+void InstallPreviewOpener(WindowOpeners& openers, const LecternInterface& module) {
+    openers.preview = [&module](const PreviewRequest& r) {
+        RunPreviewAt(module, r.place, r.name, r.path, r.mode);
     };
 }
 

@@ -119,15 +119,16 @@ void RecordedCenterWnd::OnPreview(ui::Control& button) {
     RunBehindWaitingWnd(GetHWND(), [&] { shown = FetchRecording(data, TempFolder()); });
     if (GetHWND() == 0) return;
     // The preview opens also when the download failed.
-    RunPreviewAt({GetHWND(), PreviewRect(), false}, crest::text::WinBaseName(shown), shown, 0);
+    RunPreviewAt(module_, {GetHWND(), PreviewRect(), false}, crest::text::WinBaseName(shown), shown,
+                 0);
 }
 
 void RecordedCenterWnd::OnDestroy() { WindowLog(LogFile(), "OnClose", "收到关闭窗口消息！"); }
 
-win::Hwnd OpenRecordedCenter(const RecordedCenterRequest& request) {
+win::Hwnd OpenRecordedCenter(const RecordedCenterRequest& request, LecternInterface& module) {
     ui::CreateSpec spec = PlacedSpec(request.place, "RecordedCenterWnd");
     const win::Hwnd hwnd =
-        ui::Open<RecordedCenterWnd>(spec, request.a, request.b, request.hostList);
+        ui::Open<RecordedCenterWnd>(spec, module, request.a, request.b, request.hostList);
     if (auto* window = ui::FromHandle<RecordedCenterWnd>(hwnd)) window->ShowWindow(true);
     return hwnd;
 }

@@ -123,8 +123,9 @@ const ui::BindingTable& TeachPlanWnd::Table() {
 }
 CREST_UI_REGISTER_WINDOW(TeachPlanWnd);
 
-TeachPlanWnd::TeachPlanWnd(TeachPlanArgs args, std::vector<FileItem>* hostList)
-    : args_(std::move(args)), picked_(hostList) {}
+TeachPlanWnd::TeachPlanWnd(const LecternInterface& module, TeachPlanArgs args,
+                           std::vector<FileItem>* hostList)
+    : module_(module), args_(std::move(args)), picked_(hostList) {}
 
 std::optional<std::string> TeachPlanWnd::FirstLoad() {
     TeachPlanLoad load;
@@ -574,7 +575,7 @@ void TeachPlanWnd::OnPreview(ui::Control& sender) {
     });
     if (GetHWND() == 0) return;
     // The preview opens whatever the download and the conversion gave.
-    RunPreview(GetHWND(), name, shown, 0);
+    RunPreview(module_, GetHWND(), name, shown, 0);
 }
 
 // --- the choosers and a change of subject or textbook -------------------------------------
@@ -856,11 +857,11 @@ void BookSelectWnd::OnChoice(ui::NotifyMsg& msg) {
 
 // --- the opener -------------------------------------------------------------------------
 
-win::Hwnd OpenTeachPlan(const TeachPlanRequest& request) {
+win::Hwnd OpenTeachPlan(const TeachPlanRequest& request, const LecternInterface& module) {
     ui::CreateSpec spec = PlacedSpec(request.place, crest::titles::kTeachPlan);
     TeachPlanArgs args{request.a,        request.b, request.c, request.d,
                        request.subjects, request.e, request.f};
-    const win::Hwnd hwnd = ui::Open<TeachPlanWnd>(spec, std::move(args), request.hostList);
+    const win::Hwnd hwnd = ui::Open<TeachPlanWnd>(spec, module, std::move(args), request.hostList);
     auto* window = Live<TeachPlanWnd>(hwnd);
     if (window == nullptr) return hwnd;
     const std::optional<std::string> prompt = window->FirstLoad();

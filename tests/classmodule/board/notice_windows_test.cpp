@@ -73,8 +73,8 @@ TEST_F(NoticeWindows, AFailureNoticeCutsALongNameAndShowsItWholeAsTooltip) {
 }
 
 TEST_F(NoticeWindows, MasksDimOrBlockAndTheirClicksSteerThePreview) {
-    const win::Hwnd dimming = OpenMask(0, kMaskDimming);
-    const win::Hwnd barrier = OpenMask(0, kMaskBarrier);
+    const win::Hwnd dimming = OpenMask(Module(), 0, kMaskDimming);
+    const win::Hwnd barrier = OpenMask(Module(), 0, kMaskBarrier);
     auto* dim = ui::FromHandle<MaskWnd>(dimming);
     auto* bar = ui::FromHandle<MaskWnd>(barrier);
     ASSERT_TRUE(dim != nullptr && bar != nullptr);
@@ -109,8 +109,9 @@ TEST_F(NoticeWindows, MasksDimOrBlockAndTheirClicksSteerThePreview) {
 }
 
 TEST_F(NoticeWindows, ABoxClosesOnlyTheMaskItWasGiven) {
-    const win::Hwnd own = OpenMask(0, kMaskBarrier);
-    const win::Hwnd other = OpenMask(0, kMaskBarrier);  // newer: a title search finds it first
+    const win::Hwnd own = OpenMask(Module(), 0, kMaskBarrier);
+    // The newer: a title search finds it first.
+    const win::Hwnd other = OpenMask(Module(), 0, kMaskBarrier);
     WhenShown<AskWnd>("AskWnd", [](AskWnd& w) { EXPECT_TRUE(Click(w, "close")); });
     EXPECT_EQ(AskQuestion(own, "是否取消共享？", own), 0);
     Pump();
@@ -118,7 +119,7 @@ TEST_F(NoticeWindows, ABoxClosesOnlyTheMaskItWasGiven) {
     EXPECT_TRUE(win::IsWindow(other));
 
     // The page-limit notice stands on its mask, owned by it; "知道了" ends both.
-    const win::Hwnd pageMask = OpenMask(0, kMaskBarrier);
+    const win::Hwnd pageMask = OpenMask(Module(), 0, kMaskBarrier);
     WhenShown<PromptWnd>("PromptWnd", [](PromptWnd& w) {
         EXPECT_TRUE(drive::SaveGrab(w, GrabFile("page_limit_prompt.png")));
         EXPECT_TRUE(Click(w, "close"));

@@ -49,7 +49,7 @@ class PreviewTest : public MaterialTest {
             step(w);
             EXPECT_TRUE(drive::Click(w, "close"));
         });
-        return RunPreview(0, fs::path(path).filename().string(), path, centredOnScreen);
+        return RunPreview(Module(), 0, fs::path(path).filename().string(), path, centredOnScreen);
     }
     static std::string PosOf(ui::SkinnedWindow& w, const std::string& name) {
         return w.FindControl(name)->GetAttribute("pos");

@@ -72,7 +72,7 @@ TEST_F(PreviewX11Test, AClipPlaysIntoTheVideoSurface) {
         first.save(QString::fromStdString(GrabFile("preview_x11_first.png")));
         EXPECT_TRUE(drive::Click(w, "close"));
     });
-    EXPECT_EQ(RunPreview(0, "clip.mp4", clip, 1), 1);
+    EXPECT_EQ(RunPreview(Module(), 0, "clip.mp4", clip, 1), 1);
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ DESKPANEL_EXPORT void MaterialShare(crest::win::Hwnd parent, crest::win::ThreadI
             return;
         }
         const crest::win::Hwnd mask =
-            OpenMask(parent, kMaskDimming, crest::titles::kMaterialShareMask);
+            OpenMask(Module(), parent, kMaskDimming, crest::titles::kMaterialShareMask);
         if (mask == 0) {
             log.Text("创建遮罩窗口失败！");
             return;

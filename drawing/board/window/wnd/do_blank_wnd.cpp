@@ -6,6 +6,7 @@
 #include "platform/gfx/pen.h"
 #include "platform/win/messaging.h"
 #include "platform/win/window.h"
+#include "skin/inkboard/DoBlankWnd.h"
 
 namespace crest::ink {
 
@@ -13,7 +14,7 @@ const ui::BindingTable& CDoBlankWnd::Table() {
     static const ui::BindingTable table =
         ui::Bindings<CDoBlankWnd>(kBlankBoxClass, {"DoBlankWnd.xml"})
             .Folder("inkboard")
-            .Bind(&CDoBlankWnd::editPlace_, "edit")
+            .Bind(&CDoBlankWnd::editPlace_, crest::skin::inkboard::DoBlankWnd::edit)
             .OnMessage(UM_INPUT_DONE, &CDoBlankWnd::OnInputDone);
     return table;
 }

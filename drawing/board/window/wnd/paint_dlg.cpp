@@ -27,6 +27,7 @@
 #include "platform/win/screen.h"
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
+#include "skin/inkboard/PaintDlg.h"
 
 namespace crest::ink {
 namespace {
@@ -78,12 +79,12 @@ const ui::BindingTable& PaintDlg::Table() {
         ui::Bindings<PaintDlg>(kBoardWindowClass, {"PaintDlg.xml"})
             .Folder("inkboard")
             .Controls(MakeControl)
-            .Bind(&PaintDlg::surface_, "board")
-            .Bind(&PaintDlg::editorPlace_, "editor")
-            .Bind(&PaintDlg::vbarPlace_, "vscroll")
-            .Bind(&PaintDlg::hbarPlace_, "hscroll")
-            .Bind(&PaintDlg::stdVPlace_, "stdvscroll")
-            .Bind(&PaintDlg::stdHPlace_, "stdhscroll")
+            .Bind(&PaintDlg::surface_, crest::skin::inkboard::PaintDlg::board)
+            .Bind(&PaintDlg::editorPlace_, crest::skin::inkboard::PaintDlg::editor)
+            .Bind(&PaintDlg::vbarPlace_, crest::skin::inkboard::PaintDlg::vscroll)
+            .Bind(&PaintDlg::hbarPlace_, crest::skin::inkboard::PaintDlg::hscroll)
+            .Bind(&PaintDlg::stdVPlace_, crest::skin::inkboard::PaintDlg::stdvscroll)
+            .Bind(&PaintDlg::stdHPlace_, crest::skin::inkboard::PaintDlg::stdhscroll)
             .OnMessage(win::kWmClose, &PaintDlg::OnCloseMessage)
             .OnMessage(UM_DRAW_DONE, &PaintDlg::OnDrawDone)
             .OnMessage(UM_PAGE_PART, &PaintDlg::OnPagePart)

@@ -5,6 +5,7 @@
 
 #include "drawing/control/capture_identity.h"
 #include "drawing/control/tools/painted_surface.h"
+#include "skin/inkboard/CaptureEdit.h"
 
 namespace crest::ink {
 namespace {
@@ -21,7 +22,7 @@ const ui::BindingTable& CaptureEditWnd::Table() {
         ui::Bindings<CaptureEditWnd>(kCaptureEditWindowClass, {"CaptureEdit.xml"})
             .Folder("inkboard")
             .Controls(MakeControl)
-            .Bind(&CaptureEditWnd::view_, "view");
+            .Bind(&CaptureEditWnd::view_, crest::skin::inkboard::CaptureEdit::view);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CaptureEditWnd);

@@ -9,6 +9,7 @@
 #include "platform/gfx/screen_source.h"
 #include "platform/ui/window_owner.h"
 #include "platform/win/screen.h"
+#include "skin/inkboard/ScreenSpyDlg.h"
 
 namespace crest::ink {
 namespace {
@@ -48,7 +49,7 @@ const ui::BindingTable& CScreenSpyDlg::Table() {
         ui::Bindings<CScreenSpyDlg>(kScreenSpyTitle, {"ScreenSpyDlg.xml"})
             .Folder("inkboard")
             .Controls(MakeControl)
-            .Bind(&CScreenSpyDlg::surface_, "screen");
+            .Bind(&CScreenSpyDlg::surface_, crest::skin::inkboard::ScreenSpyDlg::screen);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CScreenSpyDlg);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/mask_logic.h"
 #include "platform/ui/skinned_window.h"
 
@@ -35,9 +36,10 @@ class MaskWnd : public crest::ui::SkinnedWindow {
     int screenWidth_;
 };
 
-// Makes a mask owned by `owner` over the whole screen (the module's size),
-// shown; `title` "MaskWnd" unless the creator names another. 0 on failure.
-crest::win::Hwnd OpenMask(crest::win::Hwnd owner, int opacity, const std::string& title = "MaskWnd",
-                          bool topmost = false);
+// Makes a mask owned by `owner` over the whole screen (the size `module`
+// gives), shown; `title` "MaskWnd" unless the creator names another. 0 on
+// failure.
+crest::win::Hwnd OpenMask(const LecternInterface& module, crest::win::Hwnd owner, int opacity,
+                          const std::string& title = "MaskWnd", bool topmost = false);
 
 }  // namespace deskpanel

@@ -71,7 +71,6 @@ class AddFileWnd : public MaterialPickerWnd {
     void OnEnsure();
     void ShowCover(bool shown);
 
-    LecternInterface& module_;
     const std::string base_, spaceHost_, dest_, openPresentation_;
     RecordedCenterListing recorded_;
     AddFileTab tab_ = AddFileTab::kLocal;

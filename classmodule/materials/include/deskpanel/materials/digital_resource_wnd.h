@@ -74,7 +74,6 @@ class DigitalResourceWnd : public MaterialPickerWnd {
     // when it needs one and opens the preview on what there is.
     void Preview(const std::string& name, const std::string& remotePath);
 
-    LecternInterface& module_;
     const std::string platformIp_, platformPort_;
     std::string libraryAddress_;
     DigitalResourceFtpInfo ftp_;

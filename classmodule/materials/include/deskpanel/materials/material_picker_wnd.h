@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/temp_folder.h"
 #include "deskpanel/board/window_openers.h"
 #include "deskpanel/materials/browse_wnd.h"
@@ -31,9 +32,11 @@ enum class RecordKey { kPath, kIdAndAddress };
 
 class MaterialPickerWnd : public BrowseWnd {
   public:
-    // `host`: the caller's list (nullptr: the window's own list).
-    explicit MaterialPickerWnd(std::vector<FileItem>* host, RecordKey key = RecordKey::kPath)
-        : BrowseWnd(kPickerGrid), key_(key), picked_(host) {}
+    // `module`: the module's state, which outlives the window; `host`: the
+    // caller's list (nullptr: the window's own list).
+    MaterialPickerWnd(LecternInterface& module, std::vector<FileItem>* host,
+                      RecordKey key = RecordKey::kPath)
+        : BrowseWnd(kPickerGrid), key_(key), module_(module), picked_(host) {}
 
     // The rows every picker table includes: the chosen list's, "beginclass",
     // and the clicks of every control but the root button (the window's own
@@ -136,6 +139,7 @@ class MaterialPickerWnd : public BrowseWnd {
     RecordKey key_;
 
   protected:
+    LecternInterface& module_;
     PickedRecords picked_;
 
   private:
@@ -190,7 +194,7 @@ class UDiskWnd : public MaterialPickerWnd {
 
 // The openers of LocalComputer and UDisk: the window made over the host's
 // list at the request's place and shown.
-crest::win::Hwnd OpenLocalComputer(const PickerRequest& request);
-crest::win::Hwnd OpenUDisk(const PickerRequest& request);
+crest::win::Hwnd OpenLocalComputer(const PickerRequest& request, LecternInterface& module);
+crest::win::Hwnd OpenUDisk(const PickerRequest& request, LecternInterface& module);
 
 }  // namespace deskpanel

@@ -30,8 +30,7 @@ std::vector<FileItem> MySpaceEntries(const std::string& baseAddress, const std::
 class MySpaceWnd : public MaterialPickerWnd {
   public:
     MySpaceWnd(LecternInterface& module, std::string baseAddress, std::string host)
-        : MaterialPickerWnd(nullptr, RecordKey::kIdAndAddress),
-          module_(module),
+        : MaterialPickerWnd(module, nullptr, RecordKey::kIdAndAddress),
           base_(std::move(baseAddress)),
           host_(std::move(host)) {}
 
@@ -57,17 +56,17 @@ class MySpaceWnd : public MaterialPickerWnd {
     void OnCancel() override { Close(1); }
 
   private:
-    LecternInterface& module_;
     const std::string base_, host_;
 };
 
 // A personal-space file's preview from `owner`: the file of a row's item
 // text "ID,URL" fetched anew (named after the URL's last '|') and made into
 // a page where it is one, behind the waiting box, then the preview at
-// `place`. Logs under the caller's file and routine.
-void PreviewSpaceFile(crest::win::Hwnd owner, const std::string& itemText,
-                      const crest::win::Rect& place, int centredOnScreen, const char* logFile,
-                      const char* routine);
+// `place`, with the module's state of `module`. Logs under the caller's
+// file and routine.
+void PreviewSpaceFile(const LecternInterface& module, crest::win::Hwnd owner,
+                      const std::string& itemText, const crest::win::Rect& place,
+                      int centredOnScreen, const char* logFile, const char* routine);
 
 // The opener of MySpace: the window run modally at the request's place.
 void RunMySpace(const AccountPickerRequest& request, LecternInterface& module);

@@ -7,7 +7,7 @@
 // document area (our presentation engine) or shows a page in a browser that
 // loads local files only. Documents reach it already converted to web pages.
 //
-//   RunPreview(owner, "讲义.docx", page, /*centredOnScreen=*/0);
+//   RunPreview(module, owner, "讲义.docx", page, /*centredOnScreen=*/0);
 //
 // UM_WND_COMMAND codes (preview_logic.h): 1 play, 2 pause, 3 full screen,
 // 4 back, 5 next slide, 6 previous slide.
@@ -136,14 +136,16 @@ class PreviewWnd : public crest::ui::SkinnedWindow {
 // Runs the preview of `path` modally, owned by `owner`: centred on the
 // screen when `centredOnScreen` is non-zero, else on the host main window
 // ("Aulora", else "CorvelBrightdesk"; the screen's corner when neither is
-// there). Returns the modal result (1 when it was closed).
-int RunPreview(crest::win::Hwnd owner, const std::string& doridedName, const std::string& path,
-               int centredOnScreen);
+// there). The window reads the module's state from `module`. Returns the
+// modal result (1 when it was closed).
+int RunPreview(const LecternInterface& module, crest::win::Hwnd owner,
+               const std::string& doridedName, const std::string& path, int centredOnScreen);
 // The same at a place the caller computed (the export Preview's).
-int RunPreviewAt(const WindowPlace& place, const std::string& doridedName, const std::string& path,
-                 int centredOnScreen);
+int RunPreviewAt(const LecternInterface& module, const WindowPlace& place,
+                 const std::string& doridedName, const std::string& path, int centredOnScreen);
 
-// Sets the opener of the export Preview.
-void InstallPreviewOpener(WindowOpeners& openers);
+// Sets the opener of the export Preview; its windows get the module's state
+// from `module`, which outlives them.
+void InstallPreviewOpener(WindowOpeners& openers, const LecternInterface& module);
 
 }  // namespace deskpanel

@@ -47,8 +47,9 @@ class RecordedCenterListing {
 
 class RecordedCenterWnd : public MaterialPickerWnd {
   public:
-    RecordedCenterWnd(std::string address, std::string teacherId, std::vector<FileItem>* host)
-        : MaterialPickerWnd(host, RecordKey::kIdAndAddress),
+    RecordedCenterWnd(LecternInterface& module, std::string address, std::string teacherId,
+                      std::vector<FileItem>* host)
+        : MaterialPickerWnd(module, host, RecordKey::kIdAndAddress),
           listing_(std::move(address), std::move(teacherId)) {}
 
     static const crest::ui::BindingTable& Table();
@@ -85,6 +86,6 @@ std::string FetchRecording(const std::string& itemText, const std::string& folde
                            const char* logFile = "RecordedCenterWnd.cpp",
                            const char* routine = "RecordedCenterWnd::Download");
 
-crest::win::Hwnd OpenRecordedCenter(const RecordedCenterRequest& request);
+crest::win::Hwnd OpenRecordedCenter(const RecordedCenterRequest& request, LecternInterface& module);
 
 }  // namespace deskpanel

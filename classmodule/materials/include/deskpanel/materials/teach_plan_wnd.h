@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "deskpanel/board/lectern_interface.h"
 #include "deskpanel/board/temp_folder.h"
 #include "deskpanel/board/window_openers.h"
 #include "deskpanel/materials/teach_plan_load.h"
@@ -26,7 +27,9 @@ namespace deskpanel {
 
 class TeachPlanWnd : public crest::ui::SkinnedWindow {
   public:
-    TeachPlanWnd(TeachPlanArgs args, std::vector<FileItem>* hostList);
+    // `module`: the module's state, which outlives the window.
+    TeachPlanWnd(const LecternInterface& module, TeachPlanArgs args,
+                 std::vector<FileItem>* hostList);
 
     static const crest::ui::BindingTable& Table();
     const crest::ui::BindingTable* GetBindings() const override { return &Table(); }
@@ -129,6 +132,7 @@ class TeachPlanWnd : public crest::ui::SkinnedWindow {
     void OnBeginClass(bool emptyList);
 
     const TempFolderHold hold_;
+    const LecternInterface& module_;
     const TeachPlanArgs args_;
     std::string address_;
     std::vector<std::string> subjectIds_;
@@ -209,6 +213,6 @@ class BookSelectWnd : public crest::ui::SkinnedWindow {
 // The opener of TeachPlan: the browser made over the host's list, its first
 // load, then shown; or, when there is nothing to browse, its prompt shown
 // after it has gone.
-crest::win::Hwnd OpenTeachPlan(const TeachPlanRequest& request);
+crest::win::Hwnd OpenTeachPlan(const TeachPlanRequest& request, const LecternInterface& module);
 
 }  // namespace deskpanel
