@@ -10,9 +10,9 @@
 #   scripts/demo.sh [BUILD_DIR]
 #
 # With a display it runs until lectern exits (or Ctrl-C). With none
-# ($DISPLAY empty) it runs the program on an X screen of its own (Xvfb; with
-# DEMO_DESKTOP=openbox or openbox-picom also a window manager, and a
-# compositor) through the first minutes of a lesson, driven with the real
+# ($DISPLAY empty) it runs the program on an X screen of its own (Xvfb with
+# openbox and picom; DEMO_DESKTOP=openbox leaves the compositor out, bare
+# both) through the first minutes of a lesson, driven with the real
 # pointer and keys, and saves grabs of the screen: the main window
 # (DEMO_PNG, default demo.png in a new folder cresthall-demo-pictures.* of the
 # temporary folder), the lecture screen (...-lecture.png) and the blackboard
@@ -153,7 +153,7 @@ if [ ! -x "$bin/desktop_tour" ] || [ ! -x "$bin/lectern" ]; then
     echo "demo: $bin/desktop_tour or lectern is not built (cmake --build $build --target desktop_tour)" >&2
     exit 1
 fi
-desktop="${DEMO_DESKTOP:-bare}"
+desktop="${DEMO_DESKTOP:-openbox-picom}"
 case "$desktop" in
     bare) tools=(Xvfb) ;;
     openbox) tools=(Xvfb openbox) ;;

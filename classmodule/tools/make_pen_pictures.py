@@ -74,6 +74,65 @@ def disc_mark(x, y, s):
     return math.hypot(x - s / 2, y - s / 2) < s / 5
 
 
+def segment_distance(x, y, a, b):
+    """Distance from (x, y) to the segment from a to b."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    t = max(0.0, min(1.0, ((x - a[0]) * dx + (y - a[1]) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(x - a[0] - t * dx, y - a[1] - t * dy)
+
+
+def board_logo(w, h, fill, ink):
+    """The board's mark: a small board on its stand with a wavy stroke of
+    `ink` that a pen at its right end is drawing, on a rounded tile of
+    `fill` with a white rim. Each pixel is the mean of 4 x 4 samples, so the
+    edges are smooth."""
+    white = (255, 255, 255)
+    slate = tuple(int(c * 0.62) for c in fill)
+    wave = [(17 + i * 0.5, 27 - 6 * math.sin(i * 0.5 / 37 * 2 * math.pi)) for i in range(75)]
+    pen_tip, pen_top = (55.0, 27.0), (80.0, 6.0)
+    pen_neck = (pen_tip[0] + (pen_top[0] - pen_tip[0]) * 0.3,
+                pen_tip[1] + (pen_top[1] - pen_tip[1]) * 0.3)
+
+    def sample(x, y):
+        cx = min(max(x, 8.0), w - 8.0)
+        cy = min(max(y, 8.0), h - 8.0)
+        d = math.hypot(x - cx, y - cy)
+        if d > 8:
+            return None
+        colour = white if d > 7 else fill
+        # The board: a white frame round a darker slate, on two legs.
+        if 11 <= x <= 61 and 7 <= y <= 41:
+            colour = slate if 13 <= x <= 59 and 9 <= y <= 39 else white
+        if any(segment_distance(x, y, a, b) < 1.1 for a, b in
+               (((21, 41), (17, 49)), ((51, 41), (55, 49)))):
+            colour = white
+        if 13 <= x <= 59 and 9 <= y <= 39 and any(
+                segment_distance(x, y, a, b) < 1.3 for a, b in zip(wave, wave[1:])):
+            colour = ink
+        # The pen, its body white and its point the stroke's colour.
+        if segment_distance(x, y, pen_neck, pen_top) < 3.2:
+            colour = white
+        elif segment_distance(x, y, pen_tip, pen_neck) < 0.4 + 2.8 * (
+                math.hypot(x - pen_tip[0], y - pen_tip[1]) / math.hypot(
+                    pen_neck[0] - pen_tip[0], pen_neck[1] - pen_tip[1])):
+            colour = ink
+        return colour
+
+    def pixel(x, y):
+        total, rgb = 0, [0, 0, 0]
+        for sy in range(4):
+            for sx in range(4):
+                c = sample(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4)
+                if c is not None:
+                    total += 1
+                    for i in range(3):
+                        rgb[i] += c[i]
+        if total == 0:
+            return (0, 0, 0, 0)
+        return tuple(round(v / total) for v in rgb) + (round(255 * total / 16),)
+    return pixel
+
+
 def bmp(path, w, h, rgb):
     """A 24-bit BMP of one colour."""
     row = bytes((rgb[2], rgb[1], rgb[0])) * w
@@ -87,8 +146,9 @@ def bmp(path, w, h, rgb):
 
 def main():
     white, line = (255, 255, 255), (214, 220, 228)
-    png("eboard/9.png", 95, 54, round_box(95, 54, 8, (22, 92, 60), (255, 255, 255)))
-    png("eboard/10.png", 95, 54, round_box(95, 54, 8, (45, 120, 200), (255, 255, 255)))
+    # The board's logo, and its look in group teaching.
+    png("eboard/9.png", 95, 54, board_logo(95, 54, (22, 92, 60), (250, 214, 90)))
+    png("eboard/10.png", 95, 54, board_logo(95, 54, (45, 120, 200), (250, 214, 90)))
     png("eboard/48.png", 48, 48, square(48, (250, 250, 250)))
     png("eboard/51.png", 64, 64, square(64, (250, 250, 250)))
     png("eboard/52.png", 96, 96, square(96, (250, 250, 250)))

@@ -1,6 +1,7 @@
 // desktop_tour: the first minutes of a lesson on a real X screen, for the
-// demo run without a display. It starts an Xvfb (bare, or with openbox, or
-// with openbox and picom), the teacher program as its own process on it (against the peers the demo
+// demo run without a display. It starts an Xvfb (with openbox and picom by
+// default, or with openbox alone, or bare), the teacher program as its own
+// process on it (against the peers the demo
 // started; the program starts logged in), and drives it with the real
 // pointer and keys: the main window with the class, the blackboard with a
 // stroke drawn by the pointer, the lecture screen with its bars; then the
@@ -100,7 +101,7 @@ bool RunTour(DesktopDriver& d, XScreen& screen, Tour& tour, const std::string& s
 }  // namespace
 
 int main(int argc, char** argv) {
-    crest::harness::DesktopSetup setup = crest::harness::DesktopSetup::kBare;
+    crest::harness::DesktopSetup setup = crest::harness::DesktopSetup::kCompositor;
     if (argc < 2 || argc > 4 ||
         (argc == 4 && !crest::harness::ParseDesktopSetup(argv[3], &setup))) {
         std::fprintf(stderr,

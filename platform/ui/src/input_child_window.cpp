@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "last_press.h"
 #include "platform/win/input.h"
 #include "platform/win/message.h"
 #include "platform/win/messaging.h"
@@ -26,13 +27,13 @@ class InputSurface final : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {}
     void mousePressEvent(QMouseEvent* e) override {
-        window_->InputMouse(MouseInputFromQt(e, MouseAction::kDown));
+        window_->InputMouse(MouseInputFromQt(e, TakePress(this, *e)));
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         window_->InputMouse(MouseInputFromQt(e, MouseAction::kUp));
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
-        window_->InputMouse(MouseInputFromQt(e, MouseAction::kDoubleClick));
+        window_->InputMouse(MouseInputFromQt(e, TakePress(this, *e)));
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         window_->InputMouse(MouseInputFromQt(e, MouseAction::kMove));

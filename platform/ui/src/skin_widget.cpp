@@ -8,6 +8,7 @@
 #include <QPinchGesture>
 #include <QTouchEvent>
 
+#include "last_press.h"
 #include "platform/ui/skinned_window.h"
 #include "platform/win/messaging.h"
 #include "qt_input.h"
@@ -29,13 +30,15 @@ void SkinWidget::paintEvent(QPaintEvent* e) {
 }
 
 void SkinWidget::mousePressEvent(QMouseEvent* e) {
-    if (window_) window_->InputMouse(MouseInputFromQt(e, MouseAction::kDown));
+    const MouseAction action = TakePress(this, *e);
+    if (window_) window_->InputMouse(MouseInputFromQt(e, action));
 }
 void SkinWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (window_) window_->InputMouse(MouseInputFromQt(e, MouseAction::kUp));
 }
 void SkinWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (window_) window_->InputMouse(MouseInputFromQt(e, MouseAction::kDoubleClick));
+    const MouseAction action = TakePress(this, *e);
+    if (window_) window_->InputMouse(MouseInputFromQt(e, action));
 }
 void SkinWidget::mouseMoveEvent(QMouseEvent* e) {
     if (window_) window_->InputMouse(MouseInputFromQt(e, MouseAction::kMove));

@@ -24,6 +24,7 @@
 #include "platform/win/screen.h"
 #include "platform/win/window.h"
 #include "pointer_hold.h"
+#include "press_activation.h"
 #include "skin_widget.h"
 #include "touch_to_mouse.h"
 #include "unblended_look.h"
@@ -350,14 +351,7 @@ void SkinnedWindow::SyncGeometry() {
     if (!widget_ || hwnd_ == 0) return;
     const auto info = win::GetWindowInfo(hwnd_);
     if (!info) return;
-    const bool wasTop = widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    bool restack = false;
-    if (wasTop != info->topmost) {
-        const bool shown = widget_->isVisible();
-        widget_->setWindowFlag(Qt::WindowStaysOnTopHint, info->topmost);
-        if (shown) widget_->show();
-        restack = shown;
-    }
+    bool restack = ApplyStackingFlags();
     if (info->topmost) restack |= RaiseWindow(this) && widget_->isVisible();
     if (restack && !embedded_) ScheduleTopmostRestack();
     widget_->setGeometry(info->rect.x, info->rect.y, info->rect.width, info->rect.height);
@@ -545,9 +539,27 @@ void SkinnedWindow::ApplyWindowKind() {
         widget_->setWindowFlag(Qt::Tool, tool_);
         if (shown) widget_->show();
     }
+    ApplyStackingFlags();
     // The task bar reads the window manager's state, which a hidden window
     // loses: mark it again before each show.
     if (tool_) MarkSkipTaskbar(widget_.get());
+}
+
+bool SkinnedWindow::ApplyStackingFlags() {
+    if (!widget_ || hwnd_ == 0) return false;
+    const auto info = win::GetWindowInfo(hwnd_);
+    if (!info) return false;
+    Qt::WindowFlags flags = widget_->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, info->topmost);
+    const bool unmanaged = !embedded_ && StackedByLayer(*this);
+    flags.setFlag(Qt::X11BypassWindowManagerHint, unmanaged);
+    if (unmanaged) ActivateUnmanagedWindowsOnPress();
+    if (flags == widget_->windowFlags()) return false;
+    // Qt takes a window off the screen to change its flags.
+    const bool shown = widget_->isVisible();
+    widget_->setWindowFlags(flags);
+    if (shown) widget_->show();
+    return shown;
 }
 
 void SkinnedWindow::Close(int result) {

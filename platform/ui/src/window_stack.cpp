@@ -103,7 +103,16 @@ bool InBand(const SkinnedWindow* w) {
     return false;
 }
 
+// Shown without the window manager (override-redirect): stacked by us alone.
+bool Unmanaged(QWidget* widget) {
+    return widget->windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
+}
+
 }  // namespace
+
+bool StackedByLayer(const SkinnedWindow& w) {
+    return OnX11() && InBand(&w) && WindowManagerRunning();
+}
 
 bool RaiseWindow(SkinnedWindow* w) {
     // The window goes up with the windows it owns, which stay above it in
@@ -145,14 +154,14 @@ namespace {
 // The program's modal dialog that is none of its skinned windows (a file
 // dialog), shown: it stands above them all, the topmost band too, as the
 // answer the program waits for (a mask of the band would take its clicks).
-// A window manager keeps it above the top window as that one's transient.
-QWidget* ModalDialogOver(const std::vector<SkinnedWindow*>& shown) {
+// A window manager keeps it above `top`, the top window it stacks, as that
+// one's transient.
+QWidget* ModalDialogOver(const std::vector<SkinnedWindow*>& shown, QWidget* top) {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog == nullptr || !dialog->isWindow() || !dialog->isVisible()) return nullptr;
     for (SkinnedWindow* w : shown)
         if (w->Widget() == dialog) return nullptr;
-    if (shown.empty()) return dialog;
-    QWidget* top = shown.back()->Widget();
+    if (top == nullptr) return dialog;
     const WId topId = NativeId(top);
     auto [at, added] = g_anchors.try_emplace(NativeId(dialog), Anchor{});
     if (added) at->second.qts = TransientFor(dialog);
@@ -184,22 +193,18 @@ void RestackTopmostBand() {
         if (!InBand(w)) topOut = w->Widget();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         QWidget* widget = shown[i]->Widget();
-        // A window manager keeps a transient above its window in any layer:
-        // a full-screen window that it stacks above the "above" layer then
-        // still has the band over it. A window outside the band is kept
-        // above its owner, as it stays there. In the band, each window is
-        // kept above the one right below, but one owned by none of the band
-        // is held by the highest window outside it: as openbox raises a
-        // window that is itself a transient (a canvas the lecture screen
-        // owns), only its direct transients of the tool type stay above it,
-        // and a chain from it left the bars under the canvas.
+        // A window manager keeps a transient above its window: a window
+        // outside the band is kept above its owner, as it stays there. A
+        // window of the band that the window manager stacks too (none while
+        // one runs, see below; all of them without one, where the hints are
+        // read by nobody) is kept above the one right below, or, owned by
+        // none of the band, above the highest window outside it.
         QWidget* below = nullptr;
         const win::Hwnd owner = win::GetOwner(shown[i]->GetHWND());
-        const bool inBand = InBand(shown[i]);
-        if (!inBand) {
+        if (!InBand(shown[i])) {
             for (std::size_t j = 0; owner != 0 && j < i && below == nullptr; ++j)
                 if (shown[j]->GetHWND() == owner) below = shown[j]->Widget();
-        } else {
+        } else if (!Unmanaged(widget)) {
             const SkinnedWindow* ownedBy = WindowFromHandle(owner);
             if (topOut != nullptr && (ownedBy == nullptr || !InBand(ownedBy)))
                 below = topOut;
@@ -223,15 +228,35 @@ void RestackTopmostBand() {
             at->second.below = belowId;
         }
     }
-    // Without a window manager the stacking is ours alone: the top window
-    // goes up and the others in order right below it.
-    std::vector<QWidget*> topFirst;
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) topFirst.push_back((*it)->Widget());
-    if (QWidget* dialog = ModalDialogOver(shown)) topFirst.insert(topFirst.begin(), dialog);
-    // An open pop-up of Qt's (a dialog's completion list) stays above it all.
-    if (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr && popup->isVisible())
-        topFirst.insert(topFirst.begin(), popup);
-    RestackNative(topFirst);
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup != nullptr && !popup->isVisible()) popup = nullptr;
+    if (!WindowManagerRunning()) {
+        // Without a window manager the stacking is ours alone: the top window
+        // goes up and the others in order right below it; a modal dialog and
+        // an open pop-up of Qt's (a dialog's completion list) above them all.
+        std::vector<QWidget*> topFirst;
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+            topFirst.push_back((*it)->Widget());
+        QWidget* top = shown.empty() ? nullptr : shown.back()->Widget();
+        if (QWidget* dialog = ModalDialogOver(shown, top)) topFirst.insert(topFirst.begin(), dialog);
+        if (popup != nullptr) topFirst.insert(topFirst.begin(), popup);
+        RestackNative(topFirst);
+        return;
+    }
+    // Under a window manager it stacks the windows outside the band, asked
+    // bottom first. The band is shown without it and stacked over all it
+    // stacks: it would keep a focused full-screen window above the band's
+    // layer (openbox does, for a window of the screen's size with no frame,
+    // and takes the band's hints for that window only in some turns). A
+    // modal dialog stays above the band, and an open pop-up above that.
+    std::vector<QWidget*> managed, unmanaged;
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        (Unmanaged((*it)->Widget()) ? unmanaged : managed).push_back((*it)->Widget());
+    QWidget* dialog = ModalDialogOver(shown, managed.empty() ? nullptr : managed.front());
+    if (dialog != nullptr) managed.insert(managed.begin(), dialog);
+    RestackNative(managed);
+    RestackUnmanaged(unmanaged, dialog);
+    if (popup != nullptr) RestackNative({popup});
 }
 
 std::vector<SkinnedWindow*> WindowsInZOrder() {

@@ -59,6 +59,24 @@ void SyncX() {
     if (Display* display = OnX11() ? XDisplay() : nullptr) XSync(display, False);
 }
 
+bool WindowManagerRunning() {
+    Display* display = OnX11() ? XDisplay() : nullptr;
+    if (display == nullptr) return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool runs = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        runs = type == XA_WINDOW && count == 1;
+        XFree(data);
+    }
+    return runs;
+}
+
 void MarkSkipTaskbar(QWidget* widget) {
     Display* display = OnX11() ? XDisplay() : nullptr;
     if (display == nullptr || widget == nullptr) return;
@@ -175,23 +193,6 @@ void WatchMapping(void (*seen)(unsigned long window, bool mapped)) {
 
 namespace {
 
-// True when an EWMH window manager runs (its check window is there).
-bool WindowManagerRuns(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool runs = false;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                           &type, &format, &count, &after, &data) == Success &&
-        data != nullptr) {
-        runs = type == XA_WINDOW && count == 1;
-        XFree(data);
-    }
-    return runs;
-}
-
 // Asks the window manager to raise `window` to the top of its layer
 // (_NET_RESTACK_WINDOW, as a pager asks, so that it is not refused as a
 // window taking the focus from another). No sibling: openbox ends on a
@@ -218,7 +219,7 @@ void RestackNative(const std::vector<QWidget*>& topFirst) {
     for (QWidget* w : topFirst)
         if (const unsigned long id = NativeId(w)) ids.push_back(static_cast<::Window>(id));
     if (ids.empty()) return;
-    if (WindowManagerRuns(display)) {
+    if (WindowManagerRunning()) {
         // The windows are the window manager's to stack (a raise of one of
         // them may be refused): each raised in turn from the bottom up.
         // A pop-up (a menu, a completion list) is no window of theirs: it is
@@ -235,6 +236,43 @@ void RestackNative(const std::vector<QWidget*>& topFirst) {
         XRaiseWindow(display, ids.front());
         if (ids.size() > 1) XRestackWindows(display, ids.data(), static_cast<int>(ids.size()));
     }
+    XFlush(display);
+}
+
+namespace {
+
+// The child of the root that holds `window`: its frame under a window
+// manager that frames it, else the window itself (None when it is gone).
+::Window TopLevelOf(Display* display, ::Window window) {
+    const ::Window root = DefaultRootWindow(display);
+    for (int depth = 0; window != None && depth < 16; ++depth) {
+        ::Window rootOut = None, parent = None;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, window, &rootOut, &parent, &children, &count) == 0) return None;
+        if (children != nullptr) XFree(children);
+        if (parent == root) return window;
+        window = parent;
+    }
+    return None;
+}
+
+}  // namespace
+
+void RestackUnmanaged(const std::vector<QWidget*>& topFirst, QWidget* under) {
+    Display* display = OnX11() ? XDisplay() : nullptr;
+    if (display == nullptr || topFirst.empty()) return;
+    std::vector<::Window> ids;
+    if (under != nullptr && Viewable(under))
+        if (const ::Window top = TopLevelOf(display, static_cast<::Window>(NativeId(under))))
+            ids.push_back(top);
+    const bool belowOther = !ids.empty();
+    for (QWidget* w : topFirst)
+        if (const unsigned long id = NativeId(w)) ids.push_back(static_cast<::Window>(id));
+    if (ids.size() <= (belowOther ? 1u : 0u)) return;
+    // The first window stays where it is and the others go right below it.
+    if (!belowOther) XRaiseWindow(display, ids.front());
+    if (ids.size() > 1) XRestackWindows(display, ids.data(), static_cast<int>(ids.size()));
     XFlush(display);
 }
 

@@ -21,6 +21,9 @@ bool CompositorRunning();
 // window manager (one that is shown for Qt can still be unmapped: minimised,
 // or not yet mapped by the window manager).
 bool Viewable(QWidget* widget);
+// True when an EWMH window manager runs on the screen (its check window is
+// there).
+bool WindowManagerRunning();
 // Waits until the X server has handled every request made so far.
 void SyncX();
 // Keeps the window off the task bar and the pager (_NET_WM_STATE). Before
@@ -48,5 +51,9 @@ void WatchMapping(void (*seen)(unsigned long window, bool mapped));
 // below it in this order (XRaiseWindow, XRestackWindows; requests to the
 // window manager when one runs).
 void RestackNative(const std::vector<QWidget*>& topFirst);
+// Stacks windows that no window manager sees (override-redirect) in this
+// order, the first at the top of the screen, or right below `under` (its
+// frame when a window manager frames it) when `under` is given and shown.
+void RestackUnmanaged(const std::vector<QWidget*>& topFirst, QWidget* under);
 
 }  // namespace crest::ui

@@ -218,9 +218,13 @@ bool SetWindowText(Hwnd hwnd, std::string_view title) {
 }
 
 bool SetTopmost(Hwnd hwnd, bool topmost) {
+    // Made topmost again, a window comes to the top of the topmost band: its
+    // window hears of it as of any change of place.
     return Change(
         hwnd,
-        [topmost](WindowRecord& r) { return std::exchange(r.info.topmost, topmost) != topmost; },
+        [topmost](WindowRecord& r) {
+            return std::exchange(r.info.topmost, topmost) != topmost || topmost;
+        },
         kWmWindowPosChanged, 0);
 }
 

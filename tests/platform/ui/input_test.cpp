@@ -76,6 +76,11 @@ TEST_F(Input, ScreenEventsAndPostedMessagesGiveTheSameInput) {
          MouseAction::kUp, MouseButton::kRight, kModControl},
         {QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, Qt::ShiftModifier,
          MouseAction::kDown, MouseButton::kMiddle, kModShift},
+        // A double click follows the window's own press of the same button.
+        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+         MouseAction::kDown, MouseButton::kLeft, kModNone},
+        {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, MouseAction::kUp,
+         MouseButton::kLeft, kModNone},
         {QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton,
          Qt::ShiftModifier | Qt::AltModifier, MouseAction::kDoubleClick, MouseButton::kLeft,
          kModShift | kModAlt},

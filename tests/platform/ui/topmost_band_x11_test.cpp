@@ -69,6 +69,34 @@ TEST_F(TopmostBand, AFullScreenWindowShownLastStaysBelowTheBand) {
     EXPECT_TRUE(Above(bar, screen));
 }
 
+TEST_F(TopmostBand, ClicksLeaveTheBandAboveTheFullScreenWindowAndGiveTheBarTheKeyboard) {
+    // The teacher's pointer: a click on the full-screen window (which a
+    // window manager then raises and focuses), one on the bar, one on the
+    // full-screen window again.
+    Owned<test::RecordingWindow> screen;
+    Owned<test::RecordingWindow> bar;
+    ASSERT_NE(screen.Create(0, "全屏", Shown({0, 0, kWidth, kHeight}, false)), 0u);
+    ASSERT_NE(bar.Create(0, "工具条", Shown({20, kHeight - 120, 400, 100}, true)), 0u);
+    ASSERT_TRUE(Above(bar, screen));
+    const auto active = [](SkinnedWindow& w) {
+        return harness::WaitUntilUi([&] { return w.Widget()->isActiveWindow(); }, 5s);
+    };
+    ASSERT_TRUE(test::XClickAt(Display(), kWidth / 2, kHeight / 3)) << "no XTest";
+    EXPECT_TRUE(active(screen));
+    EXPECT_TRUE(Above(bar, screen)) << "bar at " << At(bar) << ", full screen at " << At(screen);
+
+    ASSERT_TRUE(test::XClickAt(Display(), 220, kHeight - 60));
+    EXPECT_TRUE(active(bar)) << "the bar clicked does not take the keyboard";
+    EXPECT_TRUE(Above(bar, screen));
+
+    ASSERT_TRUE(test::XClickAt(Display(), kWidth / 2, kHeight / 3));
+    EXPECT_TRUE(active(screen));
+    EXPECT_TRUE(Above(bar, screen)) << "bar at " << At(bar) << ", full screen at " << At(screen);
+    EXPECT_TRUE(harness::WaitUntilUi(
+        [&] { return test::XRootPixel(Display(), 220, kHeight - 110) == 0x1e3c78; }, 5s))
+        << std::hex << test::XRootPixel(Display(), 220, kHeight - 110);
+}
+
 TEST_F(TopmostBand, TheLatestTopmostWindowIsOnTopAndAHiddenOneLeavesTheOrder) {
     Owned<test::RecordingWindow> screen;
     Owned<test::RecordingWindow> first;

@@ -126,6 +126,15 @@ TEST_F(WindowTest, AttributeChangesReachTheProcOnItsThread) {
     EXPECT_TRUE(info->topmost);
     EXPECT_EQ(info->rect, (Rect{448, 160, 1024, 720}));
     EXPECT_EQ(window.seen(kWmWindowPosChanged).size(), 2u);
+    // Made topmost again it comes to the top of its band, so its window hears
+    // of it; made an ordinary window twice, it hears once.
+    EXPECT_TRUE(SetTopmost(window.hwnd(), true));
+    EXPECT_EQ(window.seen(kWmWindowPosChanged).size(), 3u);
+    EXPECT_TRUE(SetTopmost(window.hwnd(), false));
+    EXPECT_TRUE(SetTopmost(window.hwnd(), false));
+    EXPECT_EQ(window.seen(kWmWindowPosChanged).size(), 4u);
+    EXPECT_FALSE(GetWindowInfo(window.hwnd())->topmost);
+    EXPECT_TRUE(SetTopmost(window.hwnd(), true));
 
     // From another thread the notice is posted, so the change never blocks.
     std::thread([&] {

@@ -288,6 +288,10 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     void LeftButton(ControlEvent::Kind kind, QPoint pt);
     void ScrollAt(QPoint pt, int delta);
     void ApplyWindowKind();
+    // Sets the Qt flags that say how the window is stacked: topmost, and out
+    // of the window manager's hands (StackedByLayer). True when the window
+    // was shown and went off the screen and back for it.
+    bool ApplyStackingFlags();
     void ApplyCursor();
     // The picture before the constant alpha is applied.
     QImage RenderContent();

@@ -19,11 +19,17 @@ void UnregisterWindow(SkinnedWindow* w);
 bool RaiseWindow(SkinnedWindow* w);
 // Top first.
 std::vector<SkinnedWindow*> WindowsInZOrder();
-// Keeps the topmost band above the rest on the real screen (X11): each
-// shown topmost window is raised, bottom first, and made transient for the
-// shown window right below it, so that a window manager keeps it there too.
+// Keeps the topmost band above the rest on the real screen (X11), in its
+// order: without a window manager by raising the windows, bottom first;
+// under one, the windows of the band are shown without it (see
+// StackedByLayer) and raised over all it stacks, and it is asked to raise the
+// others. A modal dialog and an open pop-up stay above the band.
 // Called when a window is shown, hidden or raised, or changes band.
 void RestackTopmostBand();
+// True when `w` is to be shown out of the window manager's hands
+// (override-redirect), stacked by the layer alone: a window of the topmost
+// band while a window manager runs on the X screen.
+bool StackedByLayer(const SkinnedWindow& w);
 // The same once this turn of the GUI loop is done (all that it mapped is
 // mapped); many calls in one turn restack once.
 void ScheduleTopmostRestack();
