@@ -13,7 +13,11 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-// A rectangle as left, top, right, bottom; right and bottom lie outside it.
+// The tools' rectangle: left, top, right, bottom; right and bottom lie outside
+// it. The tools' geometry moves single edges (a drag kept on the screen sets
+// one edge and the opposite from it, a grip moves one or two edges), so it
+// keeps edges rather than the window layer's origin and size; the tool
+// windows convert it where they place a control or a widget.
 struct Box {
     int left = 0;
     int top = 0;
