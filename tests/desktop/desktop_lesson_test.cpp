@@ -353,40 +353,58 @@ class DesktopLesson : public ::testing::Test {
         ASSERT_TRUE(d.WaitGone("MaskWnd")) << d.failure();
     }
 
-    // The stopwatch and the ruler from the board's tool palette, each opened
-    // and closed, in both orders; each leaves the board as it was.
+    // The stopwatch, the ruler and the protractor from the board's tool
+    // palette, each opened and closed, in both orders, then the magnifier
+    // over the whole screen; each leaves the board as it was.
     void UseTheTools() {
         DesktopDriver& d = *driver_;
         d.ParkPointer();
         const QImage before = d.Grab();
-        const std::pair<const char*, const char*> stopwatch{"TimerWndbtn", "TimerWnd"};
-        const std::pair<const char*, const char*> ruler{"Rulerbtn", "RulerMainWnd"};
-        for (const auto& order : {std::vector{stopwatch, ruler}, std::vector{ruler, stopwatch}}) {
-            for (const auto& [button, window] : order) {
+        struct Tool {
+            const char* button;
+            const char* window;
+            const char* close;
+            // Where the close button's picture lies in it (all of it when
+            // empty): the magnifier's is a small cross on a dim tile.
+            QRect mark;
+            bool panel;  // covers part of the board, not all of the screen
+        };
+        const Tool stopwatch{"TimerWndbtn", "TimerWnd", "btn_close", {}, true};
+        const Tool ruler{"Rulerbtn", "RulerMainWnd", "btn_close", {}, true};
+        const Tool protractor{"Protractorbtn", "CProtratorMain", "btn_close", {}, true};
+        const Tool magnifier{"Searchlightbtn", "Magnifyer", "closebtn", {16, 8, 18, 18}, false};
+        for (const auto& order :
+             {std::vector{stopwatch, ruler, protractor}, std::vector{protractor, ruler, stopwatch},
+              std::vector{magnifier}}) {
+            for (const Tool& tool : order) {
+                const char* window = tool.window;
                 ASSERT_TRUE(d.Click(kBoardToolBar, "tool")) << d.failure();
-                ASSERT_TRUE(d.Click("KitbagWnd", button)) << d.failure();
+                ASSERT_TRUE(d.Click("KitbagWnd", tool.button)) << d.failure();
                 ASSERT_TRUE(d.WaitShown(window)) << d.failure();
                 d.ParkPointer();
-                // The tool's panel over the board, which stays in sight
-                // around it: each panel covers less than a fifth of the screen.
+                // The tool over the board: its close button in sight, and a
+                // panel leaves the board in sight around it (each covers less
+                // than a fifth of the screen).
                 EXPECT_TRUE(d.WaitForScreen(
                     std::string(window) + " over the board",
                     [&](const QImage& grab) {
-                        const auto close = d.ShownControl(window, "btn_close");
+                        const auto close = d.ShownControl(window, tool.close);
                         if (!close) return std::string("its close button is not shown");
-                        const double shown =
-                            ChangedShare(grab.copy(RectOf(*close)), before.copy(RectOf(*close)));
+                        QRect mark = RectOf(*close);
+                        if (!tool.mark.isEmpty()) mark = tool.mark.translated(mark.topLeft());
+                        const double shown = ChangedShare(grab.copy(mark), before.copy(mark));
                         const double changed = ChangedShare(
                             grab, before, WindowRects(d, {kBoardToolBar, "KitbagWnd"}));
                         std::string problem;
                         if (shown < 0.3)
                             problem += "its close button shows at " + Percent(shown) + "; ";
-                        if (changed > 0.25) problem += Percent(changed) + " of the board is hidden";
+                        if (tool.panel && changed > 0.25)
+                            problem += Percent(changed) + " of the board is hidden";
                         return problem;
                     }))
                     << d.failure();
                 d.Save(d.Grab(), std::string("tool-") + window);
-                ASSERT_TRUE(d.Click(window, "btn_close")) << d.failure();
+                ASSERT_TRUE(d.Click(window, tool.close)) << d.failure();
                 ASSERT_TRUE(d.WaitGone(window)) << d.failure();
                 d.ParkPointer();
                 const std::string left = std::string("nothing of ") + window + " left";
