@@ -5,35 +5,15 @@
 
 #include <array>
 
+#include "common/geometry/point.h"
+#include "common/geometry/rect.h"
+
 namespace kitbag::tools {
 
-struct Point {
-    int x = 0;
-    int y = 0;
-    bool operator==(const Point&) const = default;
-};
-
-// A rectangle as left, top, right, bottom; right and bottom lie outside it.
-struct Box {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool operator==(const Box&) const = default;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool IsEmpty() const { return right <= left || bottom <= top; }
-    // left <= x < right and top <= y < bottom.
-    bool Contains(Point p) const {
-        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
-    }
-    // left < x < right and top < y < bottom.
-    bool StrictlyContains(Point p) const {
-        return p.x > left && p.x < right && p.y > top && p.y < bottom;
-    }
-    Box Grown(int by) const { return {left - by, top - by, right + by, bottom + by}; }
-    Box Shifted(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-};
+// The logic level's edge-form point and rectangle: a box's right and bottom
+// lie outside it.
+using Point = crest::geo::Point;
+using Box = crest::geo::Rect;
 
 // A square of side `side` centred on `p` (side / 2 on each side).
 Box SquareAround(Point p, int side);
