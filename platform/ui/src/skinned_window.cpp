@@ -111,8 +111,6 @@ win::Hwnd SkinnedWindow::Create(win::Hwnd owner, const std::string& title,
     resources_.SetZipBytes(GetZipBytes());
     perPixel_ = options.layered;
     inputTransparent_ = options.inputTransparent;
-    wholeInput_ = options.wholeInput;
-    disabled_ = false;
     tool_ = options.tool;
     embedded_ = options.child && options.embedded && owner != 0;
     if (options.colourKey) colourKey_ = options.colourKey;
@@ -199,14 +197,6 @@ win::Lresult SkinnedWindow::HandleMessage(win::Message& m) {
             if (widget_) widget_->setWindowTitle(QString::fromStdString(GetTitle()));
             return 0;
         case win::kWmEnable:
-            disabled_ = m.wparam == 0;
-            if (wholeInput_) {
-                // Where it takes input changes, and with it how it shows
-                // where the screen cannot blend.
-                ApplyInputShape();
-                ApplyBounding();
-                TakeBackdropIfWanted();
-            }
             if (widget_) {
                 widget_->setEnabled(m.wparam != 0);
                 if (embedded_)
@@ -710,13 +700,9 @@ bool SkinnedWindow::IsShaped() const {
     return !wholeAlpha_ && (perPixel_ || colourKey_.has_value() || !roundCorner_.isEmpty());
 }
 
-bool SkinnedWindow::InputFollowsPixels() const {
-    return IsShaped() && !(wholeInput_ && !disabled_);
-}
-
 bool SkinnedWindow::IsClickThrough(QPoint pt) {
     if (alpha_ == 0 || inputTransparent_) return true;
-    if (!InputFollowsPixels()) return false;
+    if (!IsShaped()) return false;
     // Constant alpha above 0 takes clicks however faint; only the pixels'
     // own transparency lets them through, read from the picture shown.
     const QImage& img = Composed();
@@ -770,9 +756,7 @@ const QImage& SkinnedWindow::Composed() {
         shapeChanged |= UpdateOpaque(r);
     }
     if (shapeChanged) {
-        // The input shape follows the pixels only where they decide it: a
-        // window taking input over its whole area keeps its own as it inks.
-        if (InputFollowsPixels()) ApplyInputShape();
+        ApplyInputShape();
         ApplyBounding();
         TakeBackdropIfWanted();
     }
@@ -843,7 +827,7 @@ bool SkinnedWindow::UpdateOpaque(const QRect& area) {
 QRegion SkinnedWindow::InputRegion() {
     if (alpha_ == 0 || inputTransparent_) return QRegion();
     const QImage& img = Composed();
-    return InputFollowsPixels() ? opaque_ : QRegion(img.rect());
+    return IsShaped() ? opaque_ : QRegion(img.rect());
 }
 
 void SkinnedWindow::ApplyInputShape() {
@@ -851,7 +835,7 @@ void SkinnedWindow::ApplyInputShape() {
     // The window takes no input at all (see ApplyInputPassing).
     if (alpha_ == 0 || inputTransparent_)
         SetInputShape(widget_.get(), QRegion());
-    else if (InputFollowsPixels())
+    else if (IsShaped())
         SetInputShape(widget_.get(), opaque_);
     else
         ClearInputShape(widget_.get());
@@ -899,7 +883,7 @@ bool SkinnedWindow::TracksDrawnPixels() const {
 UnblendedState SkinnedWindow::UnblendedNow() const {
     UnblendedState state;
     state.alpha = alpha_;
-    state.inputAllOver = wholeAlpha_ || (wholeInput_ && !disabled_);
+    state.inputAllOver = wholeAlpha_;
     state.seeThroughPixels = perPixel_ || colourKey_.has_value() || !roundCorner_.isEmpty();
     state.veiled = veils_ > 0;
     state.haveBackdrop = backdrop_ && backdrop_->Taken();

@@ -9,8 +9,7 @@ namespace crest::ui {
 
 struct UnblendedState {
     int alpha = 255;  // the constant alpha of the whole window
-    // It takes input all over: its alpha was set as a whole, or it takes
-    // input over its whole area (WindowOptions::wholeInput) now.
+    // It takes input all over: its alpha was set as a whole.
     bool inputAllOver = false;
     bool seeThroughPixels = false;  // per-pixel alpha, colour key or round corners
     // Much of it is drawn in pixels neither clear nor opaque (a dimmer, or a

@@ -68,5 +68,46 @@ TEST(TurnGeometry, APointOnTheCentreTurnsNothing) {
     EXPECT_EQ(AngleAt(c, c, {0, 0}), 0);
 }
 
+TEST(TurnGeometry, ABoxHoldsItsLeftAndTopEdgesAndStrictlyNone) {
+    const Box box{10, 10, 20, 20};
+    struct Case {
+        Point p;
+        bool contains, strictly;
+    };
+    const Case cases[] = {
+        {{10, 15}, true, false}, {{15, 10}, true, false},  {{11, 11}, true, true},
+        {{19, 19}, true, true},  {{20, 15}, false, false}, {{15, 20}, false, false},
+        {{9, 15}, false, false}, {{15, 9}, false, false},  {{20, 20}, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(box.Contains(c.p), c.contains) << c.p.x << "," << c.p.y;
+        EXPECT_EQ(box.StrictlyContains(c.p), c.strictly) << c.p.x << "," << c.p.y;
+    }
+}
+
+TEST(TurnGeometry, GrowingByANegativeShrinksTheBoxUntilItIsEmpty) {
+    const Box box{10, 10, 20, 20};
+    struct Case {
+        int by;
+        Box expected;
+        bool empty;
+    };
+    const Case cases[] = {
+        {3, {7, 7, 23, 23}, false},
+        {0, {10, 10, 20, 20}, false},
+        {-2, {12, 12, 18, 18}, false},
+        {-4, {14, 14, 16, 16}, false},
+        {-5, {15, 15, 15, 15}, true},
+        {-6, {16, 16, 14, 14}, true},  // turned inside out: still empty, holds nothing
+    };
+    for (const Case& c : cases) {
+        const Box grown = box.Inflated(c.by);
+        EXPECT_EQ(grown, c.expected) << c.by;
+        EXPECT_EQ(grown.IsEmpty(), c.empty) << c.by;
+        EXPECT_EQ(grown.Contains({15, 15}), !c.empty) << c.by;
+    }
+    EXPECT_EQ(box.Offset(-10, 5), (Box{0, 15, 10, 25}));
+}
+
 }  // namespace
 }  // namespace kitbag::tools

@@ -167,47 +167,5 @@ TEST_F(KeyedWindow, HitTestAndInputShapeReadTheComposedPicture) {
     EXPECT_EQ(t::ClickScreen(QPoint(60, 60)), &below);
 }
 
-TEST(KeyedWholeInputWindow, TakesClicksOnItsKeyWhileEnabledOnlyAndNeverAtAlphaZeroOrTransparent) {
-    test::EnsureApp();
-    test::RecordingWindow below;
-    ASSERT_NE(below.Create(0, "BelowWhole", {win::Rect{0, 0, 0, 0}, true}), 0u);
-    test::RecordingWindow page{"sample/keyed.xml", "KeyedWnd"};
-    WindowOptions o;
-    o.visible = true;
-    o.wholeInput = true;
-    ASSERT_NE(page.Create(0, "WholeInput", o), 0u);
-    t::ProcessEvents();
-    RaiseWindow(&page);
-    const QRegion whole(0, 0, 400, 300);
-    const QPoint key(10, 10), block(60, 60);
-    const struct {
-        const char* state;
-        std::function<void()> make;
-        bool keyTakes, blockTakes;
-    } states[] = {
-        {"enabled", [] {}, true, true},
-        {"disabled", [&] { win::EnableWindow(page.GetHWND(), false); }, false, true},
-        {"enabled again", [&] { win::EnableWindow(page.GetHWND(), true); }, true, true},
-        {"alpha 0", [&] { page.SetLayeredAlpha(0); }, false, false},
-        {"alpha 255", [&] { page.SetLayeredAlpha(255); }, true, true},
-        {"input-transparent", [&] { page.SetInputTransparent(true); }, false, false},
-    };
-    for (const auto& s : states) {
-        SCOPED_TRACE(s.state);
-        s.make();
-        t::ProcessEvents();
-        // What it shows does not change: the key stays see-through.
-        EXPECT_EQ(qAlpha(t::Grab(page).pixel(key)), 0);
-        const QRegion input = page.InputRegion();
-        EXPECT_EQ(input.contains(key), s.keyTakes);
-        EXPECT_EQ(input.contains(block), s.blockTakes);
-        if (s.keyTakes && s.blockTakes) {
-            EXPECT_EQ(input, whole);
-        }
-        EXPECT_EQ(t::ClickScreen(key), s.keyTakes ? &page : &below);
-        EXPECT_EQ(t::ClickScreen(block), s.blockTakes ? &page : &below);
-    }
-}
-
 }  // namespace
 }  // namespace crest::ui

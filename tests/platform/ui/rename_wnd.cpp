@@ -1,15 +1,19 @@
 #include "rename_wnd.h"
 
+#include "skin/sample/rename.h"
+
 namespace crest::ui::example {
+
+namespace skin = crest::skin::sample::rename;
 
 const BindingTable& CRenameWnd::Table() {
     static const BindingTable table = Bindings<CRenameWnd>("RenameWnd", {"sample/rename.xml"})
-                                          .Bind(&CRenameWnd::nameEdit_, "NameEdit")
-                                          .Bind(&CRenameWnd::okBtn_, "OkBtn")
-                                          .Bind(&CRenameWnd::hint_, "HintLabel")
-                                          .OnText("NameEdit", &CRenameWnd::OnEdited)
-                                          .OnClick("OkBtn", &CRenameWnd::OnOk)
-                                          .OnClick("CloseBtn", &CRenameWnd::OnClose);
+                                          .Bind(&CRenameWnd::nameEdit_, skin::NameEdit)
+                                          .Bind(&CRenameWnd::okBtn_, skin::OkBtn)
+                                          .Bind(&CRenameWnd::hint_, skin::HintLabel)
+                                          .OnText(skin::NameEdit, &CRenameWnd::OnEdited)
+                                          .OnClick(skin::OkBtn, &CRenameWnd::OnOk)
+                                          .OnClick(skin::CloseBtn, &CRenameWnd::OnClose);
     return table;
 }
 CREST_UI_REGISTER_WINDOW(CRenameWnd);

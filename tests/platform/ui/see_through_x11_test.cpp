@@ -301,42 +301,38 @@ class Page : public test::RecordingWindow {
     int presses = 0, heldMoves = 0, releases = 0;
 };
 
-TEST_F(SeeThrough, AnEmptyKeyedPageTakesThePenOverItsWholeAreaAndStaysAboveTheCanvas) {
+TEST_F(SeeThrough, AStrokeOnAnEmptyKeyedPageReachesTheCanvasBelowAndThePageStaysAbove) {
     // The pen's canvas over the screen at alpha 1, and the page, owned by
-    // it, above it: all of the page's picture is the key, as an empty page's is.
+    // it, above it: all of the page's picture is the key, as an empty page's
+    // is, so its clicks pass to the canvas, which hands the pen to the board.
     Owned<Canvas> canvas;
     OpenPenCanvas(canvas, 1);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(ShowsAndTakesInputAt(canvas, 700, 500));
     Owned<Page> page;
-    WindowOptions p = At({0, 0, 400, 300});
-    p.wholeInput = true;
-    ASSERT_NE(page.Create(canvas.GetHWND(), "画板", p), 0u);
+    ASSERT_NE(page.Create(canvas.GetHWND(), "画板", At({0, 0, 400, 300})), 0u);
     const auto above = [&] {
         return test::XStackIndex(Display(), Id(page)) > test::XStackIndex(Display(), Id(canvas));
     };
     ASSERT_TRUE(harness::WaitUntilUi(above, 5s));
-    // Its key shows what lies below and still takes the pointer.
-    ASSERT_TRUE(ShowsAndTakesInputAt(page, 300, 100));
     drive::ProcessEvents();
     EXPECT_TRUE(ShowsBelow(300, 100)) << std::hex << Root(300, 100);
 
-    // A stroke on the key: every part of it is the page's, and the page stays
-    // above the canvas while the button is held.
+    // A stroke on the key: the canvas takes it, and the page stays above the
+    // canvas (the window manager raises none over it) while the button is
+    // held and after.
     ASSERT_TRUE(test::XPressAt(Display(), 300, 100));
-    ASSERT_TRUE(harness::WaitUntilUi([&] { return page.presses == 1; }, 5s))
-        << "the canvas got " << canvas.presses << " presses";
+    ASSERT_TRUE(harness::WaitUntilUi([&] { return canvas.presses == 1; }, 5s))
+        << "the page got " << page.presses << " presses";
     for (int i = 1; i <= 5; ++i) {
         ASSERT_TRUE(test::XMoveTo(Display(), 300 + 12 * i, 100 + 6 * i));
-        ASSERT_TRUE(harness::WaitUntilUi([&] { return page.heldMoves >= i; }, 5s))
-            << page.heldMoves << " moves of " << i;
+        drive::ProcessEvents();
         EXPECT_TRUE(above()) << "after move " << i;
     }
     ASSERT_TRUE(test::XRelease(Display()));
-    EXPECT_TRUE(harness::WaitUntilUi([&] { return page.releases == 1; }, 5s));
     drive::ProcessEvents();
-    EXPECT_TRUE(above());
-    EXPECT_EQ(canvas.presses, 0);
+    EXPECT_TRUE(harness::WaitUntilUi(above, 5s));
+    EXPECT_EQ(page.presses, 0);
     EXPECT_TRUE(ShowsBelow(300, 100)) << std::hex << Root(300, 100);
 
     // The select tool: the page disabled, the canvas at alpha 0, a click on
@@ -347,8 +343,8 @@ TEST_F(SeeThrough, AnEmptyKeyedPageTakesThePenOverItsWholeAreaAndStaysAboveTheCa
         [&] { return !test::XTakesInputAt(Display(), Id(page), 20, 55); }, 5s));
     ASSERT_TRUE(test::XClickAt(Display(), 20, 55));
     EXPECT_TRUE(harness::WaitUntilUi([&] { return ClicksBelow() == 1; }, 5s));
-    EXPECT_EQ(page.presses, 1);
-    EXPECT_EQ(canvas.presses, 0);
+    EXPECT_EQ(page.presses, 0);
+    EXPECT_EQ(canvas.presses, 1);
 }
 
 }  // namespace

@@ -10,8 +10,12 @@
 
 namespace kitbag::tools {
 
-// The logic level's edge-form point and rectangle: a box's right and bottom
-// lie outside it.
+// The tools' point and rectangle are the logic level's shared ones. A box
+// keeps left, top, right, bottom (right and bottom outside it): the tools'
+// geometry moves single edges (a drag kept on the screen sets one edge and the
+// opposite from it, a grip moves one or two edges), so it keeps edges rather
+// than the window layer's origin and size; the tool windows convert it where
+// they place a control or a widget.
 using Point = crest::geo::Point;
 using Box = crest::geo::Rect;
 

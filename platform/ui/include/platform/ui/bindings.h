@@ -3,12 +3,14 @@
 // by type and name, and its handlers as rows (a notification of a control,
 // a message number, a timer id). One table per window class, built once:
 //
+//   namespace skin = crest::skin::ServerSetWnd;  // "skin/ServerSetWnd.h", see
+//                                                // cmake/skin_controls.cmake
 //   const ui::BindingTable& CServerSetWnd::Table() {
 //       static const ui::BindingTable table =
 //           ui::Bindings<CServerSetWnd>("IPPortPromptWnd", {"ServerSetWnd.xml"})
-//               .Bind(&CServerSetWnd::address_, "IP_Edit")      // ui::Edit* address_
-//               .OnClick("CloseBtn", &CServerSetWnd::OnClose)   // void OnClose()
-//               .OnText("IP_Edit", &CServerSetWnd::OnEdited)    // void OnEdited(NotifyMsg&)
+//               .Bind(&CServerSetWnd::address_, skin::IP_Edit)     // ui::Edit* address_
+//               .OnClick(skin::CloseBtn, &CServerSetWnd::OnClose)  // void OnClose()
+//               .OnText(skin::IP_Edit, &CServerSetWnd::OnEdited)   // void OnEdited(NotifyMsg&)
 //               .OnMessage(kWmEnterMsg, &CServerSetWnd::OnEnter)  // Lresult OnEnter(Message&)
 //               .OnTimer(6, &CServerSetWnd::OnTick);
 //       return table;

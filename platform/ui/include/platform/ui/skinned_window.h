@@ -49,11 +49,6 @@ struct WindowOptions {
     bool embedded = false;
     // Pixels of this colour are not drawn and let clicks through.
     std::optional<QColor> colourKey = std::nullopt;
-    // While enabled, takes input over its whole area, see-through pixels
-    // included (a page that takes the pen whatever ink it holds); disabled,
-    // its see-through pixels let clicks through again. Alpha 0 and
-    // inputTransparent still let every click pass.
-    bool wholeInput = false;
     // Takes no input anywhere: every click goes to what lies below, drawn
     // pixels included (the layered window that only shows a picture).
     bool inputTransparent = false;
@@ -301,9 +296,6 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     bool IsComposed() const;
     // True when some pixels may let clicks through.
     bool IsShaped() const;
-    // True when the pixels decide where clicks pass (IsShaped, unless the
-    // window takes input over its whole area now).
-    bool InputFollowsPixels() const;
     void ClearCorners(QPainter& p, const QRect& area);
     void KeyOut(const QRect& area);
     // Brings the region of pixels that take clicks up to date in `area`;
@@ -352,8 +344,6 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     bool perPixel_ = false;
     bool wholeAlpha_ = false;  // SetLayeredAlpha: the pixels no longer shape input
     bool inputTransparent_ = false;
-    bool wholeInput_ = false;
-    bool disabled_ = false;  // the last kWmEnable said so
     // The screen blends the window's alpha (a compositor, or not X11); else
     // see unblended_look.h. Decided as the window is made.
     bool blends_ = true;

@@ -72,16 +72,20 @@
 //       RenameLogic logic_;
 //   };
 //
-//   // rename_wnd.cpp
+//   // rename_wnd.cpp; the skin's typed control names are generated
+//   // (crest_skin_controls(<target> sample/rename.xml) in CMake)
+//   #include "skin/sample/rename.h"
+//   namespace skin = crest::skin::sample::rename;
+//
 //   const ui::BindingTable& CRenameWnd::Table() {
 //       static const ui::BindingTable table =
 //           ui::Bindings<CRenameWnd>("RenameWnd", {"sample/rename.xml"})
-//               .Bind(&CRenameWnd::nameEdit_, "NameEdit")
-//               .Bind(&CRenameWnd::okBtn_, "OkBtn")
-//               .Bind(&CRenameWnd::hint_, "HintLabel")
-//               .OnText("NameEdit", &CRenameWnd::OnEdited)
-//               .OnClick("OkBtn", &CRenameWnd::OnOk)
-//               .OnClick("CloseBtn", &CRenameWnd::OnClose);
+//               .Bind(&CRenameWnd::nameEdit_, skin::NameEdit)
+//               .Bind(&CRenameWnd::okBtn_, skin::OkBtn)
+//               .Bind(&CRenameWnd::hint_, skin::HintLabel)
+//               .OnText(skin::NameEdit, &CRenameWnd::OnEdited)
+//               .OnClick(skin::OkBtn, &CRenameWnd::OnOk)
+//               .OnClick(skin::CloseBtn, &CRenameWnd::OnClose);
 //       return table;
 //   }
 //   CREST_UI_REGISTER_WINDOW(CRenameWnd);
