@@ -15,7 +15,7 @@ Rect4 PalettePlacement(QPoint cursor, const Rect4& anchor) {
 }
 
 bool IsSecondClickOnAnchor(QPoint cursor, const Rect4& strip) {
-    return IsPointInside(cursor.x(), cursor.y(), strip.left, strip.top, strip.right, strip.bottom);
+    return strip.StrictlyContains({cursor.x(), cursor.y()});
 }
 
 std::string MindaxisProgram() { return GetExeDir() + "Mindaxis/mindaxis"; }

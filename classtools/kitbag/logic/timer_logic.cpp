@@ -375,9 +375,7 @@ bool CTimerLogic::OnLButtonDown(QPoint pt) {
     }
     press_ = pt;
     saved_rect_ = view_.GetPos(TimerControl::kPanel);
-    if (IsPointInside(pt.x(), pt.y(), saved_rect_.left + 10, saved_rect_.top + 10,
-                      saved_rect_.right - 10, saved_rect_.bottom - 10))
-        drag_ = 2;
+    if (saved_rect_.Inflated(-10).StrictlyContains({pt.x(), pt.y()})) drag_ = 2;
     return false;
 }
 
@@ -395,7 +393,7 @@ void CTimerLogic::OnMouseMove(QPoint pt) {
 void CTimerLogic::OnLButtonUp(QPoint pt) {
     if (collapsed_ && !moved_) {
         const Rect4 tabs = view_.GetPos(TimerControl::kPageSwitch);
-        if (IsPointInside(pt.x(), pt.y(), tabs.left, tabs.top, tabs.right, tabs.bottom)) {
+        if (tabs.StrictlyContains({pt.x(), pt.y()})) {
             Collapse(false);
             idle_ = 5;
             if (AnyRunning()) view_.StartTimer(kIdleTimer, milliseconds(1000));

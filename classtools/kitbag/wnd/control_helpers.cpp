@@ -1,5 +1,6 @@
 #include "kitbag/control_helpers.h"
 
+#include "kitbag/qt_geometry.h"
 #include "platform/ui/container.h"
 #include "platform/ui/controls.h"
 

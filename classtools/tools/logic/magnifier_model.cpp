@@ -43,7 +43,7 @@ void MagnifierModel::Press(Point p) {
     press_ = p;
     pressRect_ = frame_;
     const MagnifierLayout layout = Layout();
-    if (frame_.Grown(-10).StrictlyContains(p))
+    if (frame_.Inflated(-10).StrictlyContains(p))
         mode_ = kMove;
     else if (layout.grips[0].StrictlyContains(p))
         mode_ = kTopLeft;
@@ -76,7 +76,7 @@ void MagnifierModel::Move(Point p) {
     };
     switch (mode_) {
         case kMove: {
-            Box n = pressRect_.Shifted(dx, dy);
+            Box n = pressRect_.Offset(dx, dy);
             frameWidth_ = n.Width();
             frameHeight_ = n.Height();
             const int w = frameWidth_;
@@ -129,7 +129,7 @@ void MagnifierModel::Move(Point p) {
 void MagnifierModel::Release(Point) { mode_ = kNone; }
 
 CursorShape MagnifierModel::Cursor(Point p) const {
-    if (frame_.Grown(-10).StrictlyContains(p)) return CursorShape::kSizeAll;
+    if (frame_.Inflated(-10).StrictlyContains(p)) return CursorShape::kSizeAll;
     const MagnifierLayout layout = Layout();
     if (mode_ == kTopLeft || mode_ == kBottomRight || layout.grips[0].Contains(p) ||
         layout.grips[3].Contains(p))

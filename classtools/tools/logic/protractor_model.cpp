@@ -133,8 +133,8 @@ void ProtractorModel::RotateStep(Point q) {
 ToolAction ProtractorModel::Press(Point p) {
     press_ = previous_ = p;
     pressProtractor_ = protractor_;
-    pressPull1_ = pull1_.Grown(kHandleGrab);
-    pressPull2_ = pull2_.Grown(kHandleGrab);
+    pressPull1_ = pull1_.Inflated(kHandleGrab);
+    pressPull2_ = pull2_.Inflated(kHandleGrab);
     pressRotate_ = rotateButton_;
     pressClose_ = closeButton_;
     if (pressPull1_.StrictlyContains(p))
@@ -156,7 +156,7 @@ ToolAction ProtractorModel::Move(Point p) {
     } else if (rotating_) {
         RotateStep(p);
     } else if (drag_ == Drag::kMoving) {
-        Box r = pressProtractor_.Shifted(p.x - press_.x, p.y - press_.y);
+        Box r = pressProtractor_.Offset(p.x - press_.x, p.y - press_.y);
         if (r.bottom > screenHeight_) {
             r.bottom = screenHeight_;
             r.top = r.bottom - kHeight;

@@ -61,7 +61,7 @@ ToolAction RulerModel::Move(Point p) {
         return action;
     }
     if (drag_ == Drag::kMoving) {
-        Box r = pressRect_.Shifted(p.x - press_.x, p.y - press_.y);
+        Box r = pressRect_.Offset(p.x - press_.x, p.y - press_.y);
         if (r.right < kKeepOnScreen) {
             r.right = kKeepOnScreen;
             r.left = kKeepOnScreen - kWidth;

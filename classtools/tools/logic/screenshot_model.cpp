@@ -45,7 +45,7 @@ void ScreenshotModel::Press(Point p) {
     } else {
         const ScreenshotLayout layout = Layout();
         mode_ = kIdle;
-        if (selection_.Grown(-15).StrictlyContains(p)) {
+        if (selection_.Inflated(-15).StrictlyContains(p)) {
             mode_ = kMoving;
         } else {
             for (std::size_t i = 0; i < layout.grips.size(); ++i) {
@@ -82,7 +82,7 @@ void ScreenshotModel::Reshape(int dx, int dy) {
     if (mode_ == kMoving) {
         dx = std::max(std::min(dx, screenWidth_ - r), -l);
         dy = std::max(std::min(dy, screenHeight_ - b), -t);
-        selection_ = pressRect_.Shifted(dx, dy);
+        selection_ = pressRect_.Offset(dx, dy);
         return;
     }
     Box n = pressRect_;
@@ -109,7 +109,7 @@ CursorShape ScreenshotModel::Cursor(Point p) const {
     if (!hasSelection_) return CursorShape::kCross;
     const ScreenshotLayout layout = Layout();
     const auto& g = layout.grips;
-    if (selection_.Grown(-10).StrictlyContains(p) && !layout.toolBar.Contains(p))
+    if (selection_.Inflated(-10).StrictlyContains(p) && !layout.toolBar.Contains(p))
         return CursorShape::kSizeAll;
     if (mode_ == kTopLeft || mode_ == kBottomRight || g[0].Contains(p) || g[3].Contains(p))
         return CursorShape::kSizeNwse;

@@ -150,7 +150,7 @@ bool CScreenshotsWnd::OnLButtonDblClk(QPoint pt) {
 QImage CScreenshotsWnd::CaptureSelection() const {
     // Shrunk by 1 so the frame line stays out; cut from the frozen picture,
     // which is what the screen shows inside the selection.
-    return CaptureRegion(frozen_, model_.Selection().Grown(-1), model_.ScreenWidth(),
+    return CaptureRegion(frozen_, model_.Selection().Inflated(-1), model_.ScreenWidth(),
                          model_.ScreenHeight());
 }
 

@@ -101,12 +101,12 @@ TEST(TurnGeometry, GrowingByANegativeShrinksTheBoxUntilItIsEmpty) {
         {-6, {16, 16, 14, 14}, true},  // turned inside out: still empty, holds nothing
     };
     for (const Case& c : cases) {
-        const Box grown = box.Grown(c.by);
+        const Box grown = box.Inflated(c.by);
         EXPECT_EQ(grown, c.expected) << c.by;
         EXPECT_EQ(grown.IsEmpty(), c.empty) << c.by;
         EXPECT_EQ(grown.Contains({15, 15}), !c.empty) << c.by;
     }
-    EXPECT_EQ(box.Shifted(-10, 5), (Box{0, 15, 10, 25}));
+    EXPECT_EQ(box.Offset(-10, 5), (Box{0, 15, 10, 25}));
 }
 
 }  // namespace

@@ -1,29 +1,16 @@
 #pragma once
 // Rectangles as the tools keep them: left, top, right, bottom, with right and
-// bottom one past the last pixel.
+// bottom one past the last pixel (the logic level's shared rectangle).
 
-#include <QRect>
+#include "common/geometry/rect.h"
 
 namespace kitbag {
 
-struct Rect4 {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool operator==(const Rect4&) const = default;
-};
-
-inline QRect ToQRect(const Rect4& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-inline Rect4 FromQRect(const QRect& r) {
-    return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
-}
+using Rect4 = crest::geo::Rect;
 
 // True when left < x < right and top < y < bottom: the border is outside.
 inline bool IsPointInside(int x, int y, int left, int top, int right, int bottom) {
-    return left < x && x < right && top < y && y < bottom;
+    return Rect4{left, top, right, bottom}.StrictlyContains({x, y});
 }
 
 }  // namespace kitbag

@@ -5,17 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "common/geometry/point.h"
 #include "platform/win/types.h"
 
 namespace lectern {
 
 using crest::win::Rect;
 
-struct Point {
-    int x = 0;
-    int y = 0;
-    bool operator==(const Point&) const = default;
-};
+using Point = crest::geo::Point;
 
 // The material at `path` is a presentation (extension "ppt" or "pptx",
 // any letter case).

@@ -5,39 +5,19 @@
 
 #include <array>
 
+#include "common/geometry/point.h"
+#include "common/geometry/rect.h"
+
 namespace kitbag::tools {
 
-struct Point {
-    int x = 0;
-    int y = 0;
-    bool operator==(const Point&) const = default;
-};
-
-// The tools' rectangle: left, top, right, bottom; right and bottom lie outside
-// it. The tools' geometry moves single edges (a drag kept on the screen sets
-// one edge and the opposite from it, a grip moves one or two edges), so it
-// keeps edges rather than the window layer's origin and size; the tool
-// windows convert it where they place a control or a widget.
-struct Box {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool operator==(const Box&) const = default;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool IsEmpty() const { return right <= left || bottom <= top; }
-    // left <= x < right and top <= y < bottom.
-    bool Contains(Point p) const {
-        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
-    }
-    // left < x < right and top < y < bottom.
-    bool StrictlyContains(Point p) const {
-        return p.x > left && p.x < right && p.y > top && p.y < bottom;
-    }
-    Box Grown(int by) const { return {left - by, top - by, right + by, bottom + by}; }
-    Box Shifted(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-};
+// The tools' point and rectangle are the logic level's shared ones. A box
+// keeps left, top, right, bottom (right and bottom outside it): the tools'
+// geometry moves single edges (a drag kept on the screen sets one edge and the
+// opposite from it, a grip moves one or two edges), so it keeps edges rather
+// than the window layer's origin and size; the tool windows convert it where
+// they place a control or a widget.
+using Point = crest::geo::Point;
+using Box = crest::geo::Rect;
 
 // A square of side `side` centred on `p` (side / 2 on each side).
 Box SquareAround(Point p, int side);
