@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/log/mask.h"
+#include "platform/proc/private_files.h"
 
 namespace crest::log {
 namespace {
@@ -38,18 +39,6 @@ void CutTo(std::string& text, std::size_t max) {
     std::size_t end = max;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     text.resize(end);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 }  // namespace
@@ -122,7 +111,7 @@ int DailyLog::Write(std::string_view text) const {
     const std::string path = FileFor(now);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
-    const bool ok = WriteAll(fd, record);
+    const bool ok = crest::proc::WriteAll(fd, record);
     ::close(fd);
     return ok ? 0 : -1;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/proc/folders.h"
+#include "platform/proc/private_files.h"
 
 namespace gatepass {
 namespace {
@@ -41,17 +42,6 @@ std::optional<std::string> ReadKeyFile(const std::string& path) {
     return key;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string DefaultKeyFile() { return crest::proc::UserDataFolder() + "/gatepass.key"; }
@@ -72,7 +62,7 @@ std::optional<std::string> UserDataProtector::LoadOrCreateKey() const {
     ::unlink(temp.c_str());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return std::nullopt;
-    bool ok = WriteAll(fd, key) && ::fsync(fd) == 0;
+    bool ok = crest::proc::WriteAll(fd, key) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok && missing) {
         ok = ::link(temp.c_str(), key_file_.c_str()) == 0;

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/proc/folders.h"
+#include "platform/proc/private_files.h"
 #include "platform/text/codepage.h"
 
 namespace gatepass {
@@ -82,17 +83,6 @@ bool ReadWholeFile(int fd, std::string* out) {
     return true;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string EncodeLoginInfo(const LoginInfoFields& fields) {
@@ -162,7 +152,7 @@ bool LoginInfoFile::SaveLoginInfo(const LoginInfoRecord& record) const {
     ::unlink(temp.c_str());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, EncodeLoginInfo(fields));
+    bool ok = crest::proc::WriteAll(fd, EncodeLoginInfo(fields));
     ok = ::close(fd) == 0 && ok;
     if (!ok || ::rename(temp.c_str(), path_.c_str()) != 0) {
         ::unlink(temp.c_str());

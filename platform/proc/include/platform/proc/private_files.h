@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 
 namespace crest::proc {
 
@@ -53,5 +54,9 @@ bool IsPrivateFolder(const std::string& path, mode_t forbidden, std::string* err
 // when O_CREAT creates it. An invalid descriptor with the reason in *error.
 UniqueFd OpenPrivateFile(const std::string& path, int flags, mode_t forbidden, std::string* error,
                          mode_t mode = 0600);
+
+// Writes all of `bytes` to `fd`, going on after a write cut short or
+// interrupted by a signal. False on an error (errno says which).
+bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace crest::proc
