@@ -31,6 +31,12 @@
 #include "x11_window.h"
 
 namespace crest::ui {
+namespace {
+
+// How long the pixels stay unchanged before the X input shape follows them.
+constexpr int kInputShapeSettleMs = 100;
+
+}  // namespace
 
 SkinnedWindow::SkinnedWindow() = default;
 
@@ -756,11 +762,22 @@ const QImage& SkinnedWindow::Composed() {
         shapeChanged |= UpdateOpaque(r);
     }
     if (shapeChanged) {
-        ApplyInputShape();
+        ScheduleInputShape();
         ApplyBounding();
         TakeBackdropIfWanted();
     }
     return composed_;
+}
+
+void SkinnedWindow::ScheduleInputShape() {
+    if (!widget_ || !OnX11()) return;
+    if (!inputShapeTimer_) {
+        inputShapeTimer_ = std::make_unique<QTimer>();
+        inputShapeTimer_->setSingleShot(true);
+        inputShapeTimer_->setInterval(kInputShapeSettleMs);
+        QObject::connect(inputShapeTimer_.get(), &QTimer::timeout, [this] { ApplyInputShape(); });
+    }
+    inputShapeTimer_->start();  // again from now: the pixels changed once more
 }
 
 void SkinnedWindow::ClearCorners(QPainter& p, const QRect& area) {

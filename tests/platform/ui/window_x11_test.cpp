@@ -98,6 +98,26 @@ TEST_F(WindowX11, AClickOnAKeyColouredPixelReachesTheWindowBelow) {
                             [](const std::string& l) { return l.rfind("click:", 0) == 0; }),
               0);
 
+    // Its pixels change in a run, as a stroke draws them: the block slides
+    // over that point in steps. Once they have settled the X input shape has
+    // followed them, and a real click there reaches the keyed window.
+    Control* block = keyed.FindControl("block");
+    ASSERT_NE(block, nullptr);
+    for (int step = 1; step <= 8; ++step) {
+        block->PlaceFloat(QRect(50 - 5 * step, 50, 100, 100));
+        keyed.Invalidate();
+        drive::ProcessEvents();
+        harness::WaitUntilUi([] { return false; }, std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(keyed.IsClickThrough(QPoint(20, 55)));
+    ASSERT_TRUE(
+        harness::WaitUntilUi([&] { return test::XTakesInputAt(xvfb_->name(), Id(keyed), 20, 55); },
+                             std::chrono::seconds(5)));
+    ASSERT_TRUE(test::XClickAt(xvfb_->name(), 20, 55));
+    EXPECT_TRUE(harness::WaitUntilUi([&] { return keyed.last.senderName == "block"; },
+                                     std::chrono::seconds(5)))
+        << "the keyed window got: " << keyed.last.senderName;
+
     // (60, 60): the keyed window's own block takes it.
     ASSERT_TRUE(test::XClickAt(xvfb_->name(), 60, 60));
     EXPECT_TRUE(harness::WaitUntilUi([&] { return keyed.last.senderName == "block"; },

@@ -29,6 +29,8 @@
 #include "platform/win/types.h"
 #include "platform/win/window_proc.h"
 
+class QTimer;
+
 namespace crest::ui {
 
 class Backdrop;
@@ -302,6 +304,10 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     // true when it changed.
     bool UpdateOpaque(const QRect& area);
     void ApplyInputShape();
+    // ApplyInputShape once the pixels have stopped changing for a moment (a
+    // stroke's run of paints): a compositor repaints all of a window whose
+    // input shape changes. Our own hit test reads the pixels at once.
+    void ScheduleInputShape();
     // On a screen that cannot blend (see unblended_look.h): the X bounding
     // shape from the alpha and the drawn pixels, and the backdrop's take.
     void ApplyBounding();
@@ -350,6 +356,7 @@ class SkinnedWindow : public win::WindowProc, public ControlHost {
     int veils_ = 0;  // see SetVeiled
     bool applyingBounding_ = false;
     std::unique_ptr<Backdrop> backdrop_;
+    std::unique_ptr<QTimer> inputShapeTimer_;  // see ScheduleInputShape
     std::unique_ptr<TouchToMouse> touchMouse_;
     QSize roundCorner_;
     QSize size_;
