@@ -347,7 +347,10 @@ void SkinnedWindow::SyncGeometry() {
     if (!widget_ || hwnd_ == 0) return;
     const auto info = win::GetWindowInfo(hwnd_);
     if (!info) return;
-    bool restack = ApplyStackingFlags();
+    // Its band changes with its topmost flag (and is read again as it shows):
+    // a move alone asks nothing of X.
+    const bool wasTop = widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    bool restack = wasTop != info->topmost && ApplyStackingFlags();
     if (info->topmost) restack |= RaiseWindow(this) && widget_->isVisible();
     if (restack && !embedded_) ScheduleTopmostRestack();
     widget_->setGeometry(info->rect.x, info->rect.y, info->rect.width, info->rect.height);
