@@ -193,6 +193,15 @@ void WatchMapping(void (*seen)(unsigned long window, bool mapped)) {
 
 namespace {
 
+// Puts ids[first] at the top of its siblings, or keeps it where it stands
+// (first == 1: ids[0] is the window the others go below, left in place), and
+// the rest right below it in order.
+void StackInOrder(Display* display, std::vector<::Window>& ids, std::size_t first) {
+    if (ids.size() <= first) return;
+    if (first == 0) XRaiseWindow(display, ids.front());
+    if (ids.size() > 1) XRestackWindows(display, ids.data(), static_cast<int>(ids.size()));
+}
+
 // Asks the window manager to raise `window` to the top of its layer
 // (_NET_RESTACK_WINDOW, as a pager asks, so that it is not refused as a
 // window taking the focus from another). No sibling: openbox ends on a
@@ -233,8 +242,7 @@ void RestackNative(const std::vector<QWidget*>& topFirst) {
                 AskRaise(display, *it);
         }
     } else {
-        XRaiseWindow(display, ids.front());
-        if (ids.size() > 1) XRestackWindows(display, ids.data(), static_cast<int>(ids.size()));
+        StackInOrder(display, ids, 0);
     }
     XFlush(display);
 }
@@ -269,10 +277,7 @@ void RestackUnmanaged(const std::vector<QWidget*>& topFirst, QWidget* under) {
     const bool belowOther = !ids.empty();
     for (QWidget* w : topFirst)
         if (const unsigned long id = NativeId(w)) ids.push_back(static_cast<::Window>(id));
-    if (ids.size() <= (belowOther ? 1u : 0u)) return;
-    // The first window stays where it is and the others go right below it.
-    if (!belowOther) XRaiseWindow(display, ids.front());
-    if (ids.size() > 1) XRestackWindows(display, ids.data(), static_cast<int>(ids.size()));
+    StackInOrder(display, ids, belowOther ? 1 : 0);
     XFlush(display);
 }
 
